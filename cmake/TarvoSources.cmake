@@ -1,0 +1,72 @@
+# The plug-in's shared-code target "TARVO" is the one library that holds the
+# JUCE modules and every source of the system; the wrappers, the tests and the
+# tools all link it.
+set(TARVO_FORMATS VST3)
+if(TARVO_STANDALONE)
+  set(TARVO_FORMATS VST3 Standalone)
+endif()
+
+juce_add_plugin(TARVO
+  COMPANY_NAME "Korvel Audio"
+  PRODUCT_NAME "TARVO"
+  VERSION 1.0.0
+  PLUGIN_MANUFACTURER_CODE Kvrl
+  PLUGIN_CODE Trvo
+  IS_SYNTH TRUE
+  NEEDS_MIDI_INPUT TRUE
+  NEEDS_MIDI_OUTPUT FALSE
+  IS_MIDI_EFFECT FALSE
+  EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+  VST3_CATEGORIES Instrument Synth
+  FORMATS ${TARVO_FORMATS}
+  COPY_PLUGIN_AFTER_BUILD FALSE)
+
+juce_add_binary_data(TarvoResources
+  NAMESPACE TarvoResources
+  HEADER_NAME TarvoResources.h
+  SOURCES /usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Bold.ttf)
+
+file(GLOB_RECURSE TARVO_SYSTEM_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/machines/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/*.cpp
+  ${CMAKE_SOURCE_DIR}/editing/*.cpp
+  ${CMAKE_SOURCE_DIR}/project/*.cpp
+  ${CMAKE_SOURCE_DIR}/ui/*.cpp)
+target_sources(TARVO PRIVATE ${TARVO_SYSTEM_SOURCES})
+target_include_directories(TARVO PUBLIC ${CMAKE_SOURCE_DIR})
+
+target_compile_definitions(TARVO PUBLIC
+  JUCE_WEB_BROWSER=0
+  JUCE_USE_CURL=0
+  JUCE_VST3_CAN_REPLACE_VST2=0
+  JUCE_PLUGINHOST_VST3=1
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_REPORT_APP_USAGE=0
+  LINK_PLATFORM_LINUX=1)
+
+target_link_libraries(TARVO
+  PRIVATE
+    TarvoResources
+    juce::juce_audio_utils
+    juce::juce_audio_processors
+    juce::juce_audio_formats
+    juce::juce_dsp
+    juce::juce_gui_extra
+  PUBLIC
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags
+    PkgConfig::AUDIOCODECS
+    Threads::Threads)
+
+# Executables that use the system (tests, tools) see what the wrappers see.
+function(tarvo_use_core target)
+  target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:TARVO,INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:TARVO,COMPILE_DEFINITIONS>)
+  target_link_libraries(${target} PRIVATE TARVO)
+endfunction()
+
+add_subdirectory(tools)
+if(TARVO_TESTS)
+  enable_testing()
+  add_subdirectory(tests)
+endif()

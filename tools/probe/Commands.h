@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// One probe subcommand: takes its own arguments, prints to stdout, returns the exit status.
+namespace probe
+{
+using Args = juce::StringArray;
+
+int runVst3 (const Args& args);
+
+// Prints a message to stderr and returns 1 (for one-line failures).
+int fail (const juce::String& message);
+} // namespace probe

@@ -1,0 +1,51 @@
+// tarvo-probe: developer tool that loads, lists and renders the instrument.
+#include "Commands.h"
+#include <juce_events/juce_events.h>
+#include <iostream>
+
+namespace
+{
+struct Command
+{
+    const char* name;
+    const char* usage;
+    int (*run) (const probe::Args&);
+};
+
+const Command kCommands[] = {
+    { "vst3", "vst3 <bundle>      load a VST3 bundle through a real VST3 host layer", probe::runVst3 },
+};
+
+int usage()
+{
+    std::cerr << "usage: tarvo-probe <command> [args]\n";
+    for (const auto& c : kCommands)
+        std::cerr << "  " << c.usage << "\n";
+    return 2;
+}
+} // namespace
+
+int probe::fail (const juce::String& message)
+{
+    std::cerr << "tarvo-probe: " << message << std::endl;
+    return 1;
+}
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    const juce::String name (argv[1]);
+    probe::Args args;
+    for (int i = 2; i < argc; ++i)
+        args.add (argv[i]);
+
+    for (const auto& c : kCommands)
+        if (name == c.name)
+            return c.run (args);
+
+    std::cerr << "tarvo-probe: unknown command '" << name << "'\n";
+    return usage();
+}
