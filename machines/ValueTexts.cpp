@@ -1,5 +1,7 @@
 #include "machines/ValueTexts.h"
 
+#include "machines/ParamLaw.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -42,6 +44,58 @@ juce::String trimZeros (juce::String s)
     return s;
 }
 
+bool nearlyWhole (float x)
+{
+    return nearlyEqual (x, std::round (x));
+}
+
+juce::String percentOf (const ParamSpec& spec, float p)
+{
+    const bool tenths = (spec.cubic && p < 10.0f) || (spec.steps > 0 && ! nearlyWhole (p));
+    return (tenths ? decimals (p, 1) : whole (p)) + " %";
+}
+
+juce::String millisecondsOf (float p)
+{
+    return p < 1000.0f ? oneDecimalOrInt (p) + " ms" : decimals (p / 1000.0f, 2) + " s";
+}
+
+juce::String signedDecibelsOf (float p)
+{
+    return (p > 0.05f ? "+" : "") + tenthsNoNegativeZero (p) + " dB";
+}
+
+// A track chosen by a whole number: `none` below 1, else the track's name (16 at most).
+juce::String trackOf (float p, const char* none)
+{
+    const int g = roundHalfEven (p);
+    return g < 1 ? juce::String (none) : juce::String (trackName (std::min (g, 16)));
+}
+
+juce::String rateOf (float p)
+{
+    const int g = roundHalfEven (p);
+    return g < 2 ? juce::String ("FULL") : "1/" + juce::String (g);
+}
+
+juce::String formatPhysical (const ParamSpec& spec, float p)
+{
+    switch (spec.unit)
+    {
+        case ParamUnit::Percent: return percentOf (spec, p);
+        case ParamUnit::Hertz: return oneDecimalOrInt (p) + " Hz";
+        case ParamUnit::Milliseconds: return millisecondsOf (p);
+        case ParamUnit::Semitones: return decimals (p, 1) + " st";
+        case ParamUnit::Integer: return whole (p);
+        case ParamUnit::Steps: return pasTexte (p);
+        case ParamUnit::Decibels: return signedDecibelsOf (p);
+        case ParamUnit::Source: return trackOf (p, "MAIN");
+        case ParamUnit::Destination: return trackOf (p, "NEXT");
+        case ParamUnit::Rate: return rateOf (p);
+        default: return decimals (p, 2); // Plain, FmRatio (the ratio itself) and unknown codes
+    }
+}
+
 juce::String eighthsOfAStep (float x)
 {
     const int n = roundHalfEven (8.0f * x);
@@ -49,11 +103,6 @@ juce::String eighthsOfAStep (float x)
     return juce::String (n / g) + "/" + juce::String (8 / g) + " step";
 }
 } // namespace
-
-int roundHalfAway (double x)
-{
-    return toInt (std::round (x));
-}
 
 int roundHalfEven (double x)
 {
@@ -114,9 +163,7 @@ juce::String panText (float x, int)
 
 juce::String msText (float x, int)
 {
-    if (x < 1000.0f)
-        return oneDecimalOrInt (x) + " ms";
-    return decimals (x / 1000.0f, 2) + " s";
+    return millisecondsOf (x);
 }
 
 juce::String rtrgText (float x, int)
@@ -186,6 +233,19 @@ juce::String pasTexte (float x)
     if (x < 1.0f)
         return eighthsOfAStep (x);
     return trimZeros (decimals (x, 3)) + (nearlyEqual (x, 1.0f) ? " step" : " steps");
+}
+
+juce::String physicalText (const ParamSpec& spec, float v)
+{
+    if (isInfinite (spec, v))
+        return "INF";
+    if (spec.blank)
+        return "--";
+    if (isOff (spec, v))
+        return "OFF";
+    if (spec.unit == ParamUnit::RetrigTime)
+        return divisionTexte (roundHalfAway (16.0f * clampUnit (v)));
+    return formatPhysical (spec, physicalValue (spec, v));
 }
 
 const char* divisionTexte (int index)

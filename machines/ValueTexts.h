@@ -1,13 +1,12 @@
 #pragma once
 
+#include "machines/Machine.h"
 #include <juce_core/juce_core.h>
 
 // Value texts of the host parameters: each takes the value in the parameter's
 // own units and a maximum length (ignored), as the framework's parameters expect.
 namespace tarvo::texts
 {
-// Nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3).
-int roundHalfAway (double x);
 // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4); NaN gives 0.
 int roundHalfEven (double x);
 // x with exactly `places` decimals, correctly rounded; a negative value rounding to zero keeps its sign.
@@ -39,6 +38,9 @@ juce::String ratioText (float x, int maxLength);
 juce::String oneDecimalOrInt (float x);
 // A length in steps: "0", eighths of a step below 1 ("3/8 step"), else up to 3 decimals ("1.25 steps").
 juce::String pasTexte (float x);
+
+// The text of normalised value v of a machine parameter described by spec, through the parameter law.
+juce::String physicalText (const ParamSpec& spec, float v);
 
 // Names of the step divisions 0..16 ("OFF", "1/8 step" .. "16 steps"); "" outside.
 const char* divisionTexte (int index);

@@ -1,5 +1,6 @@
 // Value texts of the host parameters: a table of values and their texts, with the rounding edges.
 #include "machines/ValueTexts.h"
+#include "machines/ParamLaw.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -122,8 +123,8 @@ TEST (ValueTexts, StepLengths)
 TEST (ValueTexts, Rounding)
 {
     // Halves away from zero vs halves to even.
-    EXPECT_EQ (texts::roundHalfAway (2.5), 3);
-    EXPECT_EQ (texts::roundHalfAway (-2.5), -3);
+    EXPECT_EQ (tarvo::roundHalfAway (2.5f), 3);
+    EXPECT_EQ (tarvo::roundHalfAway (-2.5f), -3);
     EXPECT_EQ (texts::roundHalfEven (2.5), 2);
     EXPECT_EQ (texts::roundHalfEven (3.5), 4);
     EXPECT_EQ (texts::roundHalfEven (-2.5), -2);
@@ -158,4 +159,90 @@ TEST (ValueTexts, NamedTables)
     EXPECT_STREQ (texts::trackName (16), "P4");
     EXPECT_STREQ (texts::trackName (0), "");
     EXPECT_STREQ (texts::trackName (17), "");
+}
+
+namespace
+{
+tarvo::ParamSpec spec (int unit, float minimum, float maximum, int steps = 0)
+{
+    tarvo::ParamSpec s;
+    s.unit = unit;
+    s.minimum = minimum;
+    s.maximum = maximum;
+    s.steps = steps;
+    return s;
+}
+
+tarvo::ParamSpec with (tarvo::ParamSpec s, bool tarvo::ParamSpec::*flag)
+{
+    s.*flag = true;
+    return s;
+}
+
+using U = tarvo::ParamUnit;
+using S = tarvo::ParamSpec;
+
+struct PhysicalCase
+{
+    tarvo::ParamSpec spec;
+    float value;
+    const char* text;
+};
+
+const PhysicalCase kPhysical[] = {
+    // INF at the top: with 17 steps from R(16.5) = 17 on; continuous from 253/254.
+    { with (spec (U::Integer, 0, 17, 17), &S::infAtMax), 33.0f / 34.0f, "INF" },
+    { with (spec (U::Integer, 0, 17, 17), &S::infAtMax), 0.9f, "15" },
+    { with (spec (U::Milliseconds, 10, 1000), &S::infAtMax), 0.996063f, "INF" },
+    { with (spec (U::Milliseconds, 10, 1000), &S::infAtMax), 0.996062f, "996 ms" },
+    { with (spec (U::Percent, 0, 100), &S::blank), 0.5f, "--" },
+    // Decibels: OFF below 1/254 whatever the range; "+" above 0.05.
+    { spec (U::Decibels, -24, 12), 0.0f, "OFF" },
+    { spec (U::Decibels, -24, 12), 0.5f, "-6.0 dB" },
+    { spec (U::Decibels, -24, 12), 27.2f / 36.0f, "+3.2 dB" },
+    { spec (U::Decibels, -24, 12), 24.04f / 36.0f, "0.0 dB" },
+    { spec (U::Decibels, -24, 12), 1.0f, "+12.0 dB" },
+    { spec (U::RetrigTime, 0, 1), 0.0f, "OFF" },
+    { spec (U::RetrigTime, 0, 1), 0.3125f, "1/2 step" },
+    { spec (U::RetrigTime, 0, 1), 1.0f, "16 steps" },
+    // Percent: whole, except one decimal for a stepped value that is not whole or a cubic one below 10.
+    { spec (U::Percent, 0, 100, 128), 0.5f, "50 %" },
+    { spec (U::Percent, 0, 100, 128), 1.0f / 128.0f, "0.8 %" },
+    { spec (U::Percent, 0, 100), 0.25f, "25 %" },
+    { with (spec (U::Percent, 0, 100), &S::cubic), 0.25f, "1.6 %" },
+    { with (spec (U::Percent, 0, 100), &S::cubic), 0.45f, "9.1 %" },
+    { with (spec (U::Percent, 0, 100), &S::cubic), 0.5f, "12 %" }, // 12.5 whole, halves to even
+    { with (spec (U::Percent, 0, 100), &S::cubic), 1.0f, "100 %" },
+    { with (spec (U::Hertz, 28, 110), &S::logarithmic), 0.5f, "55.5 Hz" },
+    { with (spec (U::Hertz, 28, 110), &S::logarithmic), 1.0f, "110 Hz" },
+    { with (spec (U::Milliseconds, 80, 2000), &S::logarithmic), 0.0f, "80.0 ms" },
+    { with (spec (U::Milliseconds, 80, 2000), &S::logarithmic), 1.0f, "2.00 s" },
+    { spec (U::Semitones, 0, 48), 0.5f, "24.0 st" },
+    { spec (U::Semitones, -24, 24), 0.0f, "-24.0 st" },
+    { spec (U::Plain, 1.5f, 1.8f), 0.3f, "1.59" },
+    { spec (U::Integer, 0, 3, 3), 0.5f, "2" },
+    // FmRatio walks the table within the range; the value is clamped.
+    { spec (U::FmRatio, 0.5f, 2), 0.7f, "1.50" },
+    { spec (U::FmRatio, 0.5f, 2), -1.0f, "0.50" },
+    { spec (U::FmRatio, 0.5f, 2), 2.0f, "2.00" },
+    { spec (U::Steps, 0, 16, 64), 0.5f, "8 steps" },
+    { spec (U::Steps, 0, 1), 0.125f, "1/8 step" },
+    { spec (U::Source, 0, 16, 16), 0.0f, "MAIN" },
+    { spec (U::Source, 0, 16, 16), 1.0f / 16.0f, "BD" },
+    { spec (U::Source, 0, 16, 16), 1.0f, "P4" },
+    { spec (U::Source, 0, 20), 1.0f, "P4" },
+    { spec (U::Destination, 0, 16, 16), 0.0f, "NEXT" },
+    { spec (U::Destination, 0, 16, 16), 0.75f, "CR" },
+    // A rate divisor falling from 8 to 1.
+    { spec (U::Rate, 8, 1, 7), 0.0f, "1/8" },
+    { spec (U::Rate, 8, 1, 7), 1.0f, "FULL" },
+    { spec (42, 0, 1), 0.123f, "0.12" },
+};
+} // namespace
+
+TEST (ValueTexts, MachineParameterTexts)
+{
+    for (const auto& c : kPhysical)
+        EXPECT_EQ (texts::physicalText (c.spec, c.value), c.text)
+            << "unit " << c.spec.unit << " range " << c.spec.minimum << ".." << c.spec.maximum << " at " << c.value;
 }
