@@ -14,6 +14,7 @@ struct Command
 
 const Command kCommands[] = {
     { "vst3", "vst3 <bundle>      load a VST3 bundle through a real VST3 host layer", probe::runVst3 },
+    { "params", "params             list the host parameters: index, id, name, default, default's text", probe::runParams },
 };
 
 int usage()
