@@ -1,6 +1,12 @@
 // The factory of each machine class that exists, by catalogue id.
 // A machine whose row is missing here has no factory: the catalogue cannot make it.
 #include "machines/MachineRegistry.h"
+#include "machines/collision/CoBase.h"
+#include "machines/espace/EcRattle.h"
+#include "machines/espace/EcRoom.h"
+#include "machines/friction/FrBase.h"
+#include "machines/grain/GrShake.h"
+#include "machines/grain/GrTamb.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -23,6 +29,14 @@ struct FactoryRow
 
 // One row per machine class: { "an_kick", make<AnKick> }.
 constexpr std::initializer_list<FactoryRow> kFactories {
+    { "gr_shake", make<GrShake> },
+    { "gr_tamb", make<GrTamb> },
+    { "co_snare", make<CoSnare> },
+    { "co_buzz", make<CoBuzz> },
+    { "fr_cuica", make<FrCuica> },
+    { "fr_bowl", make<FrBowl> },
+    { "ec_room", make<EcRoom> },
+    { "ec_rattle", make<EcRattle> },
 };
 } // namespace
 
