@@ -7,6 +7,12 @@
 #include "machines/friction/FrBase.h"
 #include "machines/grain/GrShake.h"
 #include "machines/grain/GrTamb.h"
+#include "machines/hybrid/HyKick.h"
+#include "machines/hybrid/HyWood.h"
+#include "machines/metal/MtCym.h"
+#include "machines/metal/MtHat.h"
+#include "machines/modal/ModalMachines.h"
+#include "machines/waveguide/WgMachines.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -29,6 +35,15 @@ struct FactoryRow
 
 // One row per machine class: { "an_kick", make<AnKick> }.
 constexpr std::initializer_list<FactoryRow> kFactories {
+    { "mo_drum", make<MoDrum> },
+    { "mo_plate", make<MoPlate> },
+    { "mt_hat", make<MtHat> },
+    { "mt_open", make<MtOpen> },
+    { "mt_cym", make<MtCym> },
+    { "hy_kick", make<HyKick> },
+    { "hy_wood", make<HyWood> },
+    { "wg_stick", make<WgStick> },
+    { "wg_tube", make<WgTube> },
     { "gr_shake", make<GrShake> },
     { "gr_tamb", make<GrTamb> },
     { "co_snare", make<CoSnare> },
