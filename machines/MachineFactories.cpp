@@ -12,6 +12,9 @@
 #include "machines/metal/MtCym.h"
 #include "machines/metal/MtHat.h"
 #include "machines/modal/ModalMachines.h"
+#include "machines/sample/RmBase.h"
+#include "machines/sample/RmRec.h"
+#include "machines/sample/RmWave.h"
 #include "machines/waveguide/WgMachines.h"
 
 #include <cstring>
@@ -52,6 +55,11 @@ constexpr std::initializer_list<FactoryRow> kFactories {
     { "fr_bowl", make<FrBowl> },
     { "ec_room", make<EcRoom> },
     { "ec_rattle", make<EcRattle> },
+    { "rm_play", make<RmPlay> },
+    { "rm_loop", make<RmLoop> },
+    { "rm_rec", make<RmRec> },
+    { "rm_bank", make<RmBank> },
+    { "rm_wave", make<RmWave> },
 };
 } // namespace
 
