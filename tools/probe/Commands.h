@@ -8,6 +8,7 @@ namespace probe
 using Args = juce::StringArray;
 
 int runVst3 (const Args& args);
+int runRenderMachine (const Args& args);
 
 // Prints a message to stderr and returns 1 (for one-line failures).
 int fail (const juce::String& message);

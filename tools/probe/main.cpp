@@ -14,6 +14,10 @@ struct Command
 
 const Command kCommands[] = {
     { "vst3", "vst3 <bundle>      load a VST3 bundle through a real VST3 host layer", probe::runVst3 },
+    { "render-machine",
+      "render-machine <id> [--rate R] [--seconds S] [--velocity V] [--param key=value ...] [--out file.wav]\n"
+      "                   play one machine from a trigger into a WAV file; print peak, RMS, finiteness and end",
+      probe::runRenderMachine },
 };
 
 int usage()

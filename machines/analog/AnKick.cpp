@@ -1,0 +1,91 @@
+#include "machines/analog/AnKick.h"
+
+#include "machines/MachineLayouts.h"
+#include "machines/ParamLaw.h"
+#include "machines/analog/AnalogShapes.h"
+#include "machines/dsp/Envelope.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+enum Param { kPitch, kBend, kBendTime, kDecay, kHold, kClick, kMorph };
+constexpr float kClickHz = 4000.0f;
+} // namespace
+
+AnKick::AnKick()
+    : parameters (layout())
+{
+    clickIncrement = static_cast<float> (kClickHz / sampleRate);
+}
+
+const ParamLayout& AnKick::layout() { return catalogueLayout (0); }
+
+float AnKick::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
+
+void AnKick::prepare (double rate, int)
+{
+    sampleRate = rate;
+    clickIncrement = static_cast<float> (kClickHz / rate);
+    silence();
+}
+
+void AnKick::reset() { silence(); }
+
+void AnKick::silence()
+{
+    active = false;
+    holdLeft = 0;
+    amplitudeEnvelope = pitchEnvelope = clickAmplitude = 0.0f;
+    phase = clickPhase = 0.0f;
+}
+
+void AnKick::trigger (float v)
+{
+    f0 = value (kPitch);
+    f1 = f0 * std::pow (2.0f, value (kBend) / 12.0f);
+    pitchCoefficient = dsp::cE (value (kBendTime) / 1000.0f, sampleRate);
+    amplitudeCoefficient = dsp::c60 (value (kDecay) / 1000.0f, sampleRate);
+    clickCoefficient = dsp::cE (0.0015, sampleRate);
+    holdLeft = static_cast<std::int32_t> (sampleRate * value (kHold) / 1000.0);
+    morph = parameters[kMorph];
+    clickAmplitude = parameters[kClick];
+    velocity = v < 0.0f ? 0.0f : std::min (1.0f, v);
+    phase = clickPhase = 0.0f;
+    amplitudeEnvelope = pitchEnvelope = 1.0f;
+    active = true;
+}
+
+void AnKick::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float f = analog::sweptFrequency (f0, f1, pitchEnvelope);
+        pitchEnvelope *= pitchCoefficient;
+        analog::advance (phase, f / sampleRate);
+        const float s = std::sin (analog::kTwoPi * phase);
+        float body = s + morph * (analog::triangle (phase) - s);
+
+        analog::holdThenDecay (holdLeft, amplitudeEnvelope, amplitudeCoefficient);
+        body *= amplitudeEnvelope;
+
+        analog::advance (clickPhase, clickIncrement);
+        const float click = std::sin (analog::kTwoPi * clickPhase) * clickAmplitude;
+        clickAmplitude *= clickCoefficient;
+
+        out[i] += (body + click) * velocity;
+
+        if (holdLeft == 0 && amplitudeEnvelope < dsp::kEndThreshold)
+        {
+            silence();
+            return;
+        }
+    }
+}
+} // namespace tarvo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "machines/Machine.h"
+
+#include <cstdint>
+
+namespace tarvo
+{
+// Kick: a sine falling from a bent start pitch, morphing towards a triangle, with a hold and a 4 kHz click.
+class AnKick final : public Machine
+{
+public:
+    AnKick();
+
+    static const ParamLayout& layout();
+
+    void prepare (double sampleRate, int maxBlock) override;
+    void reset() override;
+    void trigger (float velocity) override;
+    void process (float* out, int n) override;
+    bool isActive() const override { return active; }
+    ParamLayout params() const override { return layout(); }
+    void setParam (int index, float value) override { parameters.set (index, value); }
+
+private:
+    float value (int index) const;
+    void silence();
+
+    ParamValues parameters;
+    double sampleRate = 48000.0;
+    bool active = false;
+    float velocity = 0.0f;
+    float morph = 0.0f;
+    float f0 = 0.0f;
+    float f1 = 0.0f;
+    float pitchCoefficient = 0.0f;
+    float amplitudeCoefficient = 0.0f;
+    float clickCoefficient = 0.0f;
+    float amplitudeEnvelope = 0.0f;
+    float pitchEnvelope = 0.0f;
+    float clickAmplitude = 0.0f;
+    float phase = 0.0f;
+    float clickPhase = 0.0f;
+    float clickIncrement = 0.0f;
+    std::int32_t holdLeft = 0;
+};
+} // namespace tarvo

@@ -1,0 +1,88 @@
+#include "machines/analog/AnTom.h"
+
+#include "machines/MachineLayouts.h"
+#include "machines/ParamLaw.h"
+#include "machines/analog/AnalogShapes.h"
+#include "machines/dsp/Envelope.h"
+
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+enum Param { kPitch, kBend, kDecay, kFeedback, kTone };
+constexpr float kTickLowpass = 0.15f; // the same at every rate
+} // namespace
+
+AnTom::AnTom()
+    : parameters (layout())
+{
+}
+
+const ParamLayout& AnTom::layout() { return catalogueLayout (2); }
+
+float AnTom::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
+
+void AnTom::prepare (double rate, int)
+{
+    sampleRate = rate;
+    triggerCount = 0;
+    silence();
+}
+
+void AnTom::reset() { silence(); }
+
+void AnTom::silence()
+{
+    active = false;
+    amplitudeEnvelope = pitchEnvelope = noiseEnvelope = 0.0f;
+    phase = previous = noiseLowpass = 0.0f;
+}
+
+void AnTom::trigger (float v)
+{
+    f0 = value (kPitch);
+    f1 = f0 * std::pow (2.0f, value (kBend) / 12.0f);
+    const float decay = value (kDecay) / 1000.0f;
+    pitchCoefficient = dsp::cE (decay / 4.0f, sampleRate);
+    amplitudeCoefficient = dsp::c60 (decay, sampleRate);
+    noiseCoefficient = dsp::cE (0.004, sampleRate);
+    feedback = parameters[kFeedback] * 1.6f;
+    tone = parameters[kTone];
+    noiseEnvelope = tone;
+    velocity = clampUnit (v);
+    noise = dsp::noteSeed (dsp::reseed::kAnTom, triggerCount);
+    phase = previous = 0.0f;
+    amplitudeEnvelope = pitchEnvelope = 1.0f;
+    active = true;
+}
+
+void AnTom::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float f = analog::sweptFrequency (f0, f1, pitchEnvelope);
+        pitchEnvelope *= pitchCoefficient;
+        analog::advance (phase, f / sampleRate);
+        const float y = std::sin (analog::kTwoPi * phase + feedback * previous);
+        previous = y;
+
+        const float d = dsp::nextNoise (noise) - noiseLowpass;
+        noiseLowpass += kTickLowpass * d;
+
+        out[i] += (amplitudeEnvelope * y + 0.6f * d * noiseEnvelope) * velocity;
+        amplitudeEnvelope *= amplitudeCoefficient;
+        noiseEnvelope *= noiseCoefficient;
+
+        if (amplitudeEnvelope < dsp::kEndThreshold)
+        {
+            silence();
+            return;
+        }
+    }
+}
+} // namespace tarvo

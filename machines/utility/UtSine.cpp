@@ -1,0 +1,76 @@
+#include "machines/utility/UtSine.h"
+
+#include "machines/MachineLayouts.h"
+#include "machines/ParamLaw.h"
+#include "machines/analog/AnalogShapes.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Oscillators.h"
+
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+enum Param { kPitch, kBend, kBendTime, kDecay, kHold };
+} // namespace
+
+UtSine::UtSine()
+    : parameters (layout())
+{
+}
+
+const ParamLayout& UtSine::layout() { return catalogueLayout (12); }
+
+float UtSine::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
+
+void UtSine::prepare (double rate, int)
+{
+    sampleRate = rate;
+    silence();
+}
+
+void UtSine::reset() { silence(); }
+
+void UtSine::silence()
+{
+    active = false;
+    phase = amplitudeEnvelope = pitchEnvelope = 0.0f;
+    holdLeft = 0;
+}
+
+void UtSine::trigger (float v)
+{
+    f0 = value (kPitch);
+    f1 = f0 * std::pow (2.0f, value (kBend) / 12.0f);
+    pitchCoefficient = dsp::cE (value (kBendTime) / 1000.0f, sampleRate);
+    amplitudeCoefficient = dsp::c60 (value (kDecay) / 1000.0f, sampleRate);
+    holdLeft = static_cast<std::int32_t> (sampleRate * value (kHold) / 1000.0);
+    velocity = clampUnit (v);
+    phase = 0.0f;
+    amplitudeEnvelope = pitchEnvelope = 1.0f;
+    active = true;
+}
+
+void UtSine::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float f = analog::sweptFrequency (f0, f1, pitchEnvelope);
+        pitchEnvelope *= pitchCoefficient;
+        analog::advance (phase, f / sampleRate);
+        analog::holdThenDecay (holdLeft, amplitudeEnvelope, amplitudeCoefficient);
+
+        out[i] += dsp::polySine (phase) * velocity * 0.55f * amplitudeEnvelope;
+
+        if (holdLeft == 0 && amplitudeEnvelope < dsp::kEndThreshold)
+        {
+            silence();
+            return;
+        }
+    }
+}
+} // namespace tarvo

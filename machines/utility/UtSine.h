@@ -1,0 +1,42 @@
+#pragma once
+
+#include "machines/Machine.h"
+
+#include <cstdint>
+
+namespace tarvo
+{
+// A sine falling from a bent start pitch, held, then decaying.
+class UtSine final : public Machine
+{
+public:
+    UtSine();
+
+    static const ParamLayout& layout();
+
+    void prepare (double sampleRate, int maxBlock) override;
+    void reset() override;
+    void trigger (float velocity) override;
+    void process (float* out, int n) override;
+    bool isActive() const override { return active; }
+    ParamLayout params() const override { return layout(); }
+    void setParam (int index, float value) override { parameters.set (index, value); }
+
+private:
+    float value (int index) const;
+    void silence();
+
+    ParamValues parameters;
+    double sampleRate = 48000.0;
+    bool active = false;
+    float phase = 0.0f;
+    float amplitudeEnvelope = 0.0f;
+    float pitchEnvelope = 0.0f;
+    float f1 = 0.0f;
+    float f0 = 0.0f;
+    float pitchCoefficient = 0.0f;
+    float amplitudeCoefficient = 0.0f;
+    float velocity = 0.0f;
+    std::int32_t holdLeft = 0;
+};
+} // namespace tarvo
