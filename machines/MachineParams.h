@@ -1,0 +1,51 @@
+#pragma once
+
+#include "machines/Machine.h"
+#include "machines/ParamLaw.h"
+
+// A machine's normalised parameters read through its layout's law.
+namespace tarvo
+{
+// A layout holding the given specs first and default specs after them.
+template <int N>
+ParamLayout layoutOf (const ParamSpec (&specs)[N])
+{
+    static_assert (N <= kMaxParams, "a machine has at most eight parameters");
+    ParamLayout layout;
+    for (int i = 0; i < N; ++i)
+        layout.specs[i] = specs[i];
+    layout.count = N;
+    return layout;
+}
+
+class MachineParams
+{
+public:
+    explicit MachineParams (const ParamLayout& l)
+        : layout (l), values (l)
+    {
+    }
+
+    void set (int index, float value) { values.set (index, value); }
+
+    // The stored normalised value.
+    float normalised (int index) const { return values[index]; }
+
+    // The physical value by the parameter's law.
+    float physical (int index) const { return physicalValue (layout.specs[index], values[index]); }
+
+    // The physical value as a fraction, for Percent parameters (0 .. 100 gives 0 .. 1).
+    float fraction (int index) const { return 0.01f * physical (index); }
+
+    // The physical value of a stepped parameter as a whole number.
+    int whole (int index) const { return roundHalfAway (physical (index)); }
+
+    // A time parameter in milliseconds, in seconds.
+    double seconds (int index) const { return 0.001 * static_cast<double> (physical (index)); }
+
+    const ParamLayout& layout;
+
+private:
+    ParamValues values;
+};
+} // namespace tarvo
