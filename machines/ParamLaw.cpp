@@ -1,0 +1,108 @@
+#include "machines/ParamLaw.h"
+
+#include <cmath>
+
+namespace tarvo
+{
+const float kDivisionsPas[17] = { 0.0f,        1.0f / 8.0f, 1.0f / 6.0f, 1.0f / 4.0f, 1.0f / 3.0f, 1.0f / 2.0f,
+                                  2.0f / 3.0f, 3.0f / 4.0f, 1.0f,        1.5f,        2.0f,        3.0f,
+                                  4.0f,        6.0f,        8.0f,        12.0f,       16.0f };
+
+const float kFmRatios[24] = { 0.5f, 0.75f, 1.0f, 1.25f, 1.41f, 1.5f, 1.68f, 2.0f, 2.41f, 2.76f, 3.0f, 3.5f,
+                              4.0f, 4.73f, 5.0f, 5.66f, 6.0f,  7.0f, 7.3f,  8.0f, 9.4f,  10.5f, 11.7f, 13.0f };
+
+namespace
+{
+constexpr int kRatioCount = 24;
+constexpr float kInfThreshold = 253.0f / 254.0f;
+constexpr float kOffThreshold = 1.0f / 254.0f;
+
+// R(v k): the step that v falls on, in float arithmetic like the machines.
+int stepOf (float v, int steps) { return roundHalfAway (v * static_cast<float> (steps)); }
+
+float quantised (float v, int steps)
+{
+    return steps > 0 ? static_cast<float> (stepOf (v, steps)) / static_cast<float> (steps) : v;
+}
+} // namespace
+
+int roundHalfAway (float x)
+{
+    return static_cast<int> (std::round (x));
+}
+
+int fmRatioIndex (float n, float minimum, float maximum)
+{
+    int lo = kRatioCount - 1;
+    for (int i = 0; i < kRatioCount; ++i)
+        if (kFmRatios[i] >= minimum)
+        {
+            lo = i;
+            break;
+        }
+
+    int hi = 0;
+    for (int i = kRatioCount - 1; i >= 0; --i)
+        if (kFmRatios[i] <= maximum)
+        {
+            hi = i;
+            break;
+        }
+
+    return lo + roundHalfAway (static_cast<float> (std::max (hi - lo, 0)) * clampUnit (n));
+}
+
+float physicalValue (const ParamSpec& s, float n)
+{
+    float v = clampUnit (n);
+
+    if (s.unit == ParamUnit::RetrigTime)
+        return kDivisionsPas[roundHalfAway (16.0f * v)];
+
+    if (s.unit == ParamUnit::FmRatio)
+        return kFmRatios[fmRatioIndex (n, s.minimum, s.maximum)];
+
+    v = quantised (v, s.steps);
+
+    if (s.logarithmic)
+        return s.minimum * std::pow (s.maximum / s.minimum, v);
+
+    const float w = s.cubic ? v * v * v : v;
+    return s.minimum + (s.maximum - s.minimum) * w;
+}
+
+bool isInfinite (const ParamSpec& s, float n)
+{
+    if (! s.infAtMax)
+        return false;
+
+    const float v = clampUnit (n);
+    return s.steps > 0 ? stepOf (v, s.steps) >= s.steps : v >= kInfThreshold;
+}
+
+bool isOff (const ParamSpec& s, float n)
+{
+    return s.unit == ParamUnit::Decibels && clampUnit (n) < kOffThreshold;
+}
+
+float transposed (const ParamSpec& s, float n, float semitones)
+{
+    const float u = physicalValue (s, n);
+    double result = n;
+
+    if (s.unit == ParamUnit::Semitones)
+    {
+        const double span = static_cast<double> (s.maximum) - s.minimum;
+        if (span != 0.0)
+            result = (u + semitones - s.minimum) / span;
+    }
+    else if (s.logarithmic && s.minimum > 0.0f)
+    {
+        const double logSpan = std::log (static_cast<double> (s.maximum) / s.minimum);
+        if (std::isfinite (logSpan) && logSpan != 0.0)
+            result = std::log (std::pow (2.0, semitones / 12.0) * u / s.minimum) / logSpan;
+    }
+
+    return clampUnit (static_cast<float> (result));
+}
+} // namespace tarvo

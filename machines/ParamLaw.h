@@ -1,0 +1,33 @@
+#pragma once
+
+#include "machines/Machine.h"
+
+// The law from a parameter's normalised value (0..1) to its physical value,
+// shared by the machines, the value texts, transposition and the editors.
+namespace tarvo
+{
+// Step divisions of unit RetrigTime, in sequencer steps (0 = off).
+extern const float kDivisionsPas[17];
+
+// FM frequency ratios of unit FmRatio, ascending.
+extern const float kFmRatios[24];
+
+// The integer nearest to x, halves away from zero.
+int roundHalfAway (float x);
+
+// Index into kFmRatios for normalised value n walking the ratios within minimum..maximum.
+int fmRatioIndex (float n, float minimum, float maximum);
+
+// The physical value of normalised value n under spec s.
+float physicalValue (const ParamSpec& s, float n);
+
+// True when a spec with infAtMax stands at its infinite top.
+bool isInfinite (const ParamSpec& s, float n);
+
+// True when a Decibels spec stands at silence (below 1/254).
+bool isOff (const ParamSpec& s, float n);
+
+// The normalised value of n moved by the given semitones; unchanged when the spec
+// cannot be transposed.
+float transposed (const ParamSpec& s, float n, float semitones);
+} // namespace tarvo

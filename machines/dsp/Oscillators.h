@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cmath>
+
+// The anti-aliased square and the polynomial sine shared by the machines.
+namespace tarvo::dsp
+{
+// The polyBLEP correction at phase t for a phase increment d.
+inline float polyBlep (float t, float d)
+{
+    if (t < d)
+    {
+        const float u = t / d;
+        return 2.0f * u - u * u - 1.0f;
+    }
+    if (t > 1.0f - d)
+    {
+        const float u = (t - 1.0f) / d;
+        return u * u + 2.0f * u + 1.0f;
+    }
+    return 0.0f;
+}
+
+// Advances the phase by d (0 < d < 1) and returns the band-limited square (+1 on the first half).
+inline float blepSquare (float& phase, float d)
+{
+    phase += d;
+    if (phase >= 1.0f)
+        phase -= 1.0f;
+    float q = phase + 0.5f;
+    if (q >= 1.0f)
+        q -= 1.0f;
+    const float s = phase < 0.5f ? 1.0f : -1.0f;
+    return s + polyBlep (phase, d) - polyBlep (q, d);
+}
+
+// sin(2 pi p) by the odd Taylor series to the 11th power over a quarter period.
+inline float polySine (float p)
+{
+    float u = p - std::floor (p);
+    float sign = 1.0f;
+    if (u >= 0.5f)
+    {
+        u -= 0.5f;
+        sign = -1.0f;
+    }
+    if (u > 0.25f)
+        u = 0.5f - u;
+    const float a = 6.28318530717958647692f * u;
+    const float z = -a * a;
+    const float series = 1.0f + z * (0.16666667f + z * (8.333334e-3f + z * (1.984127e-4f + z * (2.7557319e-6f + z * 2.5052108e-8f))));
+    return sign * a * series;
+}
+} // namespace tarvo::dsp

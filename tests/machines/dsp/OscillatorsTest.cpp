@@ -1,0 +1,71 @@
+// The polynomial sine and the polyBLEP square.
+#include "machines/dsp/Oscillators.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace tarvo::dsp;
+
+TEST (PolySine, MatchesTheSineEverywhere)
+{
+    constexpr double kTwoPi = 6.28318530717958647692;
+    float worst = 0.0f;
+    for (int i = -20000; i <= 20000; ++i)
+    {
+        const float p = static_cast<float> (i) / 7919.0f;
+        worst = std::max (worst, std::abs (polySine (p) - static_cast<float> (std::sin (kTwoPi * p))));
+    }
+    EXPECT_LT (worst, 2e-6f);
+    EXPECT_EQ (polySine (0.0f), 0.0f);
+    EXPECT_FLOAT_EQ (polySine (0.25f), 1.0f);
+    EXPECT_FLOAT_EQ (polySine (0.75f), -1.0f);
+    EXPECT_FLOAT_EQ (polySine (-0.25f), -1.0f);
+    EXPECT_NEAR (polySine (0.5f), 0.0f, 1e-7f);
+}
+
+TEST (PolyBlep, CorrectionShape)
+{
+    const float d = 0.1f;
+    EXPECT_FLOAT_EQ (polyBlep (0.0f, d), -1.0f);
+    EXPECT_FLOAT_EQ (polyBlep (0.05f, d), -0.25f);
+    EXPECT_FLOAT_EQ (polyBlep (0.5f, d), 0.0f);
+    EXPECT_NEAR (polyBlep (0.95f, d), 0.25f, 1e-6f);
+    EXPECT_NEAR (polyBlep (0.99999f, d), 1.0f, 1e-3f);
+    EXPECT_EQ (polyBlep (d, d), 0.0f);
+    EXPECT_EQ (polyBlep (1.0f - d, d), 0.0f);
+}
+
+TEST (PolyBlep, SquareIsBoundedBalancedAndSoftened)
+{
+    float phase = 0.0f;
+    const float d = 440.0f / 48000.0f;
+    double sum = 0.0;
+    float lo = 0.0f, hi = 0.0f;
+    int edgeSamples = 0;
+    const int n = 48000;
+    for (int i = 0; i < n; ++i)
+    {
+        const float y = blepSquare (phase, d);
+        ASSERT_GE (phase, 0.0f);
+        ASSERT_LT (phase, 1.0f);
+        sum += y;
+        lo = std::min (lo, y);
+        hi = std::max (hi, y);
+        if (std::abs (y) < 0.99f)
+            ++edgeSamples;
+    }
+    EXPECT_NEAR (sum / n, 0.0, 0.01);
+    EXPECT_LE (hi, 1.0f + 1e-6f);
+    EXPECT_GE (lo, -1.0f - 1e-6f);
+    EXPECT_GT (edgeSamples, 440); // each edge is spread over samples
+
+    // Well inside a half period the square is plain.
+    float p = 0.2f;
+    EXPECT_EQ (blepSquare (p, 0.01f), 1.0f);
+    p = 0.7f;
+    EXPECT_EQ (blepSquare (p, 0.01f), -1.0f);
+    // Just after the wrap the rising edge is softened: 1 + b(0.005) = 0.75.
+    p = 0.995f;
+    EXPECT_NEAR (blepSquare (p, 0.01f), 0.75f, 1e-4f);
+    EXPECT_NEAR (p, 0.005f, 1e-6f);
+}
