@@ -3,18 +3,20 @@
 #include "machines/Machine.h"
 #include "machines/ParamLaw.h"
 
+#include <cstddef>
+
 // A machine's normalised parameters read through its layout's law.
 namespace tarvo
 {
 // A layout holding the given specs first and default specs after them.
-template <int N>
+template <size_t N>
 ParamLayout layoutOf (const ParamSpec (&specs)[N])
 {
     static_assert (N <= kMaxParams, "a machine has at most eight parameters");
     ParamLayout layout;
-    for (int i = 0; i < N; ++i)
+    for (size_t i = 0; i < N; ++i)
         layout.specs[i] = specs[i];
-    layout.count = N;
+    layout.count = static_cast<int> (N);
     return layout;
 }
 
@@ -47,5 +49,28 @@ public:
 
 private:
     ParamValues values;
+};
+} // namespace tarvo
+
+namespace tarvo
+{
+// A machine with its parameters, its rate and an active flag: the common members
+// of the machines that sound from their own triggers.
+class BasicMachine : public Machine
+{
+public:
+    bool isActive() const override { return active; }
+    ParamLayout params() const override { return p.layout; }
+    void setParam (int index, float value) override { p.set (index, value); }
+
+protected:
+    explicit BasicMachine (const ParamLayout& layout, double initialRate = 192000.0)
+        : p (layout), sampleRate (initialRate)
+    {
+    }
+
+    MachineParams p;
+    double sampleRate;
+    bool active = false;
 };
 } // namespace tarvo

@@ -6,7 +6,7 @@
 namespace tarvo
 {
 SyBase::SyBase (const ParamLayout& layout)
-    : p (layout)
+    : BasicMachine (layout)
 {
 }
 

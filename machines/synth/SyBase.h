@@ -8,13 +8,10 @@ namespace tarvo
 {
 // Base of the one-shot synthesisers: parameters, rate, and the attack-decay
 // envelope that ends the note.
-class SyBase : public Machine
+class SyBase : public BasicMachine
 {
 public:
     void prepare (double sampleRate, int maxBlock) override;
-    bool isActive() const override { return active; }
-    ParamLayout params() const override { return p.layout; }
-    void setParam (int index, float value) override { p.set (index, value); }
 
     static constexpr float kEndLevel = 1.0e-5f;
 
@@ -44,10 +41,7 @@ protected:
         return false;
     }
 
-    MachineParams p;
-    double sampleRate = 192000.0;
     dsp::AttackDecay envelope;
-    bool active = false;
 };
 
 // The band-limited sawtooth at phase p (0..1) for the increment dt.
