@@ -1,6 +1,21 @@
 // The factory of each machine class that exists, by catalogue id.
 // A machine whose row is missing here has no factory: the catalogue cannot make it.
 #include "machines/MachineRegistry.h"
+#include "machines/instrument/InCord.h"
+#include "machines/instrument/InPan.h"
+#include "machines/instrument/InTine.h"
+#include "machines/neighbour/NbChorus.h"
+#include "machines/neighbour/NbComb.h"
+#include "machines/neighbour/NbComp.h"
+#include "machines/neighbour/NbDist.h"
+#include "machines/neighbour/NbLadder.h"
+#include "machines/neighbour/NbRing.h"
+#include "machines/neighbour/NbSvf.h"
+#include "machines/synth/SyChip.h"
+#include "machines/synth/SyChord.h"
+#include "machines/synth/SyDuo.h"
+#include "machines/synth/SyFm.h"
+#include "machines/synth/SyMono.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -23,6 +38,21 @@ struct FactoryRow
 
 // One row per machine class: { "an_kick", make<AnKick> }.
 constexpr std::initializer_list<FactoryRow> kFactories {
+    { "nb_comb", make<NbComb> },
+    { "nb_ring", make<NbRing> },
+    { "nb_comp", make<NbComp> },
+    { "sy_chord", make<SyChord> },
+    { "sy_chip", make<SyChip> },
+    { "sy_mono", make<SyMono> },
+    { "sy_duo", make<SyDuo> },
+    { "nb_ladder", make<NbLadder> },
+    { "nb_svf", make<NbSvf> },
+    { "nb_dist", make<NbDist> },
+    { "nb_chorus", make<NbChorus> },
+    { "in_tine", make<InTine> },
+    { "in_pan", make<InPan> },
+    { "in_cord", make<InCord> },
+    { "sy_fm", make<SyFm> },
 };
 } // namespace
 

@@ -3,23 +3,9 @@
 #include "machines/Machine.h"
 #include "machines/ParamLaw.h"
 
-#include <cstddef>
-
 // A machine's normalised parameters read through its layout's law.
 namespace tarvo
 {
-// A layout holding the given specs first and default specs after them.
-template <size_t N>
-ParamLayout layoutOf (const ParamSpec (&specs)[N])
-{
-    static_assert (N <= kMaxParams, "a machine has at most eight parameters");
-    ParamLayout layout;
-    for (size_t i = 0; i < N; ++i)
-        layout.specs[i] = specs[i];
-    layout.count = static_cast<int> (N);
-    return layout;
-}
-
 class MachineParams
 {
 public:

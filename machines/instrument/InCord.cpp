@@ -1,5 +1,6 @@
 #include "machines/instrument/InCord.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/dsp/DelayRead.h"
 #include "machines/dsp/Noise.h"
 
@@ -16,20 +17,12 @@ constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kPitch, kDecay, kDamping, kPosition, kHardness, kStiffness };
 
-const ParamSpec kSpecs[] = {
-    { "pitch", "Pitch", "PITCH", 0.5f, ParamUnit::Hertz, 20.0f, 2000.0f, true, false, 0, false, false },
-    { "dec", "Decay", "DEC", 0.45f, ParamUnit::Milliseconds, 100.0f, 15000.0f, true, false, 0, false, false },
-    { "damp", "Damping", "DAMP", 0.4f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "pos", "Position", "POS", 0.3f, ParamUnit::Percent, 5.0f, 50.0f, false, false, 0, false, false },
-    { "hard", "Hardness", "HARD", 0.55f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "stif", "Stiffness", "STIF", 0.1f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-};
+constexpr int kSlot = 59;
 } // namespace
 
 const ParamLayout& InCord::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 InCord::InCord()

@@ -1,5 +1,6 @@
 #include "machines/instrument/InPan.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/dsp/Noise.h"
 
 #include <algorithm>
@@ -17,20 +18,12 @@ constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kPitch, kDecay, kHardness, kTune, kPosition, kDamping };
 
-const ParamSpec kSpecs[] = {
-    { "pitch", "Pitch", "PITCH", 0.5f, ParamUnit::Hertz, 20.0f, 2000.0f, true, false, 0, false, false },
-    { "dec", "Decay", "DEC", 0.38f, ParamUnit::Milliseconds, 200.0f, 12000.0f, true, false, 0, false, false },
-    { "hard", "Hardness", "HARD", 0.45f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "tune", "Tune", "TUNE", 1.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "pos", "Position", "POS", 0.4f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "damp", "Damping", "DAMP", 0.35f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-};
+constexpr int kSlot = 58;
 } // namespace
 
 const ParamLayout& InPan::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 InPan::InPan()

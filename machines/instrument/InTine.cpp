@@ -1,5 +1,6 @@
 #include "machines/instrument/InTine.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -18,15 +19,7 @@ const float kBarkNorm = std::tanh (1.4f);
 
 enum : int { kPitch, kHammer, kDecay, kBell, kBark, kTremolo, kRate };
 
-const ParamSpec kSpecs[] = {
-    { "pitch", "Pitch", "PITCH", 0.5f, ParamUnit::Hertz, 20.0f, 2000.0f, true, false, 0, false, false },
-    { "hard", "Hammer", "HARD", 0.4f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "dec", "Decay", "DEC", 0.45f, ParamUnit::Milliseconds, 100.0f, 10000.0f, true, false, 0, false, false },
-    { "bell", "Bell", "BELL", 0.4f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "bark", "Bark", "BARK", 0.3f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "trem", "Tremolo", "TREM", 0.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "rate", "Rate", "RATE", 0.55f, ParamUnit::Hertz, 1.0f, 12.0f, true, false, 0, false, false },
-};
+constexpr int kSlot = 57;
 
 // Falls by 60 dB over the given samples (at least one).
 float fall60 (double samples) { return static_cast<float> (std::exp (-6.9078 / std::max (samples, 1.0))); }
@@ -41,8 +34,7 @@ void advance (double& phase, double step)
 
 const ParamLayout& InTine::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 InTine::InTine()

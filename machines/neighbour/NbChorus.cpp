@@ -1,5 +1,6 @@
 #include "machines/neighbour/NbChorus.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/dsp/DelayRead.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -16,14 +17,7 @@ constexpr float kHalfPi = 1.57079633f;
 
 enum : int { kMode, kRate, kDepth, kTone, kFeedback, kMix };
 
-const ParamSpec kSpecs[] = {
-    { "mode", "Mode", "MODE", 0.0f, ParamUnit::Integer, 0.0f, 2.0f, false, false, 2, false, false },
-    { "rate", "Rate", "RATE", 0.45f, ParamUnit::Hertz, 0.05f, 8.0f, true, false, 0, false, false },
-    { "depth", "Depth", "DPTH", 0.5f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "tone", "Tone", "TONE", 0.3f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "fdbk", "Feedback", "FDBK", 0.0f, ParamUnit::Percent, 0.0f, 90.0f, false, false, 0, false, false },
-    { "mix", "Mix", "MIX", 0.5f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-};
+constexpr int kSlot = 56;
 
 // The voice's sweep position -1..1 at LFO phase p (triangle, plus a faster sine in mode 2).
 float modulation (int mode, int voice, double phase1, double phase2)
@@ -47,8 +41,7 @@ void advance (double& phase, double step)
 
 const ParamLayout& NbChorus::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 NbChorus::NbChorus()

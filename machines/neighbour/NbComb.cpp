@@ -1,5 +1,6 @@
 #include "machines/neighbour/NbComb.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/dsp/DelayRead.h"
 
 #include <algorithm>
@@ -14,21 +15,12 @@ constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kPitch, kFeedback, kFeedForward, kBlend, kDamping, kGlide, kMix };
 
-const ParamSpec kSpecs[] = {
-    { "pitch", "Pitch", "PITCH", 0.5f, ParamUnit::Hertz, 20.0f, 2000.0f, true, false, 0, false, false },
-    { "fdbk", "Feedback", "FDBK", 0.85f, ParamUnit::Percent, -95.0f, 95.0f, false, false, 0, false, false },
-    { "ffwd", "Feedfwd", "FFWD", 0.5f, ParamUnit::Percent, -100.0f, 100.0f, false, false, 0, false, false },
-    { "blnd", "Blend", "BLND", 1.0f, ParamUnit::Percent, -100.0f, 100.0f, false, false, 0, false, false },
-    { "damp", "Damping", "DAMP", 0.3f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "glide", "Glide", "GLIDE", 0.0f, ParamUnit::Milliseconds, 1.0f, 1000.0f, true, false, 0, false, false },
-    { "mix", "Mix", "MIX", 1.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-};
+constexpr int kSlot = 46;
 } // namespace
 
 const ParamLayout& NbComb::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 NbComb::NbComb()

@@ -1,5 +1,7 @@
 #include "machines/neighbour/NbComp.h"
 
+#include "machines/MachineLayouts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,23 +13,14 @@ constexpr double kHoldSeconds = 0.05;
 
 enum : int { kThreshold, kRatio, kAttack, kRelease, kMakeup, kDuck, kMix };
 
-const ParamSpec kSpecs[] = {
-    { "thrs", "Threshold", "THRS", 0.6f, ParamUnit::Plain, -60.0f, 0.0f, false, false, 0, false, false },
-    { "ratio", "Ratio", "RATIO", 0.46f, ParamUnit::Plain, 1.0f, 20.0f, true, false, 0, false, false },
-    { "attk", "Attack", "ATTK", 0.5f, ParamUnit::Milliseconds, 0.1f, 100.0f, true, false, 0, false, false },
-    { "rel", "Release", "REL", 0.45f, ParamUnit::Milliseconds, 10.0f, 2000.0f, true, false, 0, false, false },
-    { "gain", "Makeup", "GAIN", 0.25f, ParamUnit::Plain, 0.0f, 24.0f, false, false, 0, false, false },
-    { "duck", "Duck", "DUCK", 0.0f, ParamUnit::Plain, 0.0f, 48.0f, false, false, 0, false, false },
-    { "mix", "Mix", "MIX", 1.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-};
+constexpr int kSlot = 48;
 
 float timeConstant (double seconds, double sampleRate) { return static_cast<float> (std::exp (-1.0 / (seconds * sampleRate))); }
 } // namespace
 
 const ParamLayout& NbComp::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 NbComp::NbComp()

@@ -1,5 +1,7 @@
 #include "machines/neighbour/NbDist.h"
 
+#include "machines/MachineLayouts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,14 +14,7 @@ constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kMode, kDrive, kTone, kCrush, kLevel, kMix };
 
-const ParamSpec kSpecs[] = {
-    { "mode", "Mode", "MODE", 0.0f, ParamUnit::Integer, 0.0f, 3.0f, false, false, 3, false, false },
-    { "drive", "Drive", "DRIV", 0.4f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "tone", "Tone", "TONE", 0.5f, ParamUnit::Percent, -100.0f, 100.0f, false, false, 0, false, false },
-    { "crush", "Crush", "CRSH", 0.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "level", "Level", "LEVL", 0.8f, ParamUnit::Plain, -24.0f, 6.0f, false, false, 0, false, false },
-    { "mix", "Mix", "MIX", 1.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-};
+constexpr int kSlot = 55;
 
 float onePoleStep (double cutoff, double sampleRate)
 {
@@ -32,8 +27,7 @@ float crushed (float s, float q) { return std::round (s / q) * q; }
 
 const ParamLayout& NbDist::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 NbDist::NbDist()

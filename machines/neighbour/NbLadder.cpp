@@ -1,5 +1,7 @@
 #include "machines/neighbour/NbLadder.h"
 
+#include "machines/MachineLayouts.h"
+
 #include <cmath>
 
 namespace tarvo
@@ -10,22 +12,12 @@ constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kCutoff, kReso, kEnv, kAttack, kDecay, kDrive, kVca, kFollow };
 
-const ParamSpec kSpecs[] = {
-    { "pitch", "Cutoff", "FREQ", 0.35f, ParamUnit::Hertz, 20.0f, 18000.0f, true, false, 0, false, false },
-    { "reso", "Reso", "RESO", 0.4f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "env", "Env", "ENV", 0.5f, ParamUnit::Plain, 0.0f, 6.0f, false, false, 0, false, false },
-    { "attk", "Attack", "ATTK", 0.0f, ParamUnit::Milliseconds, 0.1f, 2000.0f, true, false, 0, false, false },
-    { "dec", "Decay", "DEC", 0.4f, ParamUnit::Milliseconds, 2.0f, 8000.0f, true, false, 0, false, false },
-    { "drive", "Drive", "DRIV", 0.2f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "vca", "VCA", "VCA", 0.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "folw", "Follow", "FOLW", 1.0f, ParamUnit::Integer, 0.0f, 1.0f, false, false, 1, false, false },
-};
+constexpr int kSlot = 53;
 } // namespace
 
 const ParamLayout& NbLadder::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 NbLadder::NbLadder()

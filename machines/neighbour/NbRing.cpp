@@ -1,5 +1,6 @@
 #include "machines/neighbour/NbRing.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/dsp/Oscillators.h"
 
 #include <algorithm>
@@ -14,22 +15,12 @@ constexpr float kEndLevel = 1.0e-5f;
 
 enum : int { kAttack, kHold, kDecay, kDepth, kFrequency, kRing, kBend, kMix };
 
-const ParamSpec kSpecs[] = {
-    { "attk", "Attack", "ATTK", 0.1f, ParamUnit::Milliseconds, 0.1f, 2000.0f, true, false, 0, false, false },
-    { "hold", "Hold", "HOLD", 0.0f, ParamUnit::Milliseconds, 0.0f, 2000.0f, false, false, 0, false, false },
-    { "dec", "Decay", "DEC", 0.55f, ParamUnit::Milliseconds, 2.0f, 8000.0f, true, false, 0, false, false },
-    { "depth", "Depth", "DEPTH", 1.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "pitch", "Ring Freq", "FREQ", 0.55f, ParamUnit::Hertz, 1.0f, 5000.0f, true, false, 0, false, false },
-    { "ring", "Ring", "RING", 0.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "bend", "Bend", "BEND", 0.5f, ParamUnit::Semitones, -24.0f, 24.0f, false, false, 0, false, false },
-    { "mix", "Mix", "MIX", 1.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-};
+constexpr int kSlot = 47;
 } // namespace
 
 const ParamLayout& NbRing::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 NbRing::NbRing()

@@ -1,5 +1,7 @@
 #include "machines/neighbour/NbSvf.h"
 
+#include "machines/MachineLayouts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,22 +14,12 @@ constexpr float kSqrt2 = 1.41421356f;
 
 enum : int { kLowPass, kLowQ, kHighPass, kEnv, kAttack, kDecay, kVca, kFollow };
 
-const ParamSpec kSpecs[] = {
-    { "pitch", "Low Pass", "LPF", 0.4f, ParamUnit::Hertz, 20.0f, 18000.0f, true, false, 0, false, false },
-    { "lpq", "LP Reso", "LPQ", 0.3f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "hpf", "High Pass", "HPF", 0.0f, ParamUnit::Hertz, 20.0f, 5000.0f, true, false, 0, false, false },
-    { "env", "Env", "ENV", 0.5f, ParamUnit::Plain, 0.0f, 6.0f, false, false, 0, false, false },
-    { "attk", "Attack", "ATTK", 0.0f, ParamUnit::Milliseconds, 0.1f, 2000.0f, true, false, 0, false, false },
-    { "dec", "Decay", "DEC", 0.45f, ParamUnit::Milliseconds, 2.0f, 8000.0f, true, false, 0, false, false },
-    { "vca", "VCA", "VCA", 0.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "folw", "Follow", "FOLW", 1.0f, ParamUnit::Integer, 0.0f, 1.0f, false, false, 1, false, false },
-};
+constexpr int kSlot = 54;
 } // namespace
 
 const ParamLayout& NbSvf::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 NbSvf::NbSvf()

@@ -1,5 +1,7 @@
 #include "machines/synth/SyChip.h"
 
+#include "machines/MachineLayouts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,15 +13,7 @@ constexpr std::uint16_t kRegisterStart = 0x7fff;
 
 enum : int { kPitch, kDuty, kArp, kRate, kNoise, kSweep, kDecay };
 
-const ParamSpec kSpecs[] = {
-    { "pitch", "Pitch", "PITCH", 0.4f, ParamUnit::Hertz, 30.0f, 4000.0f, true, false, 0, false, false },
-    { "duty", "Duty", "DUTY", 0.5f, ParamUnit::Percent, 5.0f, 50.0f, false, false, 0, false, false },
-    { "arp", "Arp", "ARP", 0.0f, ParamUnit::Integer, 0.0f, 6.0f, false, false, 6, false, false },
-    { "rate", "Rate", "RATE", 0.6f, ParamUnit::Hertz, 5.0f, 60.0f, true, false, 0, false, false },
-    { "noise", "Noise", "NOISE", 0.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "sweep", "Sweep", "SWEEP", 0.5f, ParamUnit::Semitones, -24.0f, 24.0f, false, false, 0, false, false },
-    { "dec", "Decay", "DEC", 0.45f, ParamUnit::Milliseconds, 5.0f, 4000.0f, true, false, 0, false, false },
-};
+constexpr int kSlot = 50;
 
 // Arpeggio motifs, semitones played in order.
 const int motifs[7][4] = {
@@ -29,8 +23,7 @@ const int motifs[7][4] = {
 
 const ParamLayout& SyChip::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 SyChip::SyChip()

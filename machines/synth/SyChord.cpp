@@ -1,5 +1,7 @@
 #include "machines/synth/SyChord.h"
 
+#include "machines/MachineLayouts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,16 +11,7 @@ namespace
 {
 enum : int { kPitch, kChord, kVoices, kInversion, kWave, kDetune, kAttack, kDecay };
 
-const ParamSpec kSpecs[] = {
-    { "pitch", "Pitch", "PITCH", 0.45f, ParamUnit::Hertz, 20.0f, 2000.0f, true, false, 0, false, false },
-    { "chord", "Chord", "CHRD", 0.0f, ParamUnit::Integer, 1.0f, 11.0f, false, false, 10, false, false },
-    { "voices", "Voices", "VOIC", 1.0f, ParamUnit::Integer, 1.0f, 4.0f, false, false, 3, false, false },
-    { "inv", "Inversion", "INV", 0.0f, ParamUnit::Integer, 0.0f, 3.0f, false, false, 3, false, false },
-    { "wave", "Wave", "WAVE", 0.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "detune", "Detune", "DETN", 0.2f, ParamUnit::Plain, 0.0f, 50.0f, false, false, 0, false, false },
-    { "attk", "Attack", "ATTK", 0.05f, ParamUnit::Milliseconds, 0.1f, 500.0f, true, false, 0, false, false },
-    { "dec", "Decay", "DEC", 0.55f, ParamUnit::Milliseconds, 5.0f, 8000.0f, true, false, 0, false, false },
-};
+constexpr int kSlot = 49;
 
 // Chord shapes 1..11, semitones above the root.
 const int accords[11][4] = {
@@ -29,18 +22,12 @@ const int accords[11][4] = {
 // Detune of each voice, in units of the "detune" cents.
 const float kDetuneShares[4] = { -1.0f, -1.0f / 3.0f, 1.0f / 3.0f, 1.0f };
 const float kStartPhases[4] = { 0.0f, 0.25f, 0.5f, 0.75f };
-
-const ParamLayout& chordLayout()
-{
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
-}
 } // namespace
 
-ParamLayout SyChord::layout() { return chordLayout(); }
+ParamLayout SyChord::layout() { return catalogueLayout (kSlot); }
 
 SyChord::SyChord()
-    : SyBase (chordLayout())
+    : SyBase (catalogueLayout (kSlot))
 {
 }
 

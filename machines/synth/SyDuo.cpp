@@ -1,5 +1,7 @@
 #include "machines/synth/SyDuo.h"
 
+#include "machines/MachineLayouts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,22 +11,12 @@ namespace
 {
 enum : int { kPitch, kWave1, kWave2, kInterval, kDetune, kMix, kAttack, kDecay };
 
-const ParamSpec kSpecs[] = {
-    { "pitch", "Pitch", "PITCH", 0.35f, ParamUnit::Hertz, 20.0f, 2000.0f, true, false, 0, false, false },
-    { "wav1", "Wave 1", "WAV1", 0.0f, ParamUnit::Integer, 0.0f, 3.0f, false, false, 3, false, false },
-    { "wav2", "Wave 2", "WAV2", 0.0f, ParamUnit::Integer, 0.0f, 3.0f, false, false, 3, false, false },
-    { "intv", "Interval", "INTV", 0.33333334f, ParamUnit::Integer, -12.0f, 24.0f, false, false, 36, false, false },
-    { "detune", "Detune", "DETN", 0.2f, ParamUnit::Plain, 0.0f, 50.0f, false, false, 0, false, false },
-    { "mix", "Mix", "MIX", 0.5f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "attk", "Attack", "ATTK", 0.0f, ParamUnit::Milliseconds, 0.1f, 2000.0f, true, false, 0, false, false },
-    { "dec", "Decay", "DEC", 0.6f, ParamUnit::Milliseconds, 5.0f, 8000.0f, true, false, 0, false, false },
-};
+constexpr int kSlot = 52;
 } // namespace
 
 const ParamLayout& SyDuo::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 SyDuo::SyDuo()

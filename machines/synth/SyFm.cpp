@@ -1,5 +1,7 @@
 #include "machines/synth/SyFm.h"
 
+#include "machines/MachineLayouts.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,16 +11,7 @@ namespace
 {
 enum : int { kPitch, kAlgorithm, kRatio, kBright, kModDecay, kFeedback, kAttack, kDecay };
 
-const ParamSpec kSpecs[] = {
-    { "pitch", "Pitch", "PITCH", 0.45f, ParamUnit::Hertz, 20.0f, 2000.0f, true, false, 0, false, false },
-    { "algo", "Algorithm", "ALGO", 0.0f, ParamUnit::Integer, 0.0f, 2.0f, false, false, 2, false, false },
-    { "ratio", "Ratio", "RATIO", 0.125f, ParamUnit::Integer, 0.0f, 8.0f, false, false, 8, false, false },
-    { "brt", "Bright", "BRT", 0.4f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "mdec", "Mod Decay", "MDEC", 0.45f, ParamUnit::Milliseconds, 10.0f, 8000.0f, true, false, 0, false, false },
-    { "fdbk", "Feedback", "FDBK", 0.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "attk", "Attack", "ATK", 0.0f, ParamUnit::Milliseconds, 0.1f, 3000.0f, true, false, 0, false, false },
-    { "dec", "Decay", "DEC", 0.4f, ParamUnit::Milliseconds, 20.0f, 12000.0f, true, false, 0, false, false },
-};
+constexpr int kSlot = 65;
 
 // Cycles per sample of a frequency held at 0.45 of the rate.
 double stepOf (double frequency, double sampleRate) { return std::min (frequency, 0.45 * sampleRate) / sampleRate; }
@@ -37,8 +30,7 @@ const float SyFm::kRatios[9] = { 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 7.0f, 9.0f,
 
 const ParamLayout& SyFm::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 SyFm::SyFm()

@@ -1,5 +1,6 @@
 #include "machines/synth/SyMono.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/dsp/Noise.h"
 
 #include <algorithm>
@@ -13,22 +14,12 @@ constexpr std::uint32_t kNoteSeed = 20903u;
 
 enum : int { kPitch, kSaw, kPulse, kWidth, kSub, kSubMode, kNoise, kDecay };
 
-const ParamSpec kSpecs[] = {
-    { "pitch", "Pitch", "PITCH", 0.35f, ParamUnit::Hertz, 20.0f, 2000.0f, true, false, 0, false, false },
-    { "saw", "Saw", "SAW", 1.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "pulse", "Pulse", "PULS", 0.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "pw", "Width", "PW", 1.0f, ParamUnit::Percent, 5.0f, 50.0f, false, false, 0, false, false },
-    { "sub", "Sub", "SUB", 0.5f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "subm", "Sub Mode", "SUBM", 0.0f, ParamUnit::Integer, 0.0f, 2.0f, false, false, 2, false, false },
-    { "noise", "Noise", "NOISE", 0.0f, ParamUnit::Percent, 0.0f, 100.0f, false, false, 0, false, false },
-    { "dec", "Decay", "DEC", 0.6f, ParamUnit::Milliseconds, 5.0f, 8000.0f, true, false, 0, false, false },
-};
+constexpr int kSlot = 51;
 } // namespace
 
 const ParamLayout& SyMono::layout()
 {
-    static const ParamLayout l = layoutOf (kSpecs);
-    return l;
+    return catalogueLayout (kSlot);
 }
 
 SyMono::SyMono()

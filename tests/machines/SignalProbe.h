@@ -17,19 +17,22 @@ inline std::vector<float> render (Machine& m, int n, int block = 64)
     return out;
 }
 
-// Magnitude of the signal at a frequency (single-bin Goertzel), normalised by the length.
+// Magnitude of the signal at a frequency (single-bin Goertzel over a Hann window),
+// normalised by the length.
 inline double magnitudeAt (const std::vector<float>& x, double frequency, double sampleRate)
 {
     const double w = 6.283185307179586 * frequency / sampleRate;
     const double c = 2.0 * std::cos (w);
+    const double n = static_cast<double> (x.size());
     double s1 = 0.0, s2 = 0.0;
-    for (float v : x)
+    for (size_t i = 0; i < x.size(); ++i)
     {
-        const double s = v + c * s1 - s2;
+        const double hann = 0.5 - 0.5 * std::cos (6.283185307179586 * static_cast<double> (i) / n);
+        const double s = hann * x[i] + c * s1 - s2;
         s2 = s1;
         s1 = s;
     }
-    return std::sqrt (std::max (0.0, s1 * s1 + s2 * s2 - c * s1 * s2)) / static_cast<double> (x.size());
+    return std::sqrt (std::max (0.0, s1 * s1 + s2 * s2 - c * s1 * s2)) / n;
 }
 
 inline bool allFinite (const std::vector<float>& x)
