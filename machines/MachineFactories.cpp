@@ -1,9 +1,14 @@
 // The factory of each machine class that exists, by catalogue id.
 // A machine whose row is missing here has no factory: the catalogue cannot make it.
 #include "machines/MachineRegistry.h"
+#include "machines/hybrid/HyKick.h"
+#include "machines/hybrid/HyWood.h"
 #include "machines/instrument/InCord.h"
 #include "machines/instrument/InPan.h"
 #include "machines/instrument/InTine.h"
+#include "machines/metal/MtCym.h"
+#include "machines/metal/MtHat.h"
+#include "machines/modal/ModalMachines.h"
 #include "machines/neighbour/NbChorus.h"
 #include "machines/neighbour/NbComb.h"
 #include "machines/neighbour/NbComp.h"
@@ -16,6 +21,7 @@
 #include "machines/synth/SyDuo.h"
 #include "machines/synth/SyFm.h"
 #include "machines/synth/SyMono.h"
+#include "machines/waveguide/WgMachines.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -38,6 +44,15 @@ struct FactoryRow
 
 // One row per machine class: { "an_kick", make<AnKick> }.
 constexpr std::initializer_list<FactoryRow> kFactories {
+    { "mo_drum", make<MoDrum> },
+    { "mo_plate", make<MoPlate> },
+    { "mt_hat", make<MtHat> },
+    { "mt_open", make<MtOpen> },
+    { "mt_cym", make<MtCym> },
+    { "hy_kick", make<HyKick> },
+    { "hy_wood", make<HyWood> },
+    { "wg_stick", make<WgStick> },
+    { "wg_tube", make<WgTube> },
     { "nb_comb", make<NbComb> },
     { "nb_ring", make<NbRing> },
     { "nb_comp", make<NbComp> },
