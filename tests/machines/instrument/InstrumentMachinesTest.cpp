@@ -15,9 +15,9 @@ namespace
 {
 constexpr double kRate = 48000.0;
 
-using tarvo::test::magnitudeAt;
+using tarvo::test::windowedMagnitudeAt;
 using tarvo::test::peakOf;
-using tarvo::test::render;
+using tarvo::test::renderMachine;
 
 struct InstrumentCase
 {
@@ -25,16 +25,10 @@ struct InstrumentCase
     std::function<std::unique_ptr<tarvo::Machine>()> make;
 };
 
-template <class T>
-std::unique_ptr<tarvo::Machine> makeInstrument()
-{
-    return std::make_unique<T>();
-}
-
 const InstrumentCase kInstruments[] = {
-    { "tine", makeInstrument<tarvo::InTine> },
-    { "pan", makeInstrument<tarvo::InPan> },
-    { "cord", makeInstrument<tarvo::InCord> },
+    { "tine", tarvo::test::makeMachine<tarvo::InTine> },
+    { "pan", tarvo::test::makeMachine<tarvo::InPan> },
+    { "cord", tarvo::test::makeMachine<tarvo::InCord> },
 };
 
 class Instruments : public ::testing::TestWithParam<InstrumentCase>
@@ -90,10 +84,10 @@ TEST (InCord, RingsAtItsPitch)
         cord.setParam (5, stiffness);
         cord.prepare (kRate, 512);
         cord.trigger (1.0f);
-        const std::vector<float> out = render (cord, 16384);
-        const double at = magnitudeAt (out, 200.0, kRate);
-        EXPECT_GT (at, 4.0 * magnitudeAt (out, 200.0 * std::exp2 (-1.0 / 12.0), kRate)) << stiffness;
-        EXPECT_GT (at, 4.0 * magnitudeAt (out, 200.0 * std::exp2 (1.0 / 12.0), kRate)) << stiffness;
+        const std::vector<float> out = renderMachine (cord, 16384);
+        const double at = windowedMagnitudeAt (out, 200.0, kRate);
+        EXPECT_GT (at, 4.0 * windowedMagnitudeAt (out, 200.0 * std::exp2 (-1.0 / 12.0), kRate)) << stiffness;
+        EXPECT_GT (at, 4.0 * windowedMagnitudeAt (out, 200.0 * std::exp2 (1.0 / 12.0), kRate)) << stiffness;
     }
 }
 
@@ -117,10 +111,10 @@ TEST (InCord, TheSameSettingPlucksTheSameNote)
     tarvo::InCord cord;
     cord.prepare (kRate, 512);
     cord.trigger (1.0f);
-    const std::vector<float> first = render (cord, 1024);
+    const std::vector<float> first = renderMachine (cord, 1024);
     cord.reset();
     cord.trigger (1.0f);
-    EXPECT_EQ (render (cord, 1024), first);
+    EXPECT_EQ (renderMachine (cord, 1024), first);
 }
 
 TEST (InTine, BellPartialIsLeftOutFromNearHalfTheRate)
@@ -134,8 +128,8 @@ TEST (InTine, BellPartialIsLeftOutFromNearHalfTheRate)
         tine.setParam (4, 0.0f);
         tine.prepare (rate, 512);
         tine.trigger (1.0f);
-        const std::vector<float> out = render (tine, 1024);
-        return magnitudeAt (out, 6.267 * 2000.0, rate) / magnitudeAt (out, 2000.0, rate);
+        const std::vector<float> out = renderMachine (tine, 1024);
+        return windowedMagnitudeAt (out, 6.267 * 2000.0, rate) / windowedMagnitudeAt (out, 2000.0, rate);
     };
     EXPECT_GT (bellAt (28000.0), 0.02);
     EXPECT_LT (bellAt (27000.0), 1.0e-4);
@@ -149,7 +143,7 @@ TEST (InTine, TremoloDepthModulatesTheLevel)
         tine.setParam (6, 1.0f); // 12 Hz
         tine.prepare (kRate, 512);
         tine.trigger (1.0f);
-        const std::vector<float> out = render (tine, 9600);
+        const std::vector<float> out = renderMachine (tine, 9600);
         float lowest = 1.0f;
         for (size_t start = 0; start + 480 <= out.size(); start += 480)
             lowest = std::min (lowest, peakOf (std::vector<float> (out.begin() + static_cast<long> (start), out.begin() + static_cast<long> (start + 480))));
@@ -167,8 +161,8 @@ TEST (InPan, NoTuneSoundsHarmonicModes)
         pan.setParam (4, 1.0f); // modes 2 and 4 at full weight
         pan.prepare (kRate, 512);
         pan.trigger (1.0f);
-        const std::vector<float> out = render (pan, 16384);
-        return magnitudeAt (out, 200.0 * ratio, kRate) / magnitudeAt (out, 200.0 * 4.37, kRate);
+        const std::vector<float> out = renderMachine (pan, 16384);
+        return windowedMagnitudeAt (out, 200.0 * ratio, kRate) / windowedMagnitudeAt (out, 200.0 * 4.37, kRate);
     };
     EXPECT_GT (modeRatio (0.0f, 4.0), 10.0);
     EXPECT_LT (modeRatio (1.0f, 4.0), 0.1);
@@ -180,18 +174,18 @@ TEST (InPan, RetriggerAddsToTheRingingModes)
     for (tarvo::InPan* pan : { &once, &twice })
         pan->prepare (kRate, 512);
     twice.trigger (1.0f);
-    render (twice, 4800);
+    renderMachine (twice, 4800);
     twice.trigger (1.0f);
     once.trigger (1.0f);
-    const std::vector<float> fresh = render (once, 2048);
-    const std::vector<float> again = render (twice, 2048);
+    const std::vector<float> fresh = renderMachine (once, 2048);
+    const std::vector<float> again = renderMachine (twice, 2048);
     EXPECT_NE (fresh, again);
 
     twice.reset();
     twice.trigger (1.0f);
     once.reset();
     once.trigger (1.0f);
-    EXPECT_EQ (render (twice, 2048), render (once, 2048));
+    EXPECT_EQ (renderMachine (twice, 2048), renderMachine (once, 2048));
 }
 
 TEST_P (Instruments, StrikeSoundsAndEndsByItself)
@@ -217,7 +211,7 @@ TEST_P (Instruments, ExtremeSettingsStayFinite)
             m->setParam (i, v);
         m->prepare (8000.0, 512);
         m->trigger (1.0f);
-        const std::vector<float> out = render (*m, 8000);
+        const std::vector<float> out = renderMachine (*m, 8000);
         EXPECT_TRUE (tarvo::test::allFinite (out)) << v;
     }
 }
@@ -227,10 +221,10 @@ TEST_P (Instruments, ResetSilencesAtOnce)
     auto m = GetParam().make();
     m->prepare (kRate, 512);
     m->trigger (1.0f);
-    render (*m, 512);
+    renderMachine (*m, 512);
     m->reset();
     EXPECT_FALSE (m->isActive());
-    EXPECT_EQ (peakOf (render (*m, 512)), 0.0f);
+    EXPECT_EQ (peakOf (renderMachine (*m, 512)), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (All, Instruments, ::testing::ValuesIn (kInstruments), instrumentName);

@@ -19,8 +19,8 @@ namespace
 {
 constexpr double kRate = 48000.0;
 
-using tarvo::test::magnitudeAt;
-using tarvo::test::render;
+using tarvo::test::windowedMagnitudeAt;
+using tarvo::test::renderMachine;
 
 struct StackCase
 {
@@ -43,15 +43,9 @@ struct SynthCase
     std::function<std::unique_ptr<tarvo::Machine>()> make;
 };
 
-template <class T>
-std::unique_ptr<tarvo::Machine> makeSynth()
-{
-    return std::make_unique<T>();
-}
-
 const SynthCase kSynths[] = {
-    { "chord", makeSynth<tarvo::SyChord> }, { "chip", makeSynth<tarvo::SyChip> }, { "mono", makeSynth<tarvo::SyMono> },
-    { "duo", makeSynth<tarvo::SyDuo> },     { "fm", makeSynth<tarvo::SyFm> },
+    { "chord", tarvo::test::makeMachine<tarvo::SyChord> }, { "chip", tarvo::test::makeMachine<tarvo::SyChip> }, { "mono", tarvo::test::makeMachine<tarvo::SyMono> },
+    { "duo", tarvo::test::makeMachine<tarvo::SyDuo> },     { "fm", tarvo::test::makeMachine<tarvo::SyFm> },
 };
 
 class Synths : public ::testing::TestWithParam<SynthCase>
@@ -91,9 +85,9 @@ TEST (SyChord, NoVoicesSettingPlaysTheRootAlone)
         chord.setParam (5, 0.0f); // no detune
         chord.prepare (kRate, 256);
         chord.trigger (1.0f);
-        const std::vector<float> out = render (chord, 8192);
+        const std::vector<float> out = renderMachine (chord, 8192);
         const double root = 20.0 * std::pow (100.0, 0.45);
-        return std::make_pair (magnitudeAt (out, root, kRate), magnitudeAt (out, root * std::exp2 (4.0 / 12.0), kRate));
+        return std::make_pair (windowedMagnitudeAt (out, root, kRate), windowedMagnitudeAt (out, root * std::exp2 (4.0 / 12.0), kRate));
     };
     const auto [rootAlone, thirdAlone] = thirdOf (0.0f);
     const auto [rootFull, thirdFull] = thirdOf (1.0f);
@@ -153,11 +147,11 @@ TEST (SyFm, NoBrightnessIsAPureSineAtThePitch)
     fm.setParam (3, 0.0f);
     fm.prepare (kRate, 256);
     fm.trigger (1.0f);
-    const std::vector<float> out = render (fm, 8192);
+    const std::vector<float> out = renderMachine (fm, 8192);
     const double f = 20.0 * std::pow (100.0, 0.45);
-    const double fundamental = magnitudeAt (out, f, kRate);
-    EXPECT_LT (magnitudeAt (out, 2.0 * f, kRate), 0.01 * fundamental);
-    EXPECT_LT (magnitudeAt (out, 3.0 * f, kRate), 0.01 * fundamental);
+    const double fundamental = windowedMagnitudeAt (out, f, kRate);
+    EXPECT_LT (windowedMagnitudeAt (out, 2.0 * f, kRate), 0.01 * fundamental);
+    EXPECT_LT (windowedMagnitudeAt (out, 3.0 * f, kRate), 0.01 * fundamental);
 }
 
 TEST (SyFm, RatioIndexPicksTheTableRatio)
@@ -201,7 +195,7 @@ TEST_P (Synths, ExtremeSettingsStayFinite)
             m->setParam (i, v);
         m->prepare (8000.0, 256); // pitch above 0.45 of the rate at the top
         m->trigger (1.0f);
-        const std::vector<float> out = render (*m, 8000);
+        const std::vector<float> out = renderMachine (*m, 8000);
         EXPECT_TRUE (tarvo::test::allFinite (out)) << v;
         EXPECT_LT (tarvo::test::peakOf (out), 4.0f) << v;
     }
@@ -214,13 +208,13 @@ TEST_P (Synths, ResetSilencesAndPrepareStartsAgainAlike)
     a->prepare (kRate, 256);
     b->prepare (kRate, 256);
     a->trigger (1.0f);
-    render (*a, 1000);
+    renderMachine (*a, 1000);
     a->reset();
     EXPECT_FALSE (a->isActive());
     a->prepare (kRate, 256);
     a->trigger (0.7f);
     b->trigger (0.7f);
-    EXPECT_EQ (render (*a, 2048), render (*b, 2048));
+    EXPECT_EQ (renderMachine (*a, 2048), renderMachine (*b, 2048));
 }
 
 INSTANTIATE_TEST_SUITE_P (All, Synths, ::testing::ValuesIn (kSynths), synthName);
