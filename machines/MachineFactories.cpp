@@ -1,6 +1,12 @@
 // The factory of each machine class that exists, by catalogue id.
 // A machine whose row is missing here has no factory: the catalogue cannot make it.
 #include "machines/MachineRegistry.h"
+#include "machines/collision/CoBase.h"
+#include "machines/espace/EcRattle.h"
+#include "machines/espace/EcRoom.h"
+#include "machines/friction/FrBase.h"
+#include "machines/grain/GrShake.h"
+#include "machines/grain/GrTamb.h"
 #include "machines/hybrid/HyKick.h"
 #include "machines/hybrid/HyWood.h"
 #include "machines/instrument/InCord.h"
@@ -53,6 +59,14 @@ constexpr std::initializer_list<FactoryRow> kFactories {
     { "hy_wood", make<HyWood> },
     { "wg_stick", make<WgStick> },
     { "wg_tube", make<WgTube> },
+    { "gr_shake", make<GrShake> },
+    { "gr_tamb", make<GrTamb> },
+    { "co_snare", make<CoSnare> },
+    { "co_buzz", make<CoBuzz> },
+    { "fr_cuica", make<FrCuica> },
+    { "fr_bowl", make<FrBowl> },
+    { "ec_room", make<EcRoom> },
+    { "ec_rattle", make<EcRattle> },
     { "nb_comb", make<NbComb> },
     { "nb_ring", make<NbRing> },
     { "nb_comp", make<NbComp> },
