@@ -188,6 +188,17 @@ TEST (InPan, RetriggerAddsToTheRingingModes)
     EXPECT_EQ (renderMachine (twice, 2048), renderMachine (once, 2048));
 }
 
+// An exciter started at exactly its threshold never decays: it must still count as spent.
+TEST (InPan, StrikeAtTheExciterThresholdStillEnds)
+{
+    tarvo::InPan pan;
+    pan.prepare (kRate, 512);
+    pan.trigger (1.0e-6f);
+    ASSERT_TRUE (pan.isActive());
+    samplesToEnd (pan);
+    EXPECT_FALSE (pan.isActive());
+}
+
 TEST_P (Instruments, StrikeSoundsAndEndsByItself)
 {
     auto m = GetParam().make();
