@@ -1,7 +1,6 @@
 // The factory of each machine class that exists, by catalogue id.
 // A machine whose row is missing here has no factory: the catalogue cannot make it.
 #include "machines/MachineRegistry.h"
-
 #include "machines/analog/AnClap.h"
 #include "machines/analog/AnHat.h"
 #include "machines/analog/AnKick.h"
@@ -13,9 +12,36 @@
 #include "machines/analog2/VaHat.h"
 #include "machines/analog2/VaKick.h"
 #include "machines/analog2/VaSnare.h"
+#include "machines/collision/CoBase.h"
+#include "machines/espace/EcRattle.h"
+#include "machines/espace/EcRoom.h"
+#include "machines/friction/FrBase.h"
+#include "machines/grain/GrShake.h"
+#include "machines/grain/GrTamb.h"
+#include "machines/hybrid/HyKick.h"
+#include "machines/hybrid/HyWood.h"
+#include "machines/instrument/InCord.h"
+#include "machines/instrument/InPan.h"
+#include "machines/instrument/InTine.h"
+#include "machines/metal/MtCym.h"
+#include "machines/metal/MtHat.h"
+#include "machines/modal/ModalMachines.h"
+#include "machines/neighbour/NbChorus.h"
+#include "machines/neighbour/NbComb.h"
+#include "machines/neighbour/NbComp.h"
+#include "machines/neighbour/NbDist.h"
+#include "machines/neighbour/NbLadder.h"
+#include "machines/neighbour/NbRing.h"
+#include "machines/neighbour/NbSvf.h"
+#include "machines/synth/SyChip.h"
+#include "machines/synth/SyChord.h"
+#include "machines/synth/SyDuo.h"
+#include "machines/synth/SyFm.h"
+#include "machines/synth/SyMono.h"
 #include "machines/utility/UtImp.h"
 #include "machines/utility/UtNoise.h"
 #include "machines/utility/UtSine.h"
+#include "machines/waveguide/WgMachines.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -52,6 +78,38 @@ constexpr std::initializer_list<FactoryRow> kFactories {
     { "va_hat", make<VaHat> },
     { "va_clap", make<VaClap> },
     { "va_bell", make<VaBell> },
+    { "mo_drum", make<MoDrum> },
+    { "mo_plate", make<MoPlate> },
+    { "mt_hat", make<MtHat> },
+    { "mt_open", make<MtOpen> },
+    { "mt_cym", make<MtCym> },
+    { "hy_kick", make<HyKick> },
+    { "hy_wood", make<HyWood> },
+    { "wg_stick", make<WgStick> },
+    { "wg_tube", make<WgTube> },
+    { "gr_shake", make<GrShake> },
+    { "gr_tamb", make<GrTamb> },
+    { "co_snare", make<CoSnare> },
+    { "co_buzz", make<CoBuzz> },
+    { "fr_cuica", make<FrCuica> },
+    { "fr_bowl", make<FrBowl> },
+    { "ec_room", make<EcRoom> },
+    { "ec_rattle", make<EcRattle> },
+    { "nb_comb", make<NbComb> },
+    { "nb_ring", make<NbRing> },
+    { "nb_comp", make<NbComp> },
+    { "sy_chord", make<SyChord> },
+    { "sy_chip", make<SyChip> },
+    { "sy_mono", make<SyMono> },
+    { "sy_duo", make<SyDuo> },
+    { "nb_ladder", make<NbLadder> },
+    { "nb_svf", make<NbSvf> },
+    { "nb_dist", make<NbDist> },
+    { "nb_chorus", make<NbChorus> },
+    { "in_tine", make<InTine> },
+    { "in_pan", make<InPan> },
+    { "in_cord", make<InCord> },
+    { "sy_fm", make<SyFm> },
 };
 } // namespace
 

@@ -1,7 +1,5 @@
 #include "machines/analog/AnClap.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 
 #include <algorithm>
@@ -15,13 +13,9 @@ enum Param { kBursts, kSpacing, kTail, kTone, kQ };
 } // namespace
 
 AnClap::AnClap()
-    : parameters (layout())
+    : CatalogueMachine (4)
 {
 }
-
-const ParamLayout& AnClap::layout() { return catalogueLayout (4); }
-
-float AnClap::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void AnClap::prepare (double rate, int)
 {
@@ -43,12 +37,12 @@ void AnClap::silence()
 
 void AnClap::trigger (float v)
 {
-    bursts = roundHalfAway (3.0f + 2.0f * parameters[kBursts]);
-    spacing = static_cast<std::int32_t> (value (kSpacing) / 1000.0f * sampleRate);
+    bursts = roundHalfAway (3.0f + 2.0f * values[kBursts]);
+    spacing = static_cast<std::int32_t> (physical (kSpacing) / 1000.0f * sampleRate);
     span = (bursts - 1) * spacing;
     burstCoefficient = dsp::cE (0.003, sampleRate);
-    tailCoefficient = dsp::c60 (value (kTail) / 1000.0f, sampleRate);
-    filter.set (value (kTone), std::max (0.5f, value (kQ)));
+    tailCoefficient = dsp::c60 (physical (kTail) / 1000.0f, sampleRate);
+    filter.set (physical (kTone), std::max (0.5f, physical (kQ)));
     gain = dsp::rateLoudness (sampleRate) * clampUnit (v);
     noise = dsp::noteSeed (dsp::reseed::kAnClap, triggerCount);
     position = 0;

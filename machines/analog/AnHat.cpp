@@ -1,7 +1,5 @@
 #include "machines/analog/AnHat.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -21,13 +19,9 @@ constexpr float kHighpassDamping = 1.0f / 0.7f;
 } // namespace
 
 AnHat::AnHat()
-    : parameters (layout())
+    : CatalogueMachine (3)
 {
 }
-
-const ParamLayout& AnHat::layout() { return catalogueLayout (3); }
-
-float AnHat::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void AnHat::prepare (double rate, int)
 {
@@ -50,14 +44,14 @@ void AnHat::silence()
 
 void AnHat::trigger (float v)
 {
-    const float f = value (kPitch);
-    const float spread = value (kSpread) / 100.0f;
+    const float f = physical (kPitch);
+    const float spread = physical (kSpread) / 100.0f;
     for (int k = 0; k < kOscillators; ++k)
         increments[k] = static_cast<float> (f * std::pow (kRatioBases[k], spread) / sampleRate);
-    amplitudeCoefficient = dsp::c60 (value (kDecay) / 1000.0f, sampleRate);
-    bandpass.set (value (kBpf), std::max (0.5f, 0.7f + 7.3f * parameters[kSizzle]));
-    highpass.setDamping (value (kHpf), kHighpassDamping);
-    noiseMix = parameters[kNoiseMix];
+    amplitudeCoefficient = dsp::c60 (physical (kDecay) / 1000.0f, sampleRate);
+    bandpass.set (physical (kBpf), std::max (0.5f, 0.7f + 7.3f * values[kSizzle]));
+    highpass.setDamping (physical (kHpf), kHighpassDamping);
+    noiseMix = values[kNoiseMix];
     velocity = clampUnit (v);
     noise = dsp::noteSeed (dsp::reseed::kAnHat, triggerCount);
     envelope = 1.0f;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,28 +9,22 @@
 namespace tarvo
 {
 // Hat: six detuned squares and noise through a band-pass and a high-pass.
-class AnHat final : public Machine
+class AnHat final : public CatalogueMachine
 {
 public:
     static constexpr int kOscillators = 6;
 
     AnHat();
 
-    static const ParamLayout& layout();
-
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
 
-    ParamValues parameters;
     double sampleRate = 48000.0;
     bool active = false;
     float velocity = 0.0f;

@@ -1,7 +1,5 @@
 #include "machines/analog/AnKick.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/analog/AnalogShapes.h"
 #include "machines/dsp/Envelope.h"
 
@@ -17,14 +15,10 @@ constexpr float kClickHz = 4000.0f;
 } // namespace
 
 AnKick::AnKick()
-    : parameters (layout())
+    : CatalogueMachine (0)
 {
     clickIncrement = static_cast<float> (kClickHz / sampleRate);
 }
-
-const ParamLayout& AnKick::layout() { return catalogueLayout (0); }
-
-float AnKick::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void AnKick::prepare (double rate, int)
 {
@@ -45,14 +39,14 @@ void AnKick::silence()
 
 void AnKick::trigger (float v)
 {
-    f0 = value (kPitch);
-    f1 = f0 * std::pow (2.0f, value (kBend) / 12.0f);
-    pitchCoefficient = dsp::cE (value (kBendTime) / 1000.0f, sampleRate);
-    amplitudeCoefficient = dsp::c60 (value (kDecay) / 1000.0f, sampleRate);
+    f0 = physical (kPitch);
+    f1 = f0 * std::pow (2.0f, physical (kBend) / 12.0f);
+    pitchCoefficient = dsp::cE (physical (kBendTime) / 1000.0f, sampleRate);
+    amplitudeCoefficient = dsp::c60 (physical (kDecay) / 1000.0f, sampleRate);
     clickCoefficient = dsp::cE (0.0015, sampleRate);
-    holdLeft = static_cast<std::int32_t> (sampleRate * value (kHold) / 1000.0);
-    morph = parameters[kMorph];
-    clickAmplitude = parameters[kClick];
+    holdLeft = static_cast<std::int32_t> (sampleRate * physical (kHold) / 1000.0);
+    morph = values[kMorph];
+    clickAmplitude = values[kClick];
     velocity = v < 0.0f ? 0.0f : std::min (1.0f, v);
     phase = clickPhase = 0.0f;
     amplitudeEnvelope = pitchEnvelope = 1.0f;

@@ -1,32 +1,26 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 
 #include <cstdint>
 
 namespace tarvo
 {
 // Kick: a sine falling from a bent start pitch, morphing towards a triangle, with a hold and a 4 kHz click.
-class AnKick final : public Machine
+class AnKick final : public CatalogueMachine
 {
 public:
     AnKick();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
 
-    ParamValues parameters;
     double sampleRate = 48000.0;
     bool active = false;
     float velocity = 0.0f;

@@ -1,7 +1,5 @@
 #include "machines/analog/AnMetal.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -16,13 +14,9 @@ enum Param { kPitch, kRatio, kDecay, kQ };
 } // namespace
 
 AnMetal::AnMetal()
-    : parameters (layout())
+    : CatalogueMachine (5)
 {
 }
-
-const ParamLayout& AnMetal::layout() { return catalogueLayout (5); }
-
-float AnMetal::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void AnMetal::prepare (double rate, int)
 {
@@ -43,12 +37,12 @@ void AnMetal::silence()
 
 void AnMetal::trigger (float v)
 {
-    const float f1 = value (kPitch);
-    const float r = value (kRatio);
+    const float f1 = physical (kPitch);
+    const float r = physical (kRatio);
     increment1 = static_cast<float> (f1 / sampleRate);
     increment2 = static_cast<float> (f1 * r / sampleRate);
-    filter.set (f1 * std::sqrt (r), std::max (0.5f, value (kQ)));
-    amplitudeCoefficient = dsp::c60 (value (kDecay) / 1000.0f, sampleRate);
+    filter.set (f1 * std::sqrt (r), std::max (0.5f, physical (kQ)));
+    amplitudeCoefficient = dsp::c60 (physical (kDecay) / 1000.0f, sampleRate);
     velocity = clampUnit (v);
     envelope = 1.0f;
     active = true;

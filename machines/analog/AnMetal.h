@@ -1,31 +1,25 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Svf.h"
 
 namespace tarvo
 {
 // Metal: two squares at a chosen ratio through a resonant band-pass.
-class AnMetal final : public Machine
+class AnMetal final : public CatalogueMachine
 {
 public:
     AnMetal();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
 
-    ParamValues parameters;
     double sampleRate = 48000.0;
     bool active = false;
     float velocity = 0.0f;

@@ -1,7 +1,5 @@
 #include "machines/analog/AnSnare.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/analog/AnalogShapes.h"
 #include "machines/dsp/Envelope.h"
 
@@ -16,13 +14,9 @@ constexpr float kNoiseDamping = 2.0f / 3.0f; // Q 1.5
 } // namespace
 
 AnSnare::AnSnare()
-    : parameters (layout())
+    : CatalogueMachine (1)
 {
 }
-
-const ParamLayout& AnSnare::layout() { return catalogueLayout (1); }
-
-float AnSnare::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void AnSnare::prepare (double rate, int)
 {
@@ -44,14 +38,14 @@ void AnSnare::silence()
 
 void AnSnare::trigger (float v)
 {
-    f1 = value (kPitch);
-    f2 = f1 * value (kDetune);
-    sweepDepth = std::pow (2.0f, value (kSnap) / 12.0f) - 1.0f;
+    f1 = physical (kPitch);
+    f2 = f1 * physical (kDetune);
+    sweepDepth = std::pow (2.0f, physical (kSnap) / 12.0f) - 1.0f;
     sweepCoefficient = dsp::cE (0.015, sampleRate);
-    bodyCoefficient = dsp::c60 (value (kBodyDecay) / 1000.0f, sampleRate);
-    noiseCoefficient = dsp::c60 (value (kNoiseDecay) / 1000.0f, sampleRate);
-    noiseFilter.setDamping (value (kNoiseTone), kNoiseDamping);
-    balance = parameters[kBalance];
+    bodyCoefficient = dsp::c60 (physical (kBodyDecay) / 1000.0f, sampleRate);
+    noiseCoefficient = dsp::c60 (physical (kNoiseDecay) / 1000.0f, sampleRate);
+    noiseFilter.setDamping (physical (kNoiseTone), kNoiseDamping);
+    balance = values[kBalance];
     velocity = clampUnit (v);
     noise = dsp::noteSeed (dsp::reseed::kAnSnare, triggerCount);
     sweepEnvelope = bodyEnvelope = noiseEnvelope = 1.0f;

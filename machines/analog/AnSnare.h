@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,26 +9,20 @@
 namespace tarvo
 {
 // Snare: two triangles with a downward snap of pitch, and a band of noise.
-class AnSnare final : public Machine
+class AnSnare final : public CatalogueMachine
 {
 public:
     AnSnare();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
 
-    ParamValues parameters;
     double sampleRate = 48000.0;
     bool active = false;
     float velocity = 0.0f;

@@ -1,7 +1,5 @@
 #include "machines/analog/AnTom.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/analog/AnalogShapes.h"
 #include "machines/dsp/Envelope.h"
 
@@ -16,13 +14,9 @@ constexpr float kTickLowpass = 0.15f; // the same at every rate
 } // namespace
 
 AnTom::AnTom()
-    : parameters (layout())
+    : CatalogueMachine (2)
 {
 }
-
-const ParamLayout& AnTom::layout() { return catalogueLayout (2); }
-
-float AnTom::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void AnTom::prepare (double rate, int)
 {
@@ -42,14 +36,14 @@ void AnTom::silence()
 
 void AnTom::trigger (float v)
 {
-    f0 = value (kPitch);
-    f1 = f0 * std::pow (2.0f, value (kBend) / 12.0f);
-    const float decay = value (kDecay) / 1000.0f;
+    f0 = physical (kPitch);
+    f1 = f0 * std::pow (2.0f, physical (kBend) / 12.0f);
+    const float decay = physical (kDecay) / 1000.0f;
     pitchCoefficient = dsp::cE (decay / 4.0f, sampleRate);
     amplitudeCoefficient = dsp::c60 (decay, sampleRate);
     noiseCoefficient = dsp::cE (0.004, sampleRate);
-    feedback = parameters[kFeedback] * 1.6f;
-    tone = parameters[kTone];
+    feedback = values[kFeedback] * 1.6f;
+    tone = values[kTone];
     noiseEnvelope = tone;
     velocity = clampUnit (v);
     noise = dsp::noteSeed (dsp::reseed::kAnTom, triggerCount);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 
 #include <cstdint>
@@ -8,26 +8,20 @@
 namespace tarvo
 {
 // Tom: a sine with phase feedback sweeping down from a bend, and a short noise tick.
-class AnTom final : public Machine
+class AnTom final : public CatalogueMachine
 {
 public:
     AnTom();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
 
-    ParamValues parameters;
     double sampleRate = 48000.0;
     bool active = false;
     float velocity = 0.0f;

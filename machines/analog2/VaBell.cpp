@@ -1,7 +1,5 @@
 #include "machines/analog2/VaBell.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Oscillators.h"
 
 #include <cmath>
@@ -15,13 +13,9 @@ constexpr float kBandpassDamping = 0.7142857f; // Q 1.4
 } // namespace
 
 VaBell::VaBell()
-    : parameters (layout())
+    : CatalogueMachine (64)
 {
 }
-
-const ParamLayout& VaBell::layout() { return catalogueLayout (64); }
-
-float VaBell::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void VaBell::prepare (double rate, int)
 {
@@ -42,18 +36,18 @@ void VaBell::silence()
 
 void VaBell::trigger (float v)
 {
-    const float m = value (kPitch) / 100.0f;
-    const float detune = 1.0f + 0.2f * (2.0f * parameters[kDetune] - 1.0f);
+    const float m = physical (kPitch) / 100.0f;
+    const float detune = 1.0f + 0.2f * (2.0f * values[kDetune] - 1.0f);
     increment1 = static_cast<float> (va::increment (540.0f * m, sampleRate));
     increment2 = static_cast<float> (va::increment (800.0f * m * detune, sampleRate));
     phase1 = 0.0f;
     phase2 = 0.3f;
-    bandpass.setDamping (2600.0f * m * std::exp2 (2.0f * parameters[kTone] - 1.0f), kBandpassDamping);
+    bandpass.setDamping (2600.0f * m * std::exp2 (2.0f * values[kTone] - 1.0f), kBandpassDamping);
     bandpass.clear();
     envelope1 = 0.6f;
     factor1 = va::decay60 (0.035 * sampleRate);
     envelope2 = 0.4f;
-    factor2 = va::decay60Ms (value (kDecay), sampleRate);
+    factor2 = va::decay60Ms (physical (kDecay), sampleRate);
     velocity = clampUnit (v);
     active = true;
 }

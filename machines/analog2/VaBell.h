@@ -1,32 +1,26 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/analog2/VaCommon.h"
 #include "machines/dsp/Svf.h"
 
 namespace tarvo
 {
 // Cowbell: two band-limited squares through a band-pass, with a short and a long envelope.
-class VaBell final : public Machine
+class VaBell final : public CatalogueMachine
 {
 public:
     VaBell();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
 
-    ParamValues parameters;
     float phase1 = 0.0f;
     float phase2 = 0.0f;
     float increment1 = 0.0f;

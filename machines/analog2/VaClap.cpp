@@ -1,7 +1,5 @@
 #include "machines/analog2/VaClap.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Noise.h"
 
 #include <algorithm>
@@ -16,13 +14,9 @@ constexpr float kBandpassDamping = 0.625f;
 } // namespace
 
 VaClap::VaClap()
-    : parameters (layout())
+    : CatalogueMachine (63)
 {
 }
-
-const ParamLayout& VaClap::layout() { return catalogueLayout (63); }
-
-float VaClap::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void VaClap::prepare (double rate, int)
 {
@@ -43,12 +37,12 @@ void VaClap::silence()
 
 void VaClap::trigger (float v)
 {
-    claps = 1 + roundHalfAway (4.0f * parameters[kClaps]);
-    spacing = static_cast<int> (value (kSpace) * 0.001 * sampleRate);
+    claps = 1 + roundHalfAway (4.0f * values[kClaps]);
+    spacing = static_cast<int> (physical (kSpace) * 0.001 * sampleRate);
     burstLength = static_cast<int> (0.004 * sampleRate);
-    tailFactor = va::decay60Ms (value (kDecay), sampleRate);
-    tailLevel = parameters[kReverb];
-    noiseFilter.setDamping (700.0f * std::pow (3.6f, parameters[kTone]), kBandpassDamping);
+    tailFactor = va::decay60Ms (physical (kDecay), sampleRate);
+    tailLevel = values[kReverb];
+    noiseFilter.setDamping (700.0f * std::pow (3.6f, values[kTone]), kBandpassDamping);
     noiseFilter.clear();
     velocity = clampUnit (v);
     counter = 0;

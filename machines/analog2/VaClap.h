@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/analog2/VaCommon.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,27 +9,21 @@
 namespace tarvo
 {
 // Analog clap: repeated band-passed noise bursts and a tail starting with the last one.
-class VaClap final : public Machine
+class VaClap final : public CatalogueMachine
 {
 public:
     VaClap();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
     float burstLevel() const;
 
-    ParamValues parameters;
     double sampleRate = va::kInitialRate;
     int counter = 0;
     int claps = 0;

@@ -1,7 +1,5 @@
 #include "machines/analog2/VaHat.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -20,13 +18,9 @@ constexpr float kBandpassDamping = 0.4f;
 } // namespace
 
 VaHat::VaHat()
-    : parameters (layout())
+    : CatalogueMachine (62)
 {
 }
-
-const ParamLayout& VaHat::layout() { return catalogueLayout (62); }
-
-float VaHat::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void VaHat::prepare (double rate, int)
 {
@@ -49,14 +43,14 @@ void VaHat::silence()
 
 void VaHat::trigger (float v)
 {
-    const float m = value (kPitch) / 100.0f;
+    const float m = physical (kPitch) / 100.0f;
     for (int k = 0; k < kOscillators; ++k)
     {
         increments[k] = static_cast<float> (va::increment (m * kFrequencies[k], sampleRate));
         phases[k] = kStartPhases[k];
     }
 
-    const float t = std::pow (1.6f, 2.0f * parameters[kTone] - 1.0f);
+    const float t = std::pow (1.6f, 2.0f * values[kTone] - 1.0f);
     bandpass1.setDamping (3440.0f * t, kBandpassDamping);
     bandpass2.setDamping (7100.0f * t, kBandpassDamping);
     highpass.setDamping (5000.0f * t, va::kHighpassDamping);
@@ -65,8 +59,8 @@ void VaHat::trigger (float v)
     highpass.clear();
     gainCompensation = 1.0f / std::sqrt (t);
 
-    noiseAmount = parameters[kNoise];
-    envelopeFactor = va::decay60Ms (value (kDecay), sampleRate);
+    noiseAmount = values[kNoise];
+    envelopeFactor = va::decay60Ms (physical (kDecay), sampleRate);
     velocity = clampUnit (v);
     envelope = 1.0f;
     rng = va::kHatSeed;

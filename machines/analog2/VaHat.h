@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/analog2/VaCommon.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,28 +9,22 @@
 namespace tarvo
 {
 // Analog hat: six band-limited squares and noise through two band-passes and a high-pass.
-class VaHat final : public Machine
+class VaHat final : public CatalogueMachine
 {
 public:
     static constexpr int kOscillators = 6;
 
     VaHat();
 
-    static const ParamLayout& layout();
-
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
 
-    ParamValues parameters;
     float phases[kOscillators] {};
     float increments[kOscillators] {};
     double sampleRate = va::kInitialRate;

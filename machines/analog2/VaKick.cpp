@@ -1,7 +1,5 @@
 #include "machines/analog2/VaKick.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -16,13 +14,9 @@ constexpr double kTwoPi = 6.28318530717958647692;
 } // namespace
 
 VaKick::VaKick()
-    : parameters (layout())
+    : CatalogueMachine (60)
 {
 }
-
-const ParamLayout& VaKick::layout() { return catalogueLayout (60); }
-
-float VaKick::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void VaKick::prepare (double rate, int)
 {
@@ -41,15 +35,15 @@ void VaKick::silence()
 
 void VaKick::trigger (float v)
 {
-    const float style = parameters[kStyle];
-    base = value (kPitch);
-    sweep = value (kSweep);
-    amplitudeFactor = va::decay60Ms (value (kDecay), sampleRate);
+    const float style = values[kStyle];
+    base = physical (kPitch);
+    sweep = physical (kSweep);
+    amplitudeFactor = va::decay60Ms (physical (kDecay), sampleRate);
     pitchFactor = static_cast<float> (std::exp (-1.0 / (std::pow (0.15, style) * 0.04 * sampleRate)));
     clickFactor = static_cast<float> (std::exp (-1.0 / (0.0015 * sampleRate)));
-    clickLevel = (0.25f + 0.75f * style) * parameters[kAttack];
-    clickCoefficient = static_cast<float> (1.0 - std::exp (-kTwoPi * 800.0 * std::pow (12.0, parameters[kTone]) / sampleRate));
-    drive = 1.0f + 6.0f * parameters[kDrive];
+    clickLevel = (0.25f + 0.75f * style) * values[kAttack];
+    clickCoefficient = static_cast<float> (1.0 - std::exp (-kTwoPi * 800.0 * std::pow (12.0, values[kTone]) / sampleRate));
+    drive = 1.0f + 6.0f * values[kDrive];
     driveNorm = std::tanh (drive);
     velocity = clampUnit (v);
     phase = 0.0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/analog2/VaCommon.h"
 
 #include <cstdint>
@@ -8,26 +8,20 @@
 namespace tarvo
 {
 // Analog kick: a driven sine with a pitch sweep and a filtered noise click.
-class VaKick final : public Machine
+class VaKick final : public CatalogueMachine
 {
 public:
     VaKick();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
 
-    ParamValues parameters;
     double sampleRate = va::kInitialRate;
     double phase = 0.0;
     float base = 50.0f;

@@ -1,7 +1,5 @@
 #include "machines/analog2/VaSnare.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -15,13 +13,9 @@ enum Param { kPitch, kDecay, kSnap, kNoiseDecay, kTone, kStyle, kBend };
 } // namespace
 
 VaSnare::VaSnare()
-    : parameters (layout())
+    : CatalogueMachine (61)
 {
 }
-
-const ParamLayout& VaSnare::layout() { return catalogueLayout (61); }
-
-float VaSnare::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void VaSnare::prepare (double rate, int)
 {
@@ -42,16 +36,16 @@ void VaSnare::silence()
 
 void VaSnare::trigger (float v)
 {
-    const float style = parameters[kStyle];
-    base = value (kPitch);
+    const float style = values[kStyle];
+    base = physical (kPitch);
     ratio = 1.83f - 0.23f * style;
-    toneFactor = va::decay60Ms (value (kDecay), sampleRate);
-    noiseFactor = va::decay60Ms (value (kNoiseDecay), sampleRate);
+    toneFactor = va::decay60Ms (physical (kDecay), sampleRate);
+    noiseFactor = va::decay60Ms (physical (kNoiseDecay), sampleRate);
     bendFactor = static_cast<float> (std::exp (-1.0 / (0.02 * sampleRate)));
-    bend = value (kBend);
-    snappy = parameters[kSnap];
+    bend = physical (kBend);
+    snappy = values[kSnap];
     mix = 0.55f + 0.3f * style;
-    noiseFilter.setDamping (1000.0f * std::exp2 (3.0f * parameters[kTone]), va::kHighpassDamping);
+    noiseFilter.setDamping (1000.0f * std::exp2 (3.0f * values[kTone]), va::kHighpassDamping);
     noiseFilter.clear();
     velocity = clampUnit (v);
     toneEnvelope = noiseEnvelope = bendEnvelope = 1.0f;

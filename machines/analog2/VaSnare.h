@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/analog2/VaCommon.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,26 +9,20 @@
 namespace tarvo
 {
 // Analog snare: two bent sine oscillators and high-passed noise.
-class VaSnare final : public Machine
+class VaSnare final : public CatalogueMachine
 {
 public:
     VaSnare();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
 
-    ParamValues parameters;
     double sampleRate = va::kInitialRate;
     double phase1 = 0.0;
     double phase2 = 0.0;

@@ -1,7 +1,5 @@
 #include "machines/utility/UtImp.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 
 #include <algorithm>
 
@@ -14,13 +12,9 @@ constexpr float kLevel = 0.8f;
 } // namespace
 
 UtImp::UtImp()
-    : parameters (layout())
+    : CatalogueMachine (14)
 {
 }
-
-const ParamLayout& UtImp::layout() { return catalogueLayout (14); }
-
-float UtImp::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void UtImp::prepare (double rate, int)
 {
@@ -38,10 +32,10 @@ void UtImp::silence()
 
 void UtImp::trigger (float v)
 {
-    upLeft = std::max<std::int32_t> (1, static_cast<std::int32_t> (value (kUp) / 1000.0f * sampleRate + 0.5));
-    downLeft = static_cast<std::int32_t> (value (kDown) / 1000.0f * sampleRate + 0.5);
-    upLevel = parameters[kUpLevel];
-    downLevel = parameters[kDownLevel];
+    upLeft = std::max<std::int32_t> (1, static_cast<std::int32_t> (physical (kUp) / 1000.0f * sampleRate + 0.5));
+    downLeft = static_cast<std::int32_t> (physical (kDown) / 1000.0f * sampleRate + 0.5);
+    upLevel = values[kUpLevel];
+    downLevel = values[kDownLevel];
     velocity = clampUnit (v);
     active = true;
 }

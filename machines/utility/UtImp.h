@@ -1,32 +1,26 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 
 #include <cstdint>
 
 namespace tarvo
 {
 // A positive rectangle followed by a negative one, without any envelope; ends by counting samples.
-class UtImp final : public Machine
+class UtImp final : public CatalogueMachine
 {
 public:
     UtImp();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
 
-    ParamValues parameters;
     double sampleRate = 48000.0;
     bool active = false;
     std::int32_t upLeft = 0;

@@ -1,7 +1,5 @@
 #include "machines/utility/UtNoise.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/analog/AnalogShapes.h"
 #include "machines/dsp/Envelope.h"
 
@@ -14,13 +12,9 @@ constexpr float kToneDamping = 1.0f / 0.707f; // Q 0.707
 } // namespace
 
 UtNoise::UtNoise()
-    : parameters (layout())
+    : CatalogueMachine (13)
 {
 }
-
-const ParamLayout& UtNoise::layout() { return catalogueLayout (13); }
-
-float UtNoise::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void UtNoise::prepare (double rate, int)
 {
@@ -42,9 +36,9 @@ void UtNoise::silence()
 
 void UtNoise::trigger (float v)
 {
-    amplitudeCoefficient = dsp::c60 (value (kDecay) / 1000.0f, sampleRate);
-    holdLeft = static_cast<std::int32_t> (sampleRate * value (kHold) / 1000.0);
-    tone.setDamping (value (kTone), kToneDamping);
+    amplitudeCoefficient = dsp::c60 (physical (kDecay) / 1000.0f, sampleRate);
+    holdLeft = static_cast<std::int32_t> (sampleRate * physical (kHold) / 1000.0);
+    tone.setDamping (physical (kTone), kToneDamping);
     tone.clear();
     noise = dsp::noteSeed (dsp::reseed::kUtNoise, triggerCount);
     gain = dsp::rateLoudness (sampleRate) * clampUnit (v);

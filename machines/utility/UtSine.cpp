@@ -1,7 +1,5 @@
 #include "machines/utility/UtSine.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/analog/AnalogShapes.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
@@ -16,13 +14,9 @@ enum Param { kPitch, kBend, kBendTime, kDecay, kHold };
 } // namespace
 
 UtSine::UtSine()
-    : parameters (layout())
+    : CatalogueMachine (12)
 {
 }
-
-const ParamLayout& UtSine::layout() { return catalogueLayout (12); }
-
-float UtSine::value (int index) const { return physicalValue (layout().specs[index], parameters[index]); }
 
 void UtSine::prepare (double rate, int)
 {
@@ -41,11 +35,11 @@ void UtSine::silence()
 
 void UtSine::trigger (float v)
 {
-    f0 = value (kPitch);
-    f1 = f0 * std::pow (2.0f, value (kBend) / 12.0f);
-    pitchCoefficient = dsp::cE (value (kBendTime) / 1000.0f, sampleRate);
-    amplitudeCoefficient = dsp::c60 (value (kDecay) / 1000.0f, sampleRate);
-    holdLeft = static_cast<std::int32_t> (sampleRate * value (kHold) / 1000.0);
+    f0 = physical (kPitch);
+    f1 = f0 * std::pow (2.0f, physical (kBend) / 12.0f);
+    pitchCoefficient = dsp::cE (physical (kBendTime) / 1000.0f, sampleRate);
+    amplitudeCoefficient = dsp::c60 (physical (kDecay) / 1000.0f, sampleRate);
+    holdLeft = static_cast<std::int32_t> (sampleRate * physical (kHold) / 1000.0);
     velocity = clampUnit (v);
     phase = 0.0f;
     amplitudeEnvelope = pitchEnvelope = 1.0f;

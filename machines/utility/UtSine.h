@@ -1,32 +1,26 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 
 #include <cstdint>
 
 namespace tarvo
 {
 // A sine falling from a bent start pitch, held, then decaying.
-class UtSine final : public Machine
+class UtSine final : public CatalogueMachine
 {
 public:
     UtSine();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
     bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
 
-    ParamValues parameters;
     double sampleRate = 48000.0;
     bool active = false;
     float phase = 0.0f;
