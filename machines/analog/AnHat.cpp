@@ -1,7 +1,7 @@
 #include "machines/analog/AnHat.h"
 
 #include "machines/dsp/Envelope.h"
-#include "machines/dsp/Oscillators.h"
+#include "machines/analog/AnalogShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,10 +65,7 @@ void AnHat::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        float sum = 0.0f;
-        for (int k = 0; k < kOscillators; ++k)
-            sum += dsp::blepSquare (phases[k], increments[k]);
-        const float m = sum / static_cast<float> (kOscillators);
+        const float m = analog::squareSum (phases, increments) / static_cast<float> (kOscillators);
         const float x = m + noiseMix * (dsp::nextNoise (noise) - m);
         const float h = highpass.tick (bandpass.tick (x).bp).hp;
 

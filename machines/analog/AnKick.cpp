@@ -1,6 +1,5 @@
 #include "machines/analog/AnKick.h"
 
-#include "machines/analog/AnalogShapes.h"
 #include "machines/dsp/Envelope.h"
 
 #include <algorithm>
@@ -33,23 +32,21 @@ void AnKick::silence()
 {
     active = false;
     holdLeft = 0;
-    amplitudeEnvelope = pitchEnvelope = clickAmplitude = 0.0f;
-    phase = clickPhase = 0.0f;
+    amplitudeEnvelope = clickAmplitude = clickPhase = 0.0f;
+    body.clear();
 }
 
 void AnKick::trigger (float v)
 {
-    f0 = physical (kPitch);
-    f1 = f0 * std::pow (2.0f, physical (kBend) / 12.0f);
-    pitchCoefficient = dsp::cE (physical (kBendTime) / 1000.0f, sampleRate);
+    body.start (physical (kPitch), physical (kBend), dsp::cE (physical (kBendTime) / 1000.0f, sampleRate));
     amplitudeCoefficient = dsp::c60 (physical (kDecay) / 1000.0f, sampleRate);
     clickCoefficient = dsp::cE (0.0015, sampleRate);
     holdLeft = static_cast<std::int32_t> (sampleRate * physical (kHold) / 1000.0);
     morph = values[kMorph];
     clickAmplitude = values[kClick];
     velocity = v < 0.0f ? 0.0f : std::min (1.0f, v);
-    phase = clickPhase = 0.0f;
-    amplitudeEnvelope = pitchEnvelope = 1.0f;
+    clickPhase = 0.0f;
+    amplitudeEnvelope = 1.0f;
     active = true;
 }
 
@@ -60,20 +57,18 @@ void AnKick::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const float f = analog::sweptFrequency (f0, f1, pitchEnvelope);
-        pitchEnvelope *= pitchCoefficient;
-        analog::advance (phase, f / sampleRate);
+        const float phase = body.next (sampleRate);
         const float s = std::sin (analog::kTwoPi * phase);
-        float body = s + morph * (analog::triangle (phase) - s);
+        float shape = s + morph * (analog::triangle (phase) - s);
 
         analog::holdThenDecay (holdLeft, amplitudeEnvelope, amplitudeCoefficient);
-        body *= amplitudeEnvelope;
+        shape *= amplitudeEnvelope;
 
         analog::advance (clickPhase, clickIncrement);
         const float click = std::sin (analog::kTwoPi * clickPhase) * clickAmplitude;
         clickAmplitude *= clickCoefficient;
 
-        out[i] += (body + click) * velocity;
+        out[i] += (shape + click) * velocity;
 
         if (holdLeft == 0 && amplitudeEnvelope < dsp::kEndThreshold)
         {

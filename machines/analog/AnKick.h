@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machines/CatalogueMachine.h"
+#include "machines/analog/AnalogShapes.h"
 
 #include <cstdint>
 
@@ -25,15 +26,11 @@ private:
     bool active = false;
     float velocity = 0.0f;
     float morph = 0.0f;
-    float f0 = 0.0f;
-    float f1 = 0.0f;
-    float pitchCoefficient = 0.0f;
     float amplitudeCoefficient = 0.0f;
     float clickCoefficient = 0.0f;
     float amplitudeEnvelope = 0.0f;
-    float pitchEnvelope = 0.0f;
     float clickAmplitude = 0.0f;
-    float phase = 0.0f;
+    analog::SweptPhase body;
     float clickPhase = 0.0f;
     float clickIncrement = 0.0f;
     std::int32_t holdLeft = 0;

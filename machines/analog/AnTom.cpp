@@ -1,6 +1,5 @@
 #include "machines/analog/AnTom.h"
 
-#include "machines/analog/AnalogShapes.h"
 #include "machines/dsp/Envelope.h"
 
 #include <cmath>
@@ -30,16 +29,15 @@ void AnTom::reset() { silence(); }
 void AnTom::silence()
 {
     active = false;
-    amplitudeEnvelope = pitchEnvelope = noiseEnvelope = 0.0f;
-    phase = previous = noiseLowpass = 0.0f;
+    amplitudeEnvelope = noiseEnvelope = 0.0f;
+    previous = noiseLowpass = 0.0f;
+    sweep.clear();
 }
 
 void AnTom::trigger (float v)
 {
-    f0 = physical (kPitch);
-    f1 = f0 * std::pow (2.0f, physical (kBend) / 12.0f);
     const float decay = physical (kDecay) / 1000.0f;
-    pitchCoefficient = dsp::cE (decay / 4.0f, sampleRate);
+    sweep.start (physical (kPitch), physical (kBend), dsp::cE (decay / 4.0f, sampleRate));
     amplitudeCoefficient = dsp::c60 (decay, sampleRate);
     noiseCoefficient = dsp::cE (0.004, sampleRate);
     feedback = values[kFeedback] * 1.6f;
@@ -47,8 +45,8 @@ void AnTom::trigger (float v)
     noiseEnvelope = tone;
     velocity = clampUnit (v);
     noise = dsp::noteSeed (dsp::reseed::kAnTom, triggerCount);
-    phase = previous = 0.0f;
-    amplitudeEnvelope = pitchEnvelope = 1.0f;
+    previous = 0.0f;
+    amplitudeEnvelope = 1.0f;
     active = true;
 }
 
@@ -59,10 +57,7 @@ void AnTom::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const float f = analog::sweptFrequency (f0, f1, pitchEnvelope);
-        pitchEnvelope *= pitchCoefficient;
-        analog::advance (phase, f / sampleRate);
-        const float y = std::sin (analog::kTwoPi * phase + feedback * previous);
+        const float y = std::sin (analog::kTwoPi * sweep.next (sampleRate) + feedback * previous);
         previous = y;
 
         const float d = dsp::nextNoise (noise) - noiseLowpass;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machines/CatalogueMachine.h"
+#include "machines/analog/AnalogShapes.h"
 #include "machines/dsp/Noise.h"
 
 #include <cstdint>
@@ -27,15 +28,11 @@ private:
     float velocity = 0.0f;
     float feedback = 0.0f;
     float tone = 0.0f;
-    float f0 = 0.0f;
-    float f1 = 0.0f;
-    float pitchCoefficient = 0.0f;
     float amplitudeCoefficient = 0.0f;
     float noiseCoefficient = 0.0f;
     float amplitudeEnvelope = 0.0f;
-    float pitchEnvelope = 0.0f;
     float noiseEnvelope = 0.0f;
-    float phase = 0.0f;
+    analog::SweptPhase sweep;
     float previous = 0.0f;
     float noiseLowpass = 0.0f;
     std::uint32_t noise = dsp::kNoiseSeed;

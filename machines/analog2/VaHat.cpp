@@ -1,7 +1,7 @@
 #include "machines/analog2/VaHat.h"
 
 #include "machines/dsp/Noise.h"
-#include "machines/dsp/Oscillators.h"
+#include "machines/analog/AnalogShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,10 +74,7 @@ void VaHat::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        float sum = 0.0f;
-        for (int k = 0; k < kOscillators; ++k)
-            sum += dsp::blepSquare (phases[k], increments[k]);
-        const float x = sum * (1.0f - noiseAmount) / 6.0f + 0.6f * noiseAmount * dsp::nextNoise (rng);
+        const float x = analog::squareSum (phases, increments) * (1.0f - noiseAmount) / 6.0f + 0.6f * noiseAmount * dsp::nextNoise (rng);
         const float y = highpass.tick (bandpass1.tick (x).bp + bandpass2.tick (x).bp).hp;
 
         out[i] += 1.9f * y * envelope * velocity * gainCompensation;

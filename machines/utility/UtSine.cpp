@@ -1,6 +1,5 @@
 #include "machines/utility/UtSine.h"
 
-#include "machines/analog/AnalogShapes.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -29,20 +28,18 @@ void UtSine::reset() { silence(); }
 void UtSine::silence()
 {
     active = false;
-    phase = amplitudeEnvelope = pitchEnvelope = 0.0f;
+    amplitudeEnvelope = 0.0f;
+    sweep.clear();
     holdLeft = 0;
 }
 
 void UtSine::trigger (float v)
 {
-    f0 = physical (kPitch);
-    f1 = f0 * std::pow (2.0f, physical (kBend) / 12.0f);
-    pitchCoefficient = dsp::cE (physical (kBendTime) / 1000.0f, sampleRate);
+    sweep.start (physical (kPitch), physical (kBend), dsp::cE (physical (kBendTime) / 1000.0f, sampleRate));
     amplitudeCoefficient = dsp::c60 (physical (kDecay) / 1000.0f, sampleRate);
     holdLeft = static_cast<std::int32_t> (sampleRate * physical (kHold) / 1000.0);
     velocity = clampUnit (v);
-    phase = 0.0f;
-    amplitudeEnvelope = pitchEnvelope = 1.0f;
+    amplitudeEnvelope = 1.0f;
     active = true;
 }
 
@@ -53,9 +50,7 @@ void UtSine::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const float f = analog::sweptFrequency (f0, f1, pitchEnvelope);
-        pitchEnvelope *= pitchCoefficient;
-        analog::advance (phase, f / sampleRate);
+        const float phase = sweep.next (sampleRate);
         analog::holdThenDecay (holdLeft, amplitudeEnvelope, amplitudeCoefficient);
 
         out[i] += dsp::polySine (phase) * velocity * 0.55f * amplitudeEnvelope;

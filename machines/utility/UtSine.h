@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machines/CatalogueMachine.h"
+#include "machines/analog/AnalogShapes.h"
 
 #include <cstdint>
 
@@ -23,12 +24,8 @@ private:
 
     double sampleRate = 48000.0;
     bool active = false;
-    float phase = 0.0f;
+    analog::SweptPhase sweep;
     float amplitudeEnvelope = 0.0f;
-    float pitchEnvelope = 0.0f;
-    float f1 = 0.0f;
-    float f0 = 0.0f;
-    float pitchCoefficient = 0.0f;
     float amplitudeCoefficient = 0.0f;
     float velocity = 0.0f;
     std::int32_t holdLeft = 0;

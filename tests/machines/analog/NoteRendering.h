@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machines/MachineRegistry.h"
+#include "tests/machines/MachineSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +33,11 @@ inline std::unique_ptr<Machine> prepared (const char* id, const Settings& settin
     return m;
 }
 
-// Renders n samples in blocks of 64.
-inline std::vector<float> render (Machine& m, int n)
-{
-    std::vector<float> out (static_cast<size_t> (n), 0.0f);
-    for (int i = 0; i < n; i += 64)
-        m.process (out.data() + i, std::min (64, n - i));
-    return out;
-}
-
 // Triggers and renders n samples.
 inline std::vector<float> note (Machine& m, int n, float velocity = 1.0f)
 {
     m.trigger (velocity);
-    return render (m, n);
+    return test::renderMachine (m, n);
 }
 
 // Samples rendered, one at a time, until the machine turned inactive (limit when it never did).
@@ -63,10 +55,7 @@ inline int samplesUntilEnd (Machine& m, int limit)
 
 inline double rms (const std::vector<float>& x, size_t from, size_t to)
 {
-    double sum = 0.0;
-    for (size_t i = from; i < to; ++i)
-        sum += static_cast<double> (x[i]) * x[i];
-    return std::sqrt (sum / static_cast<double> (to - from));
+    return std::sqrt (test::energy (x, from, to) / static_cast<double> (to - from));
 }
 
 inline double meanAbs (const std::vector<float>& x, size_t from, size_t to)
