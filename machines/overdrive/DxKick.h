@@ -1,0 +1,44 @@
+#pragma once
+
+#include "machines/Machine.h"
+#include "machines/dsp/NoiseClick.h"
+#include "machines/overdrive/Drive.h"
+
+#include <cstdint>
+
+namespace tarvo
+{
+// Overdriven kick: a swept sine through the drive, with a noise click.
+class DxKick final : public Machine
+{
+public:
+    DxKick();
+
+    static const ParamLayout& layout();
+
+    void prepare (double sampleRate, int maxBlock) override;
+    void reset() override;
+    void trigger (float velocity) override;
+    void process (float* out, int n) override;
+    bool isActive() const override { return active; }
+    ParamLayout params() const override { return layout(); }
+    void setParam (int index, float value) override { parameters.set (index, value); }
+
+private:
+    ParamValues parameters;
+    double sampleRate = 48000.0;
+    bool active = false;
+    float amplitudeEnvelope = 0.0f;
+    float amplitudeCoefficient = 0.0f;
+    float velocity = 0.0f;
+    float phase = 0.0f;
+    float endFrequency = 0.0f;
+    float startFrequency = 0.0f;
+    float pitchEnvelope = 0.0f;
+    float pitchCoefficient = 0.0f;
+    float clickLevel = 0.0f;
+    overdrive::Drive drive;
+    dsp::NoiseClick click;
+    std::uint32_t triggerCount = 0;
+};
+} // namespace tarvo

@@ -1,0 +1,101 @@
+#include "machines/overdrive/DxSnare.h"
+
+#include "machines/ParamLaw.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Noise.h"
+#include "machines/dsp/Oscillators.h"
+
+namespace tarvo
+{
+namespace
+{
+constexpr float kNoiseQ = 1.2f;
+
+const ParamLayout kLayout { {
+                                { "pitch", "Pitch", "PITCH", 0.61f, ParamUnit::Hertz, 120.0f, 400.0f, true },
+                                { "detune", "Detune", "DTUNE", 0.15f, ParamUnit::Plain, 1.2f, 2.0f },
+                                { "body", "Body Decay", "BODY", 0.23f, ParamUnit::Milliseconds, 20.0f, 500.0f, true },
+                                { "ndec", "Noise Decay", "NDEC", 0.76f, ParamUnit::Milliseconds, 20.0f, 700.0f, true },
+                                { "tone", "Noise Tone", "NTONE", 0.22f, ParamUnit::Hertz, 600.0f, 9000.0f, true },
+                                { "dist", "Dist", "DIST", 0.17f, ParamUnit::Percent, 0.0f, 1.0f },
+                                { "hard", "Hard", "HARD", 0.53f, ParamUnit::Percent, 0.0f, 1.0f },
+                                { "bal", "Balance", "BAL", 0.81f, ParamUnit::Percent, 0.0f, 1.0f },
+                            },
+                            8 };
+
+void advance (float& phase, float increment)
+{
+    phase += increment;
+    if (phase >= 1.0f)
+        phase -= 1.0f;
+}
+} // namespace
+
+DxSnare::DxSnare()
+    : parameters (kLayout)
+{
+}
+
+const ParamLayout& DxSnare::layout() { return kLayout; }
+
+void DxSnare::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    filter.sampleRate = rate;
+    triggerCount = 0;
+    reset();
+}
+
+void DxSnare::reset()
+{
+    active = false;
+    bodyEnvelope = noiseEnvelope = 0.0f;
+    phase1 = phase2 = 0.0f;
+    filter.clear();
+}
+
+void DxSnare::trigger (float vel)
+{
+    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const float f1 = value (0);
+    const float ratio = value (1);
+    increment1 = static_cast<float> (f1 / sampleRate);
+    increment2 = static_cast<float> (f1 * ratio / sampleRate);
+    bodyCoefficient = dsp::c60 (value (2) / 1000.0f, sampleRate);
+    noiseCoefficient = dsp::c60 (value (3) / 1000.0f, sampleRate);
+    filter.setDamping (value (4), 1.0f / kNoiseQ);
+    filter.clear();
+    noiseGain = 1.0f / kNoiseQ;
+    drive.set (parameters[5], parameters[6]);
+    balance = parameters[7];
+    noise = dsp::noteSeed (dsp::reseed::kDxSnare, triggerCount);
+    velocity = clampUnit (vel);
+    phase1 = phase2 = 0.0f;
+    bodyEnvelope = noiseEnvelope = 1.0f;
+    active = true;
+}
+
+void DxSnare::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        advance (phase1, increment1);
+        advance (phase2, increment2);
+        const float body = (dsp::polySine (phase1) + dsp::polySine (phase2)) * 0.5f * bodyEnvelope;
+        const float band = filter.tick (dsp::nextNoise (noise)).bp * noiseGain * noiseEnvelope;
+        const float mix = (1.0f - balance) * body + balance * band;
+        out[i] += drive (mix) * velocity * 1.33f;
+        bodyEnvelope *= bodyCoefficient;
+        noiseEnvelope *= noiseCoefficient;
+
+        if (bodyEnvelope < dsp::kEndThreshold && noiseEnvelope < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo

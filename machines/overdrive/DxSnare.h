@@ -1,0 +1,48 @@
+#pragma once
+
+#include "machines/Machine.h"
+#include "machines/dsp/Noise.h"
+#include "machines/dsp/Svf.h"
+#include "machines/overdrive/Drive.h"
+
+#include <cstdint>
+
+namespace tarvo
+{
+// Overdriven snare: two sines a chosen ratio apart and a band of noise, mixed, then driven.
+class DxSnare final : public Machine
+{
+public:
+    DxSnare();
+
+    static const ParamLayout& layout();
+
+    void prepare (double sampleRate, int maxBlock) override;
+    void reset() override;
+    void trigger (float velocity) override;
+    void process (float* out, int n) override;
+    bool isActive() const override { return active; }
+    ParamLayout params() const override { return layout(); }
+    void setParam (int index, float value) override { parameters.set (index, value); }
+
+private:
+    ParamValues parameters;
+    double sampleRate = 48000.0;
+    bool active = false;
+    float bodyEnvelope = 0.0f;
+    float noiseEnvelope = 0.0f;
+    float bodyCoefficient = 0.0f;
+    float noiseCoefficient = 0.0f;
+    float phase1 = 0.0f;
+    float phase2 = 0.0f;
+    float increment1 = 0.0f;
+    float increment2 = 0.0f;
+    float velocity = 0.0f;
+    float noiseGain = 0.0f;
+    float balance = 0.0f;
+    overdrive::Drive drive;
+    std::uint32_t noise = dsp::kNoiseSeed;
+    dsp::Svf filter;
+    std::uint32_t triggerCount = 0;
+};
+} // namespace tarvo

@@ -1,0 +1,82 @@
+#include "machines/physical/PmBell.h"
+
+#include "machines/ParamLaw.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Oscillators.h"
+#include "machines/physical/Resonance.h"
+
+namespace tarvo
+{
+namespace
+{
+const ParamLayout kLayout { {
+                                { "pitch", "Pitch", "PITCH", 0.55f, ParamUnit::Hertz, 100.0f, 1200.0f, true },
+                                { "ratio", "Ratio", "RATIO", 0.42f, ParamUnit::Plain, 1.01f, 2.5f },
+                                { "tone", "Tone", "TONE", 0.6f, ParamUnit::Hertz, 300.0f, 9000.0f, true },
+                                { "reso", "Reso", "RESO", 0.45f, ParamUnit::Plain, 1.0f, 24.0f, true },
+                                { "decay", "Decay", "DECAY", 0.45f, ParamUnit::Milliseconds, 30.0f, 3000.0f, true },
+                                { "snap", "Snap", "SNAP", 0.25f, ParamUnit::Percent, 0.0f, 1.0f },
+                            },
+                            6 };
+} // namespace
+
+PmBell::PmBell()
+    : parameters (kLayout)
+{
+}
+
+const ParamLayout& PmBell::layout() { return kLayout; }
+
+void PmBell::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    tone.sampleRate = rate;
+    reset();
+}
+
+void PmBell::reset()
+{
+    active = false;
+    envelope = 0.0f;
+    phase1 = phase2 = 0.0f;
+    tone.clear();
+}
+
+void PmBell::trigger (float vel)
+{
+    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const float f = value (0);
+    const float ratio = value (1);
+    increment1 = static_cast<float> (f / sampleRate);
+    increment2 = static_cast<float> (f * ratio / sampleRate);
+    q = physical::resonance (value (3));
+    inverseQ = 1.0f / q;
+    tone.set (value (2), q);
+    tone.clear();
+    decayCoefficient = dsp::c60 (value (4) / 1000.0f, sampleRate);
+    snap = parameters[5];
+    velocity = clampUnit (vel);
+    envelope = 1.0f;
+    active = true;
+}
+
+void PmBell::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = 0.5f * (dsp::blepSquare (phase1, increment1) + dsp::blepSquare (phase2, increment2));
+        const float y = tone.tick (x).bp * inverseQ;
+        out[i] += (snap * x + (1.0f - snap) * y) * velocity * 1.14f * envelope;
+        envelope *= decayCoefficient;
+
+        if (envelope < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo

@@ -1,0 +1,91 @@
+#include "machines/physical/PmClave.h"
+
+#include "machines/ParamLaw.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/physical/Resonance.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+const ParamLayout kLayout { {
+                                { "pitch", "Pitch", "PITCH", 0.55f, ParamUnit::Hertz, 300.0f, 4000.0f, true },
+                                { "reso", "Reso", "RESO", 0.5f, ParamUnit::Plain, 6.0f, 48.0f, true },
+                                { "decay", "Decay", "DECAY", 0.3f, ParamUnit::Milliseconds, 5.0f, 400.0f, true },
+                                { "click", "Click", "CLICK", 0.2f, ParamUnit::Milliseconds, 0.05f, 6.0f, true },
+                            },
+                            4 };
+
+constexpr double kReferenceRate = 192000.0;
+} // namespace
+
+PmClave::PmClave()
+    : parameters (kLayout)
+{
+}
+
+const ParamLayout& PmClave::layout() { return kLayout; }
+
+void PmClave::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    filter.sampleRate = rate;
+    triggerCount = 0;
+    reset();
+}
+
+void PmClave::reset()
+{
+    active = false;
+    envelope = 0.0f;
+    burstLeft = 0;
+    filter.clear();
+}
+
+void PmClave::trigger (float vel)
+{
+    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const float q = physical::resonance (value (1));
+    inverseQ = 1.0f / q;
+    filter.set (value (0), q);
+    filter.clear();
+
+    const double clickSeconds = value (3) / 1000.0f;
+    burstLeft = static_cast<std::int32_t> (std::max (1.0, sampleRate * clickSeconds));
+    noiseAmplitude = static_cast<float> (1.0 / std::sqrt (std::trunc (std::max (1.0, kReferenceRate * clickSeconds))));
+
+    decayCoefficient = dsp::c60 (value (2) / 1000.0f, sampleRate);
+    noise = dsp::noteSeed (dsp::reseed::kPmClave, triggerCount);
+    gain = dsp::rateLoudness (sampleRate) * clampUnit (vel);
+    envelope = 1.0f;
+    active = true;
+}
+
+void PmClave::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        float e = 0.0f;
+        if (burstLeft > 0)
+        {
+            --burstLeft;
+            e = dsp::nextNoise (noise) * noiseAmplitude;
+        }
+        const float y = filter.tick (e).bp;
+        out[i] += y * gain * 269.0f * envelope * inverseQ;
+        envelope *= decayCoefficient;
+
+        if (envelope < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo

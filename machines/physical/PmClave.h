@@ -1,0 +1,41 @@
+#pragma once
+
+#include "machines/Machine.h"
+#include "machines/dsp/Noise.h"
+#include "machines/dsp/Svf.h"
+
+#include <cstdint>
+
+namespace tarvo
+{
+// Clave: a short noise burst ringing a narrow band-pass.
+class PmClave final : public Machine
+{
+public:
+    PmClave();
+
+    static const ParamLayout& layout();
+
+    void prepare (double sampleRate, int maxBlock) override;
+    void reset() override;
+    void trigger (float velocity) override;
+    void process (float* out, int n) override;
+    bool isActive() const override { return active; }
+    ParamLayout params() const override { return layout(); }
+    void setParam (int index, float value) override { parameters.set (index, value); }
+
+private:
+    ParamValues parameters;
+    double sampleRate = 48000.0;
+    bool active = false;
+    float envelope = 0.0f;
+    float decayCoefficient = 0.0f;
+    float gain = 0.0f;
+    float inverseQ = 1.0f;
+    float noiseAmplitude = 0.0f;
+    std::int32_t burstLeft = 0;
+    std::uint32_t noise = dsp::kNoiseSeed;
+    dsp::Svf filter;
+    std::uint32_t triggerCount = 0;
+};
+} // namespace tarvo

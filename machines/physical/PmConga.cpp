@@ -1,0 +1,101 @@
+#include "machines/physical/PmConga.h"
+
+#include "machines/ParamLaw.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Oscillators.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+const ParamLayout kLayout { {
+                                { "pitch", "Pitch", "PITCH", 0.45f, ParamUnit::Hertz, 60.0f, 700.0f, true },
+                                { "bend", "Bend", "BEND", 0.3f, ParamUnit::Semitones, 0.0f, 18.0f },
+                                { "bendt", "Bend Time", "BNDT", 0.3f, ParamUnit::Milliseconds, 2.0f, 250.0f, true },
+                                { "decay", "Decay", "DECAY", 0.4f, ParamUnit::Milliseconds, 40.0f, 2500.0f, true },
+                                { "slap", "Slap", "SLAP", 0.3f, ParamUnit::Percent, 0.0f, 1.0f },
+                                { "tone", "Tone", "TONE", 0.55f, ParamUnit::Hertz, 400.0f, 9000.0f, true },
+                            },
+                            6 };
+
+constexpr float kToneDamping = 0.5f; // Q 2
+} // namespace
+
+PmConga::PmConga()
+    : parameters (kLayout)
+{
+}
+
+const ParamLayout& PmConga::layout() { return kLayout; }
+
+void PmConga::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    tone.sampleRate = rate;
+    triggerCount = 0;
+    reset();
+}
+
+void PmConga::reset()
+{
+    active = false;
+    envelope = bendEnvelope = 0.0f;
+    phase = 0.0f;
+    burstLeft = 0;
+    tone.clear();
+}
+
+void PmConga::trigger (float vel)
+{
+    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    increment = static_cast<float> (value (0) / sampleRate);
+    bendAmount = std::pow (2.0f, value (1) / 12.0f) - 1.0f;
+    const float bendSeconds = value (2) / 1000.0f;
+    bendEnvelope = 1.0f;
+    bendCoefficient = dsp::c60 (bendSeconds, sampleRate);
+    decayCoefficient = dsp::c60 (value (3) / 1000.0f, sampleRate);
+    slap = parameters[4];
+    tone.setDamping (value (5), kToneDamping);
+    tone.clear();
+    bandGain = 0.5f;
+    burstLeft = static_cast<std::int32_t> (std::max (1.0, sampleRate * bendSeconds));
+    noise = dsp::noteSeed (dsp::reseed::kPmConga, triggerCount);
+    velocity = clampUnit (vel);
+    envelope = 1.0f;
+    phase = 0.0f;
+    active = true;
+}
+
+void PmConga::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        phase += increment * (1.0f + bendAmount * bendEnvelope);
+        phase -= std::floor (phase);
+        const float s = dsp::polySine (phase);
+
+        float y = 0.0f;
+        if (burstLeft > 0)
+        {
+            --burstLeft;
+            y = bandGain * tone.tick (dsp::nextNoise (noise)).bp;
+        }
+
+        out[i] += (s * (1.0f - 0.5f * slap) + slap * y) * velocity * 1.34f * envelope;
+        bendEnvelope *= bendCoefficient;
+        envelope *= decayCoefficient;
+
+        if (envelope < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo

@@ -1,0 +1,87 @@
+#include "machines/physical/PmShaker.h"
+
+#include "machines/ParamLaw.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/physical/Resonance.h"
+
+namespace tarvo
+{
+namespace
+{
+const ParamLayout kLayout { {
+                                { "tone", "Tone", "TONE", 0.6f, ParamUnit::Hertz, 800.0f, 15000.0f, true },
+                                { "reso", "Reso", "RESO", 0.35f, ParamUnit::Plain, 0.7f, 8.0f, true },
+                                { "attack", "Attack", "ATK", 0.35f, ParamUnit::Milliseconds, 1.0f, 120.0f, true },
+                                { "decay", "Decay", "DECAY", 0.35f, ParamUnit::Milliseconds, 30.0f, 700.0f, true },
+                                { "body", "Body", "BODY", 0.3f, ParamUnit::Percent, 0.0f, 1.0f },
+                            },
+                            5 };
+} // namespace
+
+PmShaker::PmShaker()
+    : parameters (kLayout)
+{
+}
+
+const ParamLayout& PmShaker::layout() { return kLayout; }
+
+void PmShaker::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    upper.sampleRate = rate;
+    lower.sampleRate = rate;
+    triggerCount = 0;
+    reset();
+}
+
+void PmShaker::reset()
+{
+    active = false;
+    attackState = 1.0f;
+    decayEnvelope = 0.0f;
+    upper.clear();
+    lower.clear();
+}
+
+void PmShaker::trigger (float vel)
+{
+    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const float q = physical::resonance (value (1));
+    inverseQ = 1.0f / q;
+    const float f = value (0);
+    upper.set (f, q);
+    lower.set (f * 0.5f, q);
+    upper.clear();
+    lower.clear();
+    attackState = 1.0f;
+    attackCoefficient = dsp::c5 (value (2) / 1000.0f, sampleRate);
+    decayEnvelope = 1.0f;
+    decayCoefficient = dsp::c60 (value (3) / 1000.0f, sampleRate);
+    body = parameters[4];
+    noise = dsp::noteSeed (dsp::reseed::kPmShaker, triggerCount);
+    gain = dsp::rateLoudness (sampleRate) * clampUnit (vel);
+    active = true;
+}
+
+void PmShaker::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = dsp::nextNoise (noise);
+        const float y1 = upper.tick (x).bp * inverseQ;
+        const float y2 = lower.tick (x).bp * inverseQ;
+        out[i] += ((1.0f - body) * y1 + body * y2) * gain * 4.37f * decayEnvelope * (1.0f - attackState);
+        attackState *= attackCoefficient;
+        decayEnvelope *= decayCoefficient;
+
+        if (decayEnvelope < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo

@@ -1,0 +1,94 @@
+#include "machines/physical/PmTom.h"
+
+#include "machines/ParamLaw.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Oscillators.h"
+
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+const ParamLayout kLayout { {
+                                { "pitch", "Pitch", "PITCH", 0.4f, ParamUnit::Hertz, 50.0f, 500.0f, true },
+                                { "bend", "Bend", "BEND", 0.35f, ParamUnit::Semitones, 0.0f, 24.0f },
+                                { "bendt", "Bend Time", "BNDT", 0.35f, ParamUnit::Milliseconds, 2.0f, 400.0f, true },
+                                { "hold", "Hold", "HOLD", 0.0f, ParamUnit::Milliseconds, 0.0f, 200.0f },
+                                { "decay", "Decay", "DECAY", 0.45f, ParamUnit::Milliseconds, 50.0f, 2000.0f, true },
+                                { "stick", "Stick", "STICK", 0.35f, ParamUnit::Percent, 0.0f, 1.0f },
+                                { "stickt", "Stick Time", "STKT", 0.25f, ParamUnit::Milliseconds, 0.5f, 40.0f, true },
+                            },
+                            7 };
+} // namespace
+
+PmTom::PmTom()
+    : parameters (kLayout)
+{
+}
+
+const ParamLayout& PmTom::layout() { return kLayout; }
+
+void PmTom::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    click.prepare (rate);
+    triggerCount = 0;
+    reset();
+}
+
+void PmTom::reset()
+{
+    active = false;
+    envelope = bendEnvelope = 0.0f;
+    phase = 0.0f;
+    holdLeft = 0;
+    click.level = click.lowpass = 0.0f;
+}
+
+void PmTom::trigger (float vel)
+{
+    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    endFrequency = value (0);
+    startFrequency = endFrequency * std::pow (2.0f, value (1) / 12.0f);
+    bendEnvelope = 1.0f;
+    bendCoefficient = dsp::cE (value (2) / 1000.0f, sampleRate);
+    decayCoefficient = dsp::c60 (value (4) / 1000.0f, sampleRate);
+    holdLeft = static_cast<std::int32_t> (value (3) / 1000.0f * sampleRate);
+    stick = parameters[5];
+    click.start (value (6) / 1000.0f, dsp::noteSeed (dsp::reseed::kPmTom, triggerCount));
+    velocity = clampUnit (vel);
+    phase = 0.0f;
+    envelope = 1.0f;
+    active = true;
+}
+
+void PmTom::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float f = endFrequency + (startFrequency - endFrequency) * bendEnvelope;
+        bendEnvelope *= bendCoefficient;
+        phase += f / sampleRate;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+        const float s = dsp::polySine (phase);
+        const float e = click.tick();
+        out[i] += velocity * 0.97f * (s * envelope + 0.6f * stick * e);
+
+        if (holdLeft > 0)
+            --holdLeft;
+        else
+            envelope *= decayCoefficient;
+
+        if (holdLeft == 0 && envelope < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo
