@@ -1,0 +1,64 @@
+#include "machines/modal/ModalBank.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo::modal
+{
+
+namespace
+{
+constexpr float kPi = 3.14159265f;
+constexpr float kLn1000 = 6.9078f;
+constexpr float kMinQ = 0.7f;
+constexpr float kMaxQ = 2000.0f;
+} // namespace
+
+void Bank::set (float frequency, const float* ratios, float tune, float decay, float damp,
+                float oddGain, bool resetStates)
+{
+    const float shortening = 1.0f - 0.85f * damp;
+
+    for (int m = 0; m < kModes; ++m)
+    {
+        const float harmonic = (float) (m + 1);
+        const float ratio = harmonic + (ratios[m] - harmonic) * tune;
+        const float fm = frequency * ratio;
+        const float tm = decay * std::pow (shortening, (float) m);
+        const float q = std::clamp (kPi * fm * tm / kLn1000, kMinQ, kMaxQ);
+
+        modes[m].set (fm, q);
+        if (resetStates)
+            modes[m].clear();
+
+        // The gain follows the mode's own frequency even where the filter
+        // clamps it; a mode at 0 Hz or below cannot ring and stays silent.
+        float gain = fm > 0.0f ? (float) (sampleRate / (960.0 * (double) fm)) : 0.0f;
+        if (m == 1 || m == 3)
+            gain *= oddGain;
+        gains[m] = gain;
+    }
+}
+
+float Bank::process (float x)
+{
+    float sum = 0.0f;
+    for (int m = 0; m < kModes; ++m)
+        sum += gains[m] * modes[m].tick (x).bp;
+    return sum;
+}
+
+void Bank::setSampleRate (double rate)
+{
+    sampleRate = rate;
+    for (auto& mode : modes)
+        mode.sampleRate = rate;
+}
+
+void Bank::clearStates()
+{
+    for (auto& mode : modes)
+        mode.clear();
+}
+
+} // namespace tarvo::modal

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "machines/dsp/Svf.h"
+
+namespace tarvo::modal
+{
+
+constexpr int kModes = 5;
+
+// Mode-frequency ratios of a struck body, mode 0 first.
+constexpr float kMembrane[kModes] = { 1.0f, 1.594f, 2.136f, 2.296f, 2.653f };
+constexpr float kPlaque[kModes] = { 1.0f, 1.41f, 1.732f, 2.236f, 2.646f };
+
+// Five tuned band-pass resonators that turn a short excitation into the
+// ringing partials of a struck body. A plain value type: the owner writes the
+// rates in its prepare and clears the resonators in its reset.
+struct Bank
+{
+    double sampleRate = 48000.0;
+    dsp::Svf modes[kModes];
+    float gains[kModes] = {};
+
+    // Tunes mode m to frequency x (m + 1 + (ratios[m] - m - 1) x tune), with
+    // its 60 dB decay shortened by (1 - 0.85 damp)^m; modes 1 and 3 are scaled
+    // by oddGain. The resonator states are kept unless resetStates is set, so
+    // modes ring on through a retuning.
+    void set (float frequency, const float* ratios, float tune, float decay, float damp,
+              float oddGain, bool resetStates);
+
+    // Feeds one excitation sample to every mode; returns the weighted sum of
+    // their band-pass outputs.
+    float process (float x);
+
+    // Writes the rate of the bank and of its five resonators.
+    void setSampleRate (double rate);
+    // Zeroes the resonator states.
+    void clearStates();
+};
+
+} // namespace tarvo::modal
