@@ -1,6 +1,16 @@
 // The factory of each machine class that exists, by catalogue id.
 // A machine whose row is missing here has no factory: the catalogue cannot make it.
 #include "machines/MachineRegistry.h"
+#include "machines/fm/FmMachine.h"
+#include "machines/overdrive/DxKick.h"
+#include "machines/overdrive/DxSnare.h"
+#include "machines/overdrive/DxTom.h"
+#include "machines/physical/PmBell.h"
+#include "machines/physical/PmClave.h"
+#include "machines/physical/PmConga.h"
+#include "machines/physical/PmRim.h"
+#include "machines/physical/PmShaker.h"
+#include "machines/physical/PmTom.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -23,6 +33,21 @@ struct FactoryRow
 
 // One row per machine class: { "an_kick", make<AnKick> }.
 constexpr std::initializer_list<FactoryRow> kFactories {
+    { "fm_kick", make<FmMachineT<FmKickCfg>> },
+    { "fm_snare", make<FmMachineT<FmSnareCfg>> },
+    { "fm_hat", make<FmMachineT<FmHatCfg>> },
+    { "fm_tom", make<FmMachineT<FmTomCfg>> },
+    { "fm_cym", make<FmMachineT<FmCymCfg>> },
+    { "fm_perc", make<FmMachineT<FmPercCfg>> },
+    { "pm_bell", make<PmBell> },
+    { "pm_clave", make<PmClave> },
+    { "pm_conga", make<PmConga> },
+    { "pm_shaker", make<PmShaker> },
+    { "pm_rim", make<PmRim> },
+    { "pm_tom", make<PmTom> },
+    { "dx_kick", make<DxKick> },
+    { "dx_snare", make<DxSnare> },
+    { "dx_tom", make<DxTom> },
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "machines/overdrive/DxKick.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 
@@ -10,25 +11,14 @@ namespace tarvo
 namespace
 {
 constexpr double kClickSeconds = 0.0025;
-
-const ParamLayout kLayout { {
-                                { "pitch", "Pitch", "PITCH", 0.35f, ParamUnit::Hertz, 30.0f, 120.0f, true },
-                                { "bend", "Bend", "BEND", 0.4f, ParamUnit::Semitones, 0.0f, 48.0f },
-                                { "bendt", "Bend Time", "BNDT", 0.35f, ParamUnit::Milliseconds, 2.0f, 200.0f, true },
-                                { "decay", "Decay", "DECAY", 0.45f, ParamUnit::Milliseconds, 40.0f, 1600.0f, true },
-                                { "dist", "Dist", "DIST", 0.45f, ParamUnit::Percent, 0.0f, 1.0f },
-                                { "hard", "Hard", "HARD", 0.3f, ParamUnit::Percent, 0.0f, 1.0f },
-                                { "click", "Click", "CLICK", 0.45f, ParamUnit::Percent, 0.0f, 1.0f },
-                            },
-                            7 };
 } // namespace
 
 DxKick::DxKick()
-    : parameters (kLayout)
+    : parameters (layout())
 {
 }
 
-const ParamLayout& DxKick::layout() { return kLayout; }
+const ParamLayout& DxKick::layout() { return catalogueLayout (21); }
 
 void DxKick::prepare (double rate, int /*maxBlock*/)
 {
@@ -48,7 +38,7 @@ void DxKick::reset()
 
 void DxKick::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
     endFrequency = value (0);
     startFrequency = endFrequency * std::pow (2.0f, value (1) / 12.0f);
     pitchCoefficient = dsp::cE (value (2) / 1000.0f, sampleRate);

@@ -1,5 +1,6 @@
 #include "machines/overdrive/DxSnare.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Noise.h"
@@ -11,18 +12,6 @@ namespace
 {
 constexpr float kNoiseQ = 1.2f;
 
-const ParamLayout kLayout { {
-                                { "pitch", "Pitch", "PITCH", 0.61f, ParamUnit::Hertz, 120.0f, 400.0f, true },
-                                { "detune", "Detune", "DTUNE", 0.15f, ParamUnit::Plain, 1.2f, 2.0f },
-                                { "body", "Body Decay", "BODY", 0.23f, ParamUnit::Milliseconds, 20.0f, 500.0f, true },
-                                { "ndec", "Noise Decay", "NDEC", 0.76f, ParamUnit::Milliseconds, 20.0f, 700.0f, true },
-                                { "tone", "Noise Tone", "NTONE", 0.22f, ParamUnit::Hertz, 600.0f, 9000.0f, true },
-                                { "dist", "Dist", "DIST", 0.17f, ParamUnit::Percent, 0.0f, 1.0f },
-                                { "hard", "Hard", "HARD", 0.53f, ParamUnit::Percent, 0.0f, 1.0f },
-                                { "bal", "Balance", "BAL", 0.81f, ParamUnit::Percent, 0.0f, 1.0f },
-                            },
-                            8 };
-
 void advance (float& phase, float increment)
 {
     phase += increment;
@@ -32,11 +21,11 @@ void advance (float& phase, float increment)
 } // namespace
 
 DxSnare::DxSnare()
-    : parameters (kLayout)
+    : parameters (layout())
 {
 }
 
-const ParamLayout& DxSnare::layout() { return kLayout; }
+const ParamLayout& DxSnare::layout() { return catalogueLayout (22); }
 
 void DxSnare::prepare (double rate, int /*maxBlock*/)
 {
@@ -56,7 +45,7 @@ void DxSnare::reset()
 
 void DxSnare::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
     const float f1 = value (0);
     const float ratio = value (1);
     increment1 = static_cast<float> (f1 / sampleRate);

@@ -1,5 +1,6 @@
 #include "machines/overdrive/DxTom.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 
@@ -7,25 +8,12 @@
 
 namespace tarvo
 {
-namespace
-{
-const ParamLayout kLayout { {
-                                { "pitch", "Pitch", "PITCH", 0.4f, ParamUnit::Hertz, 50.0f, 400.0f, true },
-                                { "bend", "Bend", "BEND", 0.3f, ParamUnit::Semitones, 0.0f, 24.0f },
-                                { "bendt", "Bend Time", "BNDT", 0.3f, ParamUnit::Milliseconds, 2.0f, 300.0f, true },
-                                { "decay", "Decay", "DECAY", 0.4f, ParamUnit::Milliseconds, 50.0f, 1800.0f, true },
-                                { "dist", "Dist", "DIST", 0.4f, ParamUnit::Percent, 0.0f, 1.0f },
-                                { "hard", "Hard", "HARD", 0.35f, ParamUnit::Percent, 0.0f, 1.0f },
-                            },
-                            6 };
-} // namespace
-
 DxTom::DxTom()
-    : parameters (kLayout)
+    : parameters (layout())
 {
 }
 
-const ParamLayout& DxTom::layout() { return kLayout; }
+const ParamLayout& DxTom::layout() { return catalogueLayout (23); }
 
 void DxTom::prepare (double rate, int /*maxBlock*/)
 {
@@ -42,7 +30,7 @@ void DxTom::reset()
 
 void DxTom::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
     endFrequency = value (0);
     startFrequency = endFrequency * std::pow (2.0f, value (1) / 12.0f);
     pitchCoefficient = dsp::cE (value (2) / 1000.0f, sampleRate);

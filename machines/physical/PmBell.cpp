@@ -1,5 +1,6 @@
 #include "machines/physical/PmBell.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
@@ -7,25 +8,12 @@
 
 namespace tarvo
 {
-namespace
-{
-const ParamLayout kLayout { {
-                                { "pitch", "Pitch", "PITCH", 0.55f, ParamUnit::Hertz, 100.0f, 1200.0f, true },
-                                { "ratio", "Ratio", "RATIO", 0.42f, ParamUnit::Plain, 1.01f, 2.5f },
-                                { "tone", "Tone", "TONE", 0.6f, ParamUnit::Hertz, 300.0f, 9000.0f, true },
-                                { "reso", "Reso", "RESO", 0.45f, ParamUnit::Plain, 1.0f, 24.0f, true },
-                                { "decay", "Decay", "DECAY", 0.45f, ParamUnit::Milliseconds, 30.0f, 3000.0f, true },
-                                { "snap", "Snap", "SNAP", 0.25f, ParamUnit::Percent, 0.0f, 1.0f },
-                            },
-                            6 };
-} // namespace
-
 PmBell::PmBell()
-    : parameters (kLayout)
+    : parameters (layout())
 {
 }
 
-const ParamLayout& PmBell::layout() { return kLayout; }
+const ParamLayout& PmBell::layout() { return catalogueLayout (15); }
 
 void PmBell::prepare (double rate, int /*maxBlock*/)
 {
@@ -44,7 +32,7 @@ void PmBell::reset()
 
 void PmBell::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
     const float f = value (0);
     const float ratio = value (1);
     increment1 = static_cast<float> (f / sampleRate);

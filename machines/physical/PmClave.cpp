@@ -1,5 +1,6 @@
 #include "machines/physical/PmClave.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/physical/Resonance.h"
@@ -11,23 +12,15 @@ namespace tarvo
 {
 namespace
 {
-const ParamLayout kLayout { {
-                                { "pitch", "Pitch", "PITCH", 0.55f, ParamUnit::Hertz, 300.0f, 4000.0f, true },
-                                { "reso", "Reso", "RESO", 0.5f, ParamUnit::Plain, 6.0f, 48.0f, true },
-                                { "decay", "Decay", "DECAY", 0.3f, ParamUnit::Milliseconds, 5.0f, 400.0f, true },
-                                { "click", "Click", "CLICK", 0.2f, ParamUnit::Milliseconds, 0.05f, 6.0f, true },
-                            },
-                            4 };
-
 constexpr double kReferenceRate = 192000.0;
 } // namespace
 
 PmClave::PmClave()
-    : parameters (kLayout)
+    : parameters (layout())
 {
 }
 
-const ParamLayout& PmClave::layout() { return kLayout; }
+const ParamLayout& PmClave::layout() { return catalogueLayout (16); }
 
 void PmClave::prepare (double rate, int /*maxBlock*/)
 {
@@ -47,7 +40,7 @@ void PmClave::reset()
 
 void PmClave::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
     const float q = physical::resonance (value (1));
     inverseQ = 1.0f / q;
     filter.set (value (0), q);

@@ -1,5 +1,6 @@
 #include "machines/physical/PmConga.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
@@ -11,25 +12,15 @@ namespace tarvo
 {
 namespace
 {
-const ParamLayout kLayout { {
-                                { "pitch", "Pitch", "PITCH", 0.45f, ParamUnit::Hertz, 60.0f, 700.0f, true },
-                                { "bend", "Bend", "BEND", 0.3f, ParamUnit::Semitones, 0.0f, 18.0f },
-                                { "bendt", "Bend Time", "BNDT", 0.3f, ParamUnit::Milliseconds, 2.0f, 250.0f, true },
-                                { "decay", "Decay", "DECAY", 0.4f, ParamUnit::Milliseconds, 40.0f, 2500.0f, true },
-                                { "slap", "Slap", "SLAP", 0.3f, ParamUnit::Percent, 0.0f, 1.0f },
-                                { "tone", "Tone", "TONE", 0.55f, ParamUnit::Hertz, 400.0f, 9000.0f, true },
-                            },
-                            6 };
-
 constexpr float kToneDamping = 0.5f; // Q 2
 } // namespace
 
 PmConga::PmConga()
-    : parameters (kLayout)
+    : parameters (layout())
 {
 }
 
-const ParamLayout& PmConga::layout() { return kLayout; }
+const ParamLayout& PmConga::layout() { return catalogueLayout (17); }
 
 void PmConga::prepare (double rate, int /*maxBlock*/)
 {
@@ -50,7 +41,7 @@ void PmConga::reset()
 
 void PmConga::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
     increment = static_cast<float> (value (0) / sampleRate);
     bendAmount = std::pow (2.0f, value (1) / 12.0f) - 1.0f;
     const float bendSeconds = value (2) / 1000.0f;

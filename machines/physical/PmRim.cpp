@@ -1,29 +1,18 @@
 #include "machines/physical/PmRim.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/physical/Resonance.h"
 
 namespace tarvo
 {
-namespace
-{
-const ParamLayout kLayout { {
-                                { "pitch", "Pitch", "PITCH", 0.45f, ParamUnit::Hertz, 200.0f, 1800.0f, true },
-                                { "snap", "Snap", "SNAP", 0.6f, ParamUnit::Percent, 0.0f, 1.0f },
-                                { "snapt", "Snap Time", "SNPT", 0.3f, ParamUnit::Milliseconds, 0.5f, 20.0f, true },
-                                { "decay", "Decay", "DECAY", 0.35f, ParamUnit::Milliseconds, 8.0f, 300.0f, true },
-                                { "reso", "Reso", "RESO", 0.45f, ParamUnit::Plain, 2.0f, 24.0f, true },
-                            },
-                            5 };
-} // namespace
-
 PmRim::PmRim()
-    : parameters (kLayout)
+    : parameters (layout())
 {
 }
 
-const ParamLayout& PmRim::layout() { return kLayout; }
+const ParamLayout& PmRim::layout() { return catalogueLayout (19); }
 
 void PmRim::prepare (double rate, int /*maxBlock*/)
 {
@@ -44,7 +33,7 @@ void PmRim::reset()
 
 void PmRim::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
     const float q = physical::resonance (value (4));
     inverseQ = 1.0f / q;
     filter.set (value (0), q);

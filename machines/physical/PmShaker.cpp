@@ -1,29 +1,18 @@
 #include "machines/physical/PmShaker.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/physical/Resonance.h"
 
 namespace tarvo
 {
-namespace
-{
-const ParamLayout kLayout { {
-                                { "tone", "Tone", "TONE", 0.6f, ParamUnit::Hertz, 800.0f, 15000.0f, true },
-                                { "reso", "Reso", "RESO", 0.35f, ParamUnit::Plain, 0.7f, 8.0f, true },
-                                { "attack", "Attack", "ATK", 0.35f, ParamUnit::Milliseconds, 1.0f, 120.0f, true },
-                                { "decay", "Decay", "DECAY", 0.35f, ParamUnit::Milliseconds, 30.0f, 700.0f, true },
-                                { "body", "Body", "BODY", 0.3f, ParamUnit::Percent, 0.0f, 1.0f },
-                            },
-                            5 };
-} // namespace
-
 PmShaker::PmShaker()
-    : parameters (kLayout)
+    : parameters (layout())
 {
 }
 
-const ParamLayout& PmShaker::layout() { return kLayout; }
+const ParamLayout& PmShaker::layout() { return catalogueLayout (18); }
 
 void PmShaker::prepare (double rate, int /*maxBlock*/)
 {
@@ -45,7 +34,7 @@ void PmShaker::reset()
 
 void PmShaker::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
     const float q = physical::resonance (value (1));
     inverseQ = 1.0f / q;
     const float f = value (0);

@@ -1,5 +1,6 @@
 #include "machines/physical/PmTom.h"
 
+#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
@@ -8,26 +9,12 @@
 
 namespace tarvo
 {
-namespace
-{
-const ParamLayout kLayout { {
-                                { "pitch", "Pitch", "PITCH", 0.4f, ParamUnit::Hertz, 50.0f, 500.0f, true },
-                                { "bend", "Bend", "BEND", 0.35f, ParamUnit::Semitones, 0.0f, 24.0f },
-                                { "bendt", "Bend Time", "BNDT", 0.35f, ParamUnit::Milliseconds, 2.0f, 400.0f, true },
-                                { "hold", "Hold", "HOLD", 0.0f, ParamUnit::Milliseconds, 0.0f, 200.0f },
-                                { "decay", "Decay", "DECAY", 0.45f, ParamUnit::Milliseconds, 50.0f, 2000.0f, true },
-                                { "stick", "Stick", "STICK", 0.35f, ParamUnit::Percent, 0.0f, 1.0f },
-                                { "stickt", "Stick Time", "STKT", 0.25f, ParamUnit::Milliseconds, 0.5f, 40.0f, true },
-                            },
-                            7 };
-} // namespace
-
 PmTom::PmTom()
-    : parameters (kLayout)
+    : parameters (layout())
 {
 }
 
-const ParamLayout& PmTom::layout() { return kLayout; }
+const ParamLayout& PmTom::layout() { return catalogueLayout (20); }
 
 void PmTom::prepare (double rate, int /*maxBlock*/)
 {
@@ -48,7 +35,7 @@ void PmTom::reset()
 
 void PmTom::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (kLayout.specs[i], parameters[i]); };
+    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
     endFrequency = value (0);
     startFrequency = endFrequency * std::pow (2.0f, value (1) / 12.0f);
     bendEnvelope = 1.0f;

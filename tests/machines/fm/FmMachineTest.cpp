@@ -1,3 +1,4 @@
+#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/fm/FmMachine.h"
 #include "tests/machines/MachineRender.h"
@@ -29,20 +30,21 @@ enum FmParam
 struct Preset
 {
     const char* name;
+    int slot;
     const FmConfig& config;
     std::function<std::unique_ptr<Machine>()> make;
     float defaultRatio;
 };
 
 template <typename Cfg>
-Preset preset (const char* name, float defaultRatio)
+Preset preset (const char* name, int slot, float defaultRatio)
 {
-    return { name, Cfg::config, [] { return std::make_unique<FmMachineT<Cfg>>(); }, defaultRatio };
+    return { name, slot, Cfg::config, [] { return std::make_unique<FmMachineT<Cfg>>(); }, defaultRatio };
 }
 
 const Preset kPresets[] = {
-    preset<FmKickCfg> ("kick", 1.5f), preset<FmSnareCfg> ("snare", 4.0f), preset<FmHatCfg> ("hat", 8.0f),
-    preset<FmTomCfg> ("tom", 1.5f),   preset<FmCymCfg> ("cym", 7.3f),     preset<FmPercCfg> ("perc", 2.76f),
+    preset<FmKickCfg> ("kick", 6, 1.5f), preset<FmSnareCfg> ("snare", 7, 4.0f), preset<FmHatCfg> ("hat", 8, 8.0f),
+    preset<FmTomCfg> ("tom", 9, 1.5f),   preset<FmCymCfg> ("cym", 10, 7.3f),     preset<FmPercCfg> ("perc", 11, 2.76f),
 };
 
 std::unique_ptr<Machine> prepared (const Preset& p)
@@ -84,6 +86,7 @@ TEST_P (FmPresets, LayoutComesFromThePresetWithItsDefaults)
     auto m = p.make();
     const ParamLayout layout = m->params();
     EXPECT_EQ (layout, FmMachine::layoutFor (p.config));
+    EXPECT_EQ (layout, catalogueLayout (p.slot));
     ASSERT_EQ (layout.count, 8);
 
     const char* ids[] = { "pitch", "ratio", "index", "idxdec", "fb", "bend", "decay", "cutoff" };
