@@ -11,6 +11,12 @@
 #include "machines/physical/PmRim.h"
 #include "machines/physical/PmShaker.h"
 #include "machines/physical/PmTom.h"
+#include "machines/hybrid/HyKick.h"
+#include "machines/hybrid/HyWood.h"
+#include "machines/metal/MtCym.h"
+#include "machines/metal/MtHat.h"
+#include "machines/modal/ModalMachines.h"
+#include "machines/waveguide/WgMachines.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -48,6 +54,15 @@ constexpr std::initializer_list<FactoryRow> kFactories {
     { "dx_kick", make<DxKick> },
     { "dx_snare", make<DxSnare> },
     { "dx_tom", make<DxTom> },
+    { "mo_drum", make<MoDrum> },
+    { "mo_plate", make<MoPlate> },
+    { "mt_hat", make<MtHat> },
+    { "mt_open", make<MtOpen> },
+    { "mt_cym", make<MtCym> },
+    { "hy_kick", make<HyKick> },
+    { "hy_wood", make<HyWood> },
+    { "wg_stick", make<WgStick> },
+    { "wg_tube", make<WgTube> },
 };
 } // namespace
 

@@ -13,6 +13,9 @@ const float kFmRatios[24] = { 0.5f, 0.75f, 1.0f, 1.25f, 1.41f, 1.5f, 1.68f, 2.0f
 
 namespace
 {
+constexpr const char* kUnitNames[ParamUnit::count] = { "Percent", "Hertz",   "Milliseconds", "Semitones", "Plain",
+                                                       "Integer", "FmRatio", "Steps",        "RetrigTime", "Decibels",
+                                                       "Source",  "Destination", "Rate" };
 constexpr int kRatioCount = 24;
 constexpr float kInfThreshold = 253.0f / 254.0f;
 constexpr float kOffThreshold = 1.0f / 254.0f;
@@ -83,6 +86,11 @@ bool isInfinite (const ParamSpec& s, float n)
 bool isOff (const ParamSpec& s, float n)
 {
     return s.unit == ParamUnit::Decibels && clampUnit (n) < kOffThreshold;
+}
+
+const char* unitName (int unit)
+{
+    return unit >= 0 && unit < ParamUnit::count ? kUnitNames[unit] : "?";
 }
 
 float transposed (const ParamSpec& s, float n, float semitones)

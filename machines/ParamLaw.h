@@ -27,6 +27,9 @@ bool isInfinite (const ParamSpec& s, float n);
 // True when a Decibels spec stands at silence (below 1/254).
 bool isOff (const ParamSpec& s, float n);
 
+// The name of a unit code ("Hertz"), "?" outside 0..12.
+const char* unitName (int unit);
+
 // The normalised value of n moved by the given semitones; unchanged when the spec
 // cannot be transposed.
 float transposed (const ParamSpec& s, float n, float semitones);

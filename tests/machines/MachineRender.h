@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machines/Machine.h"
+#include "tests/machines/MachineSignal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,20 +9,11 @@
 #include <utility>
 #include <vector>
 
-// Rendering helpers for machine tests.
+// Rendering and pitch helpers for machine tests, beside those of MachineSignal.h.
 namespace tarvo::test
 {
 constexpr double kRate = 192000.0;
 constexpr int kBlock = 256;
-
-// Renders n samples in blocks into a zeroed buffer.
-inline std::vector<float> render (Machine& m, int n)
-{
-    std::vector<float> out (static_cast<size_t> (n), 0.0f);
-    for (int start = 0; start < n; start += kBlock)
-        m.process (out.data() + start, std::min (kBlock, n - start));
-    return out;
-}
 
 // Renders block by block until the machine goes inactive (or maxSamples);
 // returns the samples rendered, trailing silence of the last block included.
@@ -51,15 +43,6 @@ inline float peak (const std::vector<float>& x, size_t from = 0, size_t to = SIZ
     for (size_t i = from; i < std::min (to, x.size()); ++i)
         p = std::max (p, std::abs (x[i]));
     return p;
-}
-
-// The sample index where the signal first crosses zero upwards after `from`, or -1.
-inline long risingZeroCrossing (const std::vector<float>& x, size_t from)
-{
-    for (size_t i = std::max<size_t> (from, 1); i < x.size(); ++i)
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-            return static_cast<long> (i);
-    return -1;
 }
 
 // Mean period, in samples, of the rising zero crossings within [from, to).

@@ -14,6 +14,9 @@ struct Command
 
 const Command kCommands[] = {
     { "vst3", "vst3 <bundle>      load a VST3 bundle through a real VST3 host layer", probe::runVst3 },
+    { "catalogue", "catalogue          list the machines: slot, id, code, family, parameters, roles", probe::runCatalogue },
+    { "layout", "layout <id>        list a machine's parameter specs", probe::runLayout },
+    { "params", "params             list the host parameters: index, id, name, default, default's text", probe::runParams },
 };
 
 int usage()

@@ -116,7 +116,7 @@ TEST_P (FmPresets, IndexZeroIsAPureSineCarrierWhateverFeedbackAndRatio)
         auto m = prepared (p);
         setParams (*m, { { kIndex, index }, { kFeedback, fb }, { kRatio, ratio } });
         m->trigger (1.0f);
-        return render (*m, 4096);
+        return renderMachine (*m, 4096);
     };
 
     const auto reference = note (0.0f, 0.0f, 0.0f);
@@ -154,7 +154,7 @@ TEST_P (FmPresets, OutputFilterIsHighPassForHatAndCymbalElseLowPass)
     const Preset& p = GetParam();
     auto m = plainSine (p, 0.0f, 1.0f);
     m->trigger (1.0f);
-    const double content = sineContent (render (*m, 40000), p.config.pitchMin, 4);
+    const double content = sineContent (renderMachine (*m, 40000), p.config.pitchMin, 4);
     if (p.config.highPass)
         EXPECT_LT (std::abs (content), 0.02);
     else
@@ -179,7 +179,7 @@ TEST (FmMachine, CarrierAtIndexZeroRunsAtThePitch)
 {
     auto m = plainSine (kPresets[0], 0.5f, 1.0f);
     m->trigger (1.0f);
-    const auto out = render (*m, 20000);
+    const auto out = renderMachine (*m, 20000);
     const float pitch = physicalValue (m->params().specs[kPitch], 0.5f);
     EXPECT_NEAR (meanPeriod (out, 100, out.size()), kRate / pitch, 1.0);
     EXPECT_GT (sineContent (out, pitch, 3), 0.8); // a plain sine under a slow decay
@@ -190,7 +190,7 @@ TEST (FmMachine, BendStartsHighAndFallsToThePitch)
     auto m = prepared (kPresets[5]); // perc: 48 semitones of bend
     setParams (*m, { { kPitch, 0.3f }, { kIndex, 0.0f }, { kBend, 0.5f }, { kDecay, 0.5f }, { kCutoff, 1.0f } });
     m->trigger (1.0f);
-    const auto out = render (*m, 48000);
+    const auto out = renderMachine (*m, 48000);
     const double period = kRate / physicalValue (m->params().specs[kPitch], 0.3f);
     EXPECT_LT (meanPeriod (out, 0, 2000), 0.5 * period);                // two octaves up at the start
     EXPECT_NEAR (meanPeriod (out, 28800, 48000), period, 0.03 * period); // settled near the pitch
@@ -200,13 +200,13 @@ TEST (FmMachine, RetriggerRestartsTheNoteAndCarriesTheFilter)
 {
     auto fresh = prepared (kPresets[0]);
     fresh->trigger (1.0f);
-    const auto expected = render (*fresh, 2000);
+    const auto expected = renderMachine (*fresh, 2000);
 
     auto m = prepared (kPresets[0]);
     m->trigger (1.0f);
-    render (*m, 5000);
+    renderMachine (*m, 5000);
     m->trigger (1.0f);
-    const auto retriggered = render (*m, 2000);
+    const auto retriggered = renderMachine (*m, 2000);
     EXPECT_NE (retriggered, expected); // the filter state carries over
     for (size_t i = 1000; i < 2000; ++i)
         EXPECT_NEAR (retriggered[i], expected[i], 0.02f);

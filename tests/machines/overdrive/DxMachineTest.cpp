@@ -66,7 +66,7 @@ protected:
         m->prepare (kRate, kBlock);
         setParams (*m, values);
         m->trigger (1.0f);
-        return render (*m, n);
+        return renderMachine (*m, n);
     }
 };
 
@@ -124,7 +124,7 @@ std::vector<float> kickNote (DxKick& m, float click, int n = 4000)
 {
     m.setParam (kKickClick, click);
     m.trigger (1.0f);
-    return render (m, n);
+    return renderMachine (m, n);
 }
 
 TEST (DxKick, ClicklessNotesLeaveTheClickSeedAlone)
@@ -187,20 +187,20 @@ TEST (DxSnare, BalanceZeroIsTheSinesAloneAndOneTheNoiseAlone)
 
     m.setParam (kSnareBalance, 0.0f);
     m.trigger (1.0f);
-    const auto sines = render (m, 8000);
+    const auto sines = renderMachine (m, 8000);
     m.trigger (1.0f); // a new noise seed changes nothing
-    EXPECT_EQ (render (m, 8000), sines);
+    EXPECT_EQ (renderMachine (m, 8000), sines);
 
     m.setParam (kSnareBalance, 1.0f);
     m.setParam (kSnarePitch, 0.0f);
     m.prepare (kRate, kBlock);
     m.trigger (1.0f);
-    const auto band = render (m, 8000);
+    const auto band = renderMachine (m, 8000);
     m.setParam (kSnarePitch, 1.0f);
     m.setParam (kSnareDetune, 1.0f);
     m.prepare (kRate, kBlock);
     m.trigger (1.0f);
-    EXPECT_EQ (render (m, 8000), band); // the sines play no part
+    EXPECT_EQ (renderMachine (m, 8000), band); // the sines play no part
     EXPECT_GT (peak (band), 0.01f);
 }
 
@@ -230,14 +230,14 @@ TEST (DxTom, BendZeroPlaysASteadyPitch)
     m.prepare (kRate, kBlock);
     setParams (m, { { 0, 0.5f }, { 1, 0.0f }, { 3, 1.0f }, { 4, 0.0f } });
     m.trigger (1.0f);
-    const auto out = render (m, 96000);
+    const auto out = renderMachine (m, 96000);
     const double period = kRate / 141.421356; // 50 x 8^0.5 Hz
     EXPECT_NEAR (meanPeriod (out, 0, 9600), period, 1.0);
     EXPECT_NEAR (meanPeriod (out, 86400, 96000), period, 1.0);
 
     m.setParam (1, 1.0f); // two octaves of bend start high
     m.trigger (1.0f);
-    EXPECT_LT (meanPeriod (render (m, 2000), 0, 2000), 0.5 * period);
+    EXPECT_LT (meanPeriod (renderMachine (m, 2000), 0, 2000), 0.5 * period);
 }
 } // namespace
 } // namespace tarvo

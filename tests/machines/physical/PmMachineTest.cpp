@@ -92,19 +92,19 @@ TEST (PmBell, RetriggerContinuesTheSquaresUntilTheSoundEnds)
     fresh.prepare (kRate, kBlock);
     fresh.setParam (5, 1.0f); // snap: the squares heard directly
     fresh.trigger (1.0f);
-    const auto expected = render (fresh, 4000);
+    const auto expected = renderMachine (fresh, 4000);
 
     PmBell m;
     m.prepare (kRate, kBlock);
     m.setParam (5, 1.0f);
     m.trigger (1.0f);
-    render (m, 777);
+    renderMachine (m, 777);
     m.trigger (1.0f);
-    EXPECT_NE (render (m, 4000), expected);
+    EXPECT_NE (renderMachine (m, 4000), expected);
 
     renderToEnd (m, kLongest);
     m.trigger (1.0f);
-    EXPECT_EQ (render (m, 4000), expected);
+    EXPECT_EQ (renderMachine (m, 4000), expected);
 }
 
 TEST (PmClave, ShortestClickStillPlaysANoiseSample)
@@ -115,7 +115,7 @@ TEST (PmClave, ShortestClickStillPlaysANoiseSample)
         m.prepare (rate, kBlock);
         m.setParam (3, 0.0f); // 0.05 ms: under one sample at 8000 Hz
         m.trigger (1.0f);
-        EXPECT_GT (peak (render (m, 2000)), 0.0f) << rate;
+        EXPECT_GT (peak (renderMachine (m, 2000)), 0.0f) << rate;
     }
 }
 
@@ -135,10 +135,10 @@ TEST (PmConga, SlapZeroIsAPureBentSine)
     m.prepare (kRate, kBlock);
     m.setParam (kCongaSlap, 0.0f);
     m.trigger (1.0f);
-    const auto first = render (m, 20000);
+    const auto first = renderMachine (m, 20000);
     m.setParam (kCongaTone, 1.0f);
     m.trigger (1.0f); // another seed and tone: nothing changes
-    EXPECT_EQ (render (m, 20000), first);
+    EXPECT_EQ (renderMachine (m, 20000), first);
 }
 
 TEST (PmConga, NoiseBurstLastsTheBendTime)
@@ -148,9 +148,9 @@ TEST (PmConga, NoiseBurstLastsTheBendTime)
     m.prepare (kRate, kBlock);
     setParams (m, { { kCongaSlap, 1.0f }, { kCongaBendTime, 0.5f } });
     m.trigger (1.0f);
-    const auto first = render (m, 20000);
+    const auto first = renderMachine (m, 20000);
     m.trigger (1.0f);
-    const auto second = render (m, 20000);
+    const auto second = renderMachine (m, 20000);
 
     const auto burst = static_cast<size_t> (kRate * 2.0 * std::sqrt (125.0) / 1000.0); // 2 x 125^0.5 ms
     size_t lastDifference = 0;
@@ -201,7 +201,7 @@ TEST (PmTom, FirstStickUsesTheSeedAfterTheCounter)
         m.prepare (kRate, kBlock);
         m.setParam (kTomStick, stick);
         m.trigger (1.0f);
-        return render (m, 1000);
+        return renderMachine (m, 1000);
     };
     const auto withStick = note (1.0f);
     const auto without = note (0.0f);

@@ -1,0 +1,263 @@
+// Checks every catalogue machine whose class exists (its factory is registered):
+// construction state, sound at defaults and at every parameter's extremes, end of
+// sound, determinism and stray parameter indices. Machines join by their factory row;
+// the per-machine exceptions live in kOverrides.
+#include "machines/MachineRegistry.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace tarvo;
+
+namespace
+{
+constexpr double kRate = 192000.0;
+constexpr int kBlock = 512;
+constexpr double kDefaultEndBound = 10.0; // seconds
+constexpr double kExtremeWindow = 0.25;   // seconds rendered at each parameter extreme
+constexpr double kInputSeconds = 0.1;     // neighbour machines hear this much input
+constexpr float kAudible = 1.0e-6f;
+
+// What a machine needs that the common checks do not assume.
+struct MachineOverride
+{
+    const char* id;
+    double endBound = kDefaultEndBound; // seconds to end at default parameters; 0 = never ends by itself
+    const char* silentReason = nullptr; // set when the machine makes no sound of its own here
+    bool needsInput = false;            // a neighbour-effect machine: fed a signal through setEntree
+    const char* silentExtremes = "";    // "paramId:0 paramId:1 ...": extremes that may be silent
+};
+
+const MachineOverride kOverrides[] = {
+    { "rm_play", kDefaultEndBound, "plays the track sample, none is given here" },
+    { "rm_loop", kDefaultEndBound, "plays the track sample, none is given here" },
+    { "rm_rec", kDefaultEndBound, "records takes, never sounds" },
+    { "rm_bank", kDefaultEndBound, "plays bank samples, none are given here" },
+    { "nb_comb", kDefaultEndBound, nullptr, true },
+    { "nb_ring", kDefaultEndBound, nullptr, true },
+    { "nb_comp", kDefaultEndBound, nullptr, true },
+    { "nb_ladder", kDefaultEndBound, nullptr, true },
+    { "nb_svf", kDefaultEndBound, nullptr, true },
+    { "nb_dist", kDefaultEndBound, nullptr, true },
+    { "nb_chorus", kDefaultEndBound, nullptr, true },
+};
+
+MachineOverride overrideFor (const char* id)
+{
+    for (const auto& o : kOverrides)
+        if (std::strcmp (o.id, id) == 0)
+            return o;
+    return { id };
+}
+
+bool mayBeSilentAt (const MachineOverride& o, const char* paramId, float value)
+{
+    const juce::String token = juce::String (paramId) + ":" + (value > 0.5f ? "1" : "0");
+    return juce::StringArray::fromTokens (o.silentExtremes, " ", "").contains (token);
+}
+
+std::vector<int> machinesWithFactory()
+{
+    std::vector<int> rows;
+    for (int i = 0; i < MachineRegistry::count(); ++i)
+        if (MachineRegistry::get (i).factory != nullptr)
+            rows.push_back (i);
+    return rows;
+}
+
+// The signal a neighbour machine hears: a 220 Hz tone for kInputSeconds, then silence.
+float inputSample (long long n)
+{
+    if (n >= static_cast<long long> (kInputSeconds * kRate))
+        return 0.0f;
+    return 0.5f * static_cast<float> (std::sin (2.0 * 3.14159265358979323846 * 220.0 * static_cast<double> (n) / kRate));
+}
+
+struct Render
+{
+    std::vector<float> samples;
+    bool finite = true;
+    float peak = 0.0f;
+    bool ended = false;     // the machine went inactive
+    double endSeconds = 0.0;
+};
+
+class MachineTable : public ::testing::TestWithParam<int>
+{
+protected:
+    const MachineDescriptor& row() const { return MachineRegistry::get (GetParam()); }
+    MachineOverride special() const { return overrideFor (row().id); }
+
+    std::unique_ptr<Machine> prepared() const
+    {
+        auto m = row().factory();
+        m->prepare (kRate, kBlock);
+        return m;
+    }
+
+    // Renders up to the given seconds in blocks, stopping early once the machine has ended.
+    Render render (Machine& m, double seconds, bool keep = false) const
+    {
+        Render r;
+        const auto total = static_cast<long long> (seconds * kRate);
+        std::vector<float> block (kBlock), input (kBlock);
+        for (long long done = 0; done < total; done += kBlock)
+        {
+            const int n = static_cast<int> (std::min<long long> (kBlock, total - done));
+            if (special().needsInput)
+            {
+                for (int i = 0; i < n; ++i)
+                    input[static_cast<size_t> (i)] = inputSample (done + i);
+                m.setEntree (input.data(), n);
+            }
+            std::fill (block.begin(), block.end(), 0.0f);
+            if (m.isActive())
+                m.process (block.data(), n);
+            for (int i = 0; i < n; ++i)
+            {
+                const float y = block[static_cast<size_t> (i)];
+                r.finite = r.finite && std::isfinite (y);
+                r.peak = std::max (r.peak, std::abs (y));
+            }
+            if (keep)
+                r.samples.insert (r.samples.end(), block.begin(), block.begin() + n);
+            const bool inputDone = ! special().needsInput || done + n >= static_cast<long long> (kInputSeconds * kRate);
+            if (inputDone && ! m.isActive())
+            {
+                r.ended = true;
+                r.endSeconds = static_cast<double> (done + n) / kRate;
+                break;
+            }
+        }
+        return r;
+    }
+};
+
+} // namespace
+
+namespace tarvo
+{
+// Readable failure messages for layouts that differ.
+void PrintTo (const ParamSpec& s, std::ostream* os)
+{
+    *os << (s.id != nullptr ? s.id : "(null)") << " default " << s.defaultValue << " unit " << s.unit << " "
+        << s.minimum << " .. " << s.maximum << (s.logarithmic ? " log" : "") << (s.cubic ? " cubic" : "")
+        << " steps " << s.steps << (s.infAtMax ? " INF" : "");
+}
+} // namespace tarvo
+
+namespace
+{
+std::string rowName (const ::testing::TestParamInfo<int>& info)
+{
+    return MachineRegistry::get (info.param).id;
+}
+} // namespace
+
+TEST_P (MachineTable, NewInstanceIsInactiveSilentAndReportsItsLayout)
+{
+    auto m = row().factory();
+    ASSERT_NE (m, nullptr);
+    EXPECT_FALSE (m->isActive());
+    const auto layout = m->params();
+    EXPECT_EQ (layout.count, row().layout.count);
+    for (int p = 0; p < kMaxParams; ++p)
+        EXPECT_EQ (layout.specs[p], row().layout.specs[p]) << "parameter " << p + 1;
+    EXPECT_EQ (m->voisine(), special().needsInput);
+
+    std::vector<float> buffer (kBlock, 0.25f);
+    m->process (buffer.data(), kBlock);
+    for (float y : buffer)
+        ASSERT_EQ (y, 0.25f);
+}
+
+TEST_P (MachineTable, SoundsAtDefaultsAndEndsWithinItsBound)
+{
+    auto m = prepared();
+    m->trigger (1.0f);
+    const auto o = special();
+    if (o.silentReason == nullptr && ! o.needsInput) // a neighbour machine wakes on its input
+    {
+        EXPECT_TRUE (m->isActive());
+    }
+
+    const double bound = o.endBound > 0.0 ? o.endBound : 1.0;
+    const auto r = render (*m, bound + kInputSeconds);
+    EXPECT_TRUE (r.finite);
+    if (o.silentReason == nullptr)
+    {
+        EXPECT_GT (r.peak, kAudible);
+    }
+    if (o.endBound > 0.0)
+    {
+        EXPECT_TRUE (r.ended) << row().id << " still sounds after " << bound << " s";
+    }
+}
+
+TEST_P (MachineTable, SoundsAtEveryParameterExtreme)
+{
+    const auto o = special();
+    const auto& layout = row().layout;
+    for (int p = 0; p < layout.count; ++p)
+        for (float v : { 0.0f, 1.0f })
+        {
+            SCOPED_TRACE (juce::String (layout.specs[p].id) + " = " + juce::String (v));
+            auto m = prepared();
+            m->setParam (p, v);
+            m->trigger (1.0f);
+            const auto r = render (*m, kExtremeWindow);
+            EXPECT_TRUE (r.finite);
+            if (o.silentReason == nullptr && ! mayBeSilentAt (o, layout.specs[p].id, v))
+            {
+                EXPECT_GT (r.peak, kAudible);
+            }
+        }
+}
+
+TEST_P (MachineTable, FreshInstancesGiveIdenticalOutput)
+{
+    // The second instance also receives its defaults explicitly: a new instance holds them.
+    auto a = prepared();
+    auto b = prepared();
+    for (int p = 0; p < row().layout.count; ++p)
+        b->setParam (p, row().layout.specs[p].defaultValue);
+
+    for (int note = 0; note < 2; ++note)
+    {
+        SCOPED_TRACE (note);
+        a->trigger (0.8f);
+        b->trigger (0.8f);
+        const auto ra = render (*a, 0.5, true);
+        const auto rb = render (*b, 0.5, true);
+        ASSERT_EQ (ra.samples.size(), rb.samples.size());
+        EXPECT_TRUE (ra.samples == rb.samples);
+    }
+}
+
+TEST_P (MachineTable, StrayParameterIndicesAreIgnored)
+{
+    auto a = prepared();
+    auto b = prepared();
+    for (int index : { -1, row().layout.count, 7, 8, 1000 })
+        if (index < 0 || index >= row().layout.count)
+            b->setParam (index, 0.93f);
+
+    a->trigger (1.0f);
+    b->trigger (1.0f);
+    EXPECT_TRUE (render (*a, 0.5, true).samples == render (*b, 0.5, true).samples);
+}
+
+INSTANTIATE_TEST_SUITE_P (Catalogue, MachineTable, ::testing::ValuesIn (machinesWithFactory()), rowName);
+// Until the first machine class is registered the suite has no rows.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST (MachineTable);
+
+TEST (MachineFactories, OnlyCatalogueIdsHaveFactories)
+{
+    EXPECT_EQ (machineFactoryFor ("nonesuch"), nullptr);
+    EXPECT_EQ (machineFactoryFor ("rsv_66"), nullptr);
+    EXPECT_EQ (machineFactoryFor (""), nullptr);
+    for (int i = 0; i < MachineRegistry::count(); ++i)
+        EXPECT_EQ (MachineRegistry::get (i).factory, machineFactoryFor (MachineRegistry::get (i).id));
+}
