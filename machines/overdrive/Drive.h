@@ -1,12 +1,11 @@
 #pragma once
 
 #include "machines/Machine.h"
-#include "machines/dsp/Oscillators.h"
 
 #include <algorithm>
 #include <cmath>
 
-// The waveshaper of the overdriven drums and the swept sine they share.
+// The waveshaper of the overdriven drums.
 namespace tarvo::overdrive
 {
 // Blend of a soft (tanh) and a hard (clipping) saturation with make-up gain.
@@ -33,17 +32,4 @@ struct Drive
         return ((1.0f - hardness) * soft + hardness * clipped) * makeUp;
     }
 };
-
-// One sample of a sine gliding from the start towards the end frequency:
-// advances the pitch envelope and the phase (kept in 0..1) and returns the sine.
-inline float sweptSine (float& phase, float& pitchEnvelope, float pitchCoefficient, float endFrequency,
-                        float startFrequency, double sampleRate)
-{
-    const float f = (startFrequency - endFrequency) * pitchEnvelope + endFrequency;
-    pitchEnvelope *= pitchCoefficient;
-    phase += f / sampleRate;
-    if (phase >= 1.0f)
-        phase -= std::floor (phase);
-    return dsp::polySine (phase);
-}
 } // namespace tarvo::overdrive

@@ -2,7 +2,7 @@
 
 #include "machines/Machine.h"
 #include "machines/dsp/NoiseClick.h"
-#include "machines/overdrive/Drive.h"
+#include "machines/overdrive/SweptTone.h"
 
 #include <cstdint>
 
@@ -28,16 +28,9 @@ private:
     ParamValues parameters;
     double sampleRate = 48000.0;
     bool active = false;
-    float amplitudeEnvelope = 0.0f;
-    float amplitudeCoefficient = 0.0f;
+    overdrive::SweptTone tone;
     float velocity = 0.0f;
-    float phase = 0.0f;
-    float endFrequency = 0.0f;
-    float startFrequency = 0.0f;
-    float pitchEnvelope = 0.0f;
-    float pitchCoefficient = 0.0f;
     float clickLevel = 0.0f;
-    overdrive::Drive drive;
     dsp::NoiseClick click;
     std::uint32_t triggerCount = 0;
 };

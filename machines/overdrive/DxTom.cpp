@@ -1,10 +1,6 @@
 #include "machines/overdrive/DxTom.h"
 
 #include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
-#include "machines/dsp/Envelope.h"
-
-#include <cmath>
 
 namespace tarvo
 {
@@ -24,21 +20,13 @@ void DxTom::prepare (double rate, int /*maxBlock*/)
 void DxTom::reset()
 {
     active = false;
-    amplitudeEnvelope = pitchEnvelope = 0.0f;
-    phase = 0.0f;
+    tone.clear();
 }
 
 void DxTom::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
-    endFrequency = value (0);
-    startFrequency = endFrequency * std::pow (2.0f, value (1) / 12.0f);
-    pitchCoefficient = dsp::cE (value (2) / 1000.0f, sampleRate);
-    amplitudeCoefficient = dsp::c60 (value (3) / 1000.0f, sampleRate);
-    drive.set (parameters[4], parameters[5]);
+    tone.start (layout(), parameters, sampleRate);
     velocity = clampUnit (vel);
-    phase = 0.0f;
-    pitchEnvelope = amplitudeEnvelope = 1.0f;
     active = true;
 }
 
@@ -49,12 +37,9 @@ void DxTom::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const float s = overdrive::sweptSine (phase, pitchEnvelope, pitchCoefficient, endFrequency,
-                                              startFrequency, sampleRate);
-        out[i] += drive (s) * velocity * 1.36f * amplitudeEnvelope;
-        amplitudeEnvelope *= amplitudeCoefficient;
+        out[i] += tone.next (sampleRate) * velocity * 1.36f * tone.amplitudeEnvelope;
 
-        if (amplitudeEnvelope < dsp::kEndThreshold)
+        if (tone.decayed())
         {
             reset();
             return;

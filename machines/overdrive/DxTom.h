@@ -1,7 +1,7 @@
 #pragma once
 
 #include "machines/Machine.h"
-#include "machines/overdrive/Drive.h"
+#include "machines/overdrive/SweptTone.h"
 
 namespace tarvo
 {
@@ -25,14 +25,7 @@ private:
     ParamValues parameters;
     double sampleRate = 48000.0;
     bool active = false;
-    float amplitudeEnvelope = 0.0f;
-    float amplitudeCoefficient = 0.0f;
+    overdrive::SweptTone tone;
     float velocity = 0.0f;
-    float phase = 0.0f;
-    float endFrequency = 0.0f;
-    float startFrequency = 0.0f;
-    float pitchEnvelope = 0.0f;
-    float pitchCoefficient = 0.0f;
-    overdrive::Drive drive;
 };
 } // namespace tarvo
