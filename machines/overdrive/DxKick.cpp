@@ -1,7 +1,5 @@
 #include "machines/overdrive/DxKick.h"
 
-#include "machines/MachineLayouts.h"
-
 namespace tarvo
 {
 namespace
@@ -9,13 +7,6 @@ namespace
 constexpr double kClickSeconds = 0.0025;
 constexpr int kClick = 6;
 } // namespace
-
-DxKick::DxKick()
-    : parameters (layout())
-{
-}
-
-const ParamLayout& DxKick::layout() { return catalogueLayout (21); }
 
 void DxKick::prepare (double rate, int /*maxBlock*/)
 {

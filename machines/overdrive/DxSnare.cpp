@@ -1,6 +1,5 @@
 #include "machines/overdrive/DxSnare.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Noise.h"
@@ -19,13 +18,6 @@ void advance (float& phase, float increment)
         phase -= 1.0f;
 }
 } // namespace
-
-DxSnare::DxSnare()
-    : parameters (layout())
-{
-}
-
-const ParamLayout& DxSnare::layout() { return catalogueLayout (22); }
 
 void DxSnare::prepare (double rate, int /*maxBlock*/)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 #include "machines/overdrive/Drive.h"
@@ -10,25 +10,15 @@
 namespace tarvo
 {
 // Overdriven snare: two sines a chosen ratio apart and a band of noise, mixed, then driven.
-class DxSnare final : public Machine
+class DxSnare final : public CatalogueMachine<22>
 {
 public:
-    DxSnare();
-
-    static const ParamLayout& layout();
-
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    ParamValues parameters;
-    double sampleRate = 48000.0;
-    bool active = false;
     float bodyEnvelope = 0.0f;
     float noiseEnvelope = 0.0f;
     float bodyCoefficient = 0.0f;

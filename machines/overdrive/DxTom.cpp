@@ -1,16 +1,7 @@
 #include "machines/overdrive/DxTom.h"
 
-#include "machines/MachineLayouts.h"
-
 namespace tarvo
 {
-DxTom::DxTom()
-    : parameters (layout())
-{
-}
-
-const ParamLayout& DxTom::layout() { return catalogueLayout (23); }
-
 void DxTom::prepare (double rate, int /*maxBlock*/)
 {
     sampleRate = rate;

@@ -1,6 +1,5 @@
 #include "machines/physical/PmBell.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
@@ -8,13 +7,6 @@
 
 namespace tarvo
 {
-PmBell::PmBell()
-    : parameters (layout())
-{
-}
-
-const ParamLayout& PmBell::layout() { return catalogueLayout (15); }
-
 void PmBell::prepare (double rate, int /*maxBlock*/)
 {
     sampleRate = rate;

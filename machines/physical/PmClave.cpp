@@ -1,6 +1,5 @@
 #include "machines/physical/PmClave.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/physical/Resonance.h"
@@ -14,13 +13,6 @@ namespace
 {
 constexpr double kReferenceRate = 192000.0;
 } // namespace
-
-PmClave::PmClave()
-    : parameters (layout())
-{
-}
-
-const ParamLayout& PmClave::layout() { return catalogueLayout (16); }
 
 void PmClave::prepare (double rate, int /*maxBlock*/)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,25 +9,15 @@
 namespace tarvo
 {
 // Clave: a short noise burst ringing a narrow band-pass.
-class PmClave final : public Machine
+class PmClave final : public CatalogueMachine<16>
 {
 public:
-    PmClave();
-
-    static const ParamLayout& layout();
-
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    ParamValues parameters;
-    double sampleRate = 48000.0;
-    bool active = false;
     float envelope = 0.0f;
     float decayCoefficient = 0.0f;
     float gain = 0.0f;

@@ -1,6 +1,5 @@
 #include "machines/physical/PmConga.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
@@ -14,13 +13,6 @@ namespace
 {
 constexpr float kToneDamping = 0.5f; // Q 2
 } // namespace
-
-PmConga::PmConga()
-    : parameters (layout())
-{
-}
-
-const ParamLayout& PmConga::layout() { return catalogueLayout (17); }
 
 void PmConga::prepare (double rate, int /*maxBlock*/)
 {

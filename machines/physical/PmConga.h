@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,25 +9,15 @@
 namespace tarvo
 {
 // Conga: a sine bent upwards that falls back, and a noise slap through a band-pass.
-class PmConga final : public Machine
+class PmConga final : public CatalogueMachine<17>
 {
 public:
-    PmConga();
-
-    static const ParamLayout& layout();
-
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    ParamValues parameters;
-    double sampleRate = 48000.0;
-    bool active = false;
     float envelope = 0.0f;
     float decayCoefficient = 0.0f;
     float velocity = 0.0f;

@@ -1,19 +1,11 @@
 #include "machines/physical/PmRim.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/physical/Resonance.h"
 
 namespace tarvo
 {
-PmRim::PmRim()
-    : parameters (layout())
-{
-}
-
-const ParamLayout& PmRim::layout() { return catalogueLayout (19); }
-
 void PmRim::prepare (double rate, int /*maxBlock*/)
 {
     sampleRate = rate;

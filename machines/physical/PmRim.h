@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/NoiseClick.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,25 +9,15 @@
 namespace tarvo
 {
 // Rimshot: a high-passed noise snap ringing a band-pass, the snap also heard directly.
-class PmRim final : public Machine
+class PmRim final : public CatalogueMachine<19>
 {
 public:
-    PmRim();
-
-    static const ParamLayout& layout();
-
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    ParamValues parameters;
-    double sampleRate = 48000.0;
-    bool active = false;
     float envelope = 0.0f;
     float decayCoefficient = 0.0f;
     float velocity = 0.0f;

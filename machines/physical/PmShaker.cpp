@@ -1,19 +1,11 @@
 #include "machines/physical/PmShaker.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/physical/Resonance.h"
 
 namespace tarvo
 {
-PmShaker::PmShaker()
-    : parameters (layout())
-{
-}
-
-const ParamLayout& PmShaker::layout() { return catalogueLayout (18); }
-
 void PmShaker::prepare (double rate, int /*maxBlock*/)
 {
     sampleRate = rate;

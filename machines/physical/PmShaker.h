@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,25 +9,15 @@
 namespace tarvo
 {
 // Shaker: noise through two band-passes an octave apart, with attack and decay.
-class PmShaker final : public Machine
+class PmShaker final : public CatalogueMachine<18>
 {
 public:
-    PmShaker();
-
-    static const ParamLayout& layout();
-
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    ParamValues parameters;
-    double sampleRate = 48000.0;
-    bool active = false;
     float attackState = 1.0f;
     float decayEnvelope = 0.0f;
     float attackCoefficient = 0.0f;

@@ -1,6 +1,5 @@
 #include "machines/physical/PmTom.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
@@ -9,13 +8,6 @@
 
 namespace tarvo
 {
-PmTom::PmTom()
-    : parameters (layout())
-{
-}
-
-const ParamLayout& PmTom::layout() { return catalogueLayout (20); }
-
 void PmTom::prepare (double rate, int /*maxBlock*/)
 {
     sampleRate = rate;
