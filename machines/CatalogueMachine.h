@@ -2,24 +2,27 @@
 
 #include "machines/Machine.h"
 #include "machines/MachineLayouts.h"
+#include "machines/ParamLaw.h"
 
+// A machine whose parameters are those of its catalogue row.
 namespace tarvo
 {
-// What a machine with the fixed layout of catalogue row Slot holds in common:
-// its normalised parameters (starting at the defaults), its rate and its active flag.
-template <int Slot>
 class CatalogueMachine : public Machine
 {
 public:
-    static const ParamLayout& layout() { return catalogueLayout (Slot); }
-
-    bool isActive() const override { return active; }
-    ParamLayout params() const override { return layout(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
+    ParamLayout params() const override { return catalogueLayout (slot); }
+    void setParam (int index, float value) override { values.set (index, value); }
 
 protected:
-    ParamValues parameters { layout() };
-    double sampleRate = 48000.0;
-    bool active = false;
+    explicit CatalogueMachine (int catalogueSlot)
+        : slot (catalogueSlot), values (catalogueLayout (catalogueSlot))
+    {
+    }
+
+    // Parameter k's physical value by its spec's law.
+    float physical (int k) const { return physicalValue (catalogueLayout (slot).specs[k], values[k]); }
+
+    const int slot;
+    ParamValues values;
 };
 } // namespace tarvo

@@ -11,11 +11,32 @@
 #include "machines/physical/PmRim.h"
 #include "machines/physical/PmShaker.h"
 #include "machines/physical/PmTom.h"
+#include "machines/collision/CoBase.h"
+#include "machines/espace/EcRattle.h"
+#include "machines/espace/EcRoom.h"
+#include "machines/friction/FrBase.h"
+#include "machines/grain/GrShake.h"
+#include "machines/grain/GrTamb.h"
 #include "machines/hybrid/HyKick.h"
 #include "machines/hybrid/HyWood.h"
+#include "machines/instrument/InCord.h"
+#include "machines/instrument/InPan.h"
+#include "machines/instrument/InTine.h"
 #include "machines/metal/MtCym.h"
 #include "machines/metal/MtHat.h"
 #include "machines/modal/ModalMachines.h"
+#include "machines/neighbour/NbChorus.h"
+#include "machines/neighbour/NbComb.h"
+#include "machines/neighbour/NbComp.h"
+#include "machines/neighbour/NbDist.h"
+#include "machines/neighbour/NbLadder.h"
+#include "machines/neighbour/NbRing.h"
+#include "machines/neighbour/NbSvf.h"
+#include "machines/synth/SyChip.h"
+#include "machines/synth/SyChord.h"
+#include "machines/synth/SyDuo.h"
+#include "machines/synth/SyFm.h"
+#include "machines/synth/SyMono.h"
 #include "machines/waveguide/WgMachines.h"
 
 #include <cstring>
@@ -63,6 +84,29 @@ constexpr std::initializer_list<FactoryRow> kFactories {
     { "hy_wood", make<HyWood> },
     { "wg_stick", make<WgStick> },
     { "wg_tube", make<WgTube> },
+    { "gr_shake", make<GrShake> },
+    { "gr_tamb", make<GrTamb> },
+    { "co_snare", make<CoSnare> },
+    { "co_buzz", make<CoBuzz> },
+    { "fr_cuica", make<FrCuica> },
+    { "fr_bowl", make<FrBowl> },
+    { "ec_room", make<EcRoom> },
+    { "ec_rattle", make<EcRattle> },
+    { "nb_comb", make<NbComb> },
+    { "nb_ring", make<NbRing> },
+    { "nb_comp", make<NbComp> },
+    { "sy_chord", make<SyChord> },
+    { "sy_chip", make<SyChip> },
+    { "sy_mono", make<SyMono> },
+    { "sy_duo", make<SyDuo> },
+    { "nb_ladder", make<NbLadder> },
+    { "nb_svf", make<NbSvf> },
+    { "nb_dist", make<NbDist> },
+    { "nb_chorus", make<NbChorus> },
+    { "in_tine", make<InTine> },
+    { "in_pan", make<InPan> },
+    { "in_cord", make<InCord> },
+    { "sy_fm", make<SyFm> },
 };
 } // namespace
 

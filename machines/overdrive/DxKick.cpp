@@ -1,5 +1,7 @@
 #include "machines/overdrive/DxKick.h"
 
+#include "machines/MachineLayouts.h"
+
 namespace tarvo
 {
 namespace
@@ -7,6 +9,11 @@ namespace
 constexpr double kClickSeconds = 0.0025;
 constexpr int kClick = 6;
 } // namespace
+
+DxKick::DxKick()
+    : BasicMachine (catalogueLayout (21), 48000.0)
+{
+}
 
 void DxKick::prepare (double rate, int /*maxBlock*/)
 {
@@ -25,8 +32,8 @@ void DxKick::reset()
 
 void DxKick::trigger (float vel)
 {
-    tone.start (layout(), parameters, sampleRate);
-    clickLevel = parameters[kClick];
+    tone.start (p, sampleRate);
+    clickLevel = p.normalised (kClick);
     if (clickLevel > 0.0f)
         click.start (kClickSeconds, dsp::noteSeed (dsp::reseed::kDxKick, triggerCount));
 

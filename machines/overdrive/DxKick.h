@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/CatalogueMachine.h"
+#include "machines/MachineParams.h"
 #include "machines/dsp/NoiseClick.h"
 #include "machines/overdrive/SweptTone.h"
 
@@ -9,9 +9,11 @@
 namespace tarvo
 {
 // Overdriven kick: a swept sine through the drive, with a noise click.
-class DxKick final : public CatalogueMachine<21>
+class DxKick final : public BasicMachine
 {
 public:
+    DxKick();
+
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;

@@ -1,6 +1,6 @@
 #include "machines/overdrive/DxSnare.h"
 
-#include "machines/ParamLaw.h"
+#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
@@ -18,6 +18,11 @@ void advance (float& phase, float increment)
         phase -= 1.0f;
 }
 } // namespace
+
+DxSnare::DxSnare()
+    : BasicMachine (catalogueLayout (22), 48000.0)
+{
+}
 
 void DxSnare::prepare (double rate, int /*maxBlock*/)
 {
@@ -37,18 +42,17 @@ void DxSnare::reset()
 
 void DxSnare::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
-    const float f1 = value (0);
-    const float ratio = value (1);
+    const float f1 = p.physical (0);
+    const float ratio = p.physical (1);
     increment1 = static_cast<float> (f1 / sampleRate);
     increment2 = static_cast<float> (f1 * ratio / sampleRate);
-    bodyCoefficient = dsp::c60 (value (2) / 1000.0f, sampleRate);
-    noiseCoefficient = dsp::c60 (value (3) / 1000.0f, sampleRate);
-    filter.setDamping (value (4), 1.0f / kNoiseQ);
+    bodyCoefficient = dsp::c60 (p.physical (2) / 1000.0f, sampleRate);
+    noiseCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
+    filter.setDamping (p.physical (4), 1.0f / kNoiseQ);
     filter.clear();
     noiseGain = 1.0f / kNoiseQ;
-    drive.set (parameters[5], parameters[6]);
-    balance = parameters[7];
+    drive.set (p.normalised (5), p.normalised (6));
+    balance = p.normalised (7);
     noise = dsp::noteSeed (dsp::reseed::kDxSnare, triggerCount);
     velocity = clampUnit (vel);
     phase1 = phase2 = 0.0f;

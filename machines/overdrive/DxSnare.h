@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/CatalogueMachine.h"
+#include "machines/MachineParams.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 #include "machines/overdrive/Drive.h"
@@ -10,9 +10,11 @@
 namespace tarvo
 {
 // Overdriven snare: two sines a chosen ratio apart and a band of noise, mixed, then driven.
-class DxSnare final : public CatalogueMachine<22>
+class DxSnare final : public BasicMachine
 {
 public:
+    DxSnare();
+
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;

@@ -1,7 +1,14 @@
 #include "machines/overdrive/DxTom.h"
 
+#include "machines/MachineLayouts.h"
+
 namespace tarvo
 {
+DxTom::DxTom()
+    : BasicMachine (catalogueLayout (23), 48000.0)
+{
+}
+
 void DxTom::prepare (double rate, int /*maxBlock*/)
 {
     sampleRate = rate;
@@ -16,7 +23,7 @@ void DxTom::reset()
 
 void DxTom::trigger (float vel)
 {
-    tone.start (layout(), parameters, sampleRate);
+    tone.start (p, sampleRate);
     velocity = clampUnit (vel);
     active = true;
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "machines/CatalogueMachine.h"
+#include "machines/MachineParams.h"
 #include "machines/overdrive/SweptTone.h"
 
 namespace tarvo
 {
 // Overdriven tom: a swept sine through the drive.
-class DxTom final : public CatalogueMachine<23>
+class DxTom final : public BasicMachine
 {
 public:
+    DxTom();
+
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;

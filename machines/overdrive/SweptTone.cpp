@@ -1,6 +1,5 @@
 #include "machines/overdrive/SweptTone.h"
 
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -8,14 +7,13 @@
 
 namespace tarvo::overdrive
 {
-void SweptTone::start (const ParamLayout& layout, const ParamValues& parameters, double sampleRate)
+void SweptTone::start (const MachineParams& p, double sampleRate)
 {
-    const auto value = [&] (int i) { return physicalValue (layout.specs[i], parameters[i]); };
-    endFrequency = value (0);
-    startFrequency = endFrequency * std::pow (2.0f, value (1) / 12.0f);
-    pitchCoefficient = dsp::cE (value (2) / 1000.0f, sampleRate);
-    amplitudeCoefficient = dsp::c60 (value (3) / 1000.0f, sampleRate);
-    drive.set (parameters[4], parameters[5]);
+    endFrequency = p.physical (0);
+    startFrequency = endFrequency * std::pow (2.0f, p.physical (1) / 12.0f);
+    pitchCoefficient = dsp::cE (p.physical (2) / 1000.0f, sampleRate);
+    amplitudeCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
+    drive.set (p.normalised (4), p.normalised (5));
     phase = 0.0f;
     pitchEnvelope = amplitudeEnvelope = 1.0f;
 }

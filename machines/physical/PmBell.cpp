@@ -1,12 +1,17 @@
 #include "machines/physical/PmBell.h"
 
-#include "machines/ParamLaw.h"
+#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 #include "machines/physical/Resonance.h"
 
 namespace tarvo
 {
+PmBell::PmBell()
+    : BasicMachine (catalogueLayout (15), 48000.0)
+{
+}
+
 void PmBell::prepare (double rate, int /*maxBlock*/)
 {
     sampleRate = rate;
@@ -24,17 +29,16 @@ void PmBell::reset()
 
 void PmBell::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
-    const float f = value (0);
-    const float ratio = value (1);
+    const float f = p.physical (0);
+    const float ratio = p.physical (1);
     increment1 = static_cast<float> (f / sampleRate);
     increment2 = static_cast<float> (f * ratio / sampleRate);
-    q = physical::resonance (value (3));
+    q = physical::resonance (p.physical (3));
     inverseQ = 1.0f / q;
-    tone.set (value (2), q);
+    tone.set (p.physical (2), q);
     tone.clear();
-    decayCoefficient = dsp::c60 (value (4) / 1000.0f, sampleRate);
-    snap = parameters[5];
+    decayCoefficient = dsp::c60 (p.physical (4) / 1000.0f, sampleRate);
+    snap = p.normalised (5);
     velocity = clampUnit (vel);
     envelope = 1.0f;
     active = true;

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "machines/CatalogueMachine.h"
+#include "machines/MachineParams.h"
 #include "machines/dsp/Svf.h"
 
 namespace tarvo
 {
 // Bell: two detuned band-limited squares through a resonant band-pass.
-class PmBell final : public CatalogueMachine<15>
+class PmBell final : public BasicMachine
 {
 public:
+    PmBell();
+
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;

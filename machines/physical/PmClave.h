@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/CatalogueMachine.h"
+#include "machines/MachineParams.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,9 +9,11 @@
 namespace tarvo
 {
 // Clave: a short noise burst ringing a narrow band-pass.
-class PmClave final : public CatalogueMachine<16>
+class PmClave final : public BasicMachine
 {
 public:
+    PmClave();
+
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/CatalogueMachine.h"
+#include "machines/MachineParams.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,9 +9,11 @@
 namespace tarvo
 {
 // Conga: a sine bent upwards that falls back, and a noise slap through a band-pass.
-class PmConga final : public CatalogueMachine<17>
+class PmConga final : public BasicMachine
 {
 public:
+    PmConga();
+
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;

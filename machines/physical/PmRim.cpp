@@ -1,11 +1,16 @@
 #include "machines/physical/PmRim.h"
 
-#include "machines/ParamLaw.h"
+#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/physical/Resonance.h"
 
 namespace tarvo
 {
+PmRim::PmRim()
+    : BasicMachine (catalogueLayout (19), 48000.0)
+{
+}
+
 void PmRim::prepare (double rate, int /*maxBlock*/)
 {
     sampleRate = rate;
@@ -25,14 +30,13 @@ void PmRim::reset()
 
 void PmRim::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
-    const float q = physical::resonance (value (4));
+    const float q = physical::resonance (p.physical (4));
     inverseQ = 1.0f / q;
-    filter.set (value (0), q);
+    filter.set (p.physical (0), q);
     filter.clear();
-    snap = parameters[1];
-    click.start (value (2) / 1000.0f, dsp::noteSeed (dsp::reseed::kPmRim, triggerCount));
-    decayCoefficient = dsp::c60 (value (3) / 1000.0f, sampleRate);
+    snap = p.normalised (1);
+    click.start (p.physical (2) / 1000.0f, dsp::noteSeed (dsp::reseed::kPmRim, triggerCount));
+    decayCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
     velocity = clampUnit (vel);
     envelope = 1.0f;
     active = true;

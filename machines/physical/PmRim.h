@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/CatalogueMachine.h"
+#include "machines/MachineParams.h"
 #include "machines/dsp/NoiseClick.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,9 +9,11 @@
 namespace tarvo
 {
 // Rimshot: a high-passed noise snap ringing a band-pass, the snap also heard directly.
-class PmRim final : public CatalogueMachine<19>
+class PmRim final : public BasicMachine
 {
 public:
+    PmRim();
+
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;

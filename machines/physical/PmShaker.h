@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/CatalogueMachine.h"
+#include "machines/MachineParams.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,9 +9,11 @@
 namespace tarvo
 {
 // Shaker: noise through two band-passes an octave apart, with attack and decay.
-class PmShaker final : public CatalogueMachine<18>
+class PmShaker final : public BasicMachine
 {
 public:
+    PmShaker();
+
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;

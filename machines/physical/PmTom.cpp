@@ -1,6 +1,6 @@
 #include "machines/physical/PmTom.h"
 
-#include "machines/ParamLaw.h"
+#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -8,6 +8,11 @@
 
 namespace tarvo
 {
+PmTom::PmTom()
+    : BasicMachine (catalogueLayout (20), 48000.0)
+{
+}
+
 void PmTom::prepare (double rate, int /*maxBlock*/)
 {
     sampleRate = rate;
@@ -27,15 +32,14 @@ void PmTom::reset()
 
 void PmTom::trigger (float vel)
 {
-    const auto value = [this] (int i) { return physicalValue (layout().specs[i], parameters[i]); };
-    endFrequency = value (0);
-    startFrequency = endFrequency * std::pow (2.0f, value (1) / 12.0f);
+    endFrequency = p.physical (0);
+    startFrequency = endFrequency * std::pow (2.0f, p.physical (1) / 12.0f);
     bendEnvelope = 1.0f;
-    bendCoefficient = dsp::cE (value (2) / 1000.0f, sampleRate);
-    decayCoefficient = dsp::c60 (value (4) / 1000.0f, sampleRate);
-    holdLeft = static_cast<std::int32_t> (value (3) / 1000.0f * sampleRate);
-    stick = parameters[5];
-    click.start (value (6) / 1000.0f, dsp::noteSeed (dsp::reseed::kPmTom, triggerCount));
+    bendCoefficient = dsp::cE (p.physical (2) / 1000.0f, sampleRate);
+    decayCoefficient = dsp::c60 (p.physical (4) / 1000.0f, sampleRate);
+    holdLeft = static_cast<std::int32_t> (p.physical (3) / 1000.0f * sampleRate);
+    stick = p.normalised (5);
+    click.start (p.physical (6) / 1000.0f, dsp::noteSeed (dsp::reseed::kPmTom, triggerCount));
     velocity = clampUnit (vel);
     phase = 0.0f;
     envelope = 1.0f;

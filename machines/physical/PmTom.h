@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/CatalogueMachine.h"
+#include "machines/MachineParams.h"
 #include "machines/dsp/NoiseClick.h"
 
 #include <cstdint>
@@ -8,9 +8,11 @@
 namespace tarvo
 {
 // Tom: a sine gliding down from a bent start, held, then decaying, with a stick click.
-class PmTom final : public CatalogueMachine<20>
+class PmTom final : public BasicMachine
 {
 public:
+    PmTom();
+
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
