@@ -57,6 +57,22 @@ const MachineOverride kOverrides[] = {
     { "nb_svf", kDefaultEndBound, nullptr, true },
     { "nb_dist", kDefaultEndBound, nullptr, true },
     { "nb_chorus", kDefaultEndBound, nullptr, true },
+    // Decays of 60 dB in the default decay time end (at 80 dB) after 4/3 of it; bounds 10 % above.
+    { "fm_kick", 0.36 },    // 245 ms
+    { "fm_snare", 0.48 },   // 322 ms
+    { "fm_hat", 0.05 },     // 28 ms
+    { "fm_tom", 0.3 },      // 203 ms
+    { "fm_cym", 1.32 },     // 894 ms
+    { "fm_perc", 0.15 },    // 100 ms
+    { "pm_bell", 0.35 },    // 238 ms
+    { "pm_clave", 0.03 },   // 19 ms
+    { "pm_conga", 0.31 },   // 209 ms
+    { "pm_shaker", 0.14 },  // 90 ms
+    { "pm_rim", 0.05 },     // 28 ms
+    { "pm_tom", 0.39 },     // 263 ms
+    { "dx_kick", 0.31 },    // 210 ms
+    { "dx_snare", 0.44 },   // noise 298 ms
+    { "dx_tom", 0.31 },     // 210 ms
 };
 
 MachineOverride overrideFor (const char* id)
