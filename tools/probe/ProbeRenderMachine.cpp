@@ -37,46 +37,52 @@ bool parseNumber (const juce::String& text, double& result)
     return end != nullptr && *end == '\0' && std::isfinite (result);
 }
 
+// Stores a message and returns false, for the parsers below.
+bool refuse (juce::String& error, const juce::String& message)
+{
+    error = message;
+    return false;
+}
+
+bool parseNumberOption (const juce::String& flag, const juce::String& text, Options& o, juce::String& error)
+{
+    double number = 0.0;
+    if (! parseNumber (text, number))
+        return refuse (error, flag + " wants a number, not '" + text + "'");
+    if (flag == "--rate")
+        o.rate = number;
+    else if (flag == "--seconds")
+        o.seconds = number;
+    else
+        o.velocity = static_cast<float> (number);
+    return true;
+}
+
 bool parseOptions (const probe::Args& args, Options& o, juce::String& error)
 {
     if (args.isEmpty() || args[0].startsWith ("--"))
-    {
-        error = kUsage;
-        return false;
-    }
+        return refuse (error, kUsage);
     o.id = args[0];
     for (int i = 1; i < args.size(); ++i)
     {
         const auto& flag = args[i];
+        const bool hasValue = i + 1 < args.size() && ! args[i + 1].startsWith ("--");
+        if (flag != "--param" && flag != "--out" && flag != "--rate" && flag != "--seconds" && flag != "--velocity")
+            return refuse (error, "unknown option " + flag + "\n" + kUsage);
+        if (! hasValue)
+            return refuse (error, flag + (flag == "--param" ? " needs key=value" : " needs a value"));
         if (flag == "--param")
-        {
-            if (i + 1 >= args.size() || args[i + 1].startsWith ("--"))
-                return (error = "--param needs key=value"), false;
             while (i + 1 < args.size() && ! args[i + 1].startsWith ("--"))
                 o.params.add (args[++i]);
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return (error = flag + " needs a value\n" + kUsage), false;
-        const auto& text = args[++i];
-        double number = 0.0;
-        if (flag == "--out")
-            o.out = text;
-        else if (flag != "--rate" && flag != "--seconds" && flag != "--velocity")
-            return (error = "unknown option " + flag + "\n" + kUsage), false;
-        else if (! parseNumber (text, number))
-            return (error = flag + " wants a number, not '" + text + "'"), false;
-        else if (flag == "--rate")
-            o.rate = number;
-        else if (flag == "--seconds")
-            o.seconds = number;
-        else
-            o.velocity = static_cast<float> (number);
+        else if (flag == "--out")
+            o.out = args[++i];
+        else if (! parseNumberOption (flag, args[++i], o, error))
+            return false;
     }
     if (o.rate < 1000.0 || o.rate > 1.0e6)
-        return (error = "--rate must be within 1000 .. 1000000"), false;
+        return refuse (error, "--rate must be within 1000 .. 1000000");
     if (o.seconds <= 0.0 || o.seconds > 600.0)
-        return (error = "--seconds must be above 0 and at most 600"), false;
+        return refuse (error, "--seconds must be above 0 and at most 600");
     return true;
 }
 
@@ -112,10 +118,10 @@ bool applyParams (tarvo::Machine& machine, const juce::StringArray& params, juce
         const auto key = p.upToFirstOccurrenceOf ("=", false, false).trim();
         double value = 0.0;
         if (! p.contains ("=") || ! parseNumber (p.fromFirstOccurrenceOf ("=", false, false), value))
-            return (error = "--param wants key=value with a number, not '" + p + "'"), false;
+            return refuse (error, "--param wants key=value with a number, not '" + p + "'");
         const int index = parameterIndex (layout, key);
         if (index < 0)
-            return (error = "no parameter '" + key + "'; this machine has: " + parameterIds (layout)), false;
+            return refuse (error, "no parameter '" + key + "'; this machine has: " + parameterIds (layout));
         machine.setParam (index, static_cast<float> (value));
     }
     return true;
@@ -144,18 +150,20 @@ Render render (tarvo::Machine& machine, const Options& o)
 
 bool writeWav (const juce::File& file, const std::vector<float>& samples, double rate, juce::String& error)
 {
+    if (file.isDirectory())
+        return refuse (error, file.getFullPathName() + " is a folder");
     file.deleteFile();
     auto stream = file.createOutputStream();
     if (stream == nullptr)
-        return (error = "cannot write " + file.getFullPathName()), false;
+        return refuse (error, "cannot write " + file.getFullPathName());
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 1, 32, {}, 0));
     if (writer == nullptr)
-        return (error = "cannot make a WAV writer for " + file.getFullPathName()), false;
+        return refuse (error, "cannot make a WAV writer for " + file.getFullPathName());
     stream.release(); // the writer owns it now
     const float* channels[] = { samples.data() };
     if (! writer->writeFromFloatArrays (channels, 1, static_cast<int> (samples.size())))
-        return (error = "write failed: " + file.getFullPathName()), false;
+        return refuse (error, "write failed: " + file.getFullPathName());
     return true;
 }
 
