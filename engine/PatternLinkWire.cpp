@@ -40,6 +40,18 @@ std::optional<std::array<std::string_view, kWords>> splitWords (std::string_view
     return words;
 }
 
+// The number the whole text spells, or nothing when it is out of range.
+template <typename T>
+std::optional<T> wholeNumber (std::string_view text)
+{
+    T value {};
+    const auto end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars (text.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
 bool validId (std::string_view id)
 {
     return ! id.empty() && (int) id.size() <= kMaxIdLength && allOf (id, isHexDigit);
@@ -115,12 +127,7 @@ std::optional<int64_t> readInteger (std::string_view text)
     const auto digits = text.substr (! text.empty() && text[0] == '-' ? 1 : 0);
     if (digits.empty() || ! allOf (digits, isDigit))
         return std::nullopt;
-    int64_t value = 0;
-    const auto end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars (text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
+    return wholeNumber<int64_t> (text);
 }
 
 std::optional<double> readDecimal (std::string_view text)
@@ -131,12 +138,7 @@ std::optional<double> readDecimal (std::string_view text)
     if (whole.empty() || ! allOf (whole, isDigit) || ! allOf (fraction, isDigit)
         || (point != std::string_view::npos && fraction.empty()))
         return std::nullopt;
-    double value = 0.0;
-    const auto end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars (text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
+    return wholeNumber<double> (text);
 }
 
 std::string hexId (uint64_t id)
