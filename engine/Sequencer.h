@@ -54,8 +54,9 @@ public:
     enum class Remise { refusee, posee, remplacee };
 
     static constexpr int kRetireSlots = 8;
-    // Hand-overs are refused while this many or fewer retire slots are free.
-    static constexpr int kRetireReserve = 2;
+    // Hand-overs are refused while this many or fewer retire slots are free,
+    // so the audio thread always finds a free retire slot.
+    static constexpr int kRetireReserve = 3;
 
     Sequencer();
     ~Sequencer();
@@ -141,7 +142,7 @@ private:
     };
 
     // Hand-over
-    bool mayHandOver (const std::atomic<Entrant*>& slot) const;
+    bool mayHandOver() const;
     void retirer (Entrant* e);
     void serveInstallSlot();
     void reset();

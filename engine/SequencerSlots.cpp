@@ -22,22 +22,21 @@ Sequencer::~Sequencer()
     collectRetired();
 }
 
-// Every copy the sequencer holds outside the retire slots (playing, outgoing,
-// the two slots) is retired at most once, and only a hand-over into an empty
-// slot adds one. An empty slot stays empty until this thread fills it, so with
-// it tested first at most two copies besides the playing one can still be
-// retired: more than kRetireReserve free slots leave room for them and the new
-// copy. A slot still holding a copy may be emptied by the audio thread before
-// the exchange, so replacing one needs one slot more.
-bool Sequencer::mayHandOver (const std::atomic<Entrant*>& slot) const
+// Besides the retire slots the sequencer holds at most four copies: the
+// playing one, the outgoing one and one per hand-over slot (a copy the audio
+// thread is moving out of a slot counts for that slot). Each is retired at
+// most once and one always keeps playing, so at most three can still be
+// retired; only a hand-over adds one more. Handing over only while more than
+// kRetireReserve slots are free therefore never overflows the retire slots:
+// the audio thread's last-resort free stays unreachable.
+bool Sequencer::mayHandOver() const
 {
-    const bool replaces = slot.load() != nullptr;
-    return retraitsLibres() > kRetireReserve + (replaces ? 1 : 0);
+    return retraitsLibres() > kRetireReserve;
 }
 
 bool Sequencer::installPattern (const Pattern* pattern, int index, bool immediate, const Ligne& ligne)
 {
-    if (pattern == nullptr || ! mayHandOver (installSlot))
+    if (pattern == nullptr || ! mayHandOver())
         return false;
     auto e = std::make_unique<Entrant>();
     e->pattern = *pattern;
@@ -50,7 +49,7 @@ bool Sequencer::installPattern (const Pattern* pattern, int index, bool immediat
 
 Sequencer::Remise Sequencer::poserEnAttente (const Pattern* pattern, int index, const Ligne& ligne)
 {
-    if (pattern == nullptr || ! mayHandOver (queuedSlot))
+    if (pattern == nullptr || ! mayHandOver())
         return Remise::refusee;
     auto e = std::make_unique<Entrant>();
     e->pattern = *pattern;

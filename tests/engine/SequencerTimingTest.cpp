@@ -218,6 +218,39 @@ TEST (SequencerTiming, ProbabilityRepeats)
     EXPECT_EQ ((int) std::count_if (first.begin(), first.end(), [] (const Hit& x) { return x.track == 6; }), 64);
 }
 
+TEST (SequencerTiming, ProbabilityFollowsTheCounterHash)
+{
+    // r x 100 of track 3 for counters -2..13 is 50.29 45.22 13.64 45.22 50.27
+    // 83.37 39.96 97.86 80.42 76.88 67.07 15.43 57.10 81.24 98.82 63.41.
+    const bool kAt50[] = { false, true, true, true, false, false, true, false,
+                           false, false, false, true, false, false, false, false };
+    for (int64_t c = -2; c < 14; ++c)
+        EXPECT_EQ (timing::probabilityPlays (50, c, 3), kAt50[c + 2]) << "counter " << c;
+    EXPECT_TRUE (timing::probabilityPlays (1, 1, 0)) << "0.05 % comes under 1 %";
+    EXPECT_FALSE (timing::probabilityPlays (0, 1, 0));
+    EXPECT_TRUE (timing::probabilityPlays (99, 12, 3)) << "98.82 is under 99";
+    EXPECT_FALSE (timing::probabilityPlays (98, 12, 3));
+}
+
+TEST (SequencerTiming, ConditionResultIsStoredWhereTheStepBegins)
+{
+    auto p = makePattern();
+    Step& first = on (*p, 0, 0);
+    first.condition = kFirst;   // true on the first pass
+    first.ratchet = 4;          // hits at 0, 1500, 3000, 4500
+    Step& early = on (*p, 0, 1);
+    early.condition = kNotFirst; // false there, stored at its first hit, 1000
+    early.micro = -20;
+    on (*p, 0, 2).condition = kPre;
+    for (int blockSize : { 8192, 1800 }) // 1800 cuts the ratchets after the second hit
+    {
+        Harness h;
+        ASSERT_TRUE (h.start (*p));
+        h.runTo (3 * 6000, blockSize);
+        EXPECT_EQ (h.hitsOf (0).size(), 4u) << "the later hits must not store the ratchet's result again; blocks of " << blockSize;
+    }
+}
+
 TEST (SequencerTiming, SlideCarriesOneTrackStep)
 {
     Harness h;
