@@ -9,14 +9,6 @@ using namespace tarvo::seq::test;
 
 namespace
 {
-std::vector<int64_t> samplesOf (const std::vector<Hit>& hits)
-{
-    std::vector<int64_t> out;
-    for (const auto& h : hits)
-        out.push_back (h.sample);
-    return out;
-}
-
 Ligne inPlace() { return {}; }
 } // namespace
 

@@ -30,6 +30,14 @@ struct Hit
     }
 };
 
+inline std::vector<int64_t> samplesOf (const std::vector<Hit>& hits)
+{
+    std::vector<int64_t> out;
+    for (const auto& h : hits)
+        out.push_back (h.sample);
+    return out;
+}
+
 inline std::unique_ptr<Pattern> makePattern()
 {
     return std::make_unique<Pattern>();

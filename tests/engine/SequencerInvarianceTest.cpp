@@ -165,7 +165,7 @@ TEST_P (SequencerInvariance, HitsDoNotDependOnTheBlockSize)
 }
 
 INSTANTIATE_TEST_SUITE_P (FreeAndHost, SequencerInvariance, ::testing::Values (false, true),
-                          [] (const auto& info) { return info.param ? "HostPlayHead" : "FreeRunning"; });
+                          [] (const ::testing::TestParamInfo<bool>& run) { return run.param ? "HostPlayHead" : "FreeRunning"; });
 
 TEST (SequencerInvarianceCheck, FreeRunningAndHostDrivenAgree)
 {

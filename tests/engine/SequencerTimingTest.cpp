@@ -9,17 +9,6 @@
 using namespace tarvo::seq;
 using namespace tarvo::seq::test;
 
-namespace
-{
-std::vector<int64_t> samplesOf (const std::vector<Hit>& hits)
-{
-    std::vector<int64_t> out;
-    for (const auto& h : hits)
-        out.push_back (h.sample);
-    return out;
-}
-} // namespace
-
 TEST (SequencerTiming, SixteenStepLoopAt120BpmIs96000Samples)
 {
     Harness h (512);
