@@ -1,9 +1,10 @@
 #pragma once
 
+#include "machines/ParamLayoutHost.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // Placeholder processor: loads in a host with the instrument's buses and
-// renders silence until the engine replaces it.
+// host parameters and renders silence until the engine replaces it.
 class TarvoAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -14,6 +15,7 @@ public:
     void releaseResources() override {}
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -32,6 +34,9 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    tarvo::RequestedMachines requestedMachine {};
+    juce::AudioProcessorValueTreeState apvts { *this, nullptr, "TARVO", tarvo::createParameterLayout (requestedMachine) };
 
 private:
     static BusesProperties makeBuses();

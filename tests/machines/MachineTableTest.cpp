@@ -31,6 +31,21 @@ struct MachineOverride
 };
 
 const MachineOverride kOverrides[] = {
+    // Default decays taken to -80 dB (1e-4) or -100 dB (1e-5, the VA family), plus bursts and holds.
+    { "an_kick", 0.54 },   // 400 ms decay
+    { "an_snare", 0.21 },  // 155 ms noise decay
+    { "an_tom", 0.46 },    // 338 ms decay
+    { "an_hat", 0.085 },   // 63 ms decay
+    { "an_clap", 0.25 },   // bursts over 32 ms, then a 158 ms tail
+    { "an_metal", 0.053 }, // 39 ms decay
+    { "ut_sine", 0.097 },  // 72 ms decay
+    { "ut_noise", 0.035 }, // 26 ms decay
+    { "ut_imp", 0.0041 },  // 0.08 ms up, 4 ms down
+    { "va_kick", 0.8 },    // 475 ms decay
+    { "va_snare", 0.24 },  // 141 ms tone decay
+    { "va_hat", 0.082 },   // 49 ms decay
+    { "va_clap", 0.4 },    // three claps 11 ms apart, then a 231 ms tail from level 0.6
+    { "va_bell", 0.34 },   // 219 ms decay from level 0.4
     { "rm_play", kDefaultEndBound, "plays the track sample, none is given here" },
     { "rm_loop", kDefaultEndBound, "plays the track sample, none is given here" },
     { "rm_rec", kDefaultEndBound, "records takes, never sounds" },
@@ -42,6 +57,22 @@ const MachineOverride kOverrides[] = {
     { "nb_svf", kDefaultEndBound, nullptr, true },
     { "nb_dist", kDefaultEndBound, nullptr, true },
     { "nb_chorus", kDefaultEndBound, nullptr, true },
+    // Decays of 60 dB in the default decay time end (at 80 dB) after 4/3 of it; bounds 10 % above.
+    { "fm_kick", 0.36 },    // 245 ms
+    { "fm_snare", 0.48 },   // 322 ms
+    { "fm_hat", 0.05 },     // 28 ms
+    { "fm_tom", 0.3 },      // 203 ms
+    { "fm_cym", 1.32 },     // 894 ms
+    { "fm_perc", 0.15 },    // 100 ms
+    { "pm_bell", 0.35 },    // 238 ms
+    { "pm_clave", 0.03 },   // 19 ms
+    { "pm_conga", 0.31 },   // 209 ms
+    { "pm_shaker", 0.14 },  // 90 ms
+    { "pm_rim", 0.05 },     // 28 ms
+    { "pm_tom", 0.39 },     // 263 ms
+    { "dx_kick", 0.31 },    // 210 ms
+    { "dx_snare", 0.44 },   // noise 298 ms
+    { "dx_tom", 0.31 },     // 210 ms
 };
 
 MachineOverride overrideFor (const char* id)

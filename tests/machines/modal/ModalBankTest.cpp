@@ -1,5 +1,6 @@
 // The modal resonator bank: tuning, decays, the quality clamp, gains, states.
 #include "machines/modal/ModalBank.h"
+#include "machines/MachineSignal.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -7,6 +8,7 @@
 
 using tarvo::modal::Bank;
 using tarvo::modal::kModes;
+using tarvo::test::magnitudeAt;
 
 namespace
 {
@@ -27,20 +29,6 @@ double tunedFrequency (const tarvo::dsp::Svf& svf)
 }
 
 double quality (const tarvo::dsp::Svf& svf) { return 1.0 / svf.k; }
-
-// Magnitude of the response at freq (a single-bin Goertzel over the run).
-double magnitudeAt (const std::vector<float>& x, double freq, double rate)
-{
-    const double w = 2.0 * kPi * freq / rate;
-    double s1 = 0.0, s2 = 0.0;
-    for (float v : x)
-    {
-        const double s = v + 2.0 * std::cos (w) * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-    return std::sqrt (s1 * s1 + s2 * s2 - 2.0 * std::cos (w) * s1 * s2);
-}
 
 std::vector<float> impulseResponse (Bank& bank, int n)
 {

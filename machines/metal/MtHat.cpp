@@ -1,0 +1,125 @@
+#include "machines/metal/MtHat.h"
+
+#include "machines/MachineLayouts.h"
+#include "machines/ParamLaw.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Noise.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tarvo
+{
+
+namespace
+{
+// Catalogue rows.
+constexpr int kMtHatSlot = 26;
+constexpr int kMtOpenSlot = 27;
+enum Param { Size, Gap, Decay, Mtal, Hpf, Lpf };
+
+constexpr float kStretch = 1.075f;
+constexpr float kWeights[metal::kOscillators] = { 1.0f, 1.0f, 1.0f, 0.85f, 0.85f, 0.85f };
+constexpr float kGroupGain = 0.43990585f; // 1 / sqrt of the summed squared weights
+constexpr float kShortSeconds = 0.04f;
+constexpr float kNoiseGain = 2.6f;
+constexpr float kMaxNoiseBand = 16000.0f;
+} // namespace
+
+MtHatBase::MtHatBase (const ParamLayout& layout, float gain)
+    : outputGain (gain), parameters (layout)
+{
+}
+
+float MtHatBase::value (const ParamLayout& layout, int index) const
+{
+    return physicalValue (layout.specs[index], parameters[index]);
+}
+
+void MtHatBase::prepare (double rate, int)
+{
+    sampleRate = rate;
+    cluster.sampleRate = rate;
+    highPass.sampleRate = rate;
+    lowPass.sampleRate = rate;
+    noiseBand.sampleRate = rate;
+    triggerCounter = 0;
+    reset();
+}
+
+void MtHatBase::reset()
+{
+    active = false;
+    envelopeA = 0.0f;
+    envelopeB = 0.0f;
+    cluster.startPhases();
+    highPass.clear();
+    lowPass.clear();
+    noiseBand.clear();
+}
+
+void MtHatBase::trigger (float vel)
+{
+    const ParamLayout layout = params();
+    const float size = value (layout, Size);
+
+    cluster.tune (size, kStretch);
+    std::copy (std::begin (kWeights), std::end (kWeights), cluster.weights);
+    cluster.gainA = kGroupGain;
+    cluster.gainB = kGroupGain;
+    cluster.ringAmount = 0.0f;
+    cluster.ringGain = 1.0f;
+    cluster.startPhases();
+
+    highPass.set (value (layout, Hpf), 0.8f);
+    lowPass.set (value (layout, Lpf), 0.7f);
+    noiseBand.set (std::min (4.0f * size, kMaxNoiseBand), 0.9f);
+    highPass.clear();
+    lowPass.clear();
+    noiseBand.clear();
+
+    noise = dsp::noteSeed (dsp::reseed::kMtHat, triggerCounter);
+    coefficientA = dsp::c60 (kShortSeconds, sampleRate);
+    coefficientB = dsp::c60 (value (layout, Decay) * 0.001f, sampleRate);
+    gap = parameters[Gap];
+    metalMix = parameters[Mtal];
+    gapNormalisation = 1.0f / (1.0f + gap);
+    envelopeA = 1.0f;
+    envelopeB = 1.0f;
+    velocity = clampUnit (vel);
+    active = true;
+}
+
+void MtHatBase::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        float a, b;
+        cluster.processSplit (a, b);
+        const float band = kNoiseGain * noiseBand.tick (dsp::nextNoise (noise)).bp;
+        const float x = metalMix * (a + b) + (1.0f - metalMix) * band;
+        const float envelope = (envelopeA + gap * envelopeB) * gapNormalisation;
+        const float y = lowPass.tick (highPass.tick (x).hp).lp;
+
+        out[i] += y * velocity * outputGain * envelope;
+        envelopeA *= coefficientA;
+        envelopeB *= coefficientB;
+
+        if (envelopeA + gap * envelopeB < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+
+MtHat::MtHat() : MtHatBase (catalogueLayout (kMtHatSlot), 0.553f) {}
+ParamLayout MtHat::params() const { return catalogueLayout (kMtHatSlot); }
+
+MtOpen::MtOpen() : MtHatBase (catalogueLayout (kMtOpenSlot), 0.517f) {}
+ParamLayout MtOpen::params() const { return catalogueLayout (kMtOpenSlot); }
+
+} // namespace tarvo

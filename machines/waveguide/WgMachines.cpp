@@ -1,0 +1,129 @@
+#include "machines/waveguide/WgMachines.h"
+
+#include "machines/MachineLayouts.h"
+#include "machines/ParamLaw.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Noise.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+
+namespace
+{
+// Catalogue rows.
+constexpr int kWgStickSlot = 31;
+constexpr int kWgTubeSlot = 32;
+enum Param { Pitch, Decay, Damp, Pos, Hard, Stiff, Tone };
+
+constexpr float kExcitationGain = 1.6f;
+constexpr float kFollowerRelease = 0.99995f;
+} // namespace
+
+WgBase::WgBase (const ParamLayout& layout, float gainConstant)
+    : outputGain (gainConstant), parameters (layout)
+{
+}
+
+float WgBase::value (const ParamLayout& layout, int index) const
+{
+    return physicalValue (layout.specs[index], parameters[index]);
+}
+
+void WgBase::prepare (double rate, int)
+{
+    sampleRate = rate;
+    guide.sampleRate = rate;
+    strike.prepare (rate);
+    tone.sampleRate = rate;
+
+    // Room for one period of the lowest pitch the class allows.
+    const double lowest = std::max ((double) params().specs[Pitch].minimum, 1.0);
+    const int period = (int) std::ceil (rate / lowest);
+    guide.allocate (std::max (period, 4) + 4);
+    positionBuffer.assign ((size_t) period + 4, 0.0f);
+
+    triggerCounter = 0;
+    reset();
+}
+
+void WgBase::reset()
+{
+    active = false;
+    follower = 0.0f;
+    guide.clear();
+    std::fill (positionBuffer.begin(), positionBuffer.end(), 0.0f);
+    positionIndex = 0;
+    strike.level = 0.0f;
+    strike.lowpass = 0.0f;
+    tone.clear();
+}
+
+void WgBase::trigger (float vel)
+{
+    // Without prepare there are no delay lines to excite.
+    if (positionBuffer.empty())
+        return;
+
+    const ParamLayout layout = params();
+    const float f = value (layout, Pitch);
+    const float t60 = value (layout, Decay) * 0.001f;
+    guide.delay = wg::loopDelay (sampleRate, f, (int) guide.buffer.size());
+    guide.feedback = wg::loopFeedback (t60, f);
+    guide.lossCoefficient = std::clamp (1.0f - 0.92f * parameters[Damp], 0.02f, 1.0f);
+    guide.stiffness = parameters[Stiff];
+    guide.allpassCoefficient = -0.7f * parameters[Stiff];
+    guide.clear();
+
+    strike.start ((0.2f + 3.0f * (1.0f - parameters[Hard])) * 0.001f, dsp::noteSeed (dsp::reseed::kWg, triggerCounter));
+    tone.set (value (layout, Tone), 0.7f);
+    tone.clear();
+    positionDelay = wg::combDelay (parameters[Pos], sampleRate, f, (int) positionBuffer.size());
+    std::fill (positionBuffer.begin(), positionBuffer.end(), 0.0f);
+    positionIndex = 0;
+
+    gain = dsp::rateLoudness (sampleRate) * clampUnit (vel);
+    follower = 1.0f;
+    active = true;
+}
+
+float WgBase::comb (float x)
+{
+    const int length = (int) positionBuffer.size();
+    const float y = x - positionBuffer[(size_t) ((positionIndex + length - positionDelay) % length)];
+    positionBuffer[(size_t) positionIndex] = x;
+    positionIndex = (positionIndex + 1) % length;
+    return y;
+}
+
+void WgBase::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = tone.tick (strike.tick()).bp;
+        const float o = guide.process (kExcitationGain * comb (x));
+        out[i] += gain * outputGain * o;
+
+        const float level = std::abs (o);
+        follower = follower < level ? level : follower * kFollowerRelease;
+
+        if (follower < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+
+WgStick::WgStick() : WgBase (catalogueLayout (kWgStickSlot), 3.404f) {}
+ParamLayout WgStick::params() const { return catalogueLayout (kWgStickSlot); }
+
+WgTube::WgTube() : WgBase (catalogueLayout (kWgTubeSlot), 3.574f) {}
+ParamLayout WgTube::params() const { return catalogueLayout (kWgTubeSlot); }
+
+} // namespace tarvo
