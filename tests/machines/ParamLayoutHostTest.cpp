@@ -265,3 +265,20 @@ TEST_F (ParamLayoutHost, ValuesRoundTripThroughTheTree)
     EXPECT_EQ (host.tree.getRawParameterValue ("s3_rtrg")->load(), 17.0f);
     EXPECT_EQ (host.param ("s3_rtrg").getCurrentValueAsText(), "INF");
 }
+
+TEST (MachineParamText, EveryCatalogueParameterReadsAsAShortFiniteText)
+{
+    std::atomic<int> requested { 0 };
+    for (int m = 0; m < tarvo::MachineRegistry::count(); ++m)
+    {
+        requested = m;
+        const auto& layout = tarvo::MachineRegistry::get (m).layout;
+        for (int k = 0; k < layout.count; ++k)
+            for (const float v : { 0.0f, 0.001f, 0.25f, 0.5f, 0.75f, 0.999f, 1.0f })
+            {
+                const auto text = tarvo::machineParamText (requested, k, v);
+                EXPECT_TRUE (text.isNotEmpty() && text.length() <= 12 && ! text.contains ("nan") && ! text.contains ("inf"))
+                    << tarvo::MachineRegistry::get (m).id << " " << layout.specs[k].id << " at " << v << ": " << text;
+            }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "machines/ParamLayoutHost.h"
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <stdexcept>
 
 // A bare processor that owns a parameter tree built from the host layout, with its requested-machine array.
 class ParamTreeHost : public juce::AudioProcessor

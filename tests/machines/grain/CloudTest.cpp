@@ -130,3 +130,18 @@ TEST (GrainCloud, SameSeedGivesTheSameGrains)
     for (int i = 0; i < 4000; ++i)
         ASSERT_EQ (a.next(), b.next()) << "sample " << i;
 }
+
+TEST (GrainCloud, ResonatorQualityIsClampedToPointSixAndTwoThousand)
+{
+    struct Case
+    {
+        float centre, grainMs, quality;
+    };
+    // Q = pi f T / 6.9078 between the clamps: 3000 Hz ringing 5 ms.
+    for (const Case c : { Case { 20.0f, 0.1f, 0.6f }, { 3000.0f, 5.0f, 3.14159265f * 3000.0f * 0.005f / 6.9078f }, { 10000.0f, 10000.0f, 2000.0f } })
+    {
+        auto cloud = preparedCloud();
+        cloud.set (100.0f, c.grainMs, c.centre, 0.0f, 0.0f, 1);
+        EXPECT_FLOAT_EQ (cloud.resonators[0].k, 1.0f / c.quality) << c.centre << " Hz, " << c.grainMs << " ms";
+    }
+}

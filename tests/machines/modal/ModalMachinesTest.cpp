@@ -3,6 +3,8 @@
 #include "machines/MachineSignal.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <memory>
 
 using namespace tarvo;
 using tarvo::test::magnitudeAt;
@@ -84,8 +86,8 @@ TEST (ModalMachines, VelocityZeroIsSilentUntilTheEnvelopeEnds)
 
 TEST (ModalMachines, NotesEndWithinTheirDecay)
 {
-    Machine* machines[] = { new MoDrum(), new MoPlate() };
-    for (Machine* m : machines)
+    std::unique_ptr<Machine> machines[] = { std::make_unique<MoDrum>(), std::make_unique<MoPlate>() };
+    for (auto& m : machines)
     {
         m->prepare (kRate, 512);
         m->setParam (2, 0.0f);
@@ -96,7 +98,6 @@ TEST (ModalMachines, NotesEndWithinTheirDecay)
         EXPECT_TRUE (m->isActive());
         renderMachine (*m, 200);
         EXPECT_FALSE (m->isActive());
-        delete m;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <memory>
 
 using namespace tarvo;
 using tarvo::test::renderMachine;
@@ -61,17 +62,17 @@ TEST (Waveguide, LossFilterSmoothsTheLoop)
 TEST (Waveguide, StiffnessZeroBypassesTheAllPassChain)
 {
     wg::Guide plain = guideOf (64, 10.0f, 0.9f);
+    const auto plainResponse = impulseResponse (plain, 200);
     wg::Guide bypassed = guideOf (64, 10.0f, 0.9f);
     bypassed.allpassCoefficient = -0.6f; // ignored while stiffness is 0
-    EXPECT_EQ (impulseResponse (bypassed, 200), impulseResponse (plain, 200));
+    EXPECT_EQ (impulseResponse (bypassed, 200), plainResponse);
     for (int s = 0; s < wg::kAllpassSections; ++s)
         EXPECT_EQ (bypassed.allpassIn[s], 0.0f);
 
     wg::Guide stiff = guideOf (64, 10.0f, 0.9f);
     stiff.stiffness = 0.01f;
     stiff.allpassCoefficient = -0.007f;
-    const auto dispersed = impulseResponse (stiff, 200);
-    EXPECT_NE (dispersed, impulseResponse (plain = guideOf (64, 10.0f, 0.9f), 200));
+    EXPECT_NE (impulseResponse (stiff, 200), plainResponse);
     EXPECT_NE (stiff.allpassIn[wg::kAllpassSections - 1], 0.0f) << "all twelve sections run";
 }
 
@@ -109,8 +110,8 @@ TEST (WaveguideMachines, EndOnThePeakFollowerNotBefore)
 {
     // The follower starts at 1 and falls by 0.99995 per sample at most: a
     // quickly dying loop still ends only after ln(1e-4) / ln(0.99995) samples.
-    Machine* machines[] = { new WgStick(), new WgTube() };
-    for (Machine* m : machines)
+    std::unique_ptr<Machine> machines[] = { std::make_unique<WgStick>(), std::make_unique<WgTube>() };
+    for (auto& m : machines)
     {
         m->prepare (192000.0, 512);
         m->setParam (1, 0.0f); // shortest decay
@@ -120,7 +121,6 @@ TEST (WaveguideMachines, EndOnThePeakFollowerNotBefore)
         EXPECT_TRUE (m->isActive());
         renderMachine (*m, 400);
         EXPECT_FALSE (m->isActive());
-        delete m;
     }
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "machines/CatalogueMachine.h"
+#include "machines/collision/Brins.h"
+#include "machines/collision/NoiseBurst.h"
+#include "machines/dsp/Svf.h"
+#include "machines/modal/ModalBank.h"
+
+#include <cstdint>
+
+namespace tarvo
+{
+// A struck modal body whose strands collide with it (snare wires, a buzzing bar).
+class CoBase : public CatalogueMachine
+{
+public:
+    void prepare (double sampleRate, int maxBlock) override;
+    void reset() override;
+    void trigger (float velocity) override;
+    void process (float* out, int n) override;
+    bool isActive() const override { return active; }
+
+    // The five mode ratios of the body.
+    virtual const float* ratios() const = 0;
+
+protected:
+    CoBase (int slot, float baseBankGain, bool rateScaling, float rattleWeight, float outputGain);
+
+private:
+    const float baseBankGain;
+    const bool rateScaling;
+    const float rattleWeight;
+    const float outputGain;
+
+    int fiveMs = 0;
+    int fortyFiveMs = 0;
+    int counter = 0;
+    float bankGain = 0.0f;
+    modal::Bank bank;
+    collision::NoiseBurst noise;
+    dsp::Svf noiseFilter;
+    collision::Brins strands;
+    double sampleRate = 48000.0;
+    float envelope = 0.0f;
+    float envelopeFactor = 0.0f;
+    float velocity = 0.0f;
+    float buzz = 0.0f;
+    float peak = 0.0f;
+    bool active = false;
+    std::uint32_t triggerCount = 0;
+};
+
+// "co_snare": a membrane with snare wires.
+class CoSnare final : public CoBase
+{
+public:
+    CoSnare();
+    const float* ratios() const override;
+};
+
+// "co_buzz": a bar with a buzzing rattle.
+class CoBuzz final : public CoBase
+{
+public:
+    CoBuzz();
+    const float* ratios() const override;
+};
+} // namespace tarvo
