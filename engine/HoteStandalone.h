@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+namespace juce { class Component; }
+
+// Callback slots shared by every instance in a process with a standalone host:
+// three window slots that only such a host fills, four Link slots that the
+// processor fills in prepareToPlay under the standalone wrapper.
+namespace korvel
+{
+struct HoteStandalone
+{
+    std::function<void (juce::Component*)> options;
+    std::function<void()> minimise;
+    std::function<void()> close;
+    std::function<bool()> linkAvailable;
+    std::function<bool()> linkActive;
+    std::function<void (bool)> setLinkActive;
+    std::function<int()> linkPeers;
+};
+
+// The process-wide slots, created on first use.
+HoteStandalone& hoteStandalone();
+} // namespace korvel
