@@ -102,7 +102,8 @@ void TarvoAudioProcessor::applyLimiter (float* left, float* right, int n)
     for (int i = 0; i < n; ++i)
     {
         const float peak = std::max (std::abs (left[i]), std::abs (right[i]));
-        limiterEnvelope = peak > limiterEnvelope ? peak : limiterEnvelope * limiterRelease;
+        // The envelope never falls below the present peak, so no sample passes the threshold.
+        limiterEnvelope = std::max (peak, limiterEnvelope * limiterRelease);
         if (limiterEnvelope > kLimiterThreshold)
         {
             const float g = kLimiterThreshold / limiterEnvelope;

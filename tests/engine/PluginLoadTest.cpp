@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-TEST (PluginLoad, Vst3BundleReportsIdentityAndRendersFinite)
+#include <algorithm>
+#include <cmath>
+
+TEST (PluginLoad, Vst3BundleReportsIdentityBusesLatencyAndPlaysTheNote)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
@@ -18,15 +21,32 @@ TEST (PluginLoad, Vst3BundleReportsIdentityAndRendersFinite)
     juce::String error;
     auto plugin = format.createInstanceFromDescription (d, 48000.0, 512, error);
     ASSERT_NE (plugin, nullptr) << error;
+
+    ASSERT_EQ (plugin->getBusCount (true), 1);
+    EXPECT_EQ (plugin->getBus (true, 0)->getName(), "Input");
+    EXPECT_FALSE (plugin->getBus (true, 0)->isEnabled()) << "the input is on by default only in the standalone app";
+    ASSERT_EQ (plugin->getBusCount (false), 9);
+    EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (plugin->getBus (false, 0)->getNumberOfChannels(), 2);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ (plugin->getBus (false, i)->getName(), "Out " + juce::String (i));
+
     plugin->prepareToPlay (48000.0, 512);
+    EXPECT_GT (plugin->getLatencySamples(), 0);
     juce::AudioBuffer<float> buffer (plugin->getTotalNumOutputChannels(), 512);
     buffer.clear();
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 100);
     plugin->processBlock (buffer, midi);
+    float peak = 0.0f;
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
             ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+            EXPECT_TRUE (i >= 100 || buffer.getSample (ch, i) == 0.0f) << "sound before the note at " << i;
+            peak = std::max (peak, std::abs (buffer.getSample (ch, i)));
+        }
+    EXPECT_GT (peak, 1.0e-3f) << "the note sounds";
 
     juce::MemoryBlock state;
     plugin->getStateInformation (state);

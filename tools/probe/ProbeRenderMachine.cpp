@@ -1,13 +1,11 @@
 // render-machine: plays one machine from a single trigger, writes the sound to a
 // mono 32-bit float WAV file and prints its peak, RMS, finiteness and end.
 #include "Commands.h"
+#include "ProbeFiles.h"
 #include "machines/MachineRegistry.h"
 #include "machines/ParamLaw.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -26,17 +24,6 @@ struct Options
     juce::String out;
 };
 
-// Reads a whole text as a finite number; false when it is not one.
-bool parseNumber (const juce::String& text, double& result)
-{
-    const auto s = text.trim().toStdString();
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    result = std::strtod (s.c_str(), &end);
-    return end != nullptr && *end == '\0' && std::isfinite (result);
-}
-
 // Stores a message and returns false, for the parsers below.
 bool refuse (juce::String& error, const juce::String& message)
 {
@@ -47,7 +34,7 @@ bool refuse (juce::String& error, const juce::String& message)
 bool parseNumberOption (const juce::String& flag, const juce::String& text, Options& o, juce::String& error)
 {
     double number = 0.0;
-    if (! parseNumber (text, number))
+    if (! probe::parseNumber (text, number))
         return refuse (error, flag + " wants a number, not '" + text + "'");
     if (flag == "--rate")
         o.rate = number;
@@ -117,7 +104,7 @@ bool applyParams (tarvo::Machine& machine, const juce::StringArray& params, juce
     {
         const auto key = p.upToFirstOccurrenceOf ("=", false, false).trim();
         double value = 0.0;
-        if (! p.contains ("=") || ! parseNumber (p.fromFirstOccurrenceOf ("=", false, false), value))
+        if (! p.contains ("=") || ! probe::parseNumber (p.fromFirstOccurrenceOf ("=", false, false), value))
             return refuse (error, "--param wants key=value with a number, not '" + p + "'");
         const int index = parameterIndex (layout, key);
         if (index < 0)
@@ -146,25 +133,6 @@ Render render (tarvo::Machine& machine, const Options& o)
             r.inactiveAt = static_cast<long long> (i) + 1;
     }
     return r;
-}
-
-bool writeWav (const juce::File& file, const std::vector<float>& samples, double rate, juce::String& error)
-{
-    if (file.isDirectory())
-        return refuse (error, file.getFullPathName() + " is a folder");
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-        return refuse (error, "cannot write " + file.getFullPathName());
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 1, 32, {}, 0));
-    if (writer == nullptr)
-        return refuse (error, "cannot make a WAV writer for " + file.getFullPathName());
-    stream.release(); // the writer owns it now
-    const float* channels[] = { samples.data() };
-    if (! writer->writeFromFloatArrays (channels, 1, static_cast<int> (samples.size())))
-        return refuse (error, "write failed: " + file.getFullPathName());
-    return true;
 }
 
 void report (const Render& r, const Options& o, const juce::File& file)
@@ -209,7 +177,8 @@ int probe::runRenderMachine (const Args& args)
 
     const auto r = render (*machine, o);
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (o.out.isNotEmpty() ? o.out : o.id + ".wav");
-    if (! writeWav (file, r.samples, o.rate, error))
+    const float* channels[] = { r.samples.data() };
+    if (! probe::writeWav (file, channels, 1, static_cast<int> (r.samples.size()), o.rate, 32, error))
         return fail (error);
     report (r, o, file);
     return 0;

@@ -55,9 +55,11 @@ juce::StringArray ownParameterIds (juce::AudioPluginInstance& p)
     return ids;
 }
 
+// Renders one second with note 36 at sample 100; false when it is not finite or silent.
 bool render (juce::AudioPluginInstance& p)
 {
     p.prepareToPlay (kRate, kBlock);
+    std::cout << "latency: " << p.getLatencySamples() << " samples\n";
     const int total = (int) kRate;
     juce::AudioBuffer<float> block (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), kBlock);
     double peak = 0.0, sumSquares = 0.0;
@@ -84,7 +86,7 @@ bool render (juce::AudioPluginInstance& p)
     const double rms = std::sqrt (sumSquares / (2.0 * total));
     std::cout << "render: 1 s at 48000 Hz, note 36 at sample 100\npeak: " << peak << "\nrms: " << rms
               << "\nfinite: " << (finite ? "yes" : "no") << "\n";
-    return finite;
+    return finite && peak > 0.0;
 }
 
 bool roundTripState (juce::AudioPluginInstance& p)
@@ -117,10 +119,8 @@ int probe::runVst3 (const Args& args)
     std::cout << "parameters: " << ids.size() << "\n";
     for (const auto& id : ids)
         std::cout << "  " << id << "\n";
-    std::cout << "latency: " << plugin->getLatencySamples() << " samples\n";
-
     if (! render (*plugin))
-        return fail ("render produced non-finite samples");
+        return fail ("the note rendered silence or non-finite samples");
     if (! roundTripState (*plugin))
         return fail ("empty state");
     return 0;

@@ -21,6 +21,11 @@ const Command kCommands[] = {
       "render-machine <id> [--rate R] [--seconds S] [--velocity V] [--param key=value ...] [--out file.wav]\n"
       "                   play one machine from a trigger into a WAV file; print peak, RMS, finiteness and end",
       probe::runRenderMachine },
+    { "render",
+      "render [--seconds S] [--rate R] [--block N] [--tempo BPM] [--playing] [--note NOTE@SAMPLE[:VEL] ...]\n"
+      "       [--param id=value ...] [--out file.wav]\n"
+      "                   run the whole instrument in-process with MIDI notes and a host transport; write its main output",
+      probe::runRender },
 };
 
 int usage()

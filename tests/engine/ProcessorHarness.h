@@ -1,0 +1,83 @@
+#pragma once
+
+// A processor prepared for tests (worker off unless asked, so machine swaps run
+// on explicit ticks), with helpers to set parameters, render blocks and play patterns.
+#include "engine/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace tarvo::test
+{
+struct ProcessorRig
+{
+    static constexpr double kRate = 48000.0;
+    static constexpr int kBlock = 512;
+
+    std::unique_ptr<TarvoAudioProcessor> owned = std::make_unique<TarvoAudioProcessor>();
+    TarvoAudioProcessor& p = *owned;
+
+    explicit ProcessorRig (bool worker = false, int block = kBlock)
+    {
+        p.setAutoService (worker);
+        p.prepareToPlay (kRate, block);
+    }
+
+    juce::RangedAudioParameter& param (const juce::String& id)
+    {
+        auto* param = p.apvts.getParameter (id);
+        if (param == nullptr)
+            throw std::runtime_error (("no parameter " + id).toStdString());
+        return *param;
+    }
+
+    // Sets a parameter from a value in its own units, as a host does.
+    void set (const juce::String& id, float value)
+    {
+        auto& par = param (id);
+        par.setValueNotifyingHost (par.convertTo0to1 (value));
+    }
+
+    float get (const juce::String& id) { return p.apvts.getRawParameterValue (id)->load(); }
+
+    // One block of n samples through processBlock, with the given MIDI.
+    juce::AudioBuffer<float> block (int n = kBlock, const juce::MidiBuffer& midi = {})
+    {
+        juce::AudioBuffer<float> buffer (std::max (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), n);
+        buffer.clear();
+        juce::MidiBuffer events (midi);
+        p.processBlock (buffer, events);
+        return buffer;
+    }
+
+    // Publishes pattern 0 and runs the transport.
+    void play (const seq::Pattern& pattern)
+    {
+        p.patterns[0] = pattern;
+        p.pushPattern();
+        set (ParamIds::seqOn, 1.0f);
+        p.sequencer.runRequest.store (true);
+    }
+};
+
+inline float peakOf (const float* data, int from, int to)
+{
+    float peak = 0.0f;
+    for (int i = from; i < to; ++i)
+        peak = std::max (peak, std::abs (data[i]));
+    return peak;
+}
+
+// The first sample above `floor` in magnitude, or -1.
+inline int firstSound (const float* data, int n, float floor = 0.0f)
+{
+    for (int i = 0; i < n; ++i)
+        if (std::abs (data[i]) > floor)
+            return i;
+    return -1;
+}
+} // namespace tarvo::test
