@@ -43,6 +43,9 @@
 #include "machines/physical/PmRim.h"
 #include "machines/physical/PmShaker.h"
 #include "machines/physical/PmTom.h"
+#include "machines/sample/RmBase.h"
+#include "machines/sample/RmRec.h"
+#include "machines/sample/RmWave.h"
 #include "machines/synth/SyChip.h"
 #include "machines/synth/SyChord.h"
 #include "machines/synth/SyDuo.h"
@@ -115,6 +118,11 @@ constexpr std::initializer_list<FactoryRow> kFactories {
     { "fr_bowl", make<FrBowl> },
     { "ec_room", make<EcRoom> },
     { "ec_rattle", make<EcRattle> },
+    { "rm_play", make<RmPlay> },
+    { "rm_loop", make<RmLoop> },
+    { "rm_rec", make<RmRec> },
+    { "rm_bank", make<RmBank> },
+    { "rm_wave", make<RmWave> },
     { "nb_comb", make<NbComb> },
     { "nb_ring", make<NbRing> },
     { "nb_comp", make<NbComp> },

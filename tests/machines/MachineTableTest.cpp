@@ -1,8 +1,11 @@
 // Checks every catalogue machine whose class exists (its factory is registered):
 // construction state, sound at defaults and at every parameter's extremes, end of
 // sound, determinism and stray parameter indices. Machines join by their factory row;
-// the per-machine exceptions live in kOverrides.
+// the per-machine exceptions live in kOverrides. The machines that read a sample run
+// twice: without one, and with a WAV fixture as track sample and in every bank slot.
 #include "machines/MachineRegistry.h"
+#include "machines/sample/SampleHandOut.h"
+#include "tests/machines/sample/SampleFixture.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -46,10 +49,11 @@ const MachineOverride kOverrides[] = {
     { "va_hat", 0.082 },   // 49 ms decay
     { "va_clap", 0.4 },    // three claps 11 ms apart, then a 231 ms tail from level 0.6
     { "va_bell", 0.34 },   // 219 ms decay from level 0.4
-    { "rm_play", kDefaultEndBound, "plays the track sample, none is given here" },
-    { "rm_loop", kDefaultEndBound, "plays the track sample, none is given here" },
+    { "rm_play", 0.25 },   // the 80 ms sine, or the 0.2 s fixture
+    { "rm_loop", 2.6 },    // the fixture looped through a 1.83 s decay
+    { "rm_bank", 0.25 },
+    { "rm_wave", 0.15 },   // 101 ms decay
     { "rm_rec", kDefaultEndBound, "records takes, never sounds" },
-    { "rm_bank", kDefaultEndBound, "plays bank samples, none are given here" },
     { "nb_comb", kDefaultEndBound, nullptr, true },
     { "nb_ring", kDefaultEndBound, nullptr, true },
     { "nb_comp", kDefaultEndBound, nullptr, true },
@@ -89,13 +93,23 @@ bool mayBeSilentAt (const MachineOverride& o, const char* paramId, float value)
     return juce::StringArray::fromTokens (o.silentExtremes, " ", "").contains (token);
 }
 
-std::vector<int> machinesWithFactory()
+struct TableCase
 {
-    std::vector<int> rows;
+    int row;
+    bool withSample; // the machine is given the WAV fixture
+};
+
+std::vector<TableCase> machinesWithFactory()
+{
+    std::vector<TableCase> cases;
     for (int i = 0; i < MachineRegistry::count(); ++i)
         if (MachineRegistry::get (i).factory != nullptr)
-            rows.push_back (i);
-    return rows;
+        {
+            cases.push_back ({ i, false });
+            if (MachineRegistry::litUnEchantillon (i))
+                cases.push_back ({ i, true });
+        }
+    return cases;
 }
 
 // The signal a neighbour machine hears: a 220 Hz tone for kInputSeconds, then silence.
@@ -115,15 +129,28 @@ struct Render
     double endSeconds = 0.0;
 };
 
-class MachineTable : public ::testing::TestWithParam<int>
+class MachineTable : public ::testing::TestWithParam<TableCase>
 {
 protected:
-    const MachineDescriptor& row() const { return MachineRegistry::get (GetParam()); }
+    const MachineDescriptor& row() const { return MachineRegistry::get (GetParam().row); }
     MachineOverride special() const { return overrideFor (row().id); }
+
+    // A new instance, given the fixture as its samples when the case asks for it.
+    std::unique_ptr<Machine> made() const
+    {
+        auto m = row().factory();
+        if (GetParam().withSample)
+        {
+            RmBase::Bank bank;
+            bank.fill (test::toneFixture());
+            confierEchantillons (*m, test::toneFixture(), bank);
+        }
+        return m;
+    }
 
     std::unique_ptr<Machine> prepared() const
     {
-        auto m = row().factory();
+        auto m = made();
         m->prepare (kRate, kBlock);
         return m;
     }
@@ -181,15 +208,15 @@ void PrintTo (const ParamSpec& s, std::ostream* os)
 
 namespace
 {
-std::string rowName (const ::testing::TestParamInfo<int>& info)
+std::string rowName (const ::testing::TestParamInfo<TableCase>& info)
 {
-    return MachineRegistry::get (info.param).id;
+    return std::string (MachineRegistry::get (info.param.row).id) + (info.param.withSample ? "_with_sample" : "");
 }
 } // namespace
 
 TEST_P (MachineTable, NewInstanceIsInactiveSilentAndReportsItsLayout)
 {
-    auto m = row().factory();
+    auto m = made();
     ASSERT_NE (m, nullptr);
     EXPECT_FALSE (m->isActive());
     const auto layout = m->params();
