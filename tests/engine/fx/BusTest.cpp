@@ -66,6 +66,24 @@ Reglages echoOnly (bool pingPong)
     return r;
 }
 
+// Settings that hear only the main pair (no echo or room return).
+Reglages dry()
+{
+    Reglages r;
+    r.delLevel = r.revLevel = 0.0f;
+    return r;
+}
+
+Reglages compressor (float threshold, float ratio, float knee, float out)
+{
+    Reglages r = dry();
+    r.cmpThreshold = threshold;
+    r.cmpRatio = ratio;
+    r.cmpKnee = knee;
+    r.cmpOut = out;
+    return r;
+}
+
 bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
 {
     return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
@@ -217,8 +235,7 @@ TEST (MasterBus, ModulatedEchoStaysFiniteAndMovesTheRepeat)
 TEST (MasterBus, EqualiserAtZeroDecibelsIsBitIdentical)
 {
     auto bus = preparedBus();
-    Reglages r;
-    r.delLevel = r.revLevel = 0.0f;
+    Reglages r = dry();
     r.eqLowGain = 6.0f; // a band that has been on keeps its coefficients once bypassed
     Passe warm (kBlock);
     warm.noise (0.5f);
@@ -238,8 +255,7 @@ TEST (MasterBus, EqualiserAtZeroDecibelsIsBitIdentical)
 TEST (MasterBus, EqualiserPeakBoostsItsFrequency)
 {
     auto bus = preparedBus();
-    Reglages r;
-    r.delLevel = r.revLevel = 0.0f;
+    Reglages r = dry();
     r.eqPeakGain = 12.0f;
     Passe run (9600);
     for (int i = 0; i < run.size(); ++i)
@@ -252,8 +268,7 @@ TEST (MasterBus, EqualiserPeakBoostsItsFrequency)
 // rate sounds exactly like one prepared there from the start.
 TEST (MasterBus, EqualiserFollowsASampleRateChange)
 {
-    Reglages r;
-    r.delLevel = r.revLevel = 0.0f;
+    Reglages r = dry();
     r.eqLowGain = -6.0f;
     r.eqHighGain = 4.0f;
     r.eqPeakGain = 9.0f;
@@ -286,13 +301,8 @@ TEST (MasterBus, CompressorBypassCases)
     for (const auto& c : kCases)
     {
         auto bus = preparedBus();
-        Reglages r;
-        r.delLevel = r.revLevel = 0.0f;
-        r.cmpThreshold = -48.0f;
-        r.cmpKnee = 24.0f;
+        Reglages r = compressor (-48.0f, c.ratio, 24.0f, c.out);
         r.cmpScHp = 200.0f;
-        r.cmpRatio = c.ratio;
-        r.cmpOut = c.out;
         r.cmpMix = c.mix;
         Passe run (4 * kBlock);
         run.noise (1.0f);
@@ -315,12 +325,7 @@ TEST (MasterBus, CompressorReducesAboveThresholdByItsRatio)
     for (const auto& c : kCases)
     {
         auto bus = preparedBus();
-        Reglages r;
-        r.delLevel = r.revLevel = 0.0f;
-        r.cmpThreshold = -20.0f;
-        r.cmpRatio = 4.0f;
-        r.cmpKnee = c.knee;
-        r.cmpOut = c.out;
+        Reglages r = compressor (-20.0f, 4.0f, c.knee, c.out);
         r.cmpAttack = 1.0f;
         r.cmpRelease = 1000.0f;
         Passe run (24000);
