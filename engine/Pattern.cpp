@@ -1,10 +1,13 @@
 #include "engine/Pattern.h"
 #include "engine/PatternTables.h"
+#include "machines/ParamIds.h"
 
 #include <algorithm>
 
 namespace tarvo::seq
 {
+static_assert (kLockTargets == ParamIds::kLockTargets, "one numbering of lock targets");
+
 namespace
 {
 bool validTarget (int target) { return target >= 0 && target < kLockTargets; }

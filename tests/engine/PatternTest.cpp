@@ -293,3 +293,11 @@ TEST (PatternTables, RatchetsAccentsAndMicro)
     s.micro = 100;
     EXPECT_DOUBLE_EQ (microSteps (s), 23.0 / 24.0);
 }
+
+TEST (PatternTables, RandomDirectionMatchesTheSplitMixOrder)
+{
+    // Values from an independent SplitMix64 implementation.
+    EXPECT_EQ (played (trackOf (16, 2, kRnd), -2, 16, 5),
+               (std::vector<int> { 4, 7, 10, 2, 4, 5, 4, 12, 11, 8, 0, 11, 15, 11, 5, 8 }));
+    EXPECT_EQ (played (trackOf (7, 2, kRnd), 0, 12, 0), (std::vector<int> { 5, 4, 2, 4, 3, 4, 5, 0, 3, 3, 4, 0 }));
+}

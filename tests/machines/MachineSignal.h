@@ -35,6 +35,23 @@ inline double magnitudeAt (const std::vector<float>& x, double freq, double rate
     return std::sqrt (std::max (0.0, s1 * s1 + s2 * s2 - c * s1 * s2));
 }
 
+// Frequency from the rising zero crossings (interpolated) between the first and the last.
+inline double zeroCrossingFrequency (const std::vector<float>& x, double rate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (size_t i = 1; i < x.size(); ++i)
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double t = (double) (i - 1) + (double) x[i - 1] / ((double) x[i - 1] - (double) x[i]);
+            if (first < 0.0)
+                first = t;
+            last = t;
+            ++crossings;
+        }
+    return crossings > 1 ? (crossings - 1) * rate / (last - first) : 0.0;
+}
+
 inline double energy (const std::vector<float>& x, size_t from = 0, size_t to = (size_t) -1)
 {
     double sum = 0.0;

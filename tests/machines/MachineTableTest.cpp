@@ -1,8 +1,11 @@
 // Checks every catalogue machine whose class exists (its factory is registered):
 // construction state, sound at defaults and at every parameter's extremes, end of
 // sound, determinism and stray parameter indices. Machines join by their factory row;
-// the per-machine exceptions live in kOverrides.
+// the per-machine exceptions live in kOverrides. The machines that read a sample run
+// twice: without one, and with a WAV fixture as track sample and in every bank slot.
 #include "machines/MachineRegistry.h"
+#include "machines/sample/SampleHandOut.h"
+#include "tests/machines/sample/SampleFixture.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -31,10 +34,26 @@ struct MachineOverride
 };
 
 const MachineOverride kOverrides[] = {
-    { "rm_play", kDefaultEndBound, "plays the track sample, none is given here" },
-    { "rm_loop", kDefaultEndBound, "plays the track sample, none is given here" },
+    // Default decays taken to -80 dB (1e-4) or -100 dB (1e-5, the VA family), plus bursts and holds.
+    { "an_kick", 0.54 },   // 400 ms decay
+    { "an_snare", 0.21 },  // 155 ms noise decay
+    { "an_tom", 0.46 },    // 338 ms decay
+    { "an_hat", 0.085 },   // 63 ms decay
+    { "an_clap", 0.25 },   // bursts over 32 ms, then a 158 ms tail
+    { "an_metal", 0.053 }, // 39 ms decay
+    { "ut_sine", 0.097 },  // 72 ms decay
+    { "ut_noise", 0.035 }, // 26 ms decay
+    { "ut_imp", 0.0041 },  // 0.08 ms up, 4 ms down
+    { "va_kick", 0.8 },    // 475 ms decay
+    { "va_snare", 0.24 },  // 141 ms tone decay
+    { "va_hat", 0.082 },   // 49 ms decay
+    { "va_clap", 0.4 },    // three claps 11 ms apart, then a 231 ms tail from level 0.6
+    { "va_bell", 0.34 },   // 219 ms decay from level 0.4
+    { "rm_play", 0.25 },   // the 80 ms sine, or the 0.2 s fixture
+    { "rm_loop", 2.6 },    // the fixture looped through a 1.83 s decay
+    { "rm_bank", 0.25 },
+    { "rm_wave", 0.15 },   // 101 ms decay
     { "rm_rec", kDefaultEndBound, "records takes, never sounds" },
-    { "rm_bank", kDefaultEndBound, "plays bank samples, none are given here" },
     { "nb_comb", kDefaultEndBound, nullptr, true },
     { "nb_ring", kDefaultEndBound, nullptr, true },
     { "nb_comp", kDefaultEndBound, nullptr, true },
@@ -42,6 +61,22 @@ const MachineOverride kOverrides[] = {
     { "nb_svf", kDefaultEndBound, nullptr, true },
     { "nb_dist", kDefaultEndBound, nullptr, true },
     { "nb_chorus", kDefaultEndBound, nullptr, true },
+    // Decays of 60 dB in the default decay time end (at 80 dB) after 4/3 of it; bounds 10 % above.
+    { "fm_kick", 0.36 },    // 245 ms
+    { "fm_snare", 0.48 },   // 322 ms
+    { "fm_hat", 0.05 },     // 28 ms
+    { "fm_tom", 0.3 },      // 203 ms
+    { "fm_cym", 1.32 },     // 894 ms
+    { "fm_perc", 0.15 },    // 100 ms
+    { "pm_bell", 0.35 },    // 238 ms
+    { "pm_clave", 0.03 },   // 19 ms
+    { "pm_conga", 0.31 },   // 209 ms
+    { "pm_shaker", 0.14 },  // 90 ms
+    { "pm_rim", 0.05 },     // 28 ms
+    { "pm_tom", 0.39 },     // 263 ms
+    { "dx_kick", 0.31 },    // 210 ms
+    { "dx_snare", 0.44 },   // noise 298 ms
+    { "dx_tom", 0.31 },     // 210 ms
 };
 
 MachineOverride overrideFor (const char* id)
@@ -58,13 +93,23 @@ bool mayBeSilentAt (const MachineOverride& o, const char* paramId, float value)
     return juce::StringArray::fromTokens (o.silentExtremes, " ", "").contains (token);
 }
 
-std::vector<int> machinesWithFactory()
+struct TableCase
 {
-    std::vector<int> rows;
+    int row;
+    bool withSample; // the machine is given the WAV fixture
+};
+
+std::vector<TableCase> machinesWithFactory()
+{
+    std::vector<TableCase> cases;
     for (int i = 0; i < MachineRegistry::count(); ++i)
         if (MachineRegistry::get (i).factory != nullptr)
-            rows.push_back (i);
-    return rows;
+        {
+            cases.push_back ({ i, false });
+            if (MachineRegistry::litUnEchantillon (i))
+                cases.push_back ({ i, true });
+        }
+    return cases;
 }
 
 // The signal a neighbour machine hears: a 220 Hz tone for kInputSeconds, then silence.
@@ -84,15 +129,28 @@ struct Render
     double endSeconds = 0.0;
 };
 
-class MachineTable : public ::testing::TestWithParam<int>
+class MachineTable : public ::testing::TestWithParam<TableCase>
 {
 protected:
-    const MachineDescriptor& row() const { return MachineRegistry::get (GetParam()); }
+    const MachineDescriptor& row() const { return MachineRegistry::get (GetParam().row); }
     MachineOverride special() const { return overrideFor (row().id); }
+
+    // A new instance, given the fixture as its samples when the case asks for it.
+    std::unique_ptr<Machine> made() const
+    {
+        auto m = row().factory();
+        if (GetParam().withSample)
+        {
+            RmBase::Bank bank;
+            bank.fill (test::toneFixture());
+            confierEchantillons (*m, test::toneFixture(), bank);
+        }
+        return m;
+    }
 
     std::unique_ptr<Machine> prepared() const
     {
-        auto m = row().factory();
+        auto m = made();
         m->prepare (kRate, kBlock);
         return m;
     }
@@ -150,15 +208,15 @@ void PrintTo (const ParamSpec& s, std::ostream* os)
 
 namespace
 {
-std::string rowName (const ::testing::TestParamInfo<int>& info)
+std::string rowName (const ::testing::TestParamInfo<TableCase>& info)
 {
-    return MachineRegistry::get (info.param).id;
+    return std::string (MachineRegistry::get (info.param.row).id) + (info.param.withSample ? "_with_sample" : "");
 }
 } // namespace
 
 TEST_P (MachineTable, NewInstanceIsInactiveSilentAndReportsItsLayout)
 {
-    auto m = row().factory();
+    auto m = made();
     ASSERT_NE (m, nullptr);
     EXPECT_FALSE (m->isActive());
     const auto layout = m->params();

@@ -2,6 +2,7 @@
 
 #include "machines/Machine.h"
 #include "machines/ParamLaw.h"
+#include "tests/machines/MachineSignal.h"
 
 #include <algorithm>
 #include <vector>
@@ -29,14 +30,5 @@ inline Note playNote (Machine& m, float velocity, long maxSamples)
     }
     note.ended = ! m.isActive();
     return note;
-}
-
-// Energy of samples [from, to).
-inline double energy (const std::vector<float>& s, size_t from, size_t to)
-{
-    double e = 0.0;
-    for (size_t i = from; i < std::min (to, s.size()); ++i)
-        e += (double) s[i] * s[i];
-    return e;
 }
 } // namespace tarvo::test

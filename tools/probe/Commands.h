@@ -11,6 +11,7 @@ int runVst3 (const Args& args);
 int runCatalogue (const Args& args);
 int runLayout (const Args& args);
 int runParams (const Args& args);
+int runRenderMachine (const Args& args);
 
 // Prints a message to stderr and returns 1 (for one-line failures).
 int fail (const juce::String& message);

@@ -17,6 +17,10 @@ const Command kCommands[] = {
     { "catalogue", "catalogue          list the machines: slot, id, code, family, parameters, roles", probe::runCatalogue },
     { "layout", "layout <id>        list a machine's parameter specs", probe::runLayout },
     { "params", "params             list the host parameters: index, id, name, default, default's text", probe::runParams },
+    { "render-machine",
+      "render-machine <id> [--rate R] [--seconds S] [--velocity V] [--param key=value ...] [--out file.wav]\n"
+      "                   play one machine from a trigger into a WAV file; print peak, RMS, finiteness and end",
+      probe::runRenderMachine },
 };
 
 int usage()

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/MachinePair.h"
+#include "engine/Voice.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tarvo
+{
+namespace seq
+{
+struct Pattern;
+struct Step;
+struct VerrousMotif;
+} // namespace seq
+
+// The instrument's sound source: 16 track voices with their pad notes, choke
+// groups, LFO routing between tracks, neighbour-effect routing and the
+// routing of every track to one of nine stereo outputs and the two sends.
+//
+// Threads: requestMachine and collectRetired run on the machine-swap thread;
+// prepare and reset while audio is stopped; the rest on the audio thread,
+// which it never blocks and never allocates on.
+class Kit
+{
+public:
+    static constexpr int kTracks = 16;
+    static constexpr int kOutputs = 9;
+    static constexpr int kFirstPadNote = 36;
+
+    // One stereo pair of sample runs; absent when `left` is null.
+    struct Destination
+    {
+        float* left = nullptr;
+        float* right = nullptr;
+    };
+
+    using PairCreated = std::function<void (int track, MachinePair& pair)>;
+
+    Kit();
+
+    // Called for every pair requestMachine builds, before it is prepared and handed over.
+    PairCreated pairCreated;
+
+    void prepare (double sampleRate, int blockSize);
+    void reset();
+
+    // Builds two instances of catalogue machine `machine` (clamped). Allocates.
+    static std::unique_ptr<MachinePair> makePair (int machine);
+    // Builds, prepares and hands a new pair to the track's voice; false when the
+    // voice cannot take one yet (the caller retries later).
+    bool requestMachine (int track, int machine);
+    void collectRetired();
+    void beginBlock();
+
+    void setNote (int slot, int note);
+    int slotForNote (int note) const;
+    int noteOfSlot (int slot) const;
+
+    void trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::VerrousMotif* locks);
+    void triggerNote (int note, float velocity, const seq::Pattern* pattern);
+    void triggerTransposed (int track, float velocity, float semitones, const seq::Pattern* pattern);
+    void setTempo (double bpm);
+    void couperSansFin();
+
+    // Renders numSamples of all tracks, adding into `outputs` (9 pairs), the two
+    // mono sends (may be null) and, when given, the 16 per-track capture pairs.
+    void render (const Destination* outputs, float* delaySend, float* reverbSend, int numSamples,
+                 const Destination* captures);
+
+    bool anyActive() const;
+
+    Voice& voice (int track) { return voices[(size_t) track]; }
+    const Voice& voice (int track) const { return voices[(size_t) track]; }
+    double getSampleRate() const { return sampleRate; }
+    double getTempo() const { return tempo; }
+    int getBlockSize() const { return blockSize; }
+
+private:
+    void renderSegment (const Destination* outputs, float* delaySend, float* reverbSend, int numSamples,
+                        const Destination* captures);
+    void routeLfos();
+    void runLfos (int m);
+    void renderFeeders (const bool* neighbour, int m);
+    void renderOutputs (const Destination* outputs, float* delaySend, float* reverbSend, int n,
+                        const Destination* captures, const bool* feeder);
+
+    std::array<std::vector<float>, kTracks> lfoBuffers;
+    std::array<std::vector<float>, kTracks> neighbourBuffers;
+    std::array<Voice, kTracks> voices;
+    std::array<std::atomic<int>, kTracks> padNotes;
+    double sampleRate = 0.0;
+    double tempo = 120.0;
+    int blockSize = 0;
+};
+} // namespace tarvo

@@ -1,0 +1,205 @@
+// Rendering the kit: segments split at retrig points, the LFO routing of each
+// segment, neighbour-effect feeding and the routing to outputs and captures.
+#include "engine/Kit.h"
+
+#include "engine/ChainTargets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+using Destination = Kit::Destination;
+
+// Copies `count` pairs advanced by `offset` samples; absent pairs stay absent.
+void offsetPairs (const Destination* from, Destination* to, int count, int offset)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        to[i] = from[i];
+        if (to[i].left != nullptr)
+        {
+            to[i].left += offset;
+            to[i].right += offset;
+        }
+    }
+}
+
+float* offsetRun (float* run, int offset) { return run != nullptr ? run + offset : nullptr; }
+
+// The output index a track's "out" names: 0 (main) without a pointer.
+int outputOf (const Voice& v)
+{
+    if (v.binding.out == nullptr)
+        return 0;
+    const float o = chain::valueOf (v.binding.out);
+    return std::isfinite (o) ? std::clamp (static_cast<int> (o), 0, Kit::kOutputs - 1) : 0;
+}
+
+void addInto (const Destination& from, const Destination& to, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        to.left[i] += from.left[i];
+        to.right[i] += from.right[i];
+    }
+}
+} // namespace
+
+void Kit::render (const Destination* outputs, float* delaySend, float* reverbSend, int numSamples,
+                  const Destination* captures)
+{
+    const double samplesPerStep = sampleRate > 0.0 && tempo > 0.0 ? sampleRate * 60.0 / tempo * 0.25 : 0.0;
+    for (auto& v : voices)
+        v.armerRetrig (samplesPerStep);
+
+    if (numSamples < 1 || blockSize < 1)
+        return;
+
+    Destination shiftedOutputs[kOutputs];
+    Destination shiftedCaptures[kTracks];
+
+    for (int pos = 0; pos < numSamples;)
+    {
+        // A segment never exceeds the prepared block, whatever the caller sends.
+        int len = std::min (numSamples - pos, blockSize);
+        for (const auto& v : voices)
+            if (v.hasRetrigs())
+                len = std::min (len, std::max (v.getRetrigCountdown(), 1));
+
+        if (pos > 0 || len < numSamples)
+        {
+            offsetPairs (outputs, shiftedOutputs, kOutputs, pos);
+            if (captures != nullptr)
+                offsetPairs (captures, shiftedCaptures, kTracks, pos);
+            renderSegment (shiftedOutputs, offsetRun (delaySend, pos), offsetRun (reverbSend, pos), len,
+                           captures != nullptr ? shiftedCaptures : nullptr);
+        }
+        else
+        {
+            renderSegment (outputs, delaySend, reverbSend, len, captures);
+        }
+
+        for (auto& v : voices)
+            if (v.hasRetrigs())
+                v.advanceRetrig (len);
+        pos += len;
+    }
+}
+
+void Kit::routeLfos()
+{
+    for (auto& v : voices)
+        v.lfoPreparer();
+    for (auto& v : voices)
+        v.lfoEffacerEntrees();
+
+    for (int j = 0; j < kTracks; ++j)
+    {
+        const Voice& source = voices[(size_t) j];
+        const int target = source.getLfoTrack();
+        const int first = target < 0 ? 0 : target;
+        const int last = target < 0 ? kTracks - 1 : target;
+        for (int k = first; k <= last; ++k)
+        {
+            Voice& v = voices[(size_t) k];
+            if (source.getLfoMachineDest() >= 0)
+                v.lfoMultiplierMachine (source.getLfoMachineDest(), source.getLfoValue());
+            else if (source.getLfoChainDest() >= 0)
+                v.lfoMultiplierBit (source.getLfoChainDest(), source.getLfoValue());
+            else
+                v.lfoAjouterEntreeVolume (lfoBuffers[(size_t) j].data());
+        }
+    }
+}
+
+void Kit::runLfos (int m)
+{
+    for (int j = 0; j < kTracks; ++j)
+    {
+        Voice& v = voices[(size_t) j];
+        v.lfoAvancer (lfoBuffers[(size_t) j].data(), m, ! v.lfoFollowsOwnSound());
+    }
+}
+
+void Kit::renderFeeders (const bool* neighbour, int m)
+{
+    bool rendered[kTracks] {};
+    auto isFeeder = [neighbour] (int t) { return neighbour[(t + 1) % kTracks]; };
+    auto renderOne = [&] (int t) {
+        voices[(size_t) t].render (nullptr, nullptr, nullptr, nullptr, m);
+        rendered[t] = true;
+    };
+
+    for (int pass = 0; pass < kTracks; ++pass)
+        for (int t = 0; t < kTracks; ++t)
+            if (isFeeder (t) && ! rendered[t] && (! neighbour[t] || rendered[(t + kTracks - 1) % kTracks]))
+                renderOne (t);
+
+    // A closed ring of neighbour machines: render the rest all the same.
+    for (int t = 0; t < kTracks; ++t)
+        if (isFeeder (t) && ! rendered[t])
+            renderOne (t);
+}
+
+void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* reverbSend, int n,
+                         const Destination* captures, const bool* feeder)
+{
+    for (int t = 0; t < kTracks; ++t)
+    {
+        if (feeder[t])
+            continue;
+
+        Voice& v = voices[(size_t) t];
+        const int o = outputOf (v);
+        const Destination& out = outputs[o].left != nullptr ? outputs[o] : outputs[0];
+
+        if (captures != nullptr && captures[t].left != nullptr)
+        {
+            v.render (captures[t].left, captures[t].right, delaySend, reverbSend, n);
+            addInto (captures[t], out, n);
+        }
+        else
+        {
+            v.render (out.left, out.right, delaySend, reverbSend, n);
+        }
+    }
+}
+
+void Kit::renderSegment (const Destination* outputs, float* delaySend, float* reverbSend, int numSamples,
+                         const Destination* captures)
+{
+    routeLfos();
+    const int m = std::min (numSamples, static_cast<int> (lfoBuffers[0].size()));
+    runLfos (m);
+
+    bool neighbour[kTracks] {};
+    bool feeder[kTracks] {};
+    bool anyNeighbour = false;
+    for (int t = 0; t < kTracks; ++t)
+    {
+        neighbour[t] = voices[(size_t) t].isNeighbour();
+        anyNeighbour = anyNeighbour || neighbour[t];
+    }
+
+    for (int t = 0; t < kTracks; ++t)
+    {
+        feeder[t] = neighbour[(t + 1) % kTracks];
+        float* capture = nullptr;
+        if (feeder[t])
+        {
+            capture = neighbourBuffers[(size_t) t].data();
+            std::fill (capture, capture + m, 0.0f);
+        }
+        const float* input = neighbour[t] ? neighbourBuffers[(size_t) ((t + kTracks - 1) % kTracks)].data() : nullptr;
+        voices[(size_t) t].setNeighbourRouting (capture, input);
+    }
+
+    if (anyNeighbour)
+        renderFeeders (neighbour, m);
+
+    renderOutputs (outputs, delaySend, reverbSend, numSamples, captures, feeder);
+}
+} // namespace tarvo

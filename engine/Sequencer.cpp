@@ -1,0 +1,250 @@
+// One block of the sequencer: transport, tempo, pattern switches, events.
+#include "engine/Sequencer.h"
+#include "engine/SequencerTiming.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tarvo::seq
+{
+using timing::kTol;
+
+namespace
+{
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kMinTempo = 20.0;
+constexpr double kMaxTempo = 300.0;
+
+double clampTempo (double bpm)
+{
+    return std::clamp (std::isfinite (bpm) ? bpm : 120.0, kMinTempo, kMaxTempo);
+}
+
+std::optional<double> finite (const std::optional<double>& v)
+{
+    return v && std::isfinite (*v) ? v : std::nullopt;
+}
+} // namespace
+
+int Sequencer::process (const PlayHeadState& head, int n, bool seqOn, double bpm, double swing)
+{
+    numEvents = 0;
+    serveInstallSlot();
+    if (n <= 0)
+        return 0;
+    Transport t = readTransport (head, bpm);
+    decideStart (t, seqOn, n);
+    const double blockTempo = publishTempo (t);
+    if (! (seqOn && t.decision))
+    {
+        stopBlock (t);
+        return 0;
+    }
+    return runBlock (t, n, blockTempo, swing);
+}
+
+Sequencer::Transport Sequencer::readTransport (const PlayHeadState& head, double bpm) const
+{
+    Transport t;
+    t.T = clampTempo (bpm);
+    t.P = position.load (std::memory_order_relaxed);
+    t.decision = runRequest.load();
+    if (! head.present)
+        return t;
+    t.hostNs = head.hostTimeNs.value_or (0);
+    t.hostTempo = finite (head.bpm);
+    const auto ppq = finite (head.ppq);
+    if (head.isPlaying || ppq)
+    {
+        t.driven = true;
+        t.decision = head.isPlaying;
+    }
+    if (head.isPlaying && ppq)
+    {
+        t.P = *ppq * 4.0;
+        t.fromHost = true;
+    }
+    return t;
+}
+
+// A start asked for a host time: now, later in this block, or in a later block.
+void Sequencer::decideStart (Transport& t, bool seqOn, int n)
+{
+    const bool wasPlaying = playing.load();
+    if (t.decision && wasPlaying)
+    {
+        if (startRequestNs.load() != 0)
+            startRequestNs.store (0);
+        return;
+    }
+    if (wasPlaying || t.driven || ! seqOn || ! t.decision)
+        return;
+    const int64_t request = startRequestNs.load();
+    if (request == 0)
+        return;
+    if (t.hostNs == 0)
+    {
+        startRequestNs.store (0);
+        return;
+    }
+    const double delay = ((double) request - (double) t.hostNs) * sampleRate * 1e-9;
+    if (delay < -sampleRate || delay > 2.0 * sampleRate)
+    {
+        startRequestNs.store (0);
+        return;
+    }
+    if (delay < n)
+    {
+        startRequestNs.store (0);
+        t.startAt = delay;
+        return;
+    }
+    t.decision = false;
+}
+
+double Sequencer::publishTempo (const Transport& t)
+{
+    playing.store (t.decision);
+    hostDriven.store (t.driven, std::memory_order_relaxed);
+    if (forgetRowTempo.exchange (false))
+        rowTempo = 0.0;
+    const Ligne& ligne = playingEntrant->ligne;
+    if (t.decision && ligne.tempo > 0 && t.P >= rowStart - kTol)
+        rowTempo = ligne.tempo;
+    const double blockTempo = t.hostTempo ? *t.hostTempo
+                            : rowTempo > 0.0 ? clampTempo (rowTempo)
+                                             : t.T;
+    tempo.exchange (blockTempo);
+    return blockTempo;
+}
+
+void Sequencer::stopBlock (const Transport& t)
+{
+    position.store (t.fromHost ? t.P : 0.0, std::memory_order_relaxed);
+    retireOutgoing();
+    if (Entrant* next = queuedSlot.exchange (nullptr))
+    {
+        retirer (playingEntrant);
+        playingEntrant = next;
+        playingIndex.store (next->index, std::memory_order_relaxed);
+    }
+    restartRow();
+    originShown.store (origin, std::memory_order_relaxed);
+    rowStartShown.store (0.0, std::memory_order_relaxed);
+}
+
+int Sequencer::runBlock (Transport& t, int n, double blockTempo, double swing)
+{
+    const double Q = blockTempo / 60.0 * 4.0 / sampleRate;
+    double P = t.P;
+    double low = -kInf;
+    if (t.startAt)
+    {
+        P = -*t.startAt * Q;
+        low = 0.0;
+    }
+    const double E = P + n * Q;
+    position.store (E, std::memory_order_relaxed);
+    if (! (Q > 0.0))
+        return 0;
+
+    const Window w { P, E, Q, 0.5 * Q, n, swing, fill.load (std::memory_order_relaxed) };
+    const double playingUpper = placeCopies (w);
+    if (playingEntrant->ligne.stopAtStart != 0 && ! t.driven && P >= rowStart - kTol)
+        runRequest.store (false);
+
+    if (outgoingEntrant != nullptr)
+        balayer (*outgoingEntrant, outgoingOrigin, w, -kInf, outgoingLimit);
+    const bool plainStart = outgoingEntrant == nullptr && rowStart == 0.0 && origin == 0.0;
+    balayer (*playingEntrant, origin, w, plainStart ? low : std::max (low, rowStart), playingUpper);
+
+    countPassages (P, E);
+    const bool transition = outgoingEntrant != nullptr && E < outgoingLimit - kTol;
+    inTransition.store (transition);
+    rowStartShown.store (rowStart, std::memory_order_relaxed);
+    originShown.store (transition ? outgoingOrigin : origin, std::memory_order_relaxed);
+    sortEvents();
+    return numEvents;
+}
+
+// Retires an outgoing copy that is done, follows a jump back, and takes the
+// queued copy when its earliest hit reaches this block. Returns the upper grid
+// bound of the playing copy: while a queued copy waits, steps from its switch
+// position on belong to it, so the playing copy stops there.
+double Sequencer::placeCopies (const Window& w)
+{
+    if (outgoingEntrant == nullptr)
+    {
+        if (w.P < rowStart - kTol)
+            restartRow();
+    }
+    else if (w.P < outgoingRowStart - kTol)
+    {
+        retireOutgoing();
+        restartRow();
+    }
+    else if (w.P >= outgoingEnd - kTol)
+        retireOutgoing();
+    else
+        return kInf;
+
+    if (queuedSlot.load() == nullptr)
+        return kInf;
+    const double s = switchPosition.load (std::memory_order_relaxed);
+    const double F = s >= 0.0 ? s : prochaineFrontiere (w.P);
+    if (! (w.E - w.edge > F - queuedLead.load (std::memory_order_relaxed)))
+        return F;
+    Entrant* next = queuedSlot.exchange (nullptr);
+    if (next == nullptr)
+        return kInf;
+    outgoingEntrant = playingEntrant;
+    outgoingOrigin = origin;
+    outgoingRowStart = rowStart;
+    outgoingLimit = F;
+    outgoingEnd = F + retardMax (outgoingEntrant->pattern);
+    playingEntrant = next;
+    rowStart = F;
+    origin = F - next->ligne.startOffset;
+    countRowStart = true;
+    playingIndex.store (next->index, std::memory_order_relaxed);
+    inTransition.store (true);
+    return kInf;
+}
+
+void Sequencer::restartRow()
+{
+    rowStart = 0.0;
+    origin = -(double) playingEntrant->ligne.startOffset;
+    countRowStart = false;
+}
+
+void Sequencer::countPassages (double P, double E)
+{
+    const double L = rowLength();
+    if (! (L > 0.0))
+        return;
+    for (double k = std::max (0.0, std::ceil ((P - kTol - rowStart) / L)); rowStart + k * L < E - kTol; k += 1.0)
+    {
+        if (k > 0.0 || countRowStart)
+            passages.fetch_add (1);
+        if (k == 0.0)
+            countRowStart = false;
+    }
+}
+
+double Sequencer::rowLength() const
+{
+    const Ligne& ligne = playingEntrant->ligne;
+    return ligne.length > 0 ? (double) ligne.length : playingEntrant->pattern.tourEnPas();
+}
+
+double Sequencer::prochaineFrontiere (double x) const
+{
+    const double L = rowLength();
+    if (! (L > 0.0))
+        return kInf;
+    const double k = std::max (1.0, std::ceil ((x - kTol - rowStart) / L));
+    return rowStart + k * L;
+}
+} // namespace tarvo::seq

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "engine/Pattern.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace juce { class AudioPlayHead; }
+
+namespace tarvo::seq
+{
+// What the play head reported for one block, as plain values.
+struct PlayHeadState
+{
+    bool present = false;   // the head gave a position at all
+    bool isPlaying = false;
+    std::optional<double> ppq;        // quarter notes
+    std::optional<double> bpm;
+    std::optional<uint64_t> hostTimeNs;
+
+    static PlayHeadState from (juce::AudioPlayHead* head);
+};
+
+// One trigger of the current block.
+struct Event
+{
+    int32_t offset = 0;    // sample offset in the block
+    int32_t track = 0;
+    float velocity = 0.0f; // accent and ratchet decay applied
+    int32_t stepIndex = 0;
+    const Step* step = nullptr;           // in the audio thread's pattern copy
+    int32_t slide = 0;                    // glide length in samples, 0 without slide
+    const VerrousMotif* locks = nullptr;  // the track's pattern locks in the same copy
+};
+
+// The real-time step sequencer. process() and quantisedStep() run on the audio
+// thread and never lock, wait or allocate; pattern copies arrive through two
+// hand-over slots and leave through eight retire slots.
+class Sequencer
+{
+public:
+    // A pattern copy in hand-over to the audio thread.
+    struct Entrant
+    {
+        Pattern pattern {};
+        int32_t index = -1;     // bank index, -1 when not a bank entry
+        uint8_t immediate = 0;  // install at the row's origin instead of in place
+        Ligne ligne {};
+    };
+
+    // Outcome of queuing a copy.
+    enum class Remise { refusee, posee, remplacee };
+
+    static constexpr int kRetireSlots = 8;
+    // Hand-overs are refused while this many or fewer retire slots are free,
+    // so the audio thread always finds a free retire slot.
+    static constexpr int kRetireReserve = 3;
+
+    Sequencer();
+    ~Sequencer();
+    Sequencer (const Sequencer&) = delete;
+    Sequencer& operator= (const Sequencer&) = delete;
+
+    // Audio thread ----------------------------------------------------------
+    int process (juce::AudioPlayHead* head, int n, bool seqOn, double bpm, double swing);
+    int process (const PlayHeadState& head, int n, bool seqOn, double bpm, double swing);
+    const Event* eventData() const { return events.data(); }
+    int eventCount() const { return numEvents; }
+    int eventCapacity() const { return (int) events.size(); }
+    // The step the track plays at the shown position; through which the bank
+    // index of its copy, or -2 (result 0) once the queued copy's boundary is reached.
+    int quantisedStep (int track, int* which) const;
+    const Pattern& playingPattern() const { return playingEntrant->pattern; }
+
+    // Message thread --------------------------------------------------------
+    // Copies the pattern into the install slot (freeing a copy still waiting
+    // there). False when the pattern is null or too few retire slots are free.
+    [[nodiscard]] bool installPattern (const Pattern* pattern, int index, bool immediate, const Ligne& ligne);
+    // Copies the pattern into the queued slot, freeing a copy still queued
+    // (remplacee); refusee for a null pattern or too few free retire slots.
+    [[nodiscard]] Remise poserEnAttente (const Pattern* pattern, int index, const Ligne& ligne);
+    // Frees the queued copy; true when one was still waiting.
+    bool annulerAttente();
+    int retraitsLibres() const;
+    void collectRetired(); // message thread or worker
+    void prepare (double sampleRate, int maxBlock); // while the audio thread is idle
+    // The copy waiting in the install slot, else the playing one. Only while
+    // no block is processed and nothing is handed over concurrently.
+    Pattern snapshot() const;
+    bool installPending() const { return installSlot.load() != nullptr; }
+    bool queuedPending() const { return queuedSlot.load() != nullptr; }
+    // Copies the audio thread had to free itself because every retire slot was full.
+    uint32_t urgentFrees() const { return urgentFreeCount.load (std::memory_order_relaxed); }
+
+    // Written by other threads ----------------------------------------------
+    std::atomic<bool> runRequest { false };
+    std::atomic<int64_t> startRequestNs { 0 };
+    std::atomic<uint32_t> stopCount { 0 };
+    std::atomic<bool> fill { false };
+    std::atomic<bool> forgetRowTempo { false };
+
+    // Written by the audio thread, read by others ---------------------------
+    std::atomic<double> tempo { 120.0 };
+    std::atomic<bool> playing { false };
+    std::atomic<bool> inTransition { false };
+    std::atomic<bool> hostDriven { false };
+    std::atomic<int32_t> passages { 0 };
+    std::atomic<int32_t> playingIndex { -1 };
+    std::atomic<double> position { 0.0 };
+    std::atomic<double> originShown { 0.0 };
+    std::atomic<double> rowStartShown { 0.0 };
+
+private:
+    friend struct SequencerTestAccess;
+
+    // The transport decision of one block.
+    struct Transport
+    {
+        double P = 0.0;             // position at the block start, in steps
+        double T = 120.0;           // tempo asked for, clamped
+        bool decision = false;      // the transport runs
+        bool driven = false;        // the play head decided it
+        bool fromHost = false;      // P came from the play head
+        uint64_t hostNs = 0;        // 0 = no host time
+        std::optional<double> hostTempo;
+        std::optional<double> startAt; // sample where a synchronised start falls
+    };
+
+    // The window of one block: hits in [P - edge, E - edge) belong to it, edge
+    // being half a sample, so each hit lands in exactly one block on its
+    // nearest sample.
+    struct Window
+    {
+        double P = 0.0, E = 0.0, Q = 0.0, edge = 0.0;
+        int n = 0;
+        double swing = 50.0;
+        bool fill = false;
+
+        bool contains (double h) const { return h >= P - edge && h < E - edge; }
+    };
+
+    // Hand-over
+    bool mayHandOver() const;
+    void retirer (Entrant* e);
+    void serveInstallSlot();
+    void reset();
+
+    // Block steps
+    Transport readTransport (const PlayHeadState& head, double bpm) const;
+    void decideStart (Transport& t, bool seqOn, int n);
+    double publishTempo (const Transport& t);
+    void stopBlock (const Transport& t);
+    int runBlock (Transport& t, int n, double blockTempo, double swing);
+    double placeCopies (const Window& w);
+    void countPassages (double P, double E);
+    void retireOutgoing();
+    void restartRow();
+
+    // Sweep
+    void balayer (const Entrant& e, double o, const Window& w, double lower, double upper);
+    void sweepTrack (const Track& track, int t, double o, const Window& w, double lower, double upper);
+    bool conditionPlays (const Step& step, int64_t j, int L, int t, bool stores, const Window& w);
+    bool emitHits (const Track& track, int t, int s, double h0, const Window& w, double sps);
+    void sortEvents();
+
+    double rowLength() const;
+    double prochaineFrontiere (double x) const;
+    static double retardMax (const Pattern& p);
+    static double avancePas1 (const Pattern& p, const Ligne& ligne);
+
+    std::atomic<Entrant*> installSlot { nullptr };
+    std::atomic<Entrant*> queuedSlot { nullptr };
+    std::atomic<Entrant*> retraits[kRetireSlots] {};
+    std::atomic<double> queuedLead { 0.0 };
+    std::atomic<double> switchPosition { -1.0 };
+
+    Entrant* playingEntrant = nullptr;
+    Entrant* outgoingEntrant = nullptr;
+    double origin = 0.0;
+    double outgoingOrigin = 0.0;
+    double outgoingLimit = 0.0;
+    double outgoingEnd = 0.0;
+    double rowStart = 0.0;
+    double outgoingRowStart = 0.0;
+    bool countRowStart = false;
+    double rowTempo = 0.0;
+    bool previousResult[kTracks] {};
+
+    std::vector<Event> events;
+    int numEvents = 0;
+    double sampleRate = 48000.0;
+    std::atomic<uint32_t> urgentFreeCount { 0 };
+};
+} // namespace tarvo::seq

@@ -1,0 +1,49 @@
+#include "engine/SequencerTiming.h"
+
+#include <algorithm>
+
+namespace tarvo::seq::timing
+{
+int64_t nearest (double x)
+{
+    constexpr double kLimit = 9.0e18;
+    if (! (x == x))
+        return 0;
+    return (int64_t) std::round (std::clamp (x, -kLimit, kLimit));
+}
+
+int eventCapacity (double sampleRate, int maxBlock)
+{
+    const int halfStepAt300 = std::max (1, (int) (sampleRate * 60.0 / 300.0 * 0.25 * 0.5));
+    return (std::max (0, maxBlock) / halfStepAt300) * 128 + 272;
+}
+
+double swingDelay (int64_t j, double swing)
+{
+    if ((j & 1) == 0 || ! (swing >= 50.0))
+        return 0.0;
+    return (std::min (swing, 75.0) - 50.0) / 50.0 * 0.5;
+}
+
+bool probabilityPlays (int probability, int64_t absoluteCounter, int track)
+{
+    if (probability > 99)
+        return true;
+    uint32_t x = ((uint32_t) (uint64_t) absoluteCounter * 0x9E3779B1u)
+               ^ (0x9E3779B9u + 40503u * (uint32_t) track);
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    const float r = (float) (x >> 8) * (1.0f / 16777216.0f);
+    return r * 100.0f < (float) probability;
+}
+
+int slideSamples (double samplesPerStep, double sampleRate)
+{
+    const int64_t sps = nearest (samplesPerStep);
+    const int64_t second = (int64_t) sampleRate;
+    if (sps <= 0)
+        return 1;
+    return (int) std::min (sps, second);
+}
+} // namespace tarvo::seq::timing

@@ -1,0 +1,267 @@
+// The voice's machine pairs, their hand-over between threads, preparation,
+// latency and reset.
+#include "engine/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+constexpr int kOversamplingStages = 2; // 2^2 = four times the host rate
+constexpr int kMinOversamplerBlock = 256;
+constexpr double kRampSeconds = 0.02;
+
+void resetPair (MachinePair& pair)
+{
+    for (auto& m : pair.machines)
+        if (m != nullptr)
+            m->reset();
+}
+
+bool pairActive (const MachinePair& pair)
+{
+    for (auto& m : pair.machines)
+        if (m != nullptr && m->isActive())
+            return true;
+    return false;
+}
+} // namespace
+
+Voice::Voice()
+{
+    std::fill (std::begin (chainMult), std::end (chainMult), 1.0f);
+    std::fill (std::begin (machineMult), std::end (machineMult), 1.0f);
+}
+
+Voice::~Voice()
+{
+    delete pending.exchange (nullptr);
+    delete retired.exchange (nullptr);
+}
+
+// ---------------------------------------------------------------------------- pairs
+
+void Voice::installMachine (std::unique_ptr<MachinePair> pair)
+{
+    current = std::move (pair);
+    if (current != nullptr)
+        machineId.exchange (current->index);
+    activeInstance = 0;
+}
+
+bool Voice::canSwap() const
+{
+    return pending.load() == nullptr && retired.load() == nullptr && ! fadingBusy.load();
+}
+
+void Voice::requestMachine (std::unique_ptr<MachinePair> pair)
+{
+    delete pending.exchange (pair.release());
+}
+
+void Voice::collectRetired()
+{
+    delete retired.exchange (nullptr);
+}
+
+void Voice::retire (std::unique_ptr<MachinePair> pair)
+{
+    [[maybe_unused]] MachinePair* previous = retired.exchange (pair.release());
+    jassert (previous == nullptr); // canSwap keeps one pair per slot
+}
+
+void Voice::beginBlock()
+{
+    MachinePair* incoming = pending.exchange (nullptr);
+    if (incoming == nullptr)
+        return;
+
+    std::unique_ptr<MachinePair> old = std::move (current);
+    current.reset (incoming);
+    activeInstance = 0;
+    instanceFading[0] = instanceFading[1] = false;
+    instanceGain[0] = instanceGain[1] = 0.0f;
+    machineId.exchange (incoming->index);
+
+    if (old == nullptr)
+        return;
+
+    if (pairActive (*old))
+    {
+        fading = std::move (old);
+        fadingGain = 1.0f;
+        fadingBusy.exchange (true);
+        return;
+    }
+
+    resetPair (*old);
+    retire (std::move (old));
+}
+
+// ---------------------------------------------------------------------------- lifecycle
+
+void Voice::preparePair (MachinePair* pair, double machineRate, int machineBlock)
+{
+    if (pair == nullptr)
+        return;
+    for (auto& m : pair->machines)
+        if (m != nullptr)
+            m->prepare (machineRate, machineBlock);
+}
+
+void Voice::prepareChain (double machineRate)
+{
+    filter.prepare (machineRate);
+    tremolo.prepare (machineRate);
+    eq.prepare (machineRate);
+    rateReducer.prepare (hostRate);
+    dcBlocker.prepare (hostRate);
+    transientShaper.prepare (hostRate);
+
+    for (auto* s : { &driveGain, &driveMix, &amDepth, &filterRes, &filterWidth })
+        s->reset (machineRate, kRampSeconds);
+    for (auto* s : { &amFreq, &filterCutoff })
+        s->reset (machineRate, kRampSeconds);
+    for (auto* s : { &srrAmount, &bitAmount, &transientAmount, &levelGain, &panPosition })
+        s->reset (hostRate, kRampSeconds);
+}
+
+void Voice::prepare (double sampleRate, int newMaxBlock)
+{
+    hostRate = sampleRate;
+    maxBlock = std::max (newMaxBlock, 0);
+
+    int n = maxBlock;
+    if (oversample)
+    {
+        n = std::max (maxBlock, kMinOversamplerBlock);
+        oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
+            1, kOversamplingStages, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, false, false);
+        oversampler->initProcessing (static_cast<size_t> (n));
+        silence.assign (static_cast<size_t> (n), 0.0f);
+        downBuffer.assign (static_cast<size_t> (n), 0.0f);
+        hostBuffer.clear();
+        scratch.assign (static_cast<size_t> (4 * n), 0.0f);
+        neighbourBuffer.assign (static_cast<size_t> (4 * n), 0.0f);
+    }
+    else
+    {
+        oversampler.reset();
+        silence.clear();
+        downBuffer.clear();
+        hostBuffer.assign (static_cast<size_t> (n), 0.0f);
+        scratch.assign (static_cast<size_t> (n), 0.0f);
+        neighbourBuffer.assign (static_cast<size_t> (n), 0.0f);
+    }
+    envBuffer.assign (static_cast<size_t> (n), 0.0f);
+    capacity = maxBlock;
+
+    const int factor = oversample ? 4 : 1;
+    const double machineRate = sampleRate * factor;
+    const int machineBlock = maxBlock * factor;
+    preparePair (current.get(), machineRate, machineBlock);
+    preparePair (fading.get(), machineRate, machineBlock);
+    preparePair (pending.load(), machineRate, machineBlock);
+
+    prepareChain (machineRate);
+    lfo.prepare (sampleRate);
+    fadeStep = static_cast<float> (1.0 / std::max (machineRate * 0.001, 1.0));
+
+    latency = measureLatency();
+    reset();
+}
+
+int Voice::measureLatency()
+{
+    if (oversampler == nullptr)
+        return 0;
+
+    const int n = static_cast<int> (silence.size());
+    oversampler->reset();
+
+    const float* input = silence.data();
+    juce::dsp::AudioBlock<const float> in (&input, 1, static_cast<size_t> (n));
+    auto up = oversampler->processSamplesUp (in);
+    up.clear();
+    up.setSample (0, 0, 1.0f);
+
+    float* output = downBuffer.data();
+    juce::dsp::AudioBlock<float> out (&output, 1, static_cast<size_t> (n));
+    oversampler->processSamplesDown (out);
+
+    int peak = 0;
+    for (int i = 1; i < n; ++i)
+        if (std::abs (downBuffer[(size_t) i]) > std::abs (downBuffer[(size_t) peak]))
+            peak = i;
+
+    oversampler->reset();
+    std::fill (downBuffer.begin(), downBuffer.end(), 0.0f);
+    return peak;
+}
+
+void Voice::reset()
+{
+    if (current != nullptr)
+        resetPair (*current);
+    if (fading != nullptr)
+    {
+        resetPair (*fading);
+        retire (std::move (fading));
+        fadingBusy.exchange (false);
+    }
+
+    filter.clear();
+    eq.clear();
+    dcBlocker.reset();
+    rateReducer.reset();
+    tremolo.phase = 0.0f;
+    instanceFading[0] = instanceFading[1] = false;
+    instanceGain[0] = instanceGain[1] = 0.0f;
+    fadingGain = 0.0f;
+    tail = false;
+    tailLeft = 0;
+    chainLocked = 0;
+    slideLeft = slideLength = 0;
+    jumpSmoothers = false;
+    if (oversampler != nullptr)
+        oversampler->reset();
+
+    setTargets (computeTargets());
+    jumpAllSmoothers();
+
+    std::fill (std::begin (chainValue), std::end (chainValue), 0.0f);
+    std::fill (std::begin (slideFrom), std::end (slideFrom), 0.0f);
+    chainValid = false;
+}
+
+// ---------------------------------------------------------------------------- queries
+
+bool Voice::instanceActive (int k) const
+{
+    const Machine* m = machine (k);
+    return m != nullptr && m->isActive();
+}
+
+bool Voice::isActive() const
+{
+    return tail || instanceActive (0) || instanceActive (1) || fading != nullptr;
+}
+
+bool Voice::sounding() const
+{
+    return playable() && (tail || instanceActive (0) || instanceActive (1) || fading != nullptr);
+}
+
+Machine* Voice::activeMachine() const
+{
+    return playable() ? machine (activeInstance) : nullptr;
+}
+
+bool Voice::isNeighbour() const
+{
+    const Machine* m = machine (0);
+    return m != nullptr && m->voisine();
+}
+} // namespace tarvo

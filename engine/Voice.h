@@ -1,0 +1,242 @@
+#pragma once
+
+#include "engine/ChainTargets.h"
+#include "engine/Lfo.h"
+#include "engine/MachinePair.h"
+#include "engine/chain/DcBlocker.h"
+#include "engine/chain/RateReducer.h"
+#include "engine/chain/TrackEq.h"
+#include "engine/chain/TrackFilter.h"
+#include "engine/chain/TransientShaper.h"
+#include "engine/chain/Tremolo.h"
+#include "machines/TrackParamBinding.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tarvo
+{
+namespace seq
+{
+struct Step;
+struct VerrousMotif;
+} // namespace seq
+
+// One track of the kit: owns the track's machine pairs, runs them at four
+// times the host rate, turns hits into machine parameters and renders the
+// track chain (filter, drive, modulation, EQ, reductions, envelope, level,
+// pan, sends) with its LFO and retrigs.
+//
+// Threads: the swap thread calls canSwap, requestMachine and collectRetired;
+// prepare and reset run while audio is stopped; everything else is the audio
+// thread's and neither locks nor allocates.
+class Voice
+{
+public:
+    static constexpr int kMaxVolumeInputs = 16;
+
+    Voice();
+    ~Voice();
+
+    // Pointers to the track's parameters, copied in by the processor.
+    TrackParamBinding binding;
+
+    // --- machine pairs
+    void installMachine (std::unique_ptr<MachinePair> pair); // construction only
+    bool canSwap() const;
+    void requestMachine (std::unique_ptr<MachinePair> pair);
+    void collectRetired();
+    void beginBlock();
+
+    // --- lifecycle
+    void prepare (double sampleRate, int maxBlock);
+    int measureLatency();
+    void reset();
+    bool isActive() const;
+
+    // --- hits
+    void trigger (float velocity, const seq::Step* step, int slideSamples, const seq::VerrousMotif* locks);
+    void setTranspose (float semitones) { transpose = semitones; }
+    void setTempo (double bpm) { tempo = bpm; }
+    // Restarts a note-following neighbour machine on a hit of the track it processes.
+    void triggerFollower (float velocity);
+    void choke();
+    void couperSansFin();
+
+    // --- chain
+    void render (float* left, float* right, float* delaySend, float* reverbSend, int n);
+    float calculerEnveloppe (int n);
+    void armerRetrig (double samplesPerStep);
+    void relancer();
+    bool hasRetrigs() const { return retrigLeft > 0; }
+    int getRetrigCountdown() const { return retrigCountdown; }
+    // Counts the retrig countdown down by `samples`; retriggers when it expires.
+    void advanceRetrig (int samples);
+    // The Kit's capture buffer while the next track is a neighbour machine, and the
+    // previous track's capture buffer while this one is.
+    void setNeighbourRouting (float* out, const float* in);
+    void renderPair (MachinePair& pair, float* buffer, int m);
+    void processNonLinear (float* buffer, int m);
+
+    // --- LFO routing
+    void lfoPreparer();
+    void lfoEffacerEntrees();
+    void lfoAjouterEntreeVolume (const float* run);
+    void lfoMultiplierBit (int x, float value);
+    void lfoMultiplierMachine (int p, float value);
+    void lfoAvancer (float* run, int n, bool always);
+    float getLfoValue() const { return lfoValue; }
+    int getLfoTrack() const { return lfoTrack; }
+    int getLfoChainDest() const { return lfoChainDest; }
+    int getLfoMachineDest() const { return lfoMachineDest; }
+    // True when the LFO targets this very track with a destination other than a
+    // machine parameter: it then runs only while the track sounds.
+    bool lfoFollowsOwnSound() const { return lfoTrack == trackIndex && lfoMachineDest < 0; }
+    void seedLfo (std::uint32_t seed) { lfo.seed (seed); }
+
+    // --- queries
+    void setTrackIndex (int t) { trackIndex = t; }
+    int getTrackIndex() const { return trackIndex; }
+    int getMachineId() const { return machineId.load(); }
+    int getTriggerCount() const { return triggerCount.load(); }
+    float getPosition() const { return position.load (std::memory_order_relaxed); }
+    int getLatency() const { return latency; }
+    bool oversampling() const { return oversample; }
+    double getHostRate() const { return hostRate; }
+    int getMaxBlock() const { return maxBlock; }
+    int getActiveInstance() const { return activeInstance; }
+    // The instance that took the last hit, or null without a playable pair.
+    Machine* activeMachine() const;
+    // True when the current pair holds a neighbour-effect machine.
+    bool isNeighbour() const;
+
+private:
+    using Linear = juce::SmoothedValue<float>;
+    using Multiplicative = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>;
+
+    // The control values the smoothers head for.
+    struct Targets
+    {
+        float driveGain, driveMix, amDepth, amFreq, srr, bit, transient, level, pan, res, cutoff, width;
+        float sendDelay, sendReverb;
+    };
+
+    Machine* machine (int k) const { return current != nullptr ? current->get (k) : nullptr; }
+    bool playable() const { return current != nullptr && current->complete(); }
+    bool instanceActive (int k) const;
+    bool sounding() const;
+    void chooseInstance();
+    void fireActive (float hitVelocity);
+    void fadeInstances (bool endlessOnly);
+    void retire (std::unique_ptr<MachinePair> pair);
+    void preparePair (MachinePair* pair, double machineRate, int machineBlock);
+    void prepareChain (double machineRate);
+
+    // Trigger steps.
+    std::uint32_t applyMachineParams (Machine& m, const seq::Step* step, const seq::VerrousMotif* locks);
+    void applyTransposeAndLfo (Machine& m, const seq::Step* step, const seq::VerrousMotif* locks, bool neighbour);
+    void startSlide (int slideSamples);
+    void captureChainLocks (const seq::Step* step, const seq::VerrousMotif* locks);
+
+    // Chain steps.
+    float resolveBase (int x);
+    float resolve (int x);
+    bool muted() const;
+    Targets computeTargets();
+    void setTargets (const Targets& t);
+    void jumpAllSmoothers();
+    float* machineBlock (int n, bool neighbour);
+    void feedNeighbour (int m);
+    void renderFadingPair (float* buffer, int m);
+    float addFaded (Machine& instance, float* buffer, int m, float gain);
+    void updatePosition();
+    void updateEnvelope (int n);
+    const float* downsample (float* buffer, int n);
+    void writeOutput (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
+    void updateTail (int n);
+    void tuneFilter (int i, int ratio);
+
+    std::atomic<float> position { -1.0f };
+    std::atomic<int> triggerCount { 0 };
+    double tempo = 120.0;
+    float transpose = 0.0f;
+    std::unique_ptr<MachinePair> current;
+    std::atomic<MachinePair*> pending { nullptr };
+    std::unique_ptr<MachinePair> fading;
+    std::atomic<MachinePair*> retired { nullptr };
+    std::atomic<bool> fadingBusy { false };
+    std::atomic<int> machineId { 0 };
+    int activeInstance = 0;
+    bool instanceFading[2] {};
+    dsp::Lfo lfo;
+    float sendDelay = 0.0f;
+    float sendReverb = 0.0f;
+    float instanceGain[2] {};
+    float fadingGain = 0.0f;
+    float fadeStep = 1.0f / 192.0f;
+    bool tail = false;
+    int tailLeft = 0;
+    std::vector<float> hostBuffer, scratch, downBuffer, silence, neighbourBuffer, envBuffer;
+    int envState = 0;
+    float envLevel = 0.0f;
+    float envDepth = 0.0f;
+    int holdLeft = 0;
+    int envDestination = 0;
+    bool envOn = false;
+    float* neighbourOut = nullptr;
+    const float* neighbourIn = nullptr;
+    std::uint32_t neighbourLocked = 0;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    bool oversample = true;
+    int latency = 0;
+    int capacity = 0; // host samples one render can take
+
+    dsp::TrackFilter filter;
+    dsp::Tremolo tremolo;
+    dsp::TrackEq eq;
+    dsp::RateReducer rateReducer;
+    dsp::DcBlocker dcBlocker;
+    dsp::TransientShaper transientShaper;
+
+    std::uint32_t chainLocked = 0;
+    float chainLockValue[chain::kCount] {};
+    bool jumpSmoothers = false;
+    float chainValue[chain::kCount] {};
+    float slideFrom[chain::kCount] {};
+    bool chainValid = false;
+    int slideLeft = 0;
+    int slideLength = 0;
+    float chainMult[chain::kCount] {};
+    const float* volumeInputs[kMaxVolumeInputs] {};
+    int volumeInputCount = 0;
+
+    bool retrigArmed = false;
+    bool retrigEndless = false;
+    int retrigLeft = 0;
+    int retrigInterval = 0;
+    int retrigCountdown = 0;
+
+    Linear driveGain, driveMix, amDepth;
+    Multiplicative amFreq;
+    Linear filterRes;
+    Multiplicative filterCutoff;
+    Linear filterWidth;
+    Linear srrAmount, bitAmount, transientAmount, levelGain, panPosition;
+
+    float machineValue[kMaxParams] {};
+    float velocity = 0.0f;
+    float lfoValue = 1.0f;
+    int lfoTrack = 0;
+    int lfoChainDest = -1;
+    int lfoMachineDest = -1;
+    float machineMult[kMaxParams] {};
+    int trackIndex = 0;
+    double hostRate = 48000.0;
+    int maxBlock = 0;
+};
+} // namespace tarvo

@@ -1,0 +1,436 @@
+// The track chain of a voice for one segment: control values from locks,
+// knobs, slides and LFO multipliers, the machine buffer with its fades,
+// downsampling, the host-rate stages, level, envelope, pan and sends, and the
+// tail that keeps a voice rendering after its machines stop.
+#include "engine/Voice.h"
+
+#include "engine/chain/BitReducer.h"
+#include "machines/ParamLaw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+// The lowest cutoff the smoother may head for: a multiplicative ramp cannot
+// reach 0. Any value below 10 Hz tunes the filter as 10 Hz.
+constexpr float kMinCutoff = 1.0f;
+constexpr float kSilenceLimit = 1.0e-7f;
+constexpr float kQuarterPi = 0.78539816f;
+
+float decibelGain (float db, float floorDb)
+{
+    return db <= floorDb ? 0.0f : std::pow (10.0f, db / 20.0f);
+}
+
+void fillZero (float* p, int n)
+{
+    std::fill (p, p + n, 0.0f);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------- control values
+
+float Voice::resolveBase (int x)
+{
+    const int i = x - chain::kFirst;
+    float v = ((chainLocked >> i) & 1u) != 0 ? chainLockValue[i] : chain::rawValue (binding, x);
+    if (! std::isfinite (v))
+        v = chainValid ? chainValue[i] : 0.0f;
+    if (slideLeft > 0 && slideLength > 0)
+        v += (slideFrom[i] - v) * static_cast<float> (slideLeft) / static_cast<float> (slideLength);
+    chainValue[i] = v;
+    return v;
+}
+
+float Voice::resolve (int x)
+{
+    const float v = resolveBase (x);
+    const float mult = chainMult[x - chain::kFirst];
+    return mult != 1.0f ? v * mult : v;
+}
+
+bool Voice::muted() const
+{
+    if (chain::valueOf (binding.mute) > 0.5f)
+        return true;
+    const std::uint32_t solo = binding.soloMask != nullptr ? binding.soloMask->load (std::memory_order_relaxed) : 0u;
+    return solo != 0u && ((solo >> trackIndex) & 1u) == 0u;
+}
+
+Voice::Targets Voice::computeTargets()
+{
+    using namespace chain;
+    Targets t {};
+    const float drv = resolve (kDrive);
+    t.driveGain = decibelGain (drv, -100.0f);
+    t.driveMix = std::clamp (drv / 3.0f, 0.0f, 1.0f);
+    t.amDepth = resolve (kAmd) / 100.0f;
+    t.amFreq = std::max (resolve (kAmf), 0.1f);
+    t.srr = resolve (kSrr) / 100.0f;
+    t.bit = resolve (kBit) / 100.0f;
+    t.transient = resolve (kTrns) / 100.0f;
+    const float levelDb = resolve (kLevel) + resolve (kVol);
+    t.level = muted() ? 0.0f : decibelGain (levelDb, -60.0f);
+    const bool fx = switchOn (binding.fxOn);
+    t.sendDelay = fx ? resolve (kDel) / 100.0f : 0.0f;
+    t.sendReverb = fx ? resolve (kRev) / 100.0f : 0.0f;
+    t.pan = resolve (kPan);
+    t.res = resolve (kRes);
+    t.cutoff = std::max (resolve (kCutoff), kMinCutoff);
+    t.width = std::clamp (resolve (kFltw) / 100.0f, 0.0f, 1.0f);
+    return t;
+}
+
+void Voice::setTargets (const Targets& t)
+{
+    driveGain.setTargetValue (t.driveGain);
+    driveMix.setTargetValue (t.driveMix);
+    amDepth.setTargetValue (t.amDepth);
+    amFreq.setTargetValue (t.amFreq);
+    srrAmount.setTargetValue (t.srr);
+    bitAmount.setTargetValue (t.bit);
+    transientAmount.setTargetValue (t.transient);
+    levelGain.setTargetValue (t.level);
+    sendDelay = t.sendDelay;
+    sendReverb = t.sendReverb;
+    panPosition.setTargetValue (t.pan);
+    filterRes.setTargetValue (t.res);
+    filterCutoff.setTargetValue (t.cutoff);
+    filterWidth.setTargetValue (t.width);
+}
+
+void Voice::jumpAllSmoothers()
+{
+    for (auto* s : { &driveGain, &driveMix, &amDepth, &filterRes, &filterWidth, &srrAmount, &bitAmount,
+                     &transientAmount, &levelGain, &panPosition })
+        s->setCurrentAndTargetValue (s->getTargetValue());
+    for (auto* s : { &amFreq, &filterCutoff })
+        s->setCurrentAndTargetValue (s->getTargetValue());
+}
+
+// ---------------------------------------------------------------------------- machine buffer
+
+float* Voice::machineBlock (int n, bool neighbour)
+{
+    if (oversampler == nullptr)
+    {
+        fillZero (hostBuffer.data(), n);
+        if (neighbour)
+            std::copy (neighbourIn, neighbourIn + n, neighbourBuffer.data());
+        return hostBuffer.data();
+    }
+
+    const float* input = neighbour ? neighbourIn : silence.data();
+    juce::dsp::AudioBlock<const float> in (&input, 1, static_cast<size_t> (n));
+    auto up = oversampler->processSamplesUp (in);
+    float* block = up.getChannelPointer (0);
+    const int m = static_cast<int> (up.getNumSamples());
+    if (neighbour)
+        std::copy (block, block + m, neighbourBuffer.data());
+    fillZero (block, m);
+    return block;
+}
+
+void Voice::feedNeighbour (int m)
+{
+    for (int p = 0; p < kMaxParams; ++p)
+    {
+        if (((neighbourLocked >> p) & 1u) != 0 || binding.machineParams[p] == nullptr)
+            continue;
+        const float v = chain::valueOf (binding.machineParams[p]);
+        machine (0)->setParam (p, v);
+        machine (1)->setParam (p, v);
+    }
+    machine (activeInstance)->setEntree (neighbourBuffer.data(), m);
+}
+
+float Voice::addFaded (Machine& instance, float* buffer, int m, float gain)
+{
+    fillZero (scratch.data(), m);
+    instance.process (scratch.data(), m);
+    for (int i = 0; i < m; ++i)
+    {
+        buffer[i] += gain * scratch[(size_t) i];
+        gain -= fadeStep;
+        if (gain <= 0.0f)
+        {
+            instance.reset();
+            return 0.0f;
+        }
+    }
+    return gain;
+}
+
+void Voice::renderFadingPair (float* buffer, int m)
+{
+    if (fading == nullptr)
+        return;
+
+    float gain = fadingGain;
+    bool stillActive = false;
+    for (auto& instance : fading->machines)
+        if (instance != nullptr && instance->isActive())
+        {
+            gain = addFaded (*instance, buffer, m, fadingGain);
+            stillActive = stillActive || instance->isActive();
+        }
+    fadingGain = gain;
+
+    if (stillActive && fadingGain > 0.0f)
+        return;
+
+    for (auto& instance : fading->machines)
+        if (instance != nullptr)
+            instance->reset();
+    retire (std::move (fading));
+    fadingBusy.exchange (false);
+}
+
+void Voice::renderPair (MachinePair& pair, float* buffer, int m)
+{
+    for (int k = 0; k < 2; ++k)
+    {
+        Machine* instance = pair.get (k);
+        if (instance == nullptr || ! instance->isActive())
+            continue;
+
+        if (! instanceFading[k])
+        {
+            instance->process (buffer, m);
+            continue;
+        }
+
+        instanceGain[k] = addFaded (*instance, buffer, m, instanceGain[k]);
+        if (instanceGain[k] <= 0.0f)
+            instanceFading[k] = false;
+    }
+}
+
+void Voice::updatePosition()
+{
+    float pos = instanceActive (0) ? std::max (-1.0f, machine (0)->positionLecture()) : -1.0f;
+    if (instanceActive (1))
+        pos = std::max (pos, machine (1)->positionLecture());
+    position.store (pos, std::memory_order_relaxed);
+}
+
+// ---------------------------------------------------------------------------- envelope and retrigs
+
+float Voice::calculerEnveloppe (int n)
+{
+    using namespace chain;
+    const float attackMs = resolve (kEnva);
+    const float holdMs = resolve (kEnvh);
+    const float decayMs = resolve (kEnvd);
+
+    const float decay = static_cast<float> (std::exp (-6.9077554 / (std::max (decayMs * 0.001, 0.001) * hostRate)));
+    const float attackStep = static_cast<float> (1.0 / (std::max (attackMs * 0.001, 0.0001) * hostRate));
+    const int holdSamples = static_cast<int> (hostRate * (holdMs * 0.001));
+
+    const int count = std::min (n, static_cast<int> (envBuffer.size()));
+    for (int i = 0; i < count; ++i)
+    {
+        if (envState == 1)
+        {
+            envLevel += attackStep;
+            if (envLevel >= 1.0f)
+            {
+                envLevel = 1.0f;
+                holdLeft = holdSamples;
+                envState = 2;
+            }
+        }
+        else if (envState == 2)
+        {
+            if (holdLeft <= 1)
+                envState = 3;
+            holdLeft -= 1;
+        }
+        else if (envState == 3)
+        {
+            envLevel *= decay;
+            if (envLevel < 1.0e-5f)
+            {
+                envLevel = 0.0f;
+                envState = 0;
+            }
+        }
+        envBuffer[(size_t) i] = envLevel;
+    }
+    return decay;
+}
+
+void Voice::updateEnvelope (int n)
+{
+    envDepth = resolve (chain::kEnvp) / 100.0f;
+    envOn = envDepth != 0.0f;
+    if (! envOn)
+        return;
+    envDestination = binding.envt != nullptr ? std::clamp (static_cast<int> (std::lround (chain::valueOf (binding.envt))), 0, 2) : 0;
+    calculerEnveloppe (n);
+}
+
+void Voice::armerRetrig (double samplesPerStep)
+{
+    if (! retrigArmed)
+        return;
+    retrigArmed = false;
+    retrigLeft = 0;
+    if (binding.rtrg == nullptr || binding.rtim == nullptr)
+        return;
+
+    float r = resolveBase (chain::kRtrg);
+    const float countMult = chainMult[chain::kRtrg - chain::kFirst];
+    if (countMult != 1.0f && r < 16.5f)
+        r += (16.0f - std::min (r, 16.0f)) * (1.0f - countMult);
+
+    float t = resolveBase (chain::kRtim);
+    const float timeMult = chainMult[chain::kRtim - chain::kFirst];
+    if (timeMult != 1.0f)
+        t *= timeMult;
+    const int k = static_cast<int> (std::clamp (std::lround (t), 0L, 16L));
+
+    if (r < 0.5f)
+        return;
+    const int interval = static_cast<int> (kDivisionsPas[k] * samplesPerStep + 0.5);
+    if (interval <= 0)
+        return;
+
+    retrigEndless = r >= 16.5f;
+    retrigLeft = retrigEndless ? 1 : static_cast<int> (std::lround (r));
+    retrigInterval = retrigCountdown = interval;
+}
+
+void Voice::advanceRetrig (int samples)
+{
+    retrigCountdown -= samples;
+    if (retrigCountdown > 0)
+        return;
+
+    relancer();
+    if (! retrigEndless)
+        retrigLeft -= 1;
+    retrigCountdown = retrigInterval;
+}
+
+// ---------------------------------------------------------------------------- render
+
+void Voice::setNeighbourRouting (float* out, const float* in)
+{
+    neighbourOut = out;
+    neighbourIn = in;
+}
+
+const float* Voice::downsample (float* buffer, int n)
+{
+    if (oversampler == nullptr)
+        return buffer;
+
+    float* output = downBuffer.data();
+    juce::dsp::AudioBlock<float> out (&output, 1, static_cast<size_t> (n));
+    oversampler->processSamplesDown (out);
+    return output;
+}
+
+void Voice::writeOutput (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n)
+{
+    const bool envOnVolume = envOn && envDestination == 0;
+    const float d = envDepth;
+
+    for (int i = 0; i < n; ++i)
+    {
+        float x = dsp::bitReduce (host[i], bitAmount.getNextValue());
+        x = transientShaper.process (x, transientAmount.getNextValue());
+        x = rateReducer.process (x, srrAmount.getNextValue());
+        x = dcBlocker.process (x);
+
+        float lfoGain = 1.0f;
+        for (int k = 0; k < volumeInputCount; ++k)
+            lfoGain *= volumeInputs[k][i];
+
+        float out = lfoGain * x * levelGain.getNextValue();
+        if (envOnVolume)
+        {
+            const float e = envBuffer[(size_t) i];
+            out *= d > 0.0f ? e * d + 1.0f - d : d * e + 1.0f;
+        }
+
+        const float pan = panPosition.getNextValue();
+        if (neighbourOut != nullptr)
+        {
+            neighbourOut[i] += out;
+            continue;
+        }
+
+        const float theta = (pan + 1.0f) * kQuarterPi;
+        left[i] += std::cos (theta) * out;
+        right[i] += std::sin (theta) * out;
+        if (delaySend != nullptr)
+            delaySend[i] += sendDelay * out;
+        if (reverbSend != nullptr)
+            reverbSend[i] += sendReverb * out;
+    }
+}
+
+void Voice::updateTail (int n)
+{
+    if (instanceActive (0) || instanceActive (1) || fading != nullptr)
+    {
+        tailLeft = latency + 8;
+        tail = true;
+        return;
+    }
+
+    tailLeft = std::max (tailLeft - n, 0);
+    if (tailLeft > 0 || ! filter.settled (kSilenceLimit))
+    {
+        tail = true;
+        return;
+    }
+
+    tail = std::abs (dcBlocker.y1) > kSilenceLimit;
+    if (! tail)
+    {
+        filter.clear();
+        dcBlocker.reset();
+    }
+}
+
+void Voice::render (float* left, float* right, float* delaySend, float* reverbSend, int n)
+{
+    n = std::min (n, capacity);
+    const bool neighbour = neighbourIn != nullptr && isNeighbour();
+    const bool active = tail || instanceActive (0) || instanceActive (1) || fading != nullptr || neighbour;
+    if (n < 1 || ! active || ! playable())
+    {
+        position.store (-1.0f, std::memory_order_relaxed);
+        return;
+    }
+
+    const int m = oversampler != nullptr ? 4 * n : n;
+    float* buffer = machineBlock (n, neighbour);
+    if (neighbour)
+        feedNeighbour (m);
+    renderFadingPair (buffer, m);
+    renderPair (*current, buffer, m);
+    updatePosition();
+
+    setTargets (computeTargets());
+    if (jumpSmoothers)
+    {
+        jumpAllSmoothers();
+        jumpSmoothers = false;
+    }
+    chainValid = true;
+    if (slideLeft > 0)
+        slideLeft = std::max (slideLeft - n, 0);
+
+    updateEnvelope (n);
+    processNonLinear (buffer, m);
+    writeOutput (downsample (buffer, n), left, right, delaySend, reverbSend, n);
+    updateTail (n);
+}
+} // namespace tarvo

@@ -1,0 +1,93 @@
+// The voice's side of the track LFO: its routing and settings for a segment,
+// the multipliers and volume inputs other LFOs put on this voice, and the run
+// of the oscillator.
+#include "engine/Voice.h"
+
+#include "machines/ParamIds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+constexpr int kDestinations = ParamIds::kLockTargets;
+constexpr int kFirstMachineDest = 24;
+constexpr int kVolTarget = 19;
+constexpr int kAllTracks = 17;
+
+// trunc of a choice value, or `fallback` without a pointer or outside 0..count-1.
+int choiceOf (const std::atomic<float>* p, int count, int fallback)
+{
+    if (p == nullptr)
+        return fallback;
+    const float v = chain::valueOf (p);
+    if (! (v >= 0.0f && v < static_cast<float> (count)))
+        return fallback;
+    return static_cast<int> (v);
+}
+} // namespace
+
+void Voice::lfoPreparer()
+{
+    int d = 0;
+    if (binding.lfop != nullptr)
+    {
+        const float v = chain::valueOf (binding.lfop);
+        d = std::isfinite (v) ? static_cast<int> (std::clamp (v, 0.0f, static_cast<float> (kDestinations - 1))) : 0;
+    }
+    const int target = ParamIds::lockTargetOfDestination (d);
+    lfoMachineDest = d >= kFirstMachineDest && d < kFirstMachineDest + kMaxParams ? d - kFirstMachineDest : -1;
+    lfoChainDest = lfoMachineDest >= 0 || target == kVolTarget ? -1 : target - chain::kFirst;
+
+    const int t = choiceOf (binding.lfot, kAllTracks + 1, 0);
+    lfoTrack = t == kAllTracks ? -1 : (t >= 1 ? t - 1 : trackIndex);
+
+    lfoValue = lfo.depth > 0.0f ? lfo.output : 1.0f;
+
+    if (lfoFollowsOwnSound() && ! sounding())
+        return;
+
+    const float speed = resolve (chain::kLfos);
+    const float depth = chain::switchOn (binding.lfoOn) ? resolve (chain::kLfod) : 0.0f;
+    const float mix = resolve (chain::kLfom);
+    const int shape2 = binding.lfo2 != nullptr ? ParamIds::lfoShape2Id (choiceOf (binding.lfo2, ParamIds::kLfoShapes, -1))
+                                                : dsp::Lfo::kSqr;
+    lfo.configure (speed, depth, mix, choiceOf (binding.lfo1, ParamIds::kLfoShapes, dsp::Lfo::kTri), shape2,
+                   choiceOf (binding.lfou, 3, dsp::Lfo::kFree));
+}
+
+void Voice::lfoEffacerEntrees()
+{
+    std::fill (std::begin (chainMult), std::end (chainMult), 1.0f);
+    std::fill (std::begin (machineMult), std::end (machineMult), 1.0f);
+    volumeInputCount = 0;
+}
+
+void Voice::lfoAjouterEntreeVolume (const float* run)
+{
+    if (volumeInputCount < kMaxVolumeInputs)
+        volumeInputs[volumeInputCount++] = run;
+}
+
+void Voice::lfoMultiplierBit (int x, float value)
+{
+    if (x >= 0 && x < chain::kCount && value != 1.0f)
+        chainMult[x] *= value;
+}
+
+void Voice::lfoMultiplierMachine (int p, float value)
+{
+    if (p >= 0 && p < kMaxParams && value != 1.0f)
+        machineMult[p] *= value;
+}
+
+void Voice::lfoAvancer (float* run, int n, bool always)
+{
+    if (n < 1 || ! (always || sounding()))
+        return;
+    for (int i = 0; i < n; ++i)
+        run[i] = lfo.next();
+}
+} // namespace tarvo

@@ -1,0 +1,71 @@
+// The machine-rate stages of the track chain: tremolo, EQ, filter (with the
+// track envelope on cutoff or width) and drive.
+#include "engine/Voice.h"
+
+#include "engine/chain/Drive.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+constexpr int kEnvCutoff = 1;
+constexpr int kEnvWidth = 2;
+} // namespace
+
+void Voice::tuneFilter (int i, int ratio)
+{
+    float fc = filterCutoff.getNextValue();
+    const float q = filterRes.getNextValue();
+    float w = filterWidth.getNextValue();
+
+    if (envOn && (envDestination == kEnvCutoff || envDestination == kEnvWidth))
+    {
+        const float e = envBuffer[(size_t) (i / ratio)];
+        if (envDestination == kEnvCutoff)
+        {
+            fc *= std::exp2 (6.0f * envDepth * e);
+            fc = fc < 20.0f ? 20.0f : std::min (fc, 20000.0f);
+        }
+        else
+        {
+            w = std::clamp (w + envDepth * e, 0.0f, 1.0f);
+        }
+    }
+    filter.tune (fc, q, w);
+}
+
+void Voice::processNonLinear (float* buffer, int m)
+{
+    eq.update (resolve (chain::kEqf), resolve (chain::kEqg));
+
+    const int type = std::clamp (static_cast<int> (resolve (chain::kFtype)), 0, 2);
+    filter.setMode (type, chain::valueOf (binding.fltp) >= 0.5f);
+
+    const bool envOnFilter = envOn && (envDestination == kEnvCutoff || envDestination == kEnvWidth);
+    const bool perSample = envOnFilter || filterCutoff.isSmoothing() || filterRes.isSmoothing() || filterWidth.isSmoothing();
+    if (! perSample)
+        filter.tune (filterCutoff.getCurrentValue(), filterRes.getCurrentValue(), filterWidth.getCurrentValue());
+
+    const int ratio = oversampler != nullptr ? 4 : 1;
+    const bool eqOn = ! eq.bypassed();
+
+    for (int i = 0; i < m; ++i)
+    {
+        if (perSample)
+            tuneFilter (i, ratio);
+
+        float x = buffer[i];
+        const float depth = amDepth.getNextValue();
+        x = tremolo.process (x, depth, amFreq.getNextValue());
+        if (eqOn)
+            x = eq.process (x);
+        x = filter.process (x);
+        const float mix = driveMix.getNextValue();
+        x = dsp::drive (x, driveGain.getNextValue(), mix);
+        buffer[i] = x;
+    }
+}
+} // namespace tarvo

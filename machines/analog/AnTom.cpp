@@ -1,0 +1,77 @@
+#include "machines/analog/AnTom.h"
+
+#include "machines/dsp/Envelope.h"
+
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+enum Param { kPitch, kBend, kDecay, kFeedback, kTone };
+constexpr float kTickLowpass = 0.15f; // the same at every rate
+} // namespace
+
+AnTom::AnTom()
+    : CatalogueMachine (2)
+{
+}
+
+void AnTom::prepare (double rate, int)
+{
+    sampleRate = rate;
+    triggerCount = 0;
+    silence();
+}
+
+void AnTom::reset() { silence(); }
+
+void AnTom::silence()
+{
+    active = false;
+    amplitudeEnvelope = noiseEnvelope = 0.0f;
+    previous = noiseLowpass = 0.0f;
+    sweep.clear();
+}
+
+void AnTom::trigger (float v)
+{
+    const float decay = physical (kDecay) / 1000.0f;
+    sweep.start (physical (kPitch), physical (kBend), dsp::cE (decay / 4.0f, sampleRate));
+    amplitudeCoefficient = dsp::c60 (decay, sampleRate);
+    noiseCoefficient = dsp::cE (0.004, sampleRate);
+    feedback = values[kFeedback] * 1.6f;
+    tone = values[kTone];
+    noiseEnvelope = tone;
+    velocity = clampUnit (v);
+    noise = dsp::noteSeed (dsp::reseed::kAnTom, triggerCount);
+    previous = 0.0f;
+    amplitudeEnvelope = 1.0f;
+    active = true;
+}
+
+void AnTom::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float y = std::sin (analog::kTwoPi * sweep.next (sampleRate) + feedback * previous);
+        previous = y;
+
+        const float d = dsp::nextNoise (noise) - noiseLowpass;
+        noiseLowpass += kTickLowpass * d;
+
+        out[i] += (amplitudeEnvelope * y + 0.6f * d * noiseEnvelope) * velocity;
+        amplitudeEnvelope *= amplitudeCoefficient;
+        noiseEnvelope *= noiseCoefficient;
+
+        if (amplitudeEnvelope < dsp::kEndThreshold)
+        {
+            silence();
+            return;
+        }
+    }
+}
+} // namespace tarvo

@@ -1,0 +1,89 @@
+#include "machines/analog2/VaHat.h"
+
+#include "machines/dsp/Noise.h"
+#include "machines/analog/AnalogShapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace tarvo
+{
+namespace
+{
+enum Param { kPitch, kDecay, kTone, kNoise };
+constexpr float kFrequencies[VaHat::kOscillators] = { 205.3f, 304.4f, 369.6f, 522.7f, 540.0f, 800.0f };
+constexpr float kStartPhases[VaHat::kOscillators] = { 0.0f, 0.13f, 0.26f, 0.39f, 0.52f, 0.65f };
+constexpr float kBandpassDamping = 0.4f;
+} // namespace
+
+VaHat::VaHat()
+    : CatalogueMachine (62)
+{
+}
+
+void VaHat::prepare (double rate, int)
+{
+    sampleRate = rate;
+    bandpass1.sampleRate = bandpass2.sampleRate = highpass.sampleRate = rate;
+    silence();
+}
+
+void VaHat::reset() { silence(); }
+
+void VaHat::silence()
+{
+    active = false;
+    envelope = 0.0f;
+    std::fill (std::begin (phases), std::end (phases), 0.0f);
+    bandpass1.clear();
+    bandpass2.clear();
+    highpass.clear();
+}
+
+void VaHat::trigger (float v)
+{
+    const float m = physical (kPitch) / 100.0f;
+    for (int k = 0; k < kOscillators; ++k)
+    {
+        increments[k] = static_cast<float> (va::increment (m * kFrequencies[k], sampleRate));
+        phases[k] = kStartPhases[k];
+    }
+
+    const float t = std::pow (1.6f, 2.0f * values[kTone] - 1.0f);
+    bandpass1.setDamping (3440.0f * t, kBandpassDamping);
+    bandpass2.setDamping (7100.0f * t, kBandpassDamping);
+    highpass.setDamping (5000.0f * t, va::kHighpassDamping);
+    bandpass1.clear();
+    bandpass2.clear();
+    highpass.clear();
+    gainCompensation = 1.0f / std::sqrt (t);
+
+    noiseAmount = values[kNoise];
+    envelopeFactor = va::decay60Ms (physical (kDecay), sampleRate);
+    velocity = clampUnit (v);
+    envelope = 1.0f;
+    rng = va::kHatSeed;
+    active = true;
+}
+
+void VaHat::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = analog::squareSum (phases, increments) * (1.0f - noiseAmount) / 6.0f + 0.6f * noiseAmount * dsp::nextNoise (rng);
+        const float y = highpass.tick (bandpass1.tick (x).bp + bandpass2.tick (x).bp).hp;
+
+        out[i] += 1.9f * y * envelope * velocity * gainCompensation;
+        envelope *= envelopeFactor;
+        if (envelope < va::kEndLevel)
+        {
+            active = false;
+            return;
+        }
+    }
+}
+} // namespace tarvo

@@ -1,0 +1,82 @@
+#include "machines/analog2/VaKick.h"
+
+#include "machines/dsp/Noise.h"
+#include "machines/dsp/Oscillators.h"
+
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+enum Param { kPitch, kDecay, kSweep, kStyle, kAttack, kTone, kDrive };
+constexpr double kTwoPi = 6.28318530717958647692;
+} // namespace
+
+VaKick::VaKick()
+    : CatalogueMachine (60)
+{
+}
+
+void VaKick::prepare (double rate, int)
+{
+    sampleRate = rate;
+    silence();
+}
+
+void VaKick::reset() { silence(); }
+
+void VaKick::silence()
+{
+    active = false;
+    phase = 0.0;
+    amplitudeEnvelope = pitchEnvelope = clickEnvelope = clickState = 0.0f;
+}
+
+void VaKick::trigger (float v)
+{
+    const float style = values[kStyle];
+    base = physical (kPitch);
+    sweep = physical (kSweep);
+    amplitudeFactor = va::decay60Ms (physical (kDecay), sampleRate);
+    pitchFactor = static_cast<float> (std::exp (-1.0 / (std::pow (0.15, style) * 0.04 * sampleRate)));
+    clickFactor = static_cast<float> (std::exp (-1.0 / (0.0015 * sampleRate)));
+    clickLevel = (0.25f + 0.75f * style) * values[kAttack];
+    clickCoefficient = static_cast<float> (1.0 - std::exp (-kTwoPi * 800.0 * std::pow (12.0, values[kTone]) / sampleRate));
+    drive = 1.0f + 6.0f * values[kDrive];
+    driveNorm = std::tanh (drive);
+    velocity = clampUnit (v);
+    phase = 0.0;
+    amplitudeEnvelope = pitchEnvelope = clickEnvelope = 1.0f;
+    clickState = 0.0f;
+    rng = va::kKickSeed;
+    active = true;
+}
+
+void VaKick::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        va::advance (phase, base * std::exp2 (sweep * pitchEnvelope / 12.0f), sampleRate);
+        const float body = std::tanh (drive * dsp::polySine (static_cast<float> (phase))) / driveNorm * amplitudeEnvelope;
+
+        const float u = dsp::nextNoise (rng);
+        clickState += (u * clickEnvelope - clickState) * clickCoefficient;
+        const float click = 2.5f * clickLevel * clickState;
+
+        amplitudeEnvelope *= amplitudeFactor;
+        pitchEnvelope *= pitchFactor;
+        clickEnvelope *= clickFactor;
+
+        out[i] += 0.8f * velocity * (click + body);
+        if (amplitudeEnvelope < va::kEndLevel)
+        {
+            active = false;
+            return;
+        }
+    }
+}
+} // namespace tarvo

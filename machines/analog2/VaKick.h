@@ -1,0 +1,44 @@
+#pragma once
+
+#include "machines/CatalogueMachine.h"
+#include "machines/analog2/VaCommon.h"
+
+#include <cstdint>
+
+namespace tarvo
+{
+// Analog kick: a driven sine with a pitch sweep and a filtered noise click.
+class VaKick final : public CatalogueMachine
+{
+public:
+    VaKick();
+
+    void prepare (double sampleRate, int maxBlock) override;
+    void reset() override;
+    void trigger (float velocity) override;
+    void process (float* out, int n) override;
+    bool isActive() const override { return active; }
+
+private:
+    void silence();
+
+    double sampleRate = va::kInitialRate;
+    double phase = 0.0;
+    float base = 50.0f;
+    float sweep = 12.0f;
+    float amplitudeFactor = 0.0f;
+    float pitchFactor = 0.0f;
+    float clickFactor = 0.0f;
+    float clickLevel = 0.0f;
+    float clickCoefficient = 0.0f;
+    float drive = 1.0f;
+    float driveNorm = 1.0f; // tanh (drive)
+    float velocity = 0.0f;
+    float amplitudeEnvelope = 0.0f;
+    float pitchEnvelope = 0.0f;
+    float clickEnvelope = 0.0f;
+    float clickState = 0.0f;
+    bool active = false;
+    std::uint32_t rng = va::kKickSeed;
+};
+} // namespace tarvo

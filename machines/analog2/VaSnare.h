@@ -1,0 +1,45 @@
+#pragma once
+
+#include "machines/CatalogueMachine.h"
+#include "machines/analog2/VaCommon.h"
+#include "machines/dsp/Svf.h"
+
+#include <cstdint>
+
+namespace tarvo
+{
+// Analog snare: two bent sine oscillators and high-passed noise.
+class VaSnare final : public CatalogueMachine
+{
+public:
+    VaSnare();
+
+    void prepare (double sampleRate, int maxBlock) override;
+    void reset() override;
+    void trigger (float velocity) override;
+    void process (float* out, int n) override;
+    bool isActive() const override { return active; }
+
+private:
+    void silence();
+
+    double sampleRate = va::kInitialRate;
+    double phase1 = 0.0;
+    double phase2 = 0.0;
+    float base = 180.0f;
+    float ratio = 1.83f;
+    float toneFactor = 0.0f;
+    float noiseFactor = 0.0f;
+    float bendFactor = 0.0f;
+    float bend = 0.0f;
+    float snappy = 0.5f;
+    float mix = 0.55f;
+    float velocity = 0.0f;
+    float toneEnvelope = 0.0f;
+    float noiseEnvelope = 0.0f;
+    float bendEnvelope = 0.0f;
+    bool active = false;
+    dsp::Svf noiseFilter;
+    std::uint32_t rng = va::kSnareSeed;
+};
+} // namespace tarvo

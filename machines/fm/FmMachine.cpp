@@ -1,0 +1,130 @@
+#include "machines/fm/FmMachine.h"
+
+#include "machines/ParamLaw.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Noise.h"
+#include "machines/dsp/Oscillators.h"
+
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+constexpr float kFilterDamping = 1.0f / 1.4f;
+
+// A preset range mapped exponentially by the clamped normalised value.
+float logRange (float minimum, float maximum, float v)
+{
+    return minimum * std::pow (maximum / minimum, clampUnit (v));
+}
+
+// Ends a phase that reached 1.
+void wrapOnce (float& phase)
+{
+    if (phase >= 1.0f)
+        phase -= 1.0f;
+}
+} // namespace
+
+FmMachine::FmMachine (const FmConfig& preset)
+    : config (preset),
+      parameters (layoutFor (preset))
+{
+}
+
+ParamLayout FmMachine::layoutFor (const FmConfig& c)
+{
+    ParamLayout layout;
+    layout.count = 8;
+    const float* d = c.defaults;
+    layout.specs[0] = { "pitch", "Pitch", "PITCH", d[0], ParamUnit::Hertz, c.pitchMin, c.pitchMax, true };
+    layout.specs[1] = { "ratio", "Ratio", "RATIO", d[1], ParamUnit::FmRatio, c.ratioMin, c.ratioMax };
+    layout.specs[2] = { "index", "Index", "INDEX", d[2], ParamUnit::Plain, 0.0f, c.indexMax };
+    layout.specs[3] = { "idxdec", "Idx Dec", "IDEC", d[3], ParamUnit::Milliseconds, c.indexDecayMin, c.indexDecayMax, true };
+    layout.specs[4] = { "fb", "Feedback", "FDBK", d[4], ParamUnit::Percent, 0.0f, 100.0f };
+    layout.specs[5] = { "bend", "Bend", "BEND", d[5], ParamUnit::Semitones, 0.0f, c.bendMax };
+    layout.specs[6] = { "decay", "Decay", "DECAY", d[6], ParamUnit::Milliseconds, c.decayMin, c.decayMax, true };
+    layout.specs[7] = { "cutoff", "Cutoff", "CUTOF", d[7], ParamUnit::Hertz, c.cutoffMin, c.cutoffMax, true };
+    return layout;
+}
+
+void FmMachine::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    filter.sampleRate = rate;
+    filter.clear();
+    triggerCount = 0;
+    reset();
+}
+
+void FmMachine::reset()
+{
+    active = false;
+    filter.clear();
+    amplitudeEnvelope = indexEnvelope = pitchEnvelope = 0.0f;
+    carrierPhase = modulatorPhase = previousModulator = 0.0f;
+}
+
+void FmMachine::trigger (float vel)
+{
+    const float* p = parameters.values;
+    endFrequency = logRange (config.pitchMin, config.pitchMax, p[0]);
+    startFrequency = endFrequency * std::pow (2.0f, clampUnit (p[5]) * config.bendMax / 12.0f);
+
+    ratio = kFmRatios[fmRatioIndex (p[1], config.ratioMin, config.ratioMax)];
+    modIndex = clampUnit (p[2]) * config.indexMax;
+    feedback = p[4] * 0.5f;
+
+    const float decayMs = logRange (config.decayMin, config.decayMax, p[6]);
+    pitchCoefficient = dsp::cE (0.2f * decayMs / 1000.0f, sampleRate);
+    amplitudeCoefficient = dsp::c60 (decayMs / 1000.0f, sampleRate);
+
+    const float indexDecayMs = logRange (config.indexDecayMin, config.indexDecayMax, p[3]);
+    indexCoefficient = dsp::c60 (indexDecayMs / 1000.0f, sampleRate);
+
+    filter.setDamping (logRange (config.cutoffMin, config.cutoffMax, p[7]), kFilterDamping);
+
+    velocity = clampUnit (vel);
+    noise = dsp::noteSeed (dsp::reseed::kFm, triggerCount);
+    amplitudeEnvelope = indexEnvelope = pitchEnvelope = 1.0f;
+    carrierPhase = modulatorPhase = previousModulator = 0.0f;
+    active = true;
+}
+
+void FmMachine::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float f = (startFrequency - endFrequency) * pitchEnvelope + endFrequency;
+        const float fm = ratio * f;
+        carrierPhase += f / sampleRate;
+        wrapOnce (carrierPhase);
+        modulatorPhase += fm / sampleRate;
+        wrapOnce (modulatorPhase);
+
+        const float mod = dsp::polySine (modulatorPhase + feedback * previousModulator);
+        previousModulator = mod;
+        float c = dsp::polySine (carrierPhase + modIndex * indexEnvelope * mod);
+        indexEnvelope *= indexCoefficient;
+        pitchEnvelope *= pitchCoefficient;
+
+        if (config.noiseAmount > 0.0f)
+            c = c + (dsp::nextNoise (noise) - c) * config.noiseAmount;
+
+        const auto filtered = filter.tick (c);
+        const float y = config.highPass ? filtered.hp : filtered.lp;
+        out[i] += velocity * y * amplitudeEnvelope;
+        amplitudeEnvelope *= amplitudeCoefficient;
+
+        if (amplitudeEnvelope < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo

@@ -1,0 +1,87 @@
+#include "machines/instrument/InPan.h"
+
+#include "machines/MachineLayouts.h"
+#include "machines/dsp/Noise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace tarvo
+{
+namespace
+{
+constexpr std::uint32_t kNoteSeed = 39441u;
+constexpr float kExciterEnd = 1.0e-6f;
+constexpr float kEndLevel = 1.0e-5f;
+constexpr double kTwoPi = 6.283185307179586;
+
+enum : int { kPitch, kDecay, kHardness, kTune, kPosition, kDamping };
+
+constexpr int kSlot = 58;
+} // namespace
+
+const ParamLayout& InPan::layout()
+{
+    return catalogueLayout (kSlot);
+}
+
+InPan::InPan()
+    : BasicMachine (layout())
+{
+}
+
+void InPan::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    bank.setSampleRate (rate);
+    reset();
+}
+
+void InPan::reset()
+{
+    bank.clearStates();
+    std::fill (std::begin (bank.gains), std::end (bank.gains), 0.0f);
+    exciter = 0.0f;
+    low1 = low2 = 0.0f;
+    peak = 0.0f;
+    active = false;
+}
+
+void InPan::trigger (float velocity)
+{
+    bank.set (p.physical (kPitch), instrument::kPan, p.fraction (kTune), static_cast<float> (p.seconds (kDecay)),
+              p.fraction (kDamping), p.fraction (kPosition), false);
+    const double hard = p.fraction (kHardness);
+    exciter = clampUnit (velocity);
+    exciterDecay = static_cast<float> (std::exp (-1.0 / std::max (0.006 * std::pow (1.0 / 15.0, hard) * sampleRate, 1.0)));
+    lowStep = 1.0f - static_cast<float> (std::exp (-kTwoPi * 120.0 * std::pow (100.0, hard) / sampleRate));
+    noise = kNoteSeed;
+    peak = 1.0f;
+    active = true;
+}
+
+void InPan::process (float* out, int n)
+{
+    if (! active)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        float e = 0.0f;
+        if (exciter > kExciterEnd)
+        {
+            e = dsp::nextNoise (noise) * exciter;
+            exciter *= exciterDecay;
+        }
+        low1 += (e - low1) * lowStep;
+        low2 += (low1 - low2) * lowStep;
+        const float y = 6.0f * bank.process (low2);
+        out[i] += y;
+        peak = std::max (0.9995f * peak, std::abs (y));
+    }
+    // An exciter resting at exactly the threshold no longer moves: it counts as spent.
+    if (peak < kEndLevel && exciter <= kExciterEnd)
+        active = false;
+}
+} // namespace tarvo

@@ -1,0 +1,32 @@
+#include "machines/neighbour/NbBase.h"
+
+#include <cmath>
+
+namespace tarvo
+{
+NbBase::NbBase (const ParamLayout& layout, double seconds)
+    : p (layout), holdSeconds (seconds)
+{
+}
+
+void NbBase::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    hold = static_cast<int> (rate * holdSeconds);
+    allocate();
+    reset();
+}
+
+void NbBase::setEntree (const float* in, int n)
+{
+    entree = in;
+    entreeCount = n;
+    if (in == nullptr || n <= 0)
+        return;
+    float peak = 0.0f;
+    for (int i = 0; i < n; ++i)
+        peak = std::max (peak, std::abs (in[i]));
+    if (peak > kSignalThreshold)
+        countdown = hold;
+}
+} // namespace tarvo

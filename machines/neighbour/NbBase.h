@@ -1,0 +1,57 @@
+#pragma once
+
+#include "machines/MachineParams.h"
+
+// The machines that process the preceding track's sound instead of making their own.
+namespace tarvo
+{
+class NbBase : public Machine
+{
+public:
+    void prepare (double sampleRate, int maxBlock) override;
+    void trigger (float /*velocity*/) override {}
+    bool isActive() const override { return countdown > 0; }
+    ParamLayout params() const override { return p.layout; }
+    void setParam (int index, float value) override { p.set (index, value); }
+    bool voisine() const override { return true; }
+
+    // Keeps the neighbour block for the next process; signal above the threshold re-arms the hold.
+    void setEntree (const float* in, int n) override;
+
+    // Samples of activity left, and the hold length that a signal re-arms.
+    int holdLength() const { return hold; }
+
+    static constexpr float kSignalThreshold = 1.0e-6f;
+
+protected:
+    NbBase (const ParamLayout& layout, double holdSeconds);
+
+    // Sizes the machine's buffers for the stored rate (before the reset of prepare).
+    virtual void allocate() {}
+
+    // Neighbour sample i, or silence beyond the block or without one.
+    float input (int i) const { return (entree != nullptr && i < entreeCount) ? entree[i] : 0.0f; }
+
+    // The per-sample activity rule on the sum of the magnitudes that the machine watches.
+    void followActivity (float magnitude)
+    {
+        if (magnitude > kSignalThreshold)
+            countdown = hold;
+        else if (countdown > 0)
+            --countdown;
+    }
+
+    void rearm() { countdown = hold; }
+    void clearActivity() { countdown = 0; }
+
+    const float* entree = nullptr;
+    int entreeCount = 0;
+    int countdown = 0;
+    int hold = 1;
+    double sampleRate = 192000.0;
+    MachineParams p;
+
+private:
+    double holdSeconds;
+};
+} // namespace tarvo

@@ -1,0 +1,82 @@
+#include "machines/neighbour/NbComb.h"
+
+#include "machines/MachineLayouts.h"
+#include "machines/dsp/DelayRead.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+constexpr double kHoldSeconds = 0.25;
+constexpr double kTwoPi = 6.283185307179586;
+
+enum : int { kPitch, kFeedback, kFeedForward, kBlend, kDamping, kGlide, kMix };
+
+constexpr int kSlot = 46;
+} // namespace
+
+const ParamLayout& NbComb::layout()
+{
+    return catalogueLayout (kSlot);
+}
+
+NbComb::NbComb()
+    : NbBase (layout(), kHoldSeconds)
+{
+}
+
+void NbComb::allocate()
+{
+    line.assign (static_cast<size_t> (std::floor (sampleRate / 20.0)) + 8u, 0.0f);
+    delay = targetDelay();
+}
+
+float NbComb::targetDelay() const
+{
+    const double f = std::max (static_cast<double> (p.physical (kPitch)), 20.0);
+    return static_cast<float> (std::min (static_cast<double> (line.size()) - 3.0, sampleRate / f));
+}
+
+void NbComb::reset()
+{
+    std::fill (line.begin(), line.end(), 0.0f);
+    writeIndex = 0;
+    damped = 0.0f;
+    clearActivity();
+}
+
+void NbComb::process (float* out, int n)
+{
+    if (line.empty() || ! isActive())
+        return;
+
+    const int length = static_cast<int> (line.size());
+    const float target = targetDelay();
+    const float g = p.fraction (kFeedback);
+    const float a = p.fraction (kFeedForward);
+    const float b = p.fraction (kBlend);
+    const double cutoff = 20000.0 * std::pow (0.02, static_cast<double> (p.fraction (kDamping)));
+    const float dampStep = 1.0f - static_cast<float> (std::exp (-kTwoPi * cutoff / sampleRate));
+    const double glide = p.seconds (kGlide);
+    const float glideStep = 1.0f - static_cast<float> (std::exp (-1.0 / (glide * sampleRate)));
+    const float norm = std::sqrt (1.0f - g * g);
+    const float mix = p.fraction (kMix);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = input (i);
+        delay += (target - delay) * glideStep;
+        const float r = dsp::readBehind (line.data(), length, writeIndex, delay);
+        damped += (r - damped) * dampStep;
+        const float v = g * damped + x;
+        line[static_cast<size_t> (writeIndex)] = v;
+        writeIndex = writeIndex + 1 < length ? writeIndex + 1 : 0;
+        const float y = (1.0f - mix) * x + mix * std::tanh ((a * r + b * v) * norm);
+        out[i] += y;
+        followActivity (std::abs (y) + std::abs (v));
+    }
+}
+} // namespace tarvo

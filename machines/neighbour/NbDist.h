@@ -1,0 +1,25 @@
+#pragma once
+
+#include "machines/neighbour/NbBase.h"
+
+namespace tarvo
+{
+// Drive, wave shaper, bit crush and tone on the preceding track's sound.
+class NbDist : public NbBase
+{
+public:
+    NbDist();
+
+    static const ParamLayout& layout();
+
+    void reset() override;
+    void process (float* out, int n) override;
+
+    // The shaper of a mode (0 tanh, 1 cubic, 2 asymmetric, 3 fold) for a driven sample.
+    static float shape (int mode, float u);
+
+private:
+    float tone = 0.0f;
+    float dc = 0.0f;
+};
+} // namespace tarvo

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "machines/dsp/AttackDecay.h"
+#include "machines/neighbour/NbBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+// Base of the two filters whose cut-off follows an envelope started by trigs
+// (their own track's, and the preceding track's while "folw" is on).
+class NbFollow : public NbBase
+{
+public:
+    void trigger (float velocity) override;
+    bool suitLesNotes() const override { return p.normalised (index.follow) >= 0.5f; }
+
+protected:
+    // Where the shared parameters sit in a layout.
+    struct Indices
+    {
+        int cutoff, envelope, attack, decay, vca, follow;
+    };
+
+    NbFollow (const ParamLayout& layout, Indices indices);
+
+    void clearEnvelope()
+    {
+        envelope.clear();
+        clearActivity();
+    }
+
+    // Renders n samples: tune(f) every 8 samples with the followed cut-off, and
+    // filter(x) for each input sample, shaped by the VCA.
+    template <class Tune, class Filter>
+    void render (float* out, int n, Tune&& tune, Filter&& filter)
+    {
+        const float base = p.physical (index.cutoff);
+        const float octaves = p.physical (index.envelope);
+        const float vca = p.fraction (index.vca);
+        const float highest = static_cast<float> (std::min (0.2 * sampleRate, 20000.0));
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = input (i);
+            envelope.step();
+            if (i % 8 == 0)
+                tune (std::min (base * std::exp2 (octaves * envelope.level), highest));
+            const float y = filter (x) * (envelope.level * vca + 1.0f - vca);
+            out[i] += y;
+            followActivity (std::abs (x) + std::abs (y));
+        }
+    }
+
+    dsp::AttackDecay envelope;
+
+private:
+    Indices index;
+};
+} // namespace tarvo

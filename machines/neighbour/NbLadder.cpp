@@ -1,0 +1,59 @@
+#include "machines/neighbour/NbLadder.h"
+
+#include "machines/MachineLayouts.h"
+
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+constexpr double kTwoPi = 6.283185307179586;
+
+enum : int { kCutoff, kReso, kEnv, kAttack, kDecay, kDrive, kVca, kFollow };
+
+constexpr int kSlot = 53;
+} // namespace
+
+const ParamLayout& NbLadder::layout()
+{
+    return catalogueLayout (kSlot);
+}
+
+NbLadder::NbLadder()
+    : NbFollow (layout(), { kCutoff, kEnv, kAttack, kDecay, kVca, kFollow })
+{
+}
+
+void NbLadder::reset()
+{
+    s1 = s2 = s3 = s4 = 0.0f;
+    clearEnvelope();
+}
+
+void NbLadder::process (float* out, int n)
+{
+    if (! isActive())
+        return;
+
+    const float k = 4.2f * p.fraction (kReso);
+    const float drive = 1.0f + 7.0f * p.fraction (kDrive);
+    const float makeup = (1.0f + 0.25f * k) / std::tanh (drive) * 0.8f;
+    const double rate = sampleRate;
+    float g = 0.0f;
+
+    render (
+        out, n,
+        [&g, rate] (float f) { g = static_cast<float> (1.0 - std::exp (-kTwoPi * f / rate)); },
+        [this, &g, k, drive, makeup] (float x) {
+            const float in = std::tanh (drive * x - k * s4);
+            s1 += g * (in - std::tanh (s1));
+            const float t1 = std::tanh (s1);
+            s2 += g * (t1 - std::tanh (s2));
+            const float t2 = std::tanh (s2);
+            s3 += g * (t2 - std::tanh (s3));
+            s4 += g * (std::tanh (s3) - s4);
+            return s4 * makeup;
+        });
+}
+} // namespace tarvo

@@ -1,0 +1,62 @@
+#include "machines/overdrive/DxKick.h"
+
+#include "machines/MachineLayouts.h"
+
+namespace tarvo
+{
+namespace
+{
+constexpr double kClickSeconds = 0.0025;
+constexpr int kClick = 6;
+} // namespace
+
+DxKick::DxKick()
+    : BasicMachine (catalogueLayout (21), 48000.0)
+{
+}
+
+void DxKick::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    click.prepare (rate);
+    triggerCount = 0;
+    reset();
+}
+
+void DxKick::reset()
+{
+    active = false;
+    tone.clear();
+    click.level = click.lowpass = 0.0f;
+}
+
+void DxKick::trigger (float vel)
+{
+    tone.start (p, sampleRate);
+    clickLevel = p.normalised (kClick);
+    if (clickLevel > 0.0f)
+        click.start (kClickSeconds, dsp::noteSeed (dsp::reseed::kDxKick, triggerCount));
+
+    velocity = clampUnit (vel);
+    active = true;
+}
+
+void DxKick::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float y = tone.next (sampleRate);
+        const float c = click.tick();
+        out[i] += (y * tone.amplitudeEnvelope + c * clickLevel * 0.5f) * velocity * 1.25f;
+
+        if (tone.decayed())
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo

@@ -1,0 +1,86 @@
+#include "machines/overdrive/DxSnare.h"
+
+#include "machines/MachineLayouts.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Noise.h"
+#include "machines/dsp/Oscillators.h"
+
+namespace tarvo
+{
+namespace
+{
+constexpr float kNoiseQ = 1.2f;
+
+void advance (float& phase, float increment)
+{
+    phase += increment;
+    if (phase >= 1.0f)
+        phase -= 1.0f;
+}
+} // namespace
+
+DxSnare::DxSnare()
+    : BasicMachine (catalogueLayout (22), 48000.0)
+{
+}
+
+void DxSnare::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    filter.sampleRate = rate;
+    triggerCount = 0;
+    reset();
+}
+
+void DxSnare::reset()
+{
+    active = false;
+    bodyEnvelope = noiseEnvelope = 0.0f;
+    phase1 = phase2 = 0.0f;
+    filter.clear();
+}
+
+void DxSnare::trigger (float vel)
+{
+    const float f1 = p.physical (0);
+    const float ratio = p.physical (1);
+    increment1 = static_cast<float> (f1 / sampleRate);
+    increment2 = static_cast<float> (f1 * ratio / sampleRate);
+    bodyCoefficient = dsp::c60 (p.physical (2) / 1000.0f, sampleRate);
+    noiseCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
+    filter.setDamping (p.physical (4), 1.0f / kNoiseQ);
+    filter.clear();
+    noiseGain = 1.0f / kNoiseQ;
+    drive.set (p.normalised (5), p.normalised (6));
+    balance = p.normalised (7);
+    noise = dsp::noteSeed (dsp::reseed::kDxSnare, triggerCount);
+    velocity = clampUnit (vel);
+    phase1 = phase2 = 0.0f;
+    bodyEnvelope = noiseEnvelope = 1.0f;
+    active = true;
+}
+
+void DxSnare::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        advance (phase1, increment1);
+        advance (phase2, increment2);
+        const float body = (dsp::polySine (phase1) + dsp::polySine (phase2)) * 0.5f * bodyEnvelope;
+        const float band = filter.tick (dsp::nextNoise (noise)).bp * noiseGain * noiseEnvelope;
+        const float mix = (1.0f - balance) * body + balance * band;
+        out[i] += drive (mix) * velocity * 1.33f;
+        bodyEnvelope *= bodyCoefficient;
+        noiseEnvelope *= noiseCoefficient;
+
+        if (bodyEnvelope < dsp::kEndThreshold && noiseEnvelope < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo

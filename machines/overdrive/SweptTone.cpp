@@ -1,0 +1,42 @@
+#include "machines/overdrive/SweptTone.h"
+
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Oscillators.h"
+
+#include <cmath>
+
+namespace tarvo::overdrive
+{
+void SweptTone::start (const MachineParams& p, double sampleRate)
+{
+    endFrequency = p.physical (0);
+    startFrequency = endFrequency * std::pow (2.0f, p.physical (1) / 12.0f);
+    pitchCoefficient = dsp::cE (p.physical (2) / 1000.0f, sampleRate);
+    amplitudeCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
+    drive.set (p.normalised (4), p.normalised (5));
+    phase = 0.0f;
+    pitchEnvelope = amplitudeEnvelope = 1.0f;
+}
+
+float SweptTone::next (double sampleRate)
+{
+    const float f = (startFrequency - endFrequency) * pitchEnvelope + endFrequency;
+    pitchEnvelope *= pitchCoefficient;
+    phase += f / sampleRate;
+    if (phase >= 1.0f)
+        phase -= std::floor (phase);
+    return drive (dsp::polySine (phase));
+}
+
+bool SweptTone::decayed()
+{
+    amplitudeEnvelope *= amplitudeCoefficient;
+    return amplitudeEnvelope < dsp::kEndThreshold;
+}
+
+void SweptTone::clear()
+{
+    amplitudeEnvelope = pitchEnvelope = 0.0f;
+    phase = 0.0f;
+}
+} // namespace tarvo::overdrive

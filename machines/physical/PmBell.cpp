@@ -1,0 +1,66 @@
+#include "machines/physical/PmBell.h"
+
+#include "machines/MachineLayouts.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Oscillators.h"
+#include "machines/physical/Resonance.h"
+
+namespace tarvo
+{
+PmBell::PmBell()
+    : BasicMachine (catalogueLayout (15), 48000.0)
+{
+}
+
+void PmBell::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    tone.sampleRate = rate;
+    reset();
+}
+
+void PmBell::reset()
+{
+    active = false;
+    envelope = 0.0f;
+    phase1 = phase2 = 0.0f;
+    tone.clear();
+}
+
+void PmBell::trigger (float vel)
+{
+    const float f = p.physical (0);
+    const float ratio = p.physical (1);
+    increment1 = static_cast<float> (f / sampleRate);
+    increment2 = static_cast<float> (f * ratio / sampleRate);
+    q = physical::resonance (p.physical (3));
+    inverseQ = 1.0f / q;
+    tone.set (p.physical (2), q);
+    tone.clear();
+    decayCoefficient = dsp::c60 (p.physical (4) / 1000.0f, sampleRate);
+    snap = p.normalised (5);
+    velocity = clampUnit (vel);
+    envelope = 1.0f;
+    active = true;
+}
+
+void PmBell::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = 0.5f * (dsp::blepSquare (phase1, increment1) + dsp::blepSquare (phase2, increment2));
+        const float y = tone.tick (x).bp * inverseQ;
+        out[i] += (snap * x + (1.0f - snap) * y) * velocity * 1.14f * envelope;
+        envelope *= decayCoefficient;
+
+        if (envelope < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo

@@ -1,0 +1,88 @@
+#include "machines/physical/PmConga.h"
+
+#include "machines/MachineLayouts.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/dsp/Oscillators.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+namespace
+{
+constexpr float kToneDamping = 0.5f; // Q 2
+} // namespace
+
+PmConga::PmConga()
+    : BasicMachine (catalogueLayout (17), 48000.0)
+{
+}
+
+void PmConga::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    tone.sampleRate = rate;
+    triggerCount = 0;
+    reset();
+}
+
+void PmConga::reset()
+{
+    active = false;
+    envelope = bendEnvelope = 0.0f;
+    phase = 0.0f;
+    burstLeft = 0;
+    tone.clear();
+}
+
+void PmConga::trigger (float vel)
+{
+    increment = static_cast<float> (p.physical (0) / sampleRate);
+    bendAmount = std::pow (2.0f, p.physical (1) / 12.0f) - 1.0f;
+    const float bendSeconds = p.physical (2) / 1000.0f;
+    bendEnvelope = 1.0f;
+    bendCoefficient = dsp::c60 (bendSeconds, sampleRate);
+    decayCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
+    slap = p.normalised (4);
+    tone.setDamping (p.physical (5), kToneDamping);
+    tone.clear();
+    bandGain = 0.5f;
+    burstLeft = static_cast<std::int32_t> (std::max (1.0, sampleRate * bendSeconds));
+    noise = dsp::noteSeed (dsp::reseed::kPmConga, triggerCount);
+    velocity = clampUnit (vel);
+    envelope = 1.0f;
+    phase = 0.0f;
+    active = true;
+}
+
+void PmConga::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        phase += increment * (1.0f + bendAmount * bendEnvelope);
+        phase -= std::floor (phase);
+        const float s = dsp::polySine (phase);
+
+        float y = 0.0f;
+        if (burstLeft > 0)
+        {
+            --burstLeft;
+            y = bandGain * tone.tick (dsp::nextNoise (noise)).bp;
+        }
+
+        out[i] += (s * (1.0f - 0.5f * slap) + slap * y) * velocity * 1.34f * envelope;
+        bendEnvelope *= bendCoefficient;
+        envelope *= decayCoefficient;
+
+        if (envelope < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo

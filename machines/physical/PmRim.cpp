@@ -1,0 +1,64 @@
+#include "machines/physical/PmRim.h"
+
+#include "machines/MachineLayouts.h"
+#include "machines/dsp/Envelope.h"
+#include "machines/physical/Resonance.h"
+
+namespace tarvo
+{
+PmRim::PmRim()
+    : BasicMachine (catalogueLayout (19), 48000.0)
+{
+}
+
+void PmRim::prepare (double rate, int /*maxBlock*/)
+{
+    sampleRate = rate;
+    click.prepare (rate);
+    filter.sampleRate = rate;
+    triggerCount = 0;
+    reset();
+}
+
+void PmRim::reset()
+{
+    active = false;
+    envelope = 0.0f;
+    click.level = click.lowpass = 0.0f;
+    filter.clear();
+}
+
+void PmRim::trigger (float vel)
+{
+    const float q = physical::resonance (p.physical (4));
+    inverseQ = 1.0f / q;
+    filter.set (p.physical (0), q);
+    filter.clear();
+    snap = p.normalised (1);
+    click.start (p.physical (2) / 1000.0f, dsp::noteSeed (dsp::reseed::kPmRim, triggerCount));
+    decayCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
+    velocity = clampUnit (vel);
+    envelope = 1.0f;
+    active = true;
+}
+
+void PmRim::process (float* out, int n)
+{
+    if (! active || n < 1)
+        return;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float e = click.tick();
+        const float y = filter.tick (e).bp * inverseQ;
+        out[i] += (y * envelope + 0.6f * snap * e) * velocity * 3.43f;
+        envelope *= decayCoefficient;
+
+        if (envelope < dsp::kEndThreshold)
+        {
+            reset();
+            return;
+        }
+    }
+}
+} // namespace tarvo

@@ -1,0 +1,297 @@
+// The kit: choke groups, transposition, retrigs, LFO routing between tracks,
+// output routing, neighbour effects, pad notes and machine requests.
+#include "engine/EngineHarness.h"
+#include "engine/Pattern.h"
+#include "machines/MachineRegistry.h"
+#include "machines/ParamLaw.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+
+// The nine output pairs of a render, with a mask of the enabled ones.
+struct Outputs
+{
+    std::array<Stereo, Kit::kOutputs> pairs;
+    std::vector<float> delay, reverb;
+
+    Outputs (int n) : delay ((size_t) n, 0.0f), reverb ((size_t) n, 0.0f)
+    {
+        for (auto& p : pairs)
+            p = Stereo (n);
+    }
+};
+
+class KitTest : public ::testing::Test
+{
+protected:
+    EngineHarness h;
+    Kit kit;
+    std::array<ProbeLog, Kit::kTracks> logs;
+
+    void SetUp() override
+    {
+        h.bindKit (kit);
+        kit.prepare (kRate, kBlock);
+        kit.setTempo (120.0);
+    }
+
+    MachinePair& give (int track, std::unique_ptr<MachinePair> pair)
+    {
+        MachinePair& p = *pair;
+        swapIn (kit.voice (track), std::move (pair), kRate * 4, kBlock * 4);
+        return p;
+    }
+
+    MachinePair& giveProbe (int track, ProbeMachine::Settings s = {})
+    {
+        return give (track, probePair (logs[(size_t) track], s));
+    }
+
+    static ProbeMachine::Settings endlessTone()
+    {
+        ProbeMachine::Settings s;
+        s.endless = true;
+        return s;
+    }
+
+    // Renders n samples in blocks; outputs outside `enabled` stay absent.
+    Outputs render (int n, unsigned enabled = 1u)
+    {
+        Outputs out (n);
+        for (int pos = 0; pos < n; pos += kBlock)
+        {
+            const int len = std::min (kBlock, n - pos);
+            Kit::Destination dest[Kit::kOutputs];
+            for (int o = 0; o < Kit::kOutputs; ++o)
+                if ((enabled >> o) & 1u)
+                    dest[o] = { out.pairs[(size_t) o].left.data() + pos, out.pairs[(size_t) o].right.data() + pos };
+            kit.render (dest, out.delay.data() + pos, out.reverb.data() + pos, len, nullptr);
+        }
+        return out;
+    }
+
+    static bool sounds (const MachinePair& p) { return p.machines[0]->isActive() || p.machines[1]->isActive(); }
+};
+} // namespace
+
+TEST_F (KitTest, ChokeGroupsWorkBothWaysAndOffIsExempt)
+{
+    h.set (0, "choke", 2.0f);
+    h.set (1, "choke", 2.0f);
+    h.set (2, "choke", 0.0f); // "Off"
+    MachinePair& a = giveProbe (0, endlessTone());
+    MachinePair& b = giveProbe (1, endlessTone());
+    MachinePair& off = giveProbe (2, endlessTone());
+
+    kit.trigger (0, 1.0f, nullptr, 0, nullptr);
+    kit.trigger (2, 1.0f, nullptr, 0, nullptr);
+    render (480);
+
+    kit.trigger (1, 1.0f, nullptr, 0, nullptr);
+    render (64);
+    EXPECT_FALSE (sounds (a)) << "track 1 chokes track 0";
+    EXPECT_TRUE (sounds (b));
+    EXPECT_TRUE (sounds (off)) << "a track without group is never choked";
+
+    kit.trigger (0, 1.0f, nullptr, 0, nullptr);
+    render (64);
+    EXPECT_FALSE (sounds (b)) << "and back: track 0 chokes track 1";
+    EXPECT_TRUE (sounds (a));
+
+    kit.trigger (2, 1.0f, nullptr, 0, nullptr);
+    render (64);
+    EXPECT_TRUE (sounds (a)) << "a track without group chokes nothing";
+}
+
+TEST_F (KitTest, TransposingByAnOctaveDoublesALogarithmicPitchAndAddsTwelveSemitones)
+{
+    struct Case
+    {
+        const char* name;
+        ParamSpec pitch;
+        float knob;
+        float expected; // physical value after +12 semitones
+    };
+    const Case kCases[] = {
+        { "log", { "pitch", "Pitch", "PITCH", 0.5f, ParamUnit::Hertz, 50.0f, 800.0f, true }, 0.25f, 200.0f },
+        { "log at the top", { "pitch", "Pitch", "PITCH", 0.5f, ParamUnit::Hertz, 50.0f, 800.0f, true }, 0.9f, 800.0f },
+        { "semitones", { "pitch", "Tune", "TUNE", 0.5f, ParamUnit::Semitones, -24.0f, 24.0f }, 0.5f, 12.0f },
+    };
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const Case& c = kCases[i];
+        ProbeMachine::Settings s;
+        s.layout = probeLayout (c.pitch);
+        MachinePair& pair = giveProbe (3 + i, s);
+        h.set (3 + i, "p1", c.knob);
+
+        kit.triggerTransposed (3 + i, 1.0f, 12.0f, nullptr);
+        const ProbeLog& log = logs[(size_t) (3 + i)];
+        EXPECT_NEAR (physicalValue (c.pitch, log.params[0]), c.expected, c.expected * 1e-4f + 1e-4f) << c.name;
+
+        kit.trigger (3 + i, 1.0f, nullptr, 0, nullptr);
+        EXPECT_NEAR (log.params[0], c.knob, 1e-6f) << c.name << ": the transposition lasts one hit";
+        (void) pair;
+    }
+}
+
+TEST_F (KitTest, ARetrigCountOfThreeGivesExactlyThreeExtraHitsOneIntervalApart)
+{
+    ProbeMachine::Settings impulse;
+    impulse.sound = ProbeMachine::Sound::Impulse;
+    impulse.amplitude = 1.0f;
+    giveProbe (0, impulse);
+    h.set (0, "rtrg", 3.0f);
+    h.set (0, "rtim", 3.0f); // 1/4 step: 1500 samples at 120 BPM and 48 kHz
+
+    kit.trigger (0, 1.0f, nullptr, 0, nullptr);
+    const Outputs out = render (24000);
+    const auto& x = out.pairs[0].left;
+
+    const float threshold = 0.5f * peak (x);
+    std::vector<int> onsets;
+    for (size_t i = 1; i < x.size(); ++i)
+        if (std::abs (x[i]) >= threshold && std::abs (x[i - 1]) < threshold)
+            onsets.push_back ((int) i);
+
+    ASSERT_EQ (onsets.size(), 4u);
+    for (size_t k = 1; k < onsets.size(); ++k)
+        EXPECT_EQ (onsets[k] - onsets[k - 1], 1500);
+    EXPECT_EQ (kit.voice (0).getTriggerCount(), 4);
+    EXPECT_EQ (logs[0].triggers, 4);
+}
+
+TEST_F (KitTest, TwoLfosOnOneDestinationMultiply)
+{
+    giveProbe (2);
+    h.set (2, "p1", 0.8f);
+    for (int source : { 0, 1 })
+    {
+        h.set (source, "lfot", 3.0f);  // track 3 (index 2)
+        h.set (source, "lfop", 24.0f); // SYN A
+        h.set (source, "lfod", 64.0f);
+        h.set (source, "lfos", source == 0 ? 100.0f : 60.0f);
+        h.set (source, "lfo1", source == 0 ? 0.0f : 1.0f); // TRI, SAW
+    }
+
+    render (1024);
+    const float a = kit.voice (0).getLfoValue(), b = kit.voice (1).getLfoValue();
+    ASSERT_LT (a, 0.99f);
+    ASSERT_LT (b, 0.99f);
+
+    kit.trigger (2, 1.0f, nullptr, 0, nullptr);
+    EXPECT_NEAR (logs[2].params[0], 0.8f * a * b, 1e-5f);
+}
+
+TEST_F (KitTest, AnOutputWhoseBusIsDisabledFallsBackToTheMainPair)
+{
+    giveProbe (3, endlessTone());
+    h.set (3, "out", 2.0f); // "OUT 2"
+    kit.trigger (3, 1.0f, nullptr, 0, nullptr);
+
+    const Outputs disabled = render (2048, 1u);
+    EXPECT_GT (peak (disabled.pairs[0].left), 0.1f);
+
+    const Outputs enabled = render (2048, 1u | (1u << 2));
+    EXPECT_GT (peak (enabled.pairs[2].left), 0.1f);
+    EXPECT_EQ (peak (enabled.pairs[0].left), 0.0f);
+}
+
+TEST_F (KitTest, ANeighbourEffectTrackHearsThePrecedingTrackIncludingTheWrapFromTrack16)
+{
+    const std::pair<int, int> kCases[] = { { 0, 1 }, { 15, 0 } };
+    for (auto [source, effect] : kCases)
+    {
+        giveProbe (source, endlessTone());
+        ProbeLog effectLog;
+        give (effect, neighbourPair (effectLog, true));
+        h.set (effect, "p1", 1.0f);
+        h.set (source, "del", 50.0f);
+
+        kit.trigger (source, 1.0f, nullptr, 0, nullptr);
+        EXPECT_EQ (effectLog.triggers, 1) << "a note-following effect restarts on the source's hits";
+        const Outputs through = render (4096);
+        EXPECT_GT (peak (through.pairs[0].left, 2048), 0.1f) << source;
+        EXPECT_EQ (peak (through.delay), 0.0f) << "a track feeding an effect sends nothing";
+
+        h.set (effect, "p1", 0.0f); // the effect follows its knob between hits
+        const Outputs shut = render (4096);
+        EXPECT_LT (peak (shut.pairs[0].left, 2048), 0.01f * peak (through.pairs[0].left, 2048))
+            << source << ": the source is heard only through the effect";
+
+        h.set (source, "del", 0.0f);
+        giveProbe (effect);
+        kit.voice (source).reset();
+        kit.voice (effect).reset();
+    }
+}
+
+TEST_F (KitTest, PadNotesMapToSlotsAndANoteOnTwoSlotsPlaysBoth)
+{
+    EXPECT_EQ (kit.slotForNote (36), 0);
+    EXPECT_EQ (kit.slotForNote (51), 15);
+    EXPECT_EQ (kit.slotForNote (52), -1);
+
+    kit.setNote (3, 60);
+    kit.setNote (7, 60);
+    kit.setNote (16, 61);  // no such slot
+    kit.setNote (-1, 61);
+    kit.setNote (9, 200);  // clamped
+    EXPECT_EQ (kit.slotForNote (60), 3);
+    EXPECT_EQ (kit.slotForNote (61), -1);
+    EXPECT_EQ (kit.noteOfSlot (9), 127);
+
+    giveProbe (3);
+    giveProbe (7);
+    seq::Pattern pattern;
+    pattern.tracks[7].verrous.set (0, 0.9f);
+    kit.triggerNote (60, 0.5f, &pattern);
+    EXPECT_EQ (logs[3].triggers, 1);
+    EXPECT_EQ (logs[7].triggers, 1);
+    EXPECT_NEAR (logs[7].params[0], 0.9f, 1e-6f) << "each slot plays with its own track's pattern locks";
+}
+
+TEST_F (KitTest, AMachineRequestIsRefusedWhileTheVoiceStillFadesOrHoldsARetiredPair)
+{
+    int machine = -1;
+    for (int i = 0; i < MachineRegistry::count() && machine < 0; ++i)
+        if (MachineRegistry::get (i).factory != nullptr)
+            machine = i;
+    if (machine < 0)
+        GTEST_SKIP() << "no machine class exists yet";
+
+    int hooked = -1;
+    kit.pairCreated = [&] (int track, MachinePair& pair) {
+        hooked = track;
+        EXPECT_EQ (pair.index, machine);
+    };
+
+    giveProbe (4, endlessTone());
+    kit.trigger (4, 1.0f, nullptr, 0, nullptr);
+    render (512);
+
+    EXPECT_TRUE (kit.requestMachine (4, machine));
+    EXPECT_EQ (hooked, 4);
+    EXPECT_FALSE (kit.requestMachine (4, machine)) << "one pending pair at a time";
+    kit.beginBlock();
+    EXPECT_EQ (kit.voice (4).getMachineId(), machine);
+    hooked = -1;
+    EXPECT_FALSE (kit.requestMachine (4, machine)) << "the old pair is fading";
+    EXPECT_EQ (hooked, -1) << "a refused request builds nothing";
+
+    render (512);
+    EXPECT_FALSE (kit.requestMachine (4, machine)) << "the retired pair is not collected yet";
+    kit.collectRetired();
+    EXPECT_TRUE (kit.requestMachine (4, machine));
+}

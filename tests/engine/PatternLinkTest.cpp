@@ -1,0 +1,192 @@
+// Two instance links in one process over loopback UDP: port files, sending,
+// receiving, stale files of instances that are gone, and what is ignored.
+#include "engine/PatternLink.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+using tarvo::PatternLink;
+
+namespace
+{
+// Waits (up to two seconds) for a condition set by a link thread.
+bool eventually (const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return true;
+}
+
+// The id of a process that has just ended.
+int goneProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit (0);
+    waitpid (child, nullptr, 0);
+    return (int) child;
+}
+
+// Records what a link's transport callback received.
+struct TransportLog
+{
+    void attach (PatternLink& link)
+    {
+        link.transportCallback = [this] (bool play, int64_t startNs)
+        {
+            const std::scoped_lock lock (mutex);
+            calls.emplace_back (play, startNs);
+        };
+    }
+
+    std::vector<std::pair<bool, int64_t>> taken()
+    {
+        const std::scoped_lock lock (mutex);
+        return calls;
+    }
+
+    std::mutex mutex;
+    std::vector<std::pair<bool, int64_t>> calls;
+};
+
+class TwoLinks : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        log.attach (b);
+        ASSERT_TRUE (a.demarrer());
+        ASSERT_TRUE (b.demarrer());
+    }
+
+    juce::File portFileNamed (const juce::String& name, const juce::String& content)
+    {
+        const auto f = PatternLink::dossier().getChildFile (name);
+        f.replaceWithText (content);
+        return f;
+    }
+
+    PatternLink a, b;
+    TransportLog log;
+};
+} // namespace
+
+TEST (PatternLinkPorts, StartAnnouncesThePortAndStopRemovesIt)
+{
+    PatternLink link;
+    EXPECT_FALSE (link.estDemarre());
+    EXPECT_EQ (link.envoyer (3), 0); // not started: nothing sent
+
+    ASSERT_TRUE (link.demarrer());
+    const int port = link.localPort();
+    EXPECT_GT (port, 0);
+    EXPECT_TRUE (link.id().containsOnly ("0123456789abcdef"));
+    EXPECT_FALSE (link.id().startsWith ("0") && link.id().length() > 1);
+
+    const auto file = link.fichierPort();
+    EXPECT_EQ (file.getParentDirectory(), PatternLink::dossier());
+    EXPECT_TRUE (PatternLink::dossier().isAChildOf (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)));
+    EXPECT_EQ (file.getFileName(), juce::String ((int) getpid()) + "-" + link.id() + ".port");
+    EXPECT_EQ (file.loadFileAsString(), juce::String (port));
+
+    EXPECT_TRUE (link.demarrer()); // already started
+    EXPECT_EQ (link.localPort(), port);
+
+    link.arreter();
+    EXPECT_FALSE (link.estDemarre());
+    EXPECT_FALSE (file.exists());
+    link.arreter(); // twice is harmless
+}
+
+TEST_F (TwoLinks, PatternReachesTheOtherInstanceOnly)
+{
+    EXPECT_NE (a.id(), b.id());
+    EXPECT_EQ (a.envoyer (5), 1);
+    EXPECT_TRUE (eventually ([&] { return b.receivedPattern.load() == 5; }));
+    EXPECT_EQ (a.receivedPattern.load(), -1); // its own file is skipped
+}
+
+TEST_F (TwoLinks, TempoAndTransportArrive)
+{
+    EXPECT_EQ (a.envoyerTempo (133.5), 1);
+    EXPECT_TRUE (eventually ([&] { return b.receivedTempo.load() == 133.5; }));
+
+    EXPECT_EQ (a.envoyerTransport (true, 1234567890123), 1);
+    ASSERT_TRUE (eventually ([&] { return log.taken().size() == 1; }));
+    EXPECT_EQ (log.taken()[0], std::make_pair (true, (int64_t) 1234567890123));
+    EXPECT_EQ (b.receivedTransport.load(), 1);
+    EXPECT_EQ (b.receivedStartNs.load(), 1234567890123);
+
+    a.envoyerTransport (false, 99); // a stop carries no time
+    ASSERT_TRUE (eventually ([&] { return log.taken().size() == 2; }));
+    EXPECT_EQ (log.taken()[1], std::make_pair (false, (int64_t) 0));
+    EXPECT_EQ (b.receivedTransport.load(), 0);
+    EXPECT_EQ (b.receivedStartNs.load(), 0);
+}
+
+TEST_F (TwoLinks, StalePortFilesAreDeletedAndBadOnesSkipped)
+{
+    const auto self = juce::String ((int) getpid());
+    const juce::File stale[] = {
+        portFileNamed (juce::String (goneProcessId()) + "-dead.port", juce::String (b.localPort())),
+        portFileNamed ("0-zero.port", "1"),
+        portFileNamed ("-4-negative.port", "1"),
+        portFileNamed ("abc-x.port", "1"),
+        portFileNamed ("99999999999999-huge.port", "1"),
+    };
+    const juce::File skipped[] = {
+        portFileNamed (self + "-junk.port", "hello"),
+        portFileNamed (self + "-zero.port", "0"),
+        portFileNamed (self + "-range.port", "70000"),
+        portFileNamed (self + "-mine.port", juce::String (a.localPort())), // its own port
+        portFileNamed (self + "-long.port", juce::String (b.localPort()) + juce::String::repeatedString (" ", 40)),
+    };
+    const auto other = portFileNamed ("notes.txt", "1");
+
+    EXPECT_EQ (a.envoyer (7), 1); // only b
+    for (const auto& f : stale)
+        EXPECT_FALSE (f.exists()) << f.getFileName();
+    for (const auto& f : skipped)
+        EXPECT_TRUE (f.exists()) << f.getFileName();
+    EXPECT_TRUE (other.exists());
+    EXPECT_TRUE (a.fichierPort().existsAsFile());
+    EXPECT_TRUE (b.fichierPort().existsAsFile());
+    EXPECT_TRUE (eventually ([&] { return b.receivedPattern.load() == 7; }));
+}
+
+TEST_F (TwoLinks, OnlyWellFormedDatagramsFromOthersAreTaken)
+{
+    juce::DatagramSocket raw (false);
+    const auto sendRaw = [&] (const std::string& text)
+    {
+        raw.write ("127.0.0.1", b.localPort(), text.data(), (int) text.size());
+    };
+    const auto own = b.id().toStdString();
+    sendRaw ("DOZUDIDOVA 1 PAT abc 12");
+    sendRaw ("DOZUDIDOVA 1 PAT 200 12");
+    sendRaw ("DOZUDIDOVA 1 PLAY 0 " + own);
+    sendRaw ("DOZUDIDOVA 2 PLAY 0 12");
+    sendRaw ("DOZUDIDOVA 1 BPM nan 12");
+    sendRaw ("DOZUDIDOVA 1 PLAY 0 12" + std::string (300, '0'));
+    sendRaw ("DOZUDIDOVA 1 STOP 0 12"); // the only one taken
+
+    ASSERT_TRUE (eventually ([&] { return ! log.taken().empty(); }));
+    EXPECT_EQ (log.taken().size(), 1u);
+    EXPECT_FALSE (log.taken()[0].first);
+    EXPECT_EQ (b.receivedPattern.load(), -1);
+    EXPECT_EQ (b.receivedTempo.load(), -1.0);
+}

@@ -1,0 +1,191 @@
+// Pattern copies reaching the audio thread: edits in place, jumps, queued
+// switches at the boundary, start offsets, mutes and what the display reads.
+#include "tests/engine/SequencerHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo::seq;
+using namespace tarvo::seq::test;
+
+namespace
+{
+Ligne inPlace() { return {}; }
+} // namespace
+
+TEST (SequencerHandOver, EditOfThePlayingPatternKeepsThePosition)
+{
+    Harness h;
+    auto a = makePattern();
+    on (*a, 0, 0);
+    ASSERT_TRUE (h.start (*a, 4));
+    h.runTo (33000, 1000); // step 5.5
+    on (*a, 0, 8);
+    ASSERT_TRUE (h.seq->installPattern (a.get(), 4, false, inPlace()));
+    h.runTo (96000 + 1, 1000);
+    EXPECT_EQ (samplesOf (h.hitsOf (0)), (std::vector<int64_t> { 0, 48000, 96000 }));
+    EXPECT_EQ (h.seq->retraitsLibres(), 6) << "the first copy and the replaced one wait for collection";
+    h.seq->collectRetired();
+    EXPECT_EQ (h.seq->retraitsLibres(), 8);
+}
+
+TEST (SequencerHandOver, EditOfAnotherPatternIsDropped)
+{
+    Harness h;
+    auto a = makePattern();
+    on (*a, 0, 0);
+    ASSERT_TRUE (h.start (*a, 4));
+    h.runTo (6000, 1000);
+    auto other = makePattern();
+    on (*other, 1, 2);
+    ASSERT_TRUE (h.seq->installPattern (other.get(), 9, false, inPlace()));
+    h.runTo (96000, 1000);
+    EXPECT_TRUE (h.hitsOf (1).empty());
+    EXPECT_EQ (h.seq->playingIndex.load(), 4);
+}
+
+TEST (SequencerHandOver, JumpKeepsThePhaseOfTheLoop)
+{
+    Harness h;
+    auto a = makePattern();
+    on (*a, 0, 0);
+    ASSERT_TRUE (h.start (*a, 0));
+    h.runTo (21 * 6000 + 100, 1000); // pass 1, step 5
+    auto b = makePattern();
+    on (*b, 1, 8);
+    ASSERT_TRUE (h.seq->installPattern (b.get(), 1, true, inPlace()));
+    h.runTo (3 * 96000, 1000);
+    EXPECT_EQ (samplesOf (h.hitsOf (1)), (std::vector<int64_t> { 24 * 6000, 40 * 6000 }));
+    EXPECT_EQ (samplesOf (h.hitsOf (0)), (std::vector<int64_t> { 0, 96000 }));
+    EXPECT_EQ (h.seq->playingIndex.load(), 1);
+}
+
+TEST (SequencerHandOver, QueuedPatternTakesOverAtTheBoundaryWithItsEarlyStep)
+{
+    Harness h;
+    auto a = makePattern();
+    on (*a, 0, 0).micro = -6;       // its next pass would start early: cut by the switch
+    on (*a, 1, 15).micro = 12;      // the old copy's last step sounds after the takeover
+    on (*a, 1, 15).ratchet = 2;
+    ASSERT_TRUE (h.start (*a, 0));
+    h.runTo (20000, 1000);
+
+    auto b = makePattern();
+    on (*b, 2, 0).micro = -18;      // three quarters of a step before the boundary
+    on (*b, 2, 4);
+    ASSERT_EQ (h.seq->poserEnAttente (b.get(), 1, {}), Sequencer::Remise::posee);
+    ASSERT_EQ (h.seq->poserEnAttente (b.get(), 1, {}), Sequencer::Remise::remplacee);
+
+    h.runTo (91000, 1000);
+    EXPECT_TRUE (h.seq->queuedPending()) << "taken in the block of its first hit, not earlier";
+    int which = 0;
+    h.runTo (92000, 1000);
+    EXPECT_FALSE (h.seq->queuedPending());
+    EXPECT_TRUE (h.seq->inTransition.load());
+    EXPECT_EQ (h.seq->quantisedStep (1, &which), 15);
+    EXPECT_EQ (which, 0) << "the display still shows the outgoing copy";
+    EXPECT_FALSE (h.seq->annulerAttente()) << "nothing is left to cancel";
+
+    h.runTo (2 * 96000, 1000);
+    EXPECT_FALSE (h.seq->inTransition.load());
+    EXPECT_EQ (h.seq->quantisedStep (2, &which), 0);
+    EXPECT_EQ (which, 1);
+    EXPECT_TRUE (h.hitsOf (0).empty()) << "the step at the boundary belongs to the new pattern";
+    EXPECT_EQ (samplesOf (h.hitsOf (1)), (std::vector<int64_t> { 0, 93000, 96000 }));
+    EXPECT_EQ (samplesOf (h.hitsOf (2)), (std::vector<int64_t> { 91500, 120000, 187500 }));
+    EXPECT_EQ (h.seq->passages.load(), 1) << "the switch counts; the boundary at 192000 is the next block's";
+}
+
+TEST (SequencerHandOver, DisplayShowsTheQueuedBoundaryAsMinusTwo)
+{
+    Harness h;
+    auto a = makePattern();
+    ASSERT_TRUE (h.start (*a, 0));
+    auto b = makePattern();
+    ASSERT_EQ (h.seq->poserEnAttente (b.get(), 1, {}), Sequencer::Remise::posee);
+    h.runTo (15 * 6000 + 3600, 600); // position 15.6: step 16 is nearest
+    ASSERT_TRUE (h.seq->queuedPending());
+    int which = 0;
+    EXPECT_EQ (h.seq->quantisedStep (0, &which), 0);
+    EXPECT_EQ (which, -2);
+    EXPECT_EQ (h.seq->quantisedStep (16, &which), -1);
+    EXPECT_TRUE (h.seq->annulerAttente());
+    EXPECT_EQ (h.seq->quantisedStep (0, &which), 0);
+    EXPECT_EQ (which, 0);
+    EXPECT_EQ (h.seq->quantisedStep (0, nullptr), 0);
+}
+
+TEST (SequencerHandOver, DisplayFollowsTheDirectionLikeTheSound)
+{
+    Harness h;
+    auto a = makePattern();
+    a->tracks[3].direction = 3; // RND
+    a->tracks[3].length = 7;
+    for (int s = 0; s < 7; ++s)
+        on (*a, 3, s);
+    ASSERT_TRUE (h.start (*a, 0));
+    for (int step = 0; step < 40; ++step)
+    {
+        const size_t before = h.hits.size();
+        h.runTo (step * 6000 + 1, 8192);
+        ASSERT_EQ (h.hits.size(), before + 1);
+        EXPECT_EQ (h.seq->quantisedStep (3, nullptr), h.hits.back().step) << "counter " << step;
+        h.runTo ((step + 1) * 6000, 8192);
+    }
+}
+
+TEST (SequencerHandOver, QueuedWhileStoppedPlaysAtOnce)
+{
+    Harness h;
+    auto b = makePattern();
+    on (*b, 0, 0);
+    ASSERT_EQ (h.seq->poserEnAttente (b.get(), 5, {}), Sequencer::Remise::posee);
+    h.block (512);
+    EXPECT_FALSE (h.seq->queuedPending());
+    EXPECT_EQ (h.seq->playingIndex.load(), 5);
+    h.seq->runRequest = true;
+    h.block (512);
+    EXPECT_EQ (samplesOf (h.hits), (std::vector<int64_t> { 512 }));
+}
+
+TEST (SequencerHandOver, RowStartOffsetAndMutes)
+{
+    Harness h;
+    auto a = makePattern();
+    for (int s = 0; s < 16; ++s)
+    {
+        on (*a, 0, s);
+        on (*a, 1, s);
+    }
+    a->tracks[1].speed = 3; // 2X: starts on its step 8
+    on (*a, 2, 0);
+    Ligne row;
+    row.startOffset = 4;
+    row.mutes = 1u << 2;
+    ASSERT_TRUE (h.start (*a, 0, row));
+    h.runTo (6000 + 1, 8192);
+    ASSERT_EQ (h.hitsOf (0).size(), 2u);
+    EXPECT_EQ (h.hitsOf (0)[0].step, 4);
+    EXPECT_EQ (h.hitsOf (0)[0].sample, 0);
+    ASSERT_EQ (h.hitsOf (1).size(), 3u);
+    EXPECT_EQ (h.hitsOf (1)[0].step, 8);
+    EXPECT_TRUE (h.hitsOf (2).empty());
+    EXPECT_EQ (h.seq->originShown.load(), -4.0);
+}
+
+TEST (SequencerHandOver, SnapshotAndSlotQueries)
+{
+    Sequencer seq;
+    seq.prepare (48000.0, 512);
+    EXPECT_TRUE (seq.snapshot().empty());
+    auto a = makePattern();
+    on (*a, 7, 3);
+    ASSERT_TRUE (seq.installPattern (a.get(), 2, true, {}));
+    EXPECT_TRUE (seq.installPending());
+    EXPECT_EQ (seq.snapshot().tracks[7].steps[3].trig, 1) << "the waiting copy";
+    seq.process (PlayHeadState {}, 64, true, 120.0, 50.0);
+    EXPECT_FALSE (seq.installPending());
+    EXPECT_EQ (seq.snapshot().tracks[7].steps[3].trig, 1) << "the playing copy";
+    EXPECT_FALSE (seq.installPattern (nullptr, 2, true, {}));
+    EXPECT_EQ (seq.poserEnAttente (nullptr, 2, {}), Sequencer::Remise::refusee);
+    EXPECT_FALSE (seq.annulerAttente());
+}

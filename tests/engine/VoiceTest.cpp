@@ -1,0 +1,303 @@
+// The voice: instance alternation and fades, locks over knobs, pairs handed
+// over between threads, latency, pan law, mute, tail and the cutoff floor.
+#include "engine/EngineHarness.h"
+#include "engine/Pattern.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace
+{
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 256;
+constexpr double kMachineRate = kRate * 4;
+constexpr int kMachineBlock = kBlock * 4;
+
+double rms (const std::vector<float>& x, size_t from, size_t to)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+        sum += (double) x[i] * x[i];
+    return std::sqrt (sum / (double) (to - from));
+}
+
+class VoiceTest : public ::testing::Test
+{
+protected:
+    EngineHarness h;
+    Voice voice;
+    ProbeLog log;
+    MachinePair* pair = nullptr;
+
+    void SetUp() override
+    {
+        voice.binding = h.bind (0);
+        voice.setTrackIndex (0);
+        voice.prepare (kRate, kBlock);
+    }
+
+    void install (ProbeMachine::Settings s = {})
+    {
+        auto p = probePair (log, s, 7);
+        pair = p.get();
+        swapIn (voice, std::move (p), kMachineRate, kMachineBlock);
+    }
+
+    void hit (float velocity = 1.0f, const seq::Step* step = nullptr, const seq::VerrousMotif* locks = nullptr)
+    {
+        voice.trigger (velocity, step, 0, locks);
+    }
+
+    bool sounding (int k) const { return pair->machines[k]->isActive(); }
+};
+} // namespace
+
+TEST_F (VoiceTest, SecondHitGoesToTheOtherInstanceWhileTheFirstFadesWithinOneMillisecond)
+{
+    install();
+    hit();
+    EXPECT_EQ (log.lastInstance, 1);
+    renderVoice (voice, 480);
+
+    hit (0.5f);
+    EXPECT_EQ (log.lastInstance, 0);
+    EXPECT_EQ (log.velocity, 0.5f);
+    EXPECT_TRUE (sounding (1)) << "the first hit fades, it is not cut";
+
+    renderVoice (voice, 40); // 160 of the 192 machine samples of the fade
+    EXPECT_TRUE (sounding (1));
+    renderVoice (voice, 10);
+    EXPECT_FALSE (sounding (1)) << "faded out and reset within 1 ms";
+    EXPECT_TRUE (sounding (0));
+}
+
+TEST_F (VoiceTest, AThirdHitWhileBothFadeGoesToTheQuieterInstance)
+{
+    install();
+    hit();            // instance 1
+    renderVoice (voice, 10);
+    hit();            // instance 0, instance 1 starts fading
+    renderVoice (voice, 20);
+    hit();            // instance 0 starts fading at full gain; instance 1 is quieter
+    EXPECT_EQ (log.lastInstance, 1);
+    EXPECT_EQ (voice.getTriggerCount(), 3);
+}
+
+TEST_F (VoiceTest, AStepLockBeatsAPatternLockWhichBeatsTheKnob)
+{
+    install();
+    h.set (0, "p3", 0.2f);
+    h.set (0, "p4", 0.3f);
+
+    struct Case
+    {
+        bool stepLock, patternLock;
+        float expected;
+    };
+    const Case kCases[] = { { false, false, 0.2f }, { false, true, 0.5f }, { true, false, 0.8f }, { true, true, 0.8f } };
+
+    for (const auto& c : kCases)
+    {
+        seq::Step step;
+        seq::VerrousMotif locks;
+        if (c.stepLock)
+            step.setLock (2, 0.8f);
+        if (c.patternLock)
+            locks.set (2, 0.5f);
+
+        hit (1.0f, &step, &locks);
+        EXPECT_NEAR (log.params[2], c.expected, 1e-6f) << c.stepLock << c.patternLock;
+        EXPECT_NEAR (log.params[3], 0.3f, 1e-6f) << "an unlocked parameter follows its knob";
+    }
+}
+
+TEST_F (VoiceTest, PanLawSplitsATrackEquallyAtTheCentre)
+{
+    struct Case
+    {
+        float pan, left, right;
+    };
+    const Case kCases[] = {
+        { -1.0f, 1.0f, 0.0f },
+        { 0.0f, 0.70710678f, 0.70710678f },
+        { 1.0f, 0.0f, 1.0f },
+        { 0.5f, 0.38268343f, 0.92387953f },
+    };
+
+    ProbeMachine::Settings tone;
+    tone.endless = true;
+    install (tone);
+
+    for (const auto& c : kCases)
+    {
+        h.set (0, "pan", c.pan);
+        voice.reset();
+        hit();
+        const Stereo out = renderVoice (voice, 9600);
+        const double l = rms (out.left, 2400, 9600), r = rms (out.right, 2400, 9600);
+        const double total = std::sqrt (l * l + r * r);
+        EXPECT_NEAR (l / total, c.left, 1e-3) << c.pan;
+        EXPECT_NEAR (r / total, c.right, 1e-3) << c.pan;
+        EXPECT_NEAR (total * std::sqrt (2.0), 0.5, 0.01) << "unity gain through the chain";
+    }
+}
+
+TEST_F (VoiceTest, MuteAndSoloOnAnotherTrackRampTheLevelToZeroButKeepTheVoiceRunning)
+{
+    ProbeMachine::Settings tone;
+    tone.endless = true;
+    install (tone);
+
+    for (int soloOther = 0; soloOther < 2; ++soloOther)
+    {
+        h.set (0, "mute", soloOther == 0 ? 1.0f : 0.0f);
+        h.solo = soloOther == 0 ? 0u : 1u << 5;
+        voice.reset();
+        hit();
+        renderVoice (voice, 256);   // the hit jumps the smoothers
+        h.set (0, "mute", 0.0f);
+        h.solo = 0u;
+        voice.reset();
+        hit();
+        renderVoice (voice, 256);
+
+        h.set (0, "mute", soloOther == 0 ? 1.0f : 0.0f);
+        h.solo = soloOther == 0 ? 0u : 1u << 5;
+        const Stereo out = renderVoice (voice, 2400);
+        EXPECT_GT (peak (out.left, 0, 240), 0.1f) << "the gain ramps, it does not jump";
+        EXPECT_LT (peak (out.left, 1200), 1e-6f) << "silent after the 20 ms ramp";
+        EXPECT_TRUE (voice.isActive());
+    }
+    h.solo = 0u;
+}
+
+TEST_F (VoiceTest, ASwapFadesTheRingingPairAndRefusesAnotherUntilTheOldOneIsCollected)
+{
+    ProbeMachine::Settings tone;
+    tone.endless = true;
+    install (tone);
+    hit();
+    renderVoice (voice, 480);
+
+    ProbeLog newLog;
+    auto next = probePair (newLog, {}, 12);
+    for (auto& m : next->machines)
+        m->prepare (kMachineRate, kMachineBlock);
+    EXPECT_TRUE (voice.canSwap());
+    voice.requestMachine (std::move (next));
+    EXPECT_FALSE (voice.canSwap());
+    EXPECT_EQ (voice.getMachineId(), 7) << "nothing changes before the audio thread takes it";
+
+    voice.beginBlock();
+    EXPECT_EQ (voice.getMachineId(), 12);
+    EXPECT_FALSE (voice.canSwap()) << "the old pair is still fading";
+    EXPECT_TRUE (voice.isActive());
+
+    const Stereo out = renderVoice (voice, 100);
+    EXPECT_GT (peak (out.left, 0, 20), 0.05f) << "the old sound fades out";
+    EXPECT_FALSE (sounding (0) || sounding (1)) << "the old instances are reset once the fade ends";
+    EXPECT_FALSE (voice.canSwap()) << "the retired pair waits for the swap thread";
+    voice.collectRetired();
+    EXPECT_TRUE (voice.canSwap());
+}
+
+TEST_F (VoiceTest, MeasuredLatencyIsWhereAHitPeaks)
+{
+    ProbeMachine::Settings impulse;
+    impulse.sound = ProbeMachine::Sound::Impulse;
+    install (impulse);
+    hit();
+    const Stereo out = renderVoice (voice, kBlock);
+    const auto loudest = std::max_element (out.left.begin(), out.left.end(),
+                                           [] (float a, float b) { return std::abs (a) < std::abs (b); });
+
+    // Machines write straight into the oversampled block: only the downsampling filter delays them.
+    EXPECT_GT (voice.getLatency(), 0);
+    EXPECT_NEAR (loudest - out.left.begin(), voice.getLatency(), 1.0);
+
+    Voice small;
+    small.prepare (kRate, 64);
+    EXPECT_EQ (small.getLatency(), voice.getLatency()) << "a 64-sample block still prepares 256";
+}
+
+TEST_F (VoiceTest, TheVoiceKeepsRenderingItsTailAfterTheMachinesStop)
+{
+    ProbeMachine::Settings shortTone;
+    shortTone.seconds = 0.01;
+    install (shortTone);
+    hit();
+
+    int afterStop = -1;
+    for (int i = 0; i < 48000 && voice.isActive(); i += 8)
+    {
+        renderVoice (voice, 8, 8);
+        if (afterStop >= 0)
+            afterStop += 8;
+        else if (! sounding (0) && ! sounding (1))
+            afterStop = 0;
+    }
+    EXPECT_FALSE (voice.isActive());
+    EXPECT_GE (afterStop, voice.getLatency() + 8);
+}
+
+TEST_F (VoiceTest, AZeroCutoffTargetIsFlooredSoTheFilterRampsOpenAgain)
+{
+    ProbeMachine::Settings tone;
+    tone.endless = true;
+
+    for (int missingPointer = 0; missingPointer < 2; ++missingPointer)
+    {
+        if (missingPointer == 1)
+            voice.binding.cutoff = nullptr;
+        install (tone);
+        voice.reset();
+        hit();
+
+        // An LFO at full depth multiplies the cutoff by 0.
+        voice.lfoEffacerEntrees();
+        voice.lfoMultiplierBit (chain::kCutoff - chain::kFirst, 0.0f);
+        const Stereo closed = renderVoice (voice, 4800);
+        voice.lfoEffacerEntrees();
+        h.set (0, "cutoff", 20000.0f);
+        const Stereo open = renderVoice (voice, 4800);
+
+        EXPECT_TRUE (allFinite (closed.left) && allFinite (open.left)) << missingPointer;
+        if (missingPointer == 0)
+        {
+            EXPECT_GT (peak (open.left, 2400), 0.2f) << "the filter opens again";
+            EXPECT_GT (peak (open.left, 800, 960), 0.1f) << "along its 20 ms ramp, not at its end";
+        }
+    }
+}
+
+TEST_F (VoiceTest, TheEqFollowsASampleRateChange)
+{
+    h.set (0, "eqf", 1000.0f);
+    h.set (0, "eqg", 12.0f);
+    ProbeMachine::Settings tone;
+    tone.endless = true;
+
+    auto toneAt = [&] (Voice& v, ProbeLog& l) {
+        swapIn (v, probePair (l, tone), 96000.0 * 4, kMachineBlock);
+        v.trigger (1.0f, nullptr, 0, nullptr);
+        return rms (renderVoice (v, 9600).left, 4800, 9600);
+    };
+
+    ProbeLog first, second;
+    toneAt (voice, first); // coefficients made at 48 kHz
+    voice.prepare (96000.0, kBlock);
+    const double reprepared = toneAt (voice, first);
+
+    Voice fresh;
+    fresh.binding = h.bind (0);
+    fresh.prepare (96000.0, kBlock);
+    const double direct = toneAt (fresh, second);
+
+    EXPECT_NEAR (reprepared, direct, 1e-4);
+    EXPECT_GT (direct, 0.5 / std::sqrt (2.0) * 2.0) << "+12 dB at the tone's frequency";
+}
