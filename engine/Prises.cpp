@@ -18,12 +18,9 @@ float at (const float* run, int i) { return run != nullptr ? run[i] : 0.0f; }
 
 int Prises::bufferSize() const { return static_cast<int> (std::ceil (kBufferSeconds * sampleRate)); }
 
-void Prises::prepare (double rate, int latencySamples)
+// Every buffer zeroed at the size of the rate, every slot idle.
+void Prises::sizeBuffers()
 {
-    sampleRate = rate;
-    latency = std::max (0, latencySamples);
-    if (! prepared())
-        return;
     for (auto& p : slots)
     {
         p.buffer.assign (static_cast<size_t> (bufferSize()), 0.0f);
@@ -31,15 +28,19 @@ void Prises::prepare (double rate, int latencySamples)
     }
 }
 
+void Prises::prepare (double rate, int latencySamples)
+{
+    sampleRate = rate;
+    latency = std::max (0, latencySamples);
+    if (prepared())
+        sizeBuffers();
+}
+
 void Prises::preparer()
 {
     if (prepared())
         return;
-    for (auto& p : slots)
-    {
-        p.buffer.assign (static_cast<size_t> (bufferSize()), 0.0f);
-        p.state.store (Prise::Idle, std::memory_order_release);
-    }
+    sizeBuffers();
     ready.store (true, std::memory_order_release);
 }
 

@@ -104,6 +104,7 @@ public:
 
 private:
     int bufferSize() const;
+    void sizeBuffers();
     Prise* slotFor (int track);
     static void record (Prise& p, const SourcesPrise& sources, int n);
 
