@@ -1,5 +1,7 @@
 #pragma once
 
+#include "machines/Machine.h"
+
 // The presets of the two-operator FM drum voice.
 namespace tarvo
 {
@@ -17,6 +19,21 @@ struct FmConfig
     bool highPass;                      // output filter: high-pass, else low-pass
     float defaults[8];
 };
+
+// The eight parameter specs of a preset: its catalogue row.
+constexpr ParamLayout fmLayout (const FmConfig& c)
+{
+    const float* d = c.defaults;
+    return { { { "pitch", "Pitch", "PITCH", d[0], ParamUnit::Hertz, c.pitchMin, c.pitchMax, true },
+               { "ratio", "Ratio", "RATIO", d[1], ParamUnit::FmRatio, c.ratioMin, c.ratioMax },
+               { "index", "Index", "INDEX", d[2], ParamUnit::Plain, 0.0f, c.indexMax },
+               { "idxdec", "Idx Dec", "IDEC", d[3], ParamUnit::Milliseconds, c.indexDecayMin, c.indexDecayMax, true },
+               { "fb", "Feedback", "FDBK", d[4], ParamUnit::Percent, 0.0f, 100.0f },
+               { "bend", "Bend", "BEND", d[5], ParamUnit::Semitones, 0.0f, c.bendMax },
+               { "decay", "Decay", "DECAY", d[6], ParamUnit::Milliseconds, c.decayMin, c.decayMax, true },
+               { "cutoff", "Cutoff", "CUTOF", d[7], ParamUnit::Hertz, c.cutoffMin, c.cutoffMax, true } },
+             8 };
+}
 
 struct FmKickCfg
 {

@@ -32,22 +32,6 @@ FmMachine::FmMachine (int catalogueSlot, const FmConfig& preset)
 {
 }
 
-ParamLayout FmMachine::layoutFor (const FmConfig& c)
-{
-    ParamLayout layout;
-    layout.count = 8;
-    const float* d = c.defaults;
-    layout.specs[0] = { "pitch", "Pitch", "PITCH", d[0], ParamUnit::Hertz, c.pitchMin, c.pitchMax, true };
-    layout.specs[1] = { "ratio", "Ratio", "RATIO", d[1], ParamUnit::FmRatio, c.ratioMin, c.ratioMax };
-    layout.specs[2] = { "index", "Index", "INDEX", d[2], ParamUnit::Plain, 0.0f, c.indexMax };
-    layout.specs[3] = { "idxdec", "Idx Dec", "IDEC", d[3], ParamUnit::Milliseconds, c.indexDecayMin, c.indexDecayMax, true };
-    layout.specs[4] = { "fb", "Feedback", "FDBK", d[4], ParamUnit::Percent, 0.0f, 100.0f };
-    layout.specs[5] = { "bend", "Bend", "BEND", d[5], ParamUnit::Semitones, 0.0f, c.bendMax };
-    layout.specs[6] = { "decay", "Decay", "DECAY", d[6], ParamUnit::Milliseconds, c.decayMin, c.decayMax, true };
-    layout.specs[7] = { "cutoff", "Cutoff", "CUTOF", d[7], ParamUnit::Hertz, c.cutoffMin, c.cutoffMax, true };
-    return layout;
-}
-
 void FmMachine::prepare (double rate, int /*maxBlock*/)
 {
     sampleRate = rate;

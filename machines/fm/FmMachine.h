@@ -15,9 +15,6 @@ class FmMachine : public CatalogueMachine
 public:
     FmMachine (int slot, const FmConfig& preset);
 
-    // The eight parameter specs of a preset (shared with the catalogue).
-    static ParamLayout layoutFor (const FmConfig& preset);
-
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
