@@ -13,7 +13,7 @@ constexpr float kBandpassDamping = 0.7142857f; // Q 1.4
 } // namespace
 
 VaBell::VaBell()
-    : CatalogueMachine (64)
+    : CatalogueMachine (64, va::kInitialRate)
 {
 }
 

@@ -14,7 +14,7 @@ constexpr double kTwoPi = 6.28318530717958647692;
 } // namespace
 
 VaKick::VaKick()
-    : CatalogueMachine (60)
+    : CatalogueMachine (60, va::kInitialRate)
 {
 }
 

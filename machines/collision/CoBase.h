@@ -18,7 +18,6 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
 
     // The five mode ratios of the body.
     virtual const float* ratios() const = 0;
@@ -40,13 +39,11 @@ private:
     collision::NoiseBurst noise;
     dsp::Svf noiseFilter;
     collision::Brins strands;
-    double sampleRate = 48000.0;
     float envelope = 0.0f;
     float envelopeFactor = 0.0f;
     float velocity = 0.0f;
     float buzz = 0.0f;
     float peak = 0.0f;
-    bool active = false;
     std::uint32_t triggerCount = 0;
 };
 

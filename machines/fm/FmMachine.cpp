@@ -27,9 +27,8 @@ void wrapOnce (float& phase)
 }
 } // namespace
 
-FmMachine::FmMachine (const FmConfig& preset)
-    : config (preset),
-      parameters (layoutFor (preset))
+FmMachine::FmMachine (int catalogueSlot, const FmConfig& preset)
+    : CatalogueMachine (catalogueSlot), config (preset)
 {
 }
 
@@ -68,7 +67,7 @@ void FmMachine::reset()
 
 void FmMachine::trigger (float vel)
 {
-    const float* p = parameters.values;
+    const float* p = values.values;
     endFrequency = logRange (config.pitchMin, config.pitchMax, p[0]);
     startFrequency = endFrequency * std::pow (2.0f, clampUnit (p[5]) * config.bendMax / 12.0f);
 

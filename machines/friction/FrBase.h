@@ -16,7 +16,6 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
 
     // The five mode ratios of the body.
     virtual const float* ratios() const = 0;
@@ -42,7 +41,6 @@ private:
     float strokePhase = 1.0f;
     float strokeIncrement = 1.0f;
     float attackFraction = 0.1f;
-    double sampleRate = 48000.0;
     float fundamental = 200.0f;
     float decaySeconds = 0.5f;
     float damping = 0.4f;
@@ -57,7 +55,6 @@ private:
     float pendingStrike = 0.0f;
     int updateInterval = 64;
     int updateCountdown = 0;
-    bool active = false;
     std::uint32_t triggerCount = 0;
 };
 

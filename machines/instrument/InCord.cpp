@@ -1,6 +1,5 @@
 #include "machines/instrument/InCord.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/DelayRead.h"
 #include "machines/dsp/Noise.h"
 
@@ -20,13 +19,8 @@ enum : int { kPitch, kDecay, kDamping, kPosition, kHardness, kStiffness };
 constexpr int kSlot = 59;
 } // namespace
 
-const ParamLayout& InCord::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 InCord::InCord()
-    : BasicMachine (layout())
+    : CatalogueMachine (kSlot, 192000.0)
 {
 }
 
@@ -72,12 +66,12 @@ void InCord::trigger (float velocity)
     if (line.empty())
         return;
 
-    const double pitch = p.physical (kPitch);
-    damping = 1.0f - 0.9f * p.fraction (kDamping);
-    allpass = -0.6f * p.fraction (kStiffness);
+    const double pitch = physical (kPitch);
+    damping = 1.0f - 0.9f * fraction (kDamping);
+    allpass = -0.6f * fraction (kStiffness);
     delay = loopDelay (pitch, sampleRate, damping, allpass, static_cast<float> (line.size()) - 4.0f);
-    loopGain = static_cast<float> (std::pow (10.0, -3.0 / std::max (pitch * p.seconds (kDecay), 1.0)));
-    excite (clampUnit (velocity), p.fraction (kHardness), p.fraction (kPosition));
+    loopGain = static_cast<float> (std::pow (10.0, -3.0 / std::max (pitch * seconds (kDecay), 1.0)));
+    excite (clampUnit (velocity), fraction (kHardness), fraction (kPosition));
     peak = 1.0f;
     active = true;
 }

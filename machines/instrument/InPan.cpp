@@ -1,6 +1,5 @@
 #include "machines/instrument/InPan.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Noise.h"
 
 #include <algorithm>
@@ -21,13 +20,8 @@ enum : int { kPitch, kDecay, kHardness, kTune, kPosition, kDamping };
 constexpr int kSlot = 58;
 } // namespace
 
-const ParamLayout& InPan::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 InPan::InPan()
-    : BasicMachine (layout())
+    : CatalogueMachine (kSlot, 192000.0)
 {
 }
 
@@ -50,9 +44,9 @@ void InPan::reset()
 
 void InPan::trigger (float velocity)
 {
-    bank.set (p.physical (kPitch), instrument::kPan, p.fraction (kTune), static_cast<float> (p.seconds (kDecay)),
-              p.fraction (kDamping), p.fraction (kPosition), false);
-    const double hard = p.fraction (kHardness);
+    bank.set (physical (kPitch), instrument::kPan, fraction (kTune), static_cast<float> (seconds (kDecay)),
+              fraction (kDamping), fraction (kPosition), false);
+    const double hard = fraction (kHardness);
     exciter = clampUnit (velocity);
     exciterDecay = static_cast<float> (std::exp (-1.0 / std::max (0.006 * std::pow (1.0 / 15.0, hard) * sampleRate, 1.0)));
     lowStep = 1.0f - static_cast<float> (std::exp (-kTwoPi * 120.0 * std::pow (100.0, hard) / sampleRate));

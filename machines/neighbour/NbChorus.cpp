@@ -1,6 +1,5 @@
 #include "machines/neighbour/NbChorus.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/DelayRead.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -39,13 +38,8 @@ void advance (double& phase, double step)
 }
 } // namespace
 
-const ParamLayout& NbChorus::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 NbChorus::NbChorus()
-    : NbBase (layout(), kHoldSeconds)
+    : NbBase (kSlot, kHoldSeconds)
 {
 }
 
@@ -69,16 +63,16 @@ void NbChorus::process (float* out, int n)
         return;
 
     const int length = static_cast<int> (line.size());
-    const int mode = p.whole (kMode);
+    const int mode = whole (kMode);
     const int voices = mode + 1;
     const float baseDelay = static_cast<float> ((mode < 2 ? 0.012 : 0.008) * sampleRate);
-    const float sweep = static_cast<float> (p.fraction (kDepth) * (mode < 2 ? 0.006 : 0.003) * sampleRate);
-    const double step1 = static_cast<double> (p.physical (kRate)) / sampleRate;
+    const float sweep = static_cast<float> (fraction (kDepth) * (mode < 2 ? 0.006 : 0.003) * sampleRate);
+    const double step1 = static_cast<double> (physical (kRate)) / sampleRate;
     const double step2 = 6.37 * step1;
-    const double toneCutoff = 16000.0 * std::exp2 (-3.0 * static_cast<double> (p.fraction (kTone)));
+    const double toneCutoff = 16000.0 * std::exp2 (-3.0 * static_cast<double> (fraction (kTone)));
     const float toneStep = 1.0f - static_cast<float> (std::exp (-kTwoPi * toneCutoff / sampleRate));
-    const float feedback = p.fraction (kFeedback);
-    const float mix = p.fraction (kMix);
+    const float feedback = fraction (kFeedback);
+    const float mix = fraction (kMix);
     const float wet = std::sin (mix * kHalfPi);
     const float dry = std::cos (mix * kHalfPi);
 

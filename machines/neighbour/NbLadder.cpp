@@ -1,7 +1,5 @@
 #include "machines/neighbour/NbLadder.h"
 
-#include "machines/MachineLayouts.h"
-
 #include <cmath>
 
 namespace tarvo
@@ -15,13 +13,8 @@ enum : int { kCutoff, kReso, kEnv, kAttack, kDecay, kDrive, kVca, kFollow };
 constexpr int kSlot = 53;
 } // namespace
 
-const ParamLayout& NbLadder::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 NbLadder::NbLadder()
-    : NbFollow (layout(), { kCutoff, kEnv, kAttack, kDecay, kVca, kFollow })
+    : NbFollow (kSlot, { kCutoff, kEnv, kAttack, kDecay, kVca, kFollow })
 {
 }
 
@@ -36,8 +29,8 @@ void NbLadder::process (float* out, int n)
     if (! isActive())
         return;
 
-    const float k = 4.2f * p.fraction (kReso);
-    const float drive = 1.0f + 7.0f * p.fraction (kDrive);
+    const float k = 4.2f * fraction (kReso);
+    const float drive = 1.0f + 7.0f * fraction (kDrive);
     const float makeup = (1.0f + 0.25f * k) / std::tanh (drive) * 0.8f;
     const double rate = sampleRate;
     float g = 0.0f;

@@ -1,6 +1,5 @@
 #include "machines/overdrive/DxSnare.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
@@ -20,7 +19,7 @@ void advance (float& phase, float increment)
 } // namespace
 
 DxSnare::DxSnare()
-    : BasicMachine (catalogueLayout (22), 48000.0)
+    : CatalogueMachine (22)
 {
 }
 
@@ -42,17 +41,17 @@ void DxSnare::reset()
 
 void DxSnare::trigger (float vel)
 {
-    const float f1 = p.physical (0);
-    const float ratio = p.physical (1);
+    const float f1 = physical (0);
+    const float ratio = physical (1);
     increment1 = static_cast<float> (f1 / sampleRate);
     increment2 = static_cast<float> (f1 * ratio / sampleRate);
-    bodyCoefficient = dsp::c60 (p.physical (2) / 1000.0f, sampleRate);
-    noiseCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
-    filter.setDamping (p.physical (4), 1.0f / kNoiseQ);
+    bodyCoefficient = dsp::c60 (physical (2) / 1000.0f, sampleRate);
+    noiseCoefficient = dsp::c60 (physical (3) / 1000.0f, sampleRate);
+    filter.setDamping (physical (4), 1.0f / kNoiseQ);
     filter.clear();
     noiseGain = 1.0f / kNoiseQ;
-    drive.set (p.normalised (5), p.normalised (6));
-    balance = p.normalised (7);
+    drive.set (values[5], values[6]);
+    balance = values[7];
     noise = dsp::noteSeed (dsp::reseed::kDxSnare, triggerCount);
     velocity = clampUnit (vel);
     phase1 = phase2 = 0.0f;
