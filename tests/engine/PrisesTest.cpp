@@ -9,7 +9,7 @@ using namespace tarvo;
 
 namespace
 {
-constexpr double kRate = 48000.0;
+constexpr double kRate = 4800.0; // small buffers keep the tests quick
 constexpr int kBlock = 512;
 
 DemandePrise request (double seconds, int divisor = 1, int source = -1, int destination = -1)
@@ -74,7 +74,7 @@ void runUntilFinished (Prises& prises, Feed& feed, int maxBlocks, int block = kB
 TEST (Prises, ATakeKeepsEveryDivisorthSampleOfTheWeightedSumFromItsOffset)
 {
     auto prises = preparedSlots();
-    auto r = request (0.01, 3); // 480 input samples
+    auto r = request (0.1, 3); // 480 input samples
     r.mainL = 1.0f;
     r.mainR = 0.0f;
     r.inL = 2.0f;
@@ -101,7 +101,7 @@ TEST (Prises, ATakeKeepsEveryDivisorthSampleOfTheWeightedSumFromItsOffset)
 TEST (Prises, TheKitsLatencyIsPassedOverFirst)
 {
     auto prises = preparedSlots (700);
-    auto r = request (0.001); // 48 samples
+    auto r = request (0.01); // 48 samples
     r.mainL = 1.0f;
     r.mainR = 0.0f;
     prises->demarrer (0, r, 10, 0);
@@ -132,7 +132,7 @@ TEST (Prises, SourcesAreTheMainPairATracksCapturePairAndTheInputAlways)
     {
         SCOPED_TRACE (c.source);
         auto prises = preparedSlots();
-        auto r = request (0.001, 1, c.source);
+        auto r = request (0.01, 1, c.source);
         r.inL = 0.5f;
         prises->demarrer (0, r, 0, 0);
         Feed feed (kBlock);
@@ -152,7 +152,7 @@ TEST (Prises, ALongTakeStopsAtItsBufferUnlessTheDivisorMakesRoom)
         size_t written;
     };
     const size_t buffer = (size_t) std::ceil (24.5 * kRate);
-    const Case kCases[] = { { 1, buffer }, { 2, 720000 } }; // 24.5 s, then the full 30 s
+    const Case kCases[] = { { 1, buffer }, { 2, 72000 } }; // 24.5 s, then the full 30 s
     for (const auto& c : kCases)
     {
         auto prises = preparedSlots();
