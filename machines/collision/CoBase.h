@@ -19,13 +19,12 @@ public:
     void trigger (float velocity) override;
     void process (float* out, int n) override;
 
-    // The five mode ratios of the body.
-    virtual const float* ratios() const = 0;
-
 protected:
-    CoBase (int slot, float baseBankGain, bool rateScaling, float rattleWeight, float outputGain);
+    // ratios: the five mode ratios of the body.
+    CoBase (int slot, const float* ratios, float baseBankGain, bool rateScaling, float rattleWeight, float outputGain);
 
 private:
+    const float* const ratios;
     const float baseBankGain;
     const bool rateScaling;
     const float rattleWeight;
@@ -52,7 +51,6 @@ class CoSnare final : public CoBase
 {
 public:
     CoSnare();
-    const float* ratios() const override;
 };
 
 // "co_buzz": a bar with a buzzing rattle.
@@ -60,6 +58,5 @@ class CoBuzz final : public CoBase
 {
 public:
     CoBuzz();
-    const float* ratios() const override;
 };
 } // namespace tarvo

@@ -17,17 +17,16 @@ public:
     void trigger (float velocity) override;
     void process (float* out, int n) override;
 
-    // The five mode ratios of the body.
-    virtual const float* ratios() const = 0;
-
 protected:
-    FrBase (int slot, bool bendMode, float outputGain);
+    // ratios: the five mode ratios of the body.
+    FrBase (int slot, const float* ratios, bool bendMode, float outputGain);
 
 private:
     void retune (float frequency, bool clear);
     float strokeLevel();
     float friction (float relativeVelocity);
 
+    const float* const ratios;
     const bool bendMode;
     const float outputGain;
 
@@ -63,7 +62,6 @@ class FrCuica final : public FrBase
 {
 public:
     FrCuica();
-    const float* ratios() const override;
 };
 
 // "fr_bowl": a bowed plate; its eighth parameter blends harmonic and plate ratios.
@@ -71,6 +69,5 @@ class FrBowl final : public FrBase
 {
 public:
     FrBowl();
-    const float* ratios() const override;
 };
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "machines/dsp/DelayRead.h"
 #include "machines/dsp/Noise.h"
+#include "machines/dsp/Oscillators.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@ namespace
 {
 constexpr std::uint32_t kNoteSeed = 49363u;
 constexpr float kEndLevel = 1.0e-5f;
-constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kPitch, kDecay, kDamping, kPosition, kHardness, kStiffness };
 
@@ -48,7 +48,7 @@ void InCord::reset()
 
 float InCord::loopDelay (double pitch, double rate, float dampingCoeff, float allpassCoeff, float longest)
 {
-    const double w = kTwoPi * pitch / rate;
+    const double w = dsp::kTwoPi * pitch / rate;
     const double a = allpassCoeff;
     const double phase = std::atan2 (std::sin (w) * (a * a - 1.0), 2.0 * a + (1.0 + a * a) * std::cos (w));
     double allpassDelay = -4.0 * phase / w;

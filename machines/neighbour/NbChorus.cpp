@@ -1,6 +1,7 @@
 #include "machines/neighbour/NbChorus.h"
 
 #include "machines/dsp/DelayRead.h"
+#include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace tarvo
 namespace
 {
 constexpr double kHoldSeconds = 0.08;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr float kHalfPi = 1.57079633f;
 
 enum : int { kMode, kRate, kDepth, kTone, kFeedback, kMix };
@@ -28,13 +28,6 @@ float modulation (int mode, int voice, double phase1, double phase2)
     if (mode < 2)
         return triangle;
     return 0.75f * triangle + 0.25f * dsp::polySine (static_cast<float> (phase2 + voice / 3.0));
-}
-
-void advance (double& phase, double step)
-{
-    phase += step;
-    if (phase >= 1.0)
-        phase -= 1.0;
 }
 } // namespace
 
@@ -70,7 +63,7 @@ void NbChorus::process (float* out, int n)
     const double step1 = static_cast<double> (physical (kRate)) / sampleRate;
     const double step2 = 6.37 * step1;
     const double toneCutoff = 16000.0 * std::exp2 (-3.0 * static_cast<double> (fraction (kTone)));
-    const float toneStep = 1.0f - static_cast<float> (std::exp (-kTwoPi * toneCutoff / sampleRate));
+    const float toneStep = dsp::onePoleStep (toneCutoff, sampleRate);
     const float feedback = fraction (kFeedback);
     const float mix = fraction (kMix);
     const float wet = std::sin (mix * kHalfPi);
@@ -88,8 +81,8 @@ void NbChorus::process (float* out, int n)
         }
         tone += (sum / static_cast<float> (voices) - tone) * toneStep;
         fedBack = tone;
-        advance (phase1, step1);
-        advance (phase2, step2);
+        dsp::advancePhase (phase1, step1);
+        dsp::advancePhase (phase2, step2);
         const float y = dry * x + wet * tone;
         out[i] += y;
         writeIndex = writeIndex + 1 < length ? writeIndex + 1 : 0;

@@ -1,6 +1,7 @@
 #include "machines/neighbour/NbComb.h"
 
 #include "machines/dsp/DelayRead.h"
+#include "machines/dsp/Envelope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@ namespace tarvo
 namespace
 {
 constexpr double kHoldSeconds = 0.25;
-constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kPitch, kFeedback, kFeedForward, kBlend, kDamping, kGlide, kMix };
 
@@ -53,7 +53,7 @@ void NbComb::process (float* out, int n)
     const float a = fraction (kFeedForward);
     const float b = fraction (kBlend);
     const double cutoff = 20000.0 * std::pow (0.02, static_cast<double> (fraction (kDamping)));
-    const float dampStep = 1.0f - static_cast<float> (std::exp (-kTwoPi * cutoff / sampleRate));
+    const float dampStep = dsp::onePoleStep (cutoff, sampleRate);
     const double glide = seconds (kGlide);
     const float glideStep = 1.0f - static_cast<float> (std::exp (-1.0 / (glide * sampleRate)));
     const float norm = std::sqrt (1.0f - g * g);

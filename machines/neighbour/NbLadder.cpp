@@ -1,12 +1,13 @@
 #include "machines/neighbour/NbLadder.h"
 
+#include "machines/dsp/Oscillators.h"
+
 #include <cmath>
 
 namespace tarvo
 {
 namespace
 {
-constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kCutoff, kReso, kEnv, kAttack, kDecay, kDrive, kVca, kFollow };
 
@@ -37,7 +38,7 @@ void NbLadder::process (float* out, int n)
 
     render (
         out, n,
-        [&g, rate] (float f) { g = static_cast<float> (1.0 - std::exp (-kTwoPi * f / rate)); },
+        [&g, rate] (float f) { g = static_cast<float> (1.0 - std::exp (-dsp::kTwoPi * f / rate)); },
         [this, &g, k, drive, makeup] (float x) {
             const float in = std::tanh (drive * x - k * s4);
             s1 += g * (in - std::tanh (s1));

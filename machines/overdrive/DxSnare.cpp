@@ -9,13 +9,6 @@ namespace tarvo
 namespace
 {
 constexpr float kNoiseQ = 1.2f;
-
-void advance (float& phase, float increment)
-{
-    phase += increment;
-    if (phase >= 1.0f)
-        phase -= 1.0f;
-}
 } // namespace
 
 DxSnare::DxSnare()
@@ -66,8 +59,8 @@ void DxSnare::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        advance (phase1, increment1);
-        advance (phase2, increment2);
+        dsp::advancePhase (phase1, increment1);
+        dsp::advancePhase (phase2, increment2);
         const float body = (dsp::polySine (phase1) + dsp::polySine (phase2)) * 0.5f * bodyEnvelope;
         const float band = filter.tick (dsp::nextNoise (noise)).bp * noiseGain * noiseEnvelope;
         const float mix = (1.0f - balance) * body + balance * band;

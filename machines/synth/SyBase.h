@@ -54,14 +54,6 @@ inline float offsetPhase (float p, float offset)
     return q >= 1.0f ? q - 1.0f : q;
 }
 
-// Advances a phase by its increment, losing 1 when it reaches 1.
-inline void advancePhase (float& p, float dt)
-{
-    p += dt;
-    if (p >= 1.0f)
-        p -= 1.0f;
-}
-
 // A phase increment limited to 0.45 cycles per sample.
 inline float limitedIncrement (double frequency, double sampleRate)
 {

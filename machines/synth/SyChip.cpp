@@ -73,7 +73,7 @@ void SyChip::process (float* out, int n)
         const int note = motifs[motif][std::min (static_cast<int> (arpPosition), 3)];
         const float frequency = baseFrequency * std::exp2 (((1.0f - envelope.level) * sweep + static_cast<float> (note)) / 12.0f);
         const float dt = limitedIncrement (frequency, sampleRate);
-        advancePhase (phase, dt);
+        dsp::advancePhase (phase, dt);
         const float pulse = (saw (phase, dt) - saw (offsetPhase (phase, 1.0f - duty), dt)) * 0.5f;
         const float s = noiseAmount > 0.0f ? (1.0f - noiseAmount) * pulse + noiseSample (frequency) : pulse;
         out[i] += s * amplitude * quantisedLevel (envelope.level);

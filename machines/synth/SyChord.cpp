@@ -71,7 +71,7 @@ void SyChord::process (float* out, int n)
         {
             float& phase = phases[j];
             const float dt = increments[j];
-            advancePhase (phase, dt);
+            dsp::advancePhase (phase, dt);
             const float s = saw (phase, dt);
             const float square = (s - saw (offsetPhase (phase, 0.5f), dt)) * 0.5f;
             sum += wave * square + (1.0f - wave) * s;

@@ -61,8 +61,8 @@ void SyDuo::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        advancePhase (phase1, increment1);
-        advancePhase (phase2, increment2);
+        dsp::advancePhase (phase1, increment1);
+        dsp::advancePhase (phase2, increment2);
         const float o1 = onde (shape1, integrator1, phase1, increment1);
         const float o2 = onde (shape2, integrator2, phase2, increment2);
         const bool sounding = stepEnvelope();

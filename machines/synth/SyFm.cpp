@@ -1,5 +1,7 @@
 #include "machines/synth/SyFm.h"
 
+#include "machines/dsp/Envelope.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,13 +15,6 @@ constexpr int kSlot = 65;
 
 // Cycles per sample of a frequency held at 0.45 of the rate.
 double stepOf (double frequency, double sampleRate) { return std::min (frequency, 0.45 * sampleRate) / sampleRate; }
-
-void advance (double& phase, double step)
-{
-    phase += step;
-    if (phase >= 1.0)
-        phase -= 1.0;
-}
 
 float sine (float phase) { return dsp::polySine (phase); }
 } // namespace
@@ -49,7 +44,7 @@ void SyFm::trigger (float velocity)
     modulatorStep0 = stepOf (modulators[algorithm][0], sampleRate);
     modulatorStep1 = stepOf (modulators[algorithm][1], sampleRate);
     index = 0.95f * fraction (kBright);
-    modDecay = static_cast<float> (std::exp (-6.9078 / std::max (seconds (kModDecay) * sampleRate, 1.0)));
+    modDecay = dsp::fall60 (seconds (kModDecay) * sampleRate);
     feedback = 0.35f * fraction (kFeedback);
     amplitude = 0.7f * clampUnit (velocity);
     carrier0 = carrier1 = modulator0 = modulator1 = 0.0;
@@ -60,10 +55,10 @@ void SyFm::trigger (float velocity)
 
 float SyFm::operatorSample()
 {
-    advance (carrier0, carrierStep0);
-    advance (carrier1, carrierStep1);
-    advance (modulator0, modulatorStep0);
-    advance (modulator1, modulatorStep1);
+    dsp::advancePhase (carrier0, carrierStep0);
+    dsp::advancePhase (carrier1, carrierStep1);
+    dsp::advancePhase (modulator0, modulatorStep0);
+    dsp::advancePhase (modulator1, modulatorStep1);
     const float depth = (0.25f + 0.75f * modEnvelope) * index;
     modEnvelope *= modDecay;
 

@@ -51,8 +51,8 @@ void SyMono::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        advancePhase (phase, increment);
-        advancePhase (subPhase, subIncrement);
+        dsp::advancePhase (phase, increment);
+        dsp::advancePhase (subPhase, subIncrement);
         const float main = saw (phase, increment);
         float s = sawLevel * main + pulseLevel * (main - saw (offsetPhase (phase, 1.0f - pulseWidth), increment)) * 0.5f;
         if (subLevel > 0.0f)
