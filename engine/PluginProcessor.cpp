@@ -87,7 +87,7 @@ TarvoAudioProcessor::TarvoAudioProcessor()
     swingRaw = apvts.getRawParameterValue (tarvo::ParamIds::seqSwing);
     masterGainRaw = apvts.getRawParameterValue (tarvo::ParamIds::masterGain);
     masterLimitRaw = apvts.getRawParameterValue (tarvo::ParamIds::masterLimit);
-    for (int i = 0; i < tarvo::fx::kReglagesCount; ++i)
+    for (int i = 0; i < tarvo::fx::kReglages; ++i)
         mfxRaw[(size_t) i] = apvts.getRawParameterValue (tarvo::ParamIds::kMasterFxIds[i]);
 
     storeAll (knobCc, -1);
@@ -170,12 +170,6 @@ void TarvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
         captureR[(size_t) t].assign ((size_t) n, 0.0f);
     }
     captureMask = 0;
-    if (takesPrepared.load())
-        for (auto& slot : prises)
-        {
-            slot.buffer.assign ((size_t) std::ceil (24.5 * sampleRate), 0.0f);
-            slot.state.store (0);
-        }
 
     gainRampLength = (int) std::floor (0.02 * sampleRate);
     limiterRelease = (float) std::exp (-1.0 / (0.08 * sampleRate));
@@ -184,6 +178,7 @@ void TarvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     gainRampLeft = 0;
 
     takeLatency = kit.voice (0).getLatency();
+    prises.prepare (sampleRate, takeLatency);
     setLatencySamples (takeLatency);
     if (autoService)
         startWorker();
@@ -211,9 +206,9 @@ double TarvoAudioProcessor::getTailLengthSeconds() const
     const double tempo = sequencer.tempo.load();
     const double bpm = tempo > 0.0 ? tempo : 120.0;
     const double echoTime = std::min (240.0 / bpm * juce::jlimit (1.0, 64.0, (double) s.delTime) * 0.03125, 4.2);
-    const double feedback = s.delFb < 0.0f ? 0.0 : std::min ((double) s.delFb, 99.0) / 100.0;
+    const double feedback = s.delFeedback < 0.0f ? 0.0 : std::min ((double) s.delFeedback, 99.0) / 100.0;
     const double repeats = feedback > 0.001 ? std::max (1.0, std::ceil (std::log (0.001) / std::log (feedback))) : 1.0;
-    const double roomTail = std::max ((double) s.revPre, 0.0) * 0.001 + juce::jlimit (0.1, 20.0, (double) s.revDec);
+    const double roomTail = std::max ((double) s.revPredelay, 0.0) * 0.001 + juce::jlimit (0.1, 20.0, (double) s.revDecay);
     return std::min (std::max (roomTail, echoTime * repeats) + 2.0, 30.0);
 }
 

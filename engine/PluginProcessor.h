@@ -3,7 +3,9 @@
 #include "editing/Song.h"
 #include "engine/AbletonLink.h"
 #include "engine/Kit.h"
-#include "engine/MasterBus.h"
+#include "engine/Prises.h"
+#include "engine/fx/Bus.h"
+#include "engine/fx/Reglages.h"
 #include "engine/Pattern.h"
 #include "engine/PatternLink.h"
 #include "engine/Sequencer.h"
@@ -35,7 +37,6 @@ public:
     static constexpr int kPatterns = 128;
     static constexpr int kOutputPairs = 9;
     static constexpr int kBankSlots = 48;
-    static constexpr int kTakeSlots = 4;
     static constexpr int kKnobs = 8;
     static constexpr int kPadRing = 32;
     static constexpr int kMidiFifo = 512;
@@ -67,24 +68,6 @@ public:
         TarvoAudioProcessor& owner;
         bool wasRunning = false;
         JUCE_DECLARE_NON_COPYABLE (PauseServant)
-    };
-
-    // One take-recorder slot.
-    struct Prise
-    {
-        std::atomic<int> state { 0 }; // 0 idle, 1 recording, 2 finished
-        std::vector<float> buffer;
-        int track = -1;
-        int source = -1;
-        int destination = 0;
-        int divisor = 1;
-        int phase = 0;
-        float mainL = 0.5f, mainR = 0.5f, inL = 0.0f, inR = 0.0f;
-        int remaining = 0;
-        int skip = 0;
-        int written = 0;
-        int start = 0;
-        double rate = 48000.0;
     };
 
     enum class ClipKind : int { none, track, pattern, machine, sound, step, knobPage, page };
@@ -216,7 +199,6 @@ public:
     void servirAblLink();
 
     // Take recorder.
-    void preparerPrises();
     void demarrerPrise (int track, const tarvo::DemandePrise& request, int offset);
     void servirPrises();
 
@@ -338,7 +320,7 @@ public:
     std::atomic<bool> rtrgOnly { false };
     std::atomic<int> masterFxPage { -1 };
     std::atomic<bool> lfoEdit { false };
-    std::array<std::atomic<float>*, tarvo::fx::kReglagesCount> mfxRaw {};
+    std::array<std::atomic<float>*, tarvo::fx::kReglages> mfxRaw {};
     std::atomic<int> browseKit { 0 }, browsePattern { 0 };
     std::atomic<int> stepPage { 0 };
     std::atomic<bool> padBaseMode { false };
@@ -372,8 +354,7 @@ public:
     std::atomic<bool> recordOn { false };
     bool seqWasPlaying = false;
     std::uint32_t seqStopsSeen = 0;
-    std::array<Prise, kTakeSlots> prises;
-    std::atomic<bool> takesPrepared { false };
+    tarvo::Prises prises;
     int recorderMachine = -1;
     int takeLatency = 0;
     double takeSampleRate = 48000.0;

@@ -116,15 +116,12 @@ void TarvoAudioProcessor::copyInput (juce::AudioBuffer<float>& buffer, int n)
 void TarvoAudioProcessor::markRecorders (Bloc& b)
 {
     b.recorderMask = 0;
-    if (recorderMachine >= 0 && takesPrepared.load())
+    if (recorderMachine >= 0 && prises.prepared())
         for (int t = 0; t < kTracks; ++t)
             if (kit.voice (t).getMachineId() == recorderMachine)
                 b.recorderMask |= 1u << t;
 
-    captureMask = 0;
-    for (const auto& slot : prises)
-        if (slot.state.load() == 1 && slot.source >= 0 && slot.source < kTracks)
-            captureMask |= 1 << slot.source;
+    captureMask = prises.masqueCapture();
     for (int t = 0; t < kTracks; ++t)
         if (hasBit ((std::uint32_t) captureMask, t))
         {

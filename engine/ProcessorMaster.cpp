@@ -2,7 +2,6 @@
 // 20 ms ramp, and the limiter.
 #include "engine/PluginProcessor.h"
 
-#include "machines/ParamLaw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +19,6 @@ bool nearlyEqual (float a, float b)
            || diff <= std::max (std::abs (a), std::abs (b)) * std::numeric_limits<float>::epsilon();
 }
 
-int echoLengthSamples (float echoTime, double tempo, double rate)
-{
-    const int t = std::isnan (echoTime) ? 0 : std::clamp (tarvo::roundHalfAway (echoTime), 1, 64);
-    const int length = (int) (t * 0.03125 * (240.0 / std::max (tempo, 20.0)) * rate);
-    return length <= 0 ? 1 : std::min (length, (int) (4.0 * rate));
-}
 } // namespace
 
 float TarvoAudioProcessor::masterGainOf (float db)
@@ -35,24 +28,14 @@ float TarvoAudioProcessor::masterGainOf (float db)
 
 tarvo::fx::Reglages TarvoAudioProcessor::reglagesMasterFx() const
 {
-    tarvo::fx::Reglages s;
-    for (int i = 0; i < tarvo::fx::kReglagesCount; ++i)
-        if (const auto* raw = mfxRaw[(size_t) i]; raw != nullptr && std::isfinite (raw->load()))
-            s.set (i, raw->load());
-    return s;
+    return tarvo::fx::lireReglages (mfxRaw.data());
 }
 
 void TarvoAudioProcessor::sectionMaster (float* left, float* right, int n)
 {
-    auto s = reglagesMasterFx();
-    if (! fxOn.load())
-    {
-        s.eqLg = s.eqHg = s.eqPg = 0.0f;
-        s.cmpRatio = 1.0f;
-        s.cmpOut = 0.0f;
-    }
+    const auto s = fxOn.load() ? reglagesMasterFx() : tarvo::fx::neutres (reglagesMasterFx());
     masterBus.applique (s);
-    masterBus.setEchoLength (echoLengthSamples (s.delTime, sequencer.tempo.load(), masterBus.sampleRate));
+    masterBus.setEchoLength (tarvo::fx::longueurEcho (s.delTime, sequencer.tempo.load(), masterBus.getSampleRate()));
     masterBus.process (echoSend.data(), reverbSend.data(), left, right, n);
     applyMasterGain (left, right, n);
     applyLimiter (left, right, n);

@@ -1,9 +1,12 @@
-// Take slots as the block drives them: polling the recorder machines for take
-// requests and recording the slots at the end of the block. Starting and
-// finishing takes are in their minimal form: no take starts yet.
+// The take recorder as the processor drives it: polling the recorder machines
+// for take requests, starting takes, recording at the end of the block, and
+// handing finished takes to their tracks on the tick.
 #include "engine/PluginProcessor.h"
 
-#include <cmath>
+#include "engine/PriseFichiers.h"
+#include "machines/MachineRegistry.h"
+
+#include <algorithm>
 
 void TarvoAudioProcessor::pollTakeRequests (const Bloc& b, int offset, bool mayStart)
 {
@@ -20,50 +23,47 @@ void TarvoAudioProcessor::pollTakeRequests (const Bloc& b, int offset, bool mayS
     }
 }
 
+void TarvoAudioProcessor::demarrerPrise (int track, const tarvo::DemandePrise& request, int offset)
+{
+    const auto begun = prises.demarrer (track, request, offset, captureMask);
+    if (const int t = begun.captureTrack; t >= 0 && t < kTracks)
+    {
+        std::fill (captureL[(size_t) t].begin(), captureL[(size_t) t].end(), 0.0f);
+        std::fill (captureR[(size_t) t].begin(), captureR[(size_t) t].end(), 0.0f);
+        captureMask |= 1 << t;
+    }
+}
+
 void TarvoAudioProcessor::recordTakes (const Bloc& b)
 {
-    for (auto& slot : prises)
-    {
-        if (slot.state.load() != 1)
-            continue;
-        const bool fromMain = slot.source < 0 || slot.source >= kTracks;
-        if (fromMain && b.mainLeft == nullptr)
-            continue;
-        const float* l = fromMain ? b.mainLeft : captureL[(size_t) slot.source].data();
-        const float* r = fromMain ? (b.mainMono ? b.mainLeft : b.mainRight) : captureR[(size_t) slot.source].data();
-        for (int i = slot.start; i < b.n; ++i)
-        {
-            if (slot.skip > 0)
-            {
-                --slot.skip;
-                continue;
-            }
-            if (slot.phase == 0 && slot.written < (int) slot.buffer.size())
-                slot.buffer[(size_t) slot.written++] = l[i] * slot.mainL + r[i] * slot.mainR
-                                                       + inputCopyL[(size_t) i] * slot.inL + inputCopyR[(size_t) i] * slot.inR;
-            slot.phase = (slot.phase + 1) % std::max (slot.divisor, 1);
-            if (slot.remaining-- <= 1)
-            {
-                slot.state.store (2);
-                break;
-            }
-        }
-        slot.start = 0;
-    }
-}
-
-void TarvoAudioProcessor::preparerPrises()
-{
-    if (takesPrepared.load())
+    if (b.mainLeft == nullptr)
         return;
-    for (auto& slot : prises)
-    {
-        slot.buffer.assign ((size_t) std::ceil (24.5 * takeSampleRate), 0.0f);
-        slot.state.store (0);
-    }
-    takesPrepared.store (true);
+    tarvo::SourcesPrise sources;
+    sources.mainL = b.mainLeft;
+    sources.mainR = b.mainMono ? b.mainLeft : b.mainRight;
+    for (int t = 0; t < kTracks; ++t)
+        if ((captureMask >> t) & 1)
+        {
+            sources.trackL[(size_t) t] = captureL[(size_t) t].data();
+            sources.trackR[(size_t) t] = captureR[(size_t) t].data();
+        }
+    sources.inputL = inputCopyL.data();
+    sources.inputR = inputCopyR.data();
+    prises.enregistrer (sources, b.n);
 }
 
-void TarvoAudioProcessor::demarrerPrise (int, const tarvo::DemandePrise&, int) {}
-
-void TarvoAudioProcessor::servirPrises() {}
+void TarvoAudioProcessor::servirPrises()
+{
+    prises.preparerSiDemande (recorderMachine, requestedMachine);
+    const int player = tarvo::MachineRegistry::indexOfId ("rm_play");
+    for (auto& take : prises.collecter())
+    {
+        const int destination = std::clamp (take.destination, 0, kTracks - 1);
+        const auto folder = tarvo::dossierDesPrises (presetDirectory(), instanceId, takesFolderOverride);
+        auto delivered = tarvo::livrerPrise (std::move (take), saveTakes, takeCounters[(size_t) destination], folder);
+        poserEchantillon (destination, delivered.file, delivered.sample);
+        if (! tarvo::MachineRegistry::litUnEchantillon (requestedMachine[(size_t) destination].load()))
+            selectMachine (destination, player);
+        statusMessage = delivered.message;
+    }
+}

@@ -1,5 +1,7 @@
 #include "machines/MachineLayouts.h"
 
+#include "machines/fm/FmConfig.h"
+
 #include <algorithm>
 
 namespace tarvo
@@ -27,7 +29,6 @@ constexpr int kMs = ParamUnit::Milliseconds;
 constexpr int kSemi = ParamUnit::Semitones;
 constexpr int kPlain = ParamUnit::Plain;
 constexpr int kInt = ParamUnit::Integer;
-constexpr int kRatio = ParamUnit::FmRatio;
 constexpr int kSteps = ParamUnit::Steps;
 constexpr int kRetrig = ParamUnit::RetrigTime;
 constexpr int kDb = ParamUnit::Decibels;
@@ -96,66 +97,13 @@ constexpr ParamLayout kLayouts[kCatalogueSize] = {
         spec ("ratio", "Ratio", "RATIO", 0.35f, kPlain, 1.2f, 2.0f, kLinear),
         spec ("decay", "Decay", "DECAY", 0.4f, kMs, 10.0f, 300.0f, kLog),
         spec ("q", "Q", "Q", 0.4f, kPlain, 2.0f, 20.0f, kLinear)),
-    // 6 fm_kick
-    layout (
-        spec ("pitch", "Pitch", "PITCH", 0.57f, kHz, 26.0f, 110.0f, kLog),
-        spec ("ratio", "Ratio", "RATIO", 0.7f, kRatio, 0.5f, 2.0f, kLinear),
-        spec ("index", "Index", "INDEX", 0.66f, kPlain, 0.0f, 1.5f, kLinear),
-        spec ("idxdec", "Idx Dec", "IDEC", 0.67f, kMs, 3.0f, 60.0f, kLog),
-        spec ("fb", "Feedback", "FDBK", 0.44f, kPct, 0.0f, 100.0f, kLinear),
-        spec ("bend", "Bend", "BEND", 0.14f, kSemi, 0.0f, 36.0f, kLinear),
-        spec ("decay", "Decay", "DECAY", 0.47f, kMs, 60.0f, 1200.0f, kLog),
-        spec ("cutoff", "Cutoff", "CUTOF", 0.41f, kHz, 200.0f, 12000.0f, kLog)),
-    // 7 fm_snare
-    layout (
-        spec ("pitch", "Pitch", "PITCH", 0.16f, kHz, 120.0f, 400.0f, kLog),
-        spec ("ratio", "Ratio", "RATIO", 0.16f, kRatio, 3.5f, 7.3f, kLinear),
-        spec ("index", "Index", "INDEX", 0.86f, kPlain, 0.0f, 1.5f, kLinear),
-        spec ("idxdec", "Idx Dec", "IDEC", 0.9f, kMs, 5.0f, 120.0f, kLog),
-        spec ("fb", "Feedback", "FDBK", 0.39f, kPct, 0.0f, 100.0f, kLinear),
-        spec ("bend", "Bend", "BEND", 0.61f, kSemi, 0.0f, 24.0f, kLinear),
-        spec ("decay", "Decay", "DECAY", 0.77f, kMs, 40.0f, 600.0f, kLog),
-        spec ("cutoff", "Cutoff", "CUTOF", 0.67f, kHz, 300.0f, 16000.0f, kLog)),
-    // 8 fm_hat
-    layout (
-        spec ("pitch", "Pitch", "PITCH", 0.5f, kHz, 200.0f, 1200.0f, kLog),
-        spec ("ratio", "Ratio", "RATIO", 0.6f, kRatio, 5.0f, 11.7f, kLinear),
-        spec ("index", "Index", "INDEX", 0.55f, kPlain, 0.0f, 2.5f, kLinear),
-        spec ("idxdec", "Idx Dec", "IDEC", 0.2f, kMs, 2.0f, 60.0f, kLog),
-        spec ("fb", "Feedback", "FDBK", 0.6f, kPct, 0.0f, 100.0f, kLinear),
-        spec ("bend", "Bend", "BEND", 0.1f, kSemi, 0.0f, 12.0f, kLinear),
-        spec ("decay", "Decay", "DECAY", 0.3f, kMs, 6.0f, 1000.0f, kLog),
-        spec ("cutoff", "Cutoff", "CUTOF", 0.3f, kHz, 1000.0f, 16000.0f, kLog)),
-    // 9 fm_tom
-    layout (
-        spec ("pitch", "Pitch", "PITCH", 0.4f, kHz, 60.0f, 300.0f, kLog),
-        spec ("ratio", "Ratio", "RATIO", 0.5f, kRatio, 1.25f, 2.0f, kLinear),
-        spec ("index", "Index", "INDEX", 0.4f, kPlain, 0.0f, 0.8f, kLinear),
-        spec ("idxdec", "Idx Dec", "IDEC", 0.4f, kMs, 5.0f, 200.0f, kLog),
-        spec ("fb", "Feedback", "FDBK", 0.1f, kPct, 0.0f, 100.0f, kLinear),
-        spec ("bend", "Bend", "BEND", 0.3f, kSemi, 0.0f, 24.0f, kLinear),
-        spec ("decay", "Decay", "DECAY", 0.45f, kMs, 60.0f, 900.0f, kLog),
-        spec ("cutoff", "Cutoff", "CUTOF", 0.6f, kHz, 200.0f, 10000.0f, kLog)),
-    // 10 fm_cym
-    layout (
-        spec ("pitch", "Pitch", "PITCH", 0.45f, kHz, 200.0f, 900.0f, kLog),
-        spec ("ratio", "Ratio", "RATIO", 0.55f, kRatio, 4.0f, 13.0f, kLinear),
-        spec ("index", "Index", "INDEX", 0.6f, kPlain, 0.0f, 2.5f, kLinear),
-        spec ("idxdec", "Idx Dec", "IDEC", 0.5f, kMs, 20.0f, 800.0f, kLog),
-        spec ("fb", "Feedback", "FDBK", 0.7f, kPct, 0.0f, 100.0f, kLinear),
-        spec ("bend", "Bend", "BEND", 0.05f, kSemi, 0.0f, 12.0f, kLinear),
-        spec ("decay", "Decay", "DECAY", 0.5f, kMs, 200.0f, 4000.0f, kLog),
-        spec ("cutoff", "Cutoff", "CUTOF", 0.65f, kHz, 800.0f, 18000.0f, kLog)),
-    // 11 fm_perc
-    layout (
-        spec ("pitch", "Pitch", "PITCH", 0.45f, kHz, 50.0f, 2000.0f, kLog),
-        spec ("ratio", "Ratio", "RATIO", 0.4f, kRatio, 0.5f, 13.0f, kLinear),
-        spec ("index", "Index", "INDEX", 0.5f, kPlain, 0.0f, 2.0f, kLinear),
-        spec ("idxdec", "Idx Dec", "IDEC", 0.35f, kMs, 2.0f, 400.0f, kLog),
-        spec ("fb", "Feedback", "FDBK", 0.3f, kPct, 0.0f, 100.0f, kLinear),
-        spec ("bend", "Bend", "BEND", 0.2f, kSemi, 0.0f, 48.0f, kLinear),
-        spec ("decay", "Decay", "DECAY", 0.35f, kMs, 20.0f, 2000.0f, kLog),
-        spec ("cutoff", "Cutoff", "CUTOF", 0.7f, kHz, 100.0f, 18000.0f, kLog)),
+    // 6 .. 11: the FM presets
+    fmLayout (FmKickCfg::config),
+    fmLayout (FmSnareCfg::config),
+    fmLayout (FmHatCfg::config),
+    fmLayout (FmTomCfg::config),
+    fmLayout (FmCymCfg::config),
+    fmLayout (FmPercCfg::config),
     // 12 ut_sine
     layout (
         spec ("pitch", "Pitch", "PITCH", 0.35f, kHz, 20.0f, 2000.0f, kLog),

@@ -18,13 +18,10 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
 
 private:
     void silence();
 
-    double sampleRate = 48000.0;
-    bool active = false;
     float gain = 0.0f;
     float burstCoefficient = 0.0f;
     float tailCoefficient = 0.0f;

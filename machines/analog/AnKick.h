@@ -17,13 +17,10 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
 
 private:
     void silence();
 
-    double sampleRate = 48000.0;
-    bool active = false;
     float velocity = 0.0f;
     float morph = 0.0f;
     float amplitudeCoefficient = 0.0f;

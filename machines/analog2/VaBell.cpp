@@ -13,7 +13,7 @@ constexpr float kBandpassDamping = 0.7142857f; // Q 1.4
 } // namespace
 
 VaBell::VaBell()
-    : CatalogueMachine (64)
+    : CatalogueMachine (64, va::kInitialRate)
 {
 }
 
@@ -45,7 +45,7 @@ void VaBell::trigger (float v)
     bandpass.setDamping (2600.0f * m * std::exp2 (2.0f * values[kTone] - 1.0f), kBandpassDamping);
     bandpass.clear();
     envelope1 = 0.6f;
-    factor1 = va::decay60 (0.035 * sampleRate);
+    factor1 = dsp::fall60 (0.035 * sampleRate);
     envelope2 = 0.4f;
     factor2 = va::decay60Ms (physical (kDecay), sampleRate);
     velocity = clampUnit (v);

@@ -16,7 +16,6 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
 
 private:
     void silence();
@@ -25,13 +24,11 @@ private:
     float phase2 = 0.0f;
     float increment1 = 0.0f;
     float increment2 = 0.0f;
-    double sampleRate = va::kInitialRate;
     float envelope1 = 0.0f;
     float envelope2 = 0.0f;
     float factor1 = 0.0f;
     float factor2 = 0.0f;
     float velocity = 0.0f;
-    bool active = false;
     dsp::Svf bandpass;
 };
 } // namespace tarvo

@@ -14,7 +14,7 @@ constexpr float kBandpassDamping = 0.625f;
 } // namespace
 
 VaClap::VaClap()
-    : CatalogueMachine (63)
+    : CatalogueMachine (63, va::kInitialRate)
 {
 }
 

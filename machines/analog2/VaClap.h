@@ -18,13 +18,11 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
 
 private:
     void silence();
     float burstLevel() const;
 
-    double sampleRate = va::kInitialRate;
     int counter = 0;
     int claps = 0;
     int spacing = 0;
@@ -33,7 +31,6 @@ private:
     float tailLevel = 0.0f;
     float tailEnvelope = 0.0f;
     float velocity = 0.0f;
-    bool active = false;
     dsp::Svf noiseFilter;
     std::uint32_t rng = va::kClapSeed;
 };

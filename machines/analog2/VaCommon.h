@@ -1,5 +1,7 @@
 #pragma once
 
+#include "machines/dsp/Envelope.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,11 +23,8 @@ constexpr std::uint32_t kClapSeed = 49577u;
 // Damping of the high-passes (Q 0.707).
 constexpr float kHighpassDamping = 1.4144272f;
 
-// Per-sample factor falling by 60 dB over the given samples (at least one).
-inline float decay60 (double samples) { return static_cast<float> (std::exp (-6.9078 / std::max (samples, 1.0))); }
-
 // Per-sample factor falling by 60 dB over a time in milliseconds.
-inline float decay60Ms (float ms, double sampleRate) { return decay60 (ms * 0.001 * sampleRate); }
+inline float decay60Ms (float ms, double sampleRate) { return dsp::fall60 (ms * 0.001 * sampleRate); }
 
 // Phase increment of a frequency, at most 0.45.
 inline double increment (double hz, double sampleRate) { return std::min (hz / sampleRate, 0.45); }

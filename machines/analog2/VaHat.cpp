@@ -18,7 +18,7 @@ constexpr float kBandpassDamping = 0.4f;
 } // namespace
 
 VaHat::VaHat()
-    : CatalogueMachine (62)
+    : CatalogueMachine (62, va::kInitialRate)
 {
 }
 

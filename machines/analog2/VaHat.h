@@ -20,20 +20,17 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
 
 private:
     void silence();
 
     float phases[kOscillators] {};
     float increments[kOscillators] {};
-    double sampleRate = va::kInitialRate;
     float envelope = 0.0f;
     float envelopeFactor = 0.0f;
     float noiseAmount = 0.0f;
     float velocity = 0.0f;
     float gainCompensation = 1.0f;
-    bool active = false;
     dsp::Svf bandpass1;
     dsp::Svf bandpass2;
     dsp::Svf highpass;

@@ -10,11 +10,10 @@ namespace tarvo
 namespace
 {
 enum Param { kPitch, kDecay, kSweep, kStyle, kAttack, kTone, kDrive };
-constexpr double kTwoPi = 6.28318530717958647692;
 } // namespace
 
 VaKick::VaKick()
-    : CatalogueMachine (60)
+    : CatalogueMachine (60, va::kInitialRate)
 {
 }
 
@@ -42,7 +41,7 @@ void VaKick::trigger (float v)
     pitchFactor = static_cast<float> (std::exp (-1.0 / (std::pow (0.15, style) * 0.04 * sampleRate)));
     clickFactor = static_cast<float> (std::exp (-1.0 / (0.0015 * sampleRate)));
     clickLevel = (0.25f + 0.75f * style) * values[kAttack];
-    clickCoefficient = static_cast<float> (1.0 - std::exp (-kTwoPi * 800.0 * std::pow (12.0, values[kTone]) / sampleRate));
+    clickCoefficient = static_cast<float> (1.0 - std::exp (-dsp::kTwoPi * 800.0 * std::pow (12.0, values[kTone]) / sampleRate));
     drive = 1.0f + 6.0f * values[kDrive];
     driveNorm = std::tanh (drive);
     velocity = clampUnit (v);

@@ -17,12 +17,10 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
 
 private:
     void silence();
 
-    double sampleRate = va::kInitialRate;
     double phase = 0.0;
     float base = 50.0f;
     float sweep = 12.0f;
@@ -38,7 +36,6 @@ private:
     float pitchEnvelope = 0.0f;
     float clickEnvelope = 0.0f;
     float clickState = 0.0f;
-    bool active = false;
     std::uint32_t rng = va::kKickSeed;
 };
 } // namespace tarvo

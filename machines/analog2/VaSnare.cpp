@@ -13,7 +13,7 @@ enum Param { kPitch, kDecay, kSnap, kNoiseDecay, kTone, kStyle, kBend };
 } // namespace
 
 VaSnare::VaSnare()
-    : CatalogueMachine (61)
+    : CatalogueMachine (61, va::kInitialRate)
 {
 }
 

@@ -18,12 +18,10 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
 
 private:
     void silence();
 
-    double sampleRate = va::kInitialRate;
     double phase1 = 0.0;
     double phase2 = 0.0;
     float base = 180.0f;
@@ -38,7 +36,6 @@ private:
     float toneEnvelope = 0.0f;
     float noiseEnvelope = 0.0f;
     float bendEnvelope = 0.0f;
-    bool active = false;
     dsp::Svf noiseFilter;
     std::uint32_t rng = va::kSnareSeed;
 };

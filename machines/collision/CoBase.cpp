@@ -8,8 +8,10 @@
 
 namespace tarvo
 {
-CoBase::CoBase (int slot_, float baseBankGain_, bool rateScaling_, float rattleWeight_, float outputGain_)
+CoBase::CoBase (int slot_, const float* ratios_, float baseBankGain_, bool rateScaling_, float rattleWeight_,
+               float outputGain_)
     : CatalogueMachine (slot_),
+      ratios (ratios_),
       baseBankGain (baseBankGain_),
       rateScaling (rateScaling_),
       rattleWeight (rattleWeight_),
@@ -37,8 +39,7 @@ void CoBase::reset()
     peak = 0.0f;
     counter = 0;
     noise.amplitude = 0.0f;
-    bank.clearStates();
-    std::fill (bank.gains, bank.gains + modal::kModes, 0.0f);
+    bank.clear();
     noiseFilter.clear();
     strands.clearStates();
 }
@@ -47,7 +48,7 @@ void CoBase::trigger (float v)
 {
     const float pitch = physical (0);
     const float decayMs = physical (1);
-    bank.set (pitch, ratios(), 1.0f, decayMs / 1000.0f, values[2], 0.6f, true);
+    bank.set (pitch, ratios, 1.0f, decayMs / 1000.0f, values[2], 0.6f, true);
 
     const float hard = values[3];
     const float burstMs = 3.5f * (1.0f - hard) + 0.25f;
@@ -101,11 +102,7 @@ void CoBase::process (float* out, int n)
     }
 }
 
-CoSnare::CoSnare() : CoBase (35, 17.314f, false, 0.8408f, 0.206f) {}
+CoSnare::CoSnare() : CoBase (35, modal::kMembrane, 17.314f, false, 0.8408f, 0.206f) {}
 
-const float* CoSnare::ratios() const { return modal::kMembrane; }
-
-CoBuzz::CoBuzz() : CoBase (36, 14.76f, true, 0.4089f, 0.2612f) {}
-
-const float* CoBuzz::ratios() const { return collision::kBarreau; }
+CoBuzz::CoBuzz() : CoBase (36, collision::kBarreau, 14.76f, true, 0.4089f, 0.2612f) {}
 } // namespace tarvo

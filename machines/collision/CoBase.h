@@ -18,15 +18,13 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
-
-    // The five mode ratios of the body.
-    virtual const float* ratios() const = 0;
 
 protected:
-    CoBase (int slot, float baseBankGain, bool rateScaling, float rattleWeight, float outputGain);
+    // ratios: the five mode ratios of the body.
+    CoBase (int slot, const float* ratios, float baseBankGain, bool rateScaling, float rattleWeight, float outputGain);
 
 private:
+    const float* const ratios;
     const float baseBankGain;
     const bool rateScaling;
     const float rattleWeight;
@@ -40,13 +38,11 @@ private:
     collision::NoiseBurst noise;
     dsp::Svf noiseFilter;
     collision::Brins strands;
-    double sampleRate = 48000.0;
     float envelope = 0.0f;
     float envelopeFactor = 0.0f;
     float velocity = 0.0f;
     float buzz = 0.0f;
     float peak = 0.0f;
-    bool active = false;
     std::uint32_t triggerCount = 0;
 };
 
@@ -55,7 +51,6 @@ class CoSnare final : public CoBase
 {
 public:
     CoSnare();
-    const float* ratios() const override;
 };
 
 // "co_buzz": a bar with a buzzing rattle.
@@ -63,6 +58,5 @@ class CoBuzz final : public CoBase
 {
 public:
     CoBuzz();
-    const float* ratios() const override;
 };
 } // namespace tarvo

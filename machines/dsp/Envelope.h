@@ -1,5 +1,8 @@
 #pragma once
 
+#include "machines/dsp/Oscillators.h"
+
+#include <algorithm>
 #include <cmath>
 
 // Coefficient forms of the envelopes: a per-sample multiplier reaching a level after T seconds.
@@ -23,6 +26,15 @@ inline float c60 (double seconds, double sampleRate) { return decayCoefficient (
 
 // Falls by 60 dB in T, with -ln 1000 to float precision.
 inline float c60Exact (double seconds, double sampleRate) { return decayCoefficient (kLn1000, seconds, sampleRate); }
+
+// Falls by 60 dB over the given samples (at least one), with -6.9078 in double precision.
+inline float fall60 (double samples) { return static_cast<float> (std::exp (-6.9078 / std::max (samples, 1.0))); }
+
+// The step of a one-pole low-pass at cutoff Hz: y += (x - y) * step.
+inline float onePoleStep (double cutoff, double sampleRate)
+{
+    return 1.0f - static_cast<float> (std::exp (-kTwoPi * cutoff / sampleRate));
+}
 
 // Falls to 1/e in T.
 inline float cE (double seconds, double sampleRate) { return decayCoefficient (-1.0f, seconds, sampleRate); }

@@ -2,9 +2,25 @@
 
 #include <cmath>
 
-// The anti-aliased square and the polynomial sine shared by the machines.
+// The anti-aliased square, the polynomial sine and the phase step shared by the machines.
 namespace tarvo::dsp
 {
+constexpr double kTwoPi = 6.283185307179586;
+
+// Advances a phase by its increment, losing 1 when it reaches 1.
+inline void advancePhase (float& p, float dt)
+{
+    p += dt;
+    if (p >= 1.0f)
+        p -= 1.0f;
+}
+
+inline void advancePhase (double& p, double dt)
+{
+    p += dt;
+    if (p >= 1.0)
+        p -= 1.0;
+}
 // The polyBLEP correction at phase t for a phase increment d.
 inline float polyBlep (float t, float d)
 {

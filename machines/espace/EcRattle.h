@@ -26,7 +26,6 @@ public:
 private:
     espace::Cliquetis rattle;
     espace::Piece room;
-    double sampleRate = 48000.0;
     float envelope = 0.0f;
     float envelopeFactor = 0.0f;
     float velocity = 0.0f;

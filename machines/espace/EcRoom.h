@@ -30,7 +30,6 @@ private:
     espace::Piece room;
     collision::NoiseBurst noise;
     dsp::Svf noiseFilter;
-    double sampleRate = 48000.0;
     float excitation = 0.0f;
     float excitationFactor = 0.0f;
     float velocity = 0.0f;

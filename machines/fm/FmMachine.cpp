@@ -27,26 +27,9 @@ void wrapOnce (float& phase)
 }
 } // namespace
 
-FmMachine::FmMachine (const FmConfig& preset)
-    : config (preset),
-      parameters (layoutFor (preset))
+FmMachine::FmMachine (int catalogueSlot, const FmConfig& preset)
+    : CatalogueMachine (catalogueSlot), config (preset)
 {
-}
-
-ParamLayout FmMachine::layoutFor (const FmConfig& c)
-{
-    ParamLayout layout;
-    layout.count = 8;
-    const float* d = c.defaults;
-    layout.specs[0] = { "pitch", "Pitch", "PITCH", d[0], ParamUnit::Hertz, c.pitchMin, c.pitchMax, true };
-    layout.specs[1] = { "ratio", "Ratio", "RATIO", d[1], ParamUnit::FmRatio, c.ratioMin, c.ratioMax };
-    layout.specs[2] = { "index", "Index", "INDEX", d[2], ParamUnit::Plain, 0.0f, c.indexMax };
-    layout.specs[3] = { "idxdec", "Idx Dec", "IDEC", d[3], ParamUnit::Milliseconds, c.indexDecayMin, c.indexDecayMax, true };
-    layout.specs[4] = { "fb", "Feedback", "FDBK", d[4], ParamUnit::Percent, 0.0f, 100.0f };
-    layout.specs[5] = { "bend", "Bend", "BEND", d[5], ParamUnit::Semitones, 0.0f, c.bendMax };
-    layout.specs[6] = { "decay", "Decay", "DECAY", d[6], ParamUnit::Milliseconds, c.decayMin, c.decayMax, true };
-    layout.specs[7] = { "cutoff", "Cutoff", "CUTOF", d[7], ParamUnit::Hertz, c.cutoffMin, c.cutoffMax, true };
-    return layout;
 }
 
 void FmMachine::prepare (double rate, int /*maxBlock*/)
@@ -68,7 +51,7 @@ void FmMachine::reset()
 
 void FmMachine::trigger (float vel)
 {
-    const float* p = parameters.values;
+    const float* p = values.values;
     endFrequency = logRange (config.pitchMin, config.pitchMax, p[0]);
     startFrequency = endFrequency * std::pow (2.0f, clampUnit (p[5]) * config.bendMax / 12.0f);
 

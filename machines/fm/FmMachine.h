@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Svf.h"
 #include "machines/fm/FmConfig.h"
 
@@ -10,27 +10,18 @@ namespace tarvo
 {
 // Two-operator FM drum voice: a feedback sine modulator driving a sine carrier
 // with a pitch sweep, through a low- or high-pass filter; the preset sets the ranges.
-class FmMachine : public Machine
+class FmMachine : public CatalogueMachine
 {
 public:
-    explicit FmMachine (const FmConfig& preset);
-
-    // The eight parameter specs of a preset (shared with the catalogue).
-    static ParamLayout layoutFor (const FmConfig& preset);
+    FmMachine (int slot, const FmConfig& preset);
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
-    ParamLayout params() const override { return layoutFor (config); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
     FmConfig config;
-    ParamValues parameters;
-    double sampleRate = 48000.0;
-    bool active = false;
     float velocity = 0.0f;
     float ratio = 1.0f;
     float modIndex = 0.0f;
@@ -57,7 +48,7 @@ class FmMachineT final : public FmMachine
 {
 public:
     FmMachineT()
-        : FmMachine (Preset::config)
+        : FmMachine (Preset::slot, Preset::config)
     {
     }
 

@@ -13,8 +13,8 @@ constexpr float kEvenWeight = 0.7f;
 constexpr float kPeakRelease = 0.99995f;
 } // namespace
 
-FrBase::FrBase (int slot_, bool bendMode_, float outputGain_)
-    : CatalogueMachine (slot_), bendMode (bendMode_), outputGain (outputGain_)
+FrBase::FrBase (int slot_, const float* ratios_, bool bendMode_, float outputGain_)
+    : CatalogueMachine (slot_), ratios (ratios_), bendMode (bendMode_), outputGain (outputGain_)
 {
 }
 
@@ -35,8 +35,7 @@ void FrBase::reset()
     smoothed = lastOutput = peak = 0.0f;
     updateCountdown = 0;
     pendingStrike = 0.0f;
-    bank.clearStates();
-    std::fill (bank.gains, bank.gains + modal::kModes, 0.0f);
+    bank.clear();
     roughnessNoise = 0.0f;
 }
 
@@ -77,7 +76,7 @@ void FrBase::trigger (float v)
 
 void FrBase::retune (float frequency, bool clear)
 {
-    bank.set (frequency, ratios(), blend, decaySeconds, damping, kEvenWeight, clear);
+    bank.set (frequency, ratios, blend, decaySeconds, damping, kEvenWeight, clear);
 }
 
 float FrBase::strokeLevel()
@@ -141,11 +140,7 @@ void FrBase::process (float* out, int n)
     }
 }
 
-FrCuica::FrCuica() : FrBase (37, true, 0.1899f) {}
+FrCuica::FrCuica() : FrBase (37, modal::kMembrane, true, 0.1899f) {}
 
-const float* FrCuica::ratios() const { return modal::kMembrane; }
-
-FrBowl::FrBowl() : FrBase (38, false, 0.4508f) {}
-
-const float* FrBowl::ratios() const { return modal::kPlaque; }
+FrBowl::FrBowl() : FrBase (38, modal::kPlaque, false, 0.4508f) {}
 } // namespace tarvo

@@ -16,19 +16,17 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
-
-    // The five mode ratios of the body.
-    virtual const float* ratios() const = 0;
 
 protected:
-    FrBase (int slot, bool bendMode, float outputGain);
+    // ratios: the five mode ratios of the body.
+    FrBase (int slot, const float* ratios, bool bendMode, float outputGain);
 
 private:
     void retune (float frequency, bool clear);
     float strokeLevel();
     float friction (float relativeVelocity);
 
+    const float* const ratios;
     const bool bendMode;
     const float outputGain;
 
@@ -42,7 +40,6 @@ private:
     float strokePhase = 1.0f;
     float strokeIncrement = 1.0f;
     float attackFraction = 0.1f;
-    double sampleRate = 48000.0;
     float fundamental = 200.0f;
     float decaySeconds = 0.5f;
     float damping = 0.4f;
@@ -57,7 +54,6 @@ private:
     float pendingStrike = 0.0f;
     int updateInterval = 64;
     int updateCountdown = 0;
-    bool active = false;
     std::uint32_t triggerCount = 0;
 };
 
@@ -66,7 +62,6 @@ class FrCuica final : public FrBase
 {
 public:
     FrCuica();
-    const float* ratios() const override;
 };
 
 // "fr_bowl": a bowed plate; its eighth parameter blends harmonic and plate ratios.
@@ -74,6 +69,5 @@ class FrBowl final : public FrBase
 {
 public:
     FrBowl();
-    const float* ratios() const override;
 };
 } // namespace tarvo

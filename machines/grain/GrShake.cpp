@@ -1,6 +1,5 @@
 #include "machines/grain/GrShake.h"
 
-
 namespace tarvo
 {
 void GrShake::prepare (double rate, int)

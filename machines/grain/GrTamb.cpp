@@ -1,6 +1,5 @@
 #include "machines/grain/GrTamb.h"
 
-
 namespace tarvo
 {
 void GrTamb::prepare (double rate, int)

@@ -20,16 +20,13 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
 
 private:
     grain::Cloud jingles;
     grain::Cloud rattle;
     grain::ReverseEnvelope envelope;
-    double sampleRate = 48000.0;
     float velocity = 0.0f;
     float rattleAmount = 0.0f;
-    bool active = false;
     std::uint32_t triggerCount = 0;
 };
 } // namespace tarvo

@@ -1,7 +1,5 @@
 #include "machines/hybrid/HyKick.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
@@ -23,11 +21,7 @@ constexpr float kClickSeconds = 0.0015f;
 constexpr float kEndLevel = 1.0e-4f;
 } // namespace
 
-HyKick::HyKick() : parameters (params()) {}
-
-ParamLayout HyKick::params() const { return catalogueLayout (kHyKickSlot); }
-
-float HyKick::value (int index) const { return physicalValue (params().specs[index], parameters[index]); }
+HyKick::HyKick() : CatalogueMachine (kHyKickSlot) {}
 
 void HyKick::prepare (double rate, int)
 {
@@ -56,19 +50,19 @@ void HyKick::silence()
 
 void HyKick::trigger (float vel)
 {
-    const float decaySeconds = value (Decay) * 0.001f;
+    const float decaySeconds = physical (Decay) * 0.001f;
 
-    endFrequency = value (Pitch);
-    startFrequency = endFrequency * std::exp2 (value (Bend) / 12.0f);
+    endFrequency = physical (Pitch);
+    startFrequency = endFrequency * std::exp2 (physical (Bend) / 12.0f);
     pitchEnvelope = 1.0f;
     pitchCoefficient = dsp::c60 (std::min (decaySeconds / 4.0f, kMaxGlideSeconds), sampleRate);
     phase = 0.0f;
-    shaper.setAmount (parameters[Harm]);
+    shaper.setAmount (values[Harm]);
     amplitude = 1.0f;
     amplitudeCoefficient = dsp::c60 (decaySeconds, sampleRate);
-    noiseLevel = parameters[Nois];
-    burst.start (value (NDecay) * 0.001f, dsp::noteSeed (dsp::reseed::kHyKick, triggerCounter));
-    clickLevel = parameters[Click];
+    noiseLevel = values[Nois];
+    burst.start (physical (NDecay) * 0.001f, dsp::noteSeed (dsp::reseed::kHyKick, triggerCounter));
+    clickLevel = values[Click];
     clickEnvelope = 1.0f;
     clickCoefficient = dsp::c60 (kClickSeconds, sampleRate);
     clickPhase = 0.0f;

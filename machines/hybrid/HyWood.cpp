@@ -1,7 +1,5 @@
 #include "machines/hybrid/HyWood.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
@@ -22,11 +20,7 @@ constexpr float kTickSeconds = 0.003f;
 constexpr float kEndLevel = 1.0e-4f;
 } // namespace
 
-HyWood::HyWood() : parameters (params()) {}
-
-ParamLayout HyWood::params() const { return catalogueLayout (kHyWoodSlot); }
-
-float HyWood::value (int index) const { return physicalValue (params().specs[index], parameters[index]); }
+HyWood::HyWood() : CatalogueMachine (kHyWoodSlot) {}
 
 void HyWood::prepare (double rate, int)
 {
@@ -61,16 +55,16 @@ void HyWood::strike (float level)
 
 void HyWood::trigger (float vel)
 {
-    frequency = value (Pitch);
-    shaper.setAmount (parameters[Harm]);
-    decayCoefficient = dsp::c60 (value (Decay) * 0.001f, sampleRate);
-    noiseLevel = parameters[Nois];
+    frequency = physical (Pitch);
+    shaper.setAmount (values[Harm]);
+    decayCoefficient = dsp::c60 (physical (Decay) * 0.001f, sampleRate);
+    noiseLevel = values[Nois];
     strike (1.0f);
-    secondHitLevel = parameters[Dual];
+    secondHitLevel = values[Dual];
 
     if (secondHitLevel > 0.0f)
     {
-        const double delaySamples = (double) value (DTime) * 0.001 * sampleRate;
+        const double delaySamples = (double) physical (DTime) * 0.001 * sampleRate;
         samplesToSecondHit = std::max (1, (int32_t) std::lround (delaySamples));
         secondHitDone = false;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/NoiseClick.h"
 #include "machines/hybrid/HarmonicShaper.h"
 
@@ -11,7 +11,7 @@ namespace tarvo
 
 // Hybrid wood block: a shaped sine with a noise tick and an optional second
 // hit at the "dual" level after the "dtime" delay.
-class HyWood final : public Machine
+class HyWood final : public CatalogueMachine
 {
 public:
     HyWood();
@@ -20,19 +20,13 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
-    ParamLayout params() const override;
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
     void silence();
     void strike (float level);
 
-    ParamValues parameters;
     HarmonicShaper shaper;
     dsp::NoiseClick tick;
-    double sampleRate = 48000.0;
     float envelope = 0.0f;
     float decayCoefficient = 0.0f;
     float phase = 0.0f;
@@ -42,7 +36,6 @@ private:
     float velocity = 0.0f;
     int32_t samplesToSecondHit = 0;
     bool secondHitDone = true;
-    bool active = false;
     uint32_t triggerCounter = 0;
 };
 

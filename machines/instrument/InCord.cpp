@@ -1,8 +1,8 @@
 #include "machines/instrument/InCord.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/DelayRead.h"
 #include "machines/dsp/Noise.h"
+#include "machines/dsp/Oscillators.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,20 +13,14 @@ namespace
 {
 constexpr std::uint32_t kNoteSeed = 49363u;
 constexpr float kEndLevel = 1.0e-5f;
-constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kPitch, kDecay, kDamping, kPosition, kHardness, kStiffness };
 
 constexpr int kSlot = 59;
 } // namespace
 
-const ParamLayout& InCord::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 InCord::InCord()
-    : BasicMachine (layout())
+    : CatalogueMachine (kSlot, 192000.0)
 {
 }
 
@@ -54,7 +48,7 @@ void InCord::reset()
 
 float InCord::loopDelay (double pitch, double rate, float dampingCoeff, float allpassCoeff, float longest)
 {
-    const double w = kTwoPi * pitch / rate;
+    const double w = dsp::kTwoPi * pitch / rate;
     const double a = allpassCoeff;
     const double phase = std::atan2 (std::sin (w) * (a * a - 1.0), 2.0 * a + (1.0 + a * a) * std::cos (w));
     double allpassDelay = -4.0 * phase / w;
@@ -72,12 +66,12 @@ void InCord::trigger (float velocity)
     if (line.empty())
         return;
 
-    const double pitch = p.physical (kPitch);
-    damping = 1.0f - 0.9f * p.fraction (kDamping);
-    allpass = -0.6f * p.fraction (kStiffness);
+    const double pitch = physical (kPitch);
+    damping = 1.0f - 0.9f * fraction (kDamping);
+    allpass = -0.6f * fraction (kStiffness);
     delay = loopDelay (pitch, sampleRate, damping, allpass, static_cast<float> (line.size()) - 4.0f);
-    loopGain = static_cast<float> (std::pow (10.0, -3.0 / std::max (pitch * p.seconds (kDecay), 1.0)));
-    excite (clampUnit (velocity), p.fraction (kHardness), p.fraction (kPosition));
+    loopGain = static_cast<float> (std::pow (10.0, -3.0 / std::max (pitch * seconds (kDecay), 1.0)));
+    excite (clampUnit (velocity), fraction (kHardness), fraction (kPosition));
     peak = 1.0f;
     active = true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,12 +9,10 @@ namespace tarvo
 {
 // Plucked string: a fractional-delay loop with damping and all-pass stiffness,
 // excited by a filtered noise burst combed at the pick position.
-class InCord : public BasicMachine
+class InCord : public CatalogueMachine
 {
 public:
     InCord();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;

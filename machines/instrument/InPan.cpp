@@ -1,11 +1,10 @@
 #include "machines/instrument/InPan.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Noise.h"
+#include "machines/dsp/Oscillators.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace tarvo
 {
@@ -14,20 +13,14 @@ namespace
 constexpr std::uint32_t kNoteSeed = 39441u;
 constexpr float kExciterEnd = 1.0e-6f;
 constexpr float kEndLevel = 1.0e-5f;
-constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kPitch, kDecay, kHardness, kTune, kPosition, kDamping };
 
 constexpr int kSlot = 58;
 } // namespace
 
-const ParamLayout& InPan::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 InPan::InPan()
-    : BasicMachine (layout())
+    : CatalogueMachine (kSlot, 192000.0)
 {
 }
 
@@ -40,8 +33,7 @@ void InPan::prepare (double rate, int /*maxBlock*/)
 
 void InPan::reset()
 {
-    bank.clearStates();
-    std::fill (std::begin (bank.gains), std::end (bank.gains), 0.0f);
+    bank.clear();
     exciter = 0.0f;
     low1 = low2 = 0.0f;
     peak = 0.0f;
@@ -50,12 +42,12 @@ void InPan::reset()
 
 void InPan::trigger (float velocity)
 {
-    bank.set (p.physical (kPitch), instrument::kPan, p.fraction (kTune), static_cast<float> (p.seconds (kDecay)),
-              p.fraction (kDamping), p.fraction (kPosition), false);
-    const double hard = p.fraction (kHardness);
+    bank.set (physical (kPitch), instrument::kPan, fraction (kTune), static_cast<float> (seconds (kDecay)),
+              fraction (kDamping), fraction (kPosition), false);
+    const double hard = fraction (kHardness);
     exciter = clampUnit (velocity);
     exciterDecay = static_cast<float> (std::exp (-1.0 / std::max (0.006 * std::pow (1.0 / 15.0, hard) * sampleRate, 1.0)));
-    lowStep = 1.0f - static_cast<float> (std::exp (-kTwoPi * 120.0 * std::pow (100.0, hard) / sampleRate));
+    lowStep = 1.0f - static_cast<float> (std::exp (-dsp::kTwoPi * 120.0 * std::pow (100.0, hard) / sampleRate));
     noise = kNoteSeed;
     peak = 1.0f;
     active = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/modal/ModalBank.h"
 
 #include <cstdint>
@@ -14,12 +14,10 @@ constexpr float kPan[modal::kModes] = { 1.0f, 2.0f, 3.0f, 4.37f, 5.81f };
 } // namespace instrument
 
 // Handpan: a filtered noise strike on five resonant modes.
-class InPan : public BasicMachine
+class InPan : public CatalogueMachine
 {
 public:
     InPan();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;

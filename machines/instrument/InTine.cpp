@@ -1,6 +1,6 @@
 #include "machines/instrument/InTine.h"
 
-#include "machines/MachineLayouts.h"
+#include "machines/dsp/Envelope.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -14,15 +14,11 @@ namespace
 constexpr std::uint32_t kNoteSeed = 28981u;
 constexpr double kBellRatio = 6.267;
 constexpr float kEndLevel = 1.0e-5f;
-constexpr double kTwoPi = 6.283185307179586;
 const float kBarkNorm = std::tanh (1.4f);
 
 enum : int { kPitch, kHammer, kDecay, kBell, kBark, kTremolo, kRate };
 
 constexpr int kSlot = 57;
-
-// Falls by 60 dB over the given samples (at least one).
-float fall60 (double samples) { return static_cast<float> (std::exp (-6.9078 / std::max (samples, 1.0))); }
 
 void advance (double& phase, double step)
 {
@@ -32,13 +28,8 @@ void advance (double& phase, double step)
 }
 } // namespace
 
-const ParamLayout& InTine::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 InTine::InTine()
-    : BasicMachine (layout())
+    : CatalogueMachine (kSlot, 192000.0)
 {
     setRate (sampleRate);
 }
@@ -46,7 +37,7 @@ InTine::InTine()
 void InTine::setRate (double rate)
 {
     sampleRate = rate;
-    dcStep = 1.0f - static_cast<float> (std::exp (-kTwoPi * 20.0 / rate));
+    dcStep = dsp::onePoleStep (20.0, rate);
 }
 
 void InTine::prepare (double rate, int /*maxBlock*/)
@@ -66,19 +57,19 @@ void InTine::reset()
 void InTine::trigger (float velocity)
 {
     const float vel = clampUnit (velocity);
-    const float hard = p.fraction (kHammer);
-    const double decaySamples = p.seconds (kDecay) * sampleRate;
-    fundamental = p.physical (kPitch);
+    const float hard = fraction (kHammer);
+    const double decaySamples = seconds (kDecay) * sampleRate;
+    fundamental = physical (kPitch);
     bellAudible = kBellRatio * fundamental < 0.45 * sampleRate;
-    decay0 = fall60 (decaySamples);
-    decay1 = fall60 (decaySamples / 8.0);
-    decayHammer = fall60 (0.004 * sampleRate);
+    decay0 = dsp::fall60 (decaySamples);
+    decay1 = dsp::fall60 (decaySamples / 8.0);
+    decayHammer = dsp::fall60 (0.004 * sampleRate);
     amp0 = vel;
-    amp1 = 0.8f * p.fraction (kBell) * vel * (0.25f + 0.75f * hard * (0.4f + 0.6f * vel));
+    amp1 = 0.8f * fraction (kBell) * vel * (0.25f + 0.75f * hard * (0.4f + 0.6f * vel));
     ampHammer = 0.12f * hard * vel;
-    bark = (0.5f + 0.5f * vel) * p.fraction (kBark);
-    tremDepth = p.fraction (kTremolo);
-    tremStep = static_cast<float> (p.physical (kRate) / sampleRate);
+    bark = (0.5f + 0.5f * vel) * fraction (kBark);
+    tremDepth = fraction (kTremolo);
+    tremStep = static_cast<float> (physical (kRate) / sampleRate);
     noise = kNoteSeed;
     phase0 = phase1 = 0.0;
     active = true;

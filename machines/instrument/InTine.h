@@ -1,18 +1,16 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 
 #include <cstdint>
 
 namespace tarvo
 {
 // Electric-piano tine: two sine partials, hammer noise, "bark" saturation and tremolo.
-class InTine : public BasicMachine
+class InTine : public CatalogueMachine
 {
 public:
     InTine();
-
-    static const ParamLayout& layout();
 
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;

@@ -1,7 +1,5 @@
 #include "machines/metal/MtCym.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 
 #include <algorithm>
@@ -21,11 +19,7 @@ constexpr float kPeakSeconds = 0.03f;
 constexpr float kOutputGain = 0.233f;
 } // namespace
 
-MtCym::MtCym() : parameters (params()) {}
-
-ParamLayout MtCym::params() const { return catalogueLayout (kMtCymSlot); }
-
-float MtCym::value (int index) const { return physicalValue (params().specs[index], parameters[index]); }
+MtCym::MtCym() : CatalogueMachine (kMtCymSlot) {}
 
 void MtCym::prepare (double rate, int)
 {
@@ -49,11 +43,11 @@ void MtCym::reset()
 
 void MtCym::trigger (float vel)
 {
-    const float size = value (Size);
-    const float top = parameters[Top];
-    const float rich = parameters[Rich];
+    const float size = physical (Size);
+    const float top = values[Top];
+    const float rich = values[Rich];
 
-    cluster.tune (size, 0.7f + 0.75f * parameters[Ttun]);
+    cluster.tune (size, 0.7f + 0.75f * values[Ttun]);
     for (int i = 0; i < metal::kOscillators; ++i)
         cluster.weights[i] = i < metal::kGroupSize ? 1.0f : top;
     cluster.gainA = cluster.gainB = 1.0f / std::sqrt (3.0f + 3.0f * top * top);
@@ -62,17 +56,17 @@ void MtCym::trigger (float vel)
     cluster.startPhases();
 
     const float peakFrequency = std::min (7.0f * size, kMaxPeak);
-    highPass.set (value (Hpf), 0.8f);
+    highPass.set (physical (Hpf), 0.8f);
     peakBand.set (peakFrequency, 9.0f);
     highPass.clear();
     peakBand.clear();
     peakNormalisation = (float) (0.03 * sampleRate / peakFrequency);
 
-    const float decaySeconds = value (Decay) * 0.001f;
+    const float decaySeconds = physical (Decay) * 0.001f;
     coefficientA = dsp::c60 (decaySeconds, sampleRate);
     coefficientB = dsp::c60 (0.45f * decaySeconds, sampleRate);
     coefficientC = dsp::c60 (kPeakSeconds, sampleRate);
-    peakAmount = parameters[Peak];
+    peakAmount = values[Peak];
     envelopeA = envelopeB = envelopeC = 1.0f;
     velocity = clampUnit (vel);
     active = true;

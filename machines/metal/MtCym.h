@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Svf.h"
 #include "machines/metal/MetalCluster.h"
 
@@ -9,7 +9,7 @@ namespace tarvo
 
 // Metal cymbal: the square cluster with a ring-modulated, faster-fading high
 // group and a short resonant peak; no noise.
-class MtCym final : public Machine
+class MtCym final : public CatalogueMachine
 {
 public:
     MtCym();
@@ -18,18 +18,12 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
-    ParamLayout params() const override;
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 private:
-    float value (int index) const;
 
-    ParamValues parameters;
     metal::Cluster cluster;
     dsp::Svf highPass;
     dsp::Svf peakBand;
-    double sampleRate = 48000.0;
     float envelopeA = 0.0f;
     float envelopeB = 0.0f;
     float envelopeC = 0.0f;
@@ -39,7 +33,6 @@ private:
     float peakAmount = 0.0f;
     float velocity = 0.0f;
     float peakNormalisation = 0.0f;
-    bool active = false;
 };
 
 } // namespace tarvo

@@ -1,7 +1,5 @@
 #include "machines/metal/MtHat.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Noise.h"
 
@@ -26,14 +24,9 @@ constexpr float kNoiseGain = 2.6f;
 constexpr float kMaxNoiseBand = 16000.0f;
 } // namespace
 
-MtHatBase::MtHatBase (const ParamLayout& layout, float gain)
-    : outputGain (gain), parameters (layout)
+MtHatBase::MtHatBase (int catalogueSlot, float gain)
+    : CatalogueMachine (catalogueSlot), outputGain (gain)
 {
-}
-
-float MtHatBase::value (const ParamLayout& layout, int index) const
-{
-    return physicalValue (layout.specs[index], parameters[index]);
 }
 
 void MtHatBase::prepare (double rate, int)
@@ -60,8 +53,7 @@ void MtHatBase::reset()
 
 void MtHatBase::trigger (float vel)
 {
-    const ParamLayout layout = params();
-    const float size = value (layout, Size);
+    const float size = physical (Size);
 
     cluster.tune (size, kStretch);
     std::copy (std::begin (kWeights), std::end (kWeights), cluster.weights);
@@ -71,8 +63,8 @@ void MtHatBase::trigger (float vel)
     cluster.ringGain = 1.0f;
     cluster.startPhases();
 
-    highPass.set (value (layout, Hpf), 0.8f);
-    lowPass.set (value (layout, Lpf), 0.7f);
+    highPass.set (physical (Hpf), 0.8f);
+    lowPass.set (physical (Lpf), 0.7f);
     noiseBand.set (std::min (4.0f * size, kMaxNoiseBand), 0.9f);
     highPass.clear();
     lowPass.clear();
@@ -80,9 +72,9 @@ void MtHatBase::trigger (float vel)
 
     noise = dsp::noteSeed (dsp::reseed::kMtHat, triggerCounter);
     coefficientA = dsp::c60 (kShortSeconds, sampleRate);
-    coefficientB = dsp::c60 (value (layout, Decay) * 0.001f, sampleRate);
-    gap = parameters[Gap];
-    metalMix = parameters[Mtal];
+    coefficientB = dsp::c60 (physical (Decay) * 0.001f, sampleRate);
+    gap = values[Gap];
+    metalMix = values[Mtal];
     gapNormalisation = 1.0f / (1.0f + gap);
     envelopeA = 1.0f;
     envelopeB = 1.0f;
@@ -116,10 +108,8 @@ void MtHatBase::process (float* out, int n)
     }
 }
 
-MtHat::MtHat() : MtHatBase (catalogueLayout (kMtHatSlot), 0.553f) {}
-ParamLayout MtHat::params() const { return catalogueLayout (kMtHatSlot); }
+MtHat::MtHat() : MtHatBase (kMtHatSlot, 0.553f) {}
 
-MtOpen::MtOpen() : MtHatBase (catalogueLayout (kMtOpenSlot), 0.517f) {}
-ParamLayout MtOpen::params() const { return catalogueLayout (kMtOpenSlot); }
+MtOpen::MtOpen() : MtHatBase (kMtOpenSlot, 0.517f) {}
 
 } // namespace tarvo

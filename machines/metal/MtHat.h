@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 #include "machines/metal/MetalCluster.h"
@@ -12,31 +12,25 @@ namespace tarvo
 
 // The metal hi-hats: the square cluster mixed with band-passed noise under a
 // fixed 40 ms envelope blended with a long one, then high- and low-passed.
-// The derived classes give params() and the output gain.
-class MtHatBase : public Machine
+// The derived classes give the catalogue row and the output gain.
+class MtHatBase : public CatalogueMachine
 {
 public:
     void prepare (double sampleRate, int maxBlock) override;
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 protected:
-    MtHatBase (const ParamLayout& layout, float outputGain);
+    MtHatBase (int slot, float outputGain);
 
 private:
-    float value (const ParamLayout& layout, int index) const;
-
     const float outputGain;
-    ParamValues parameters;
     metal::Cluster cluster;
     dsp::Svf highPass;
     dsp::Svf lowPass;
     dsp::Svf noiseBand;
     uint32_t noise = dsp::kNoiseSeed;
-    double sampleRate = 48000.0;
     float envelopeA = 0.0f;
     float envelopeB = 0.0f;
     float coefficientA = 0.0f;
@@ -45,7 +39,6 @@ private:
     float metalMix = 0.0f;
     float gapNormalisation = 1.0f;
     float velocity = 0.0f;
-    bool active = false;
     uint32_t triggerCounter = 0;
 };
 
@@ -54,7 +47,6 @@ class MtHat final : public MtHatBase
 {
 public:
     MtHat();
-    ParamLayout params() const override;
 };
 
 // Open hat: longer decays and a higher default gap.
@@ -62,7 +54,6 @@ class MtOpen final : public MtHatBase
 {
 public:
     MtOpen();
-    ParamLayout params() const override;
 };
 
 } // namespace tarvo

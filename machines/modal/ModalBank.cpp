@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tarvo::modal
 {
@@ -59,6 +60,12 @@ void Bank::clearStates()
 {
     for (auto& mode : modes)
         mode.clear();
+}
+
+void Bank::clear()
+{
+    clearStates();
+    std::fill (std::begin (gains), std::end (gains), 0.0f);
 }
 
 } // namespace tarvo::modal

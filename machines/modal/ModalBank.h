@@ -35,6 +35,8 @@ struct Bank
     void setSampleRate (double rate);
     // Zeroes the resonator states.
     void clearStates();
+    // Zeroes the states and the mode gains: silent until the next set.
+    void clear();
 };
 
 } // namespace tarvo::modal

@@ -1,8 +1,5 @@
 #include "machines/modal/ModalMachines.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
-
 namespace tarvo
 {
 
@@ -17,14 +14,9 @@ constexpr ModalVoicing kDrum { modal::kMembrane, 5, 6, 0.25f, 3.5f, 0.9f, 54.4f,
 constexpr ModalVoicing kPlate { modal::kPlaque, -1, 5, 0.2f, 2.0f, 0.8f, 26.8f, dsp::reseed::kMoPlate };
 } // namespace
 
-ModalMachine::ModalMachine (const ParamLayout& layout, const ModalVoicing& v)
-    : voicing (v), parameters (layout)
+ModalMachine::ModalMachine (int catalogueSlot, const ModalVoicing& v)
+    : CatalogueMachine (catalogueSlot), voicing (v)
 {
-}
-
-float ModalMachine::physical (int index) const
-{
-    return physicalValue (params().specs[index], parameters[index]);
 }
 
 void ModalMachine::prepare (double rate, int)
@@ -38,11 +30,11 @@ void ModalMachine::trigger (float velocity)
     modal::Strike s;
     s.ratios = voicing.ratios;
     s.pitch = physical (Pitch);
-    s.tune = parameters[Tune];
+    s.tune = values[Tune];
     s.decaySeconds = physical (Decay) * 0.001f;
-    s.damp = parameters[Damp];
-    s.oddGain = voicing.posIndex >= 0 ? parameters[voicing.posIndex] : 1.0f;
-    s.strikeSeconds = (voicing.strikeBaseMs + voicing.strikeSpanMs * (1.0f - parameters[Hard])) * 0.001f;
+    s.damp = values[Damp];
+    s.oddGain = voicing.posIndex >= 0 ? values[voicing.posIndex] : 1.0f;
+    s.strikeSeconds = (voicing.strikeBaseMs + voicing.strikeSpanMs * (1.0f - values[Hard])) * 0.001f;
     s.seed = dsp::noteSeed (voicing.reseed, triggerCounter);
     s.tone = physical (voicing.toneIndex);
     s.toneQ = voicing.toneQ;
@@ -50,10 +42,8 @@ void ModalMachine::trigger (float velocity)
     body.start (s);
 }
 
-MoDrum::MoDrum() : ModalMachine (catalogueLayout (kMoDrumSlot), kDrum) {}
-ParamLayout MoDrum::params() const { return catalogueLayout (kMoDrumSlot); }
+MoDrum::MoDrum() : ModalMachine (kMoDrumSlot, kDrum) {}
 
-MoPlate::MoPlate() : ModalMachine (catalogueLayout (kMoPlateSlot), kPlate) {}
-ParamLayout MoPlate::params() const { return catalogueLayout (kMoPlateSlot); }
+MoPlate::MoPlate() : ModalMachine (kMoPlateSlot, kPlate) {}
 
 } // namespace tarvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/Machine.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/modal/ModalBody.h"
 
@@ -22,8 +22,8 @@ struct ModalVoicing
     dsp::ReseedRule reseed;
 };
 
-// The modal machines' shared operations; the derived class gives params().
-class ModalMachine : public Machine
+// The modal machines' shared operations; the derived class gives the catalogue row and the voicing.
+class ModalMachine : public CatalogueMachine
 {
 public:
     void prepare (double sampleRate, int maxBlock) override;
@@ -31,16 +31,12 @@ public:
     void trigger (float velocity) override;
     void process (float* out, int n) override { body.render (out, n, voicing.outputGain); }
     bool isActive() const override { return body.isActive(); }
-    void setParam (int index, float value) override { parameters.set (index, value); }
 
 protected:
-    ModalMachine (const ParamLayout& layout, const ModalVoicing& voicing);
+    ModalMachine (int slot, const ModalVoicing& voicing);
 
 private:
-    float physical (int index) const;
-
     const ModalVoicing& voicing;
-    ParamValues parameters;
     modal::Body body;
     uint32_t triggerCounter = 0;
 };
@@ -50,7 +46,6 @@ class MoDrum final : public ModalMachine
 {
 public:
     MoDrum();
-    ParamLayout params() const override;
 };
 
 // Modal plate: the plate's mode ratios, a harder strike, a wider tone band.
@@ -58,7 +53,6 @@ class MoPlate final : public ModalMachine
 {
 public:
     MoPlate();
-    ParamLayout params() const override;
 };
 
 } // namespace tarvo

@@ -4,8 +4,8 @@
 
 namespace tarvo
 {
-NbBase::NbBase (const ParamLayout& layout, double seconds)
-    : p (layout), holdSeconds (seconds)
+NbBase::NbBase (int catalogueSlot, double seconds)
+    : CatalogueMachine (catalogueSlot, 192000.0), holdSeconds (seconds)
 {
 }
 

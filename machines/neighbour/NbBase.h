@@ -1,18 +1,16 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 
 // The machines that process the preceding track's sound instead of making their own.
 namespace tarvo
 {
-class NbBase : public Machine
+class NbBase : public CatalogueMachine
 {
 public:
     void prepare (double sampleRate, int maxBlock) override;
     void trigger (float /*velocity*/) override {}
     bool isActive() const override { return countdown > 0; }
-    ParamLayout params() const override { return p.layout; }
-    void setParam (int index, float value) override { p.set (index, value); }
     bool voisine() const override { return true; }
 
     // Keeps the neighbour block for the next process; signal above the threshold re-arms the hold.
@@ -24,7 +22,7 @@ public:
     static constexpr float kSignalThreshold = 1.0e-6f;
 
 protected:
-    NbBase (const ParamLayout& layout, double holdSeconds);
+    NbBase (int slot, double holdSeconds);
 
     // Sizes the machine's buffers for the stored rate (before the reset of prepare).
     virtual void allocate() {}
@@ -48,8 +46,6 @@ protected:
     int entreeCount = 0;
     int countdown = 0;
     int hold = 1;
-    double sampleRate = 192000.0;
-    MachineParams p;
 
 private:
     double holdSeconds;

@@ -1,7 +1,7 @@
 #include "machines/neighbour/NbChorus.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/DelayRead.h"
+#include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 
 #include <algorithm>
@@ -12,7 +12,6 @@ namespace tarvo
 namespace
 {
 constexpr double kHoldSeconds = 0.08;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr float kHalfPi = 1.57079633f;
 
 enum : int { kMode, kRate, kDepth, kTone, kFeedback, kMix };
@@ -30,22 +29,10 @@ float modulation (int mode, int voice, double phase1, double phase2)
         return triangle;
     return 0.75f * triangle + 0.25f * dsp::polySine (static_cast<float> (phase2 + voice / 3.0));
 }
-
-void advance (double& phase, double step)
-{
-    phase += step;
-    if (phase >= 1.0)
-        phase -= 1.0;
-}
 } // namespace
 
-const ParamLayout& NbChorus::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 NbChorus::NbChorus()
-    : NbBase (layout(), kHoldSeconds)
+    : NbBase (kSlot, kHoldSeconds)
 {
 }
 
@@ -69,16 +56,16 @@ void NbChorus::process (float* out, int n)
         return;
 
     const int length = static_cast<int> (line.size());
-    const int mode = p.whole (kMode);
+    const int mode = whole (kMode);
     const int voices = mode + 1;
     const float baseDelay = static_cast<float> ((mode < 2 ? 0.012 : 0.008) * sampleRate);
-    const float sweep = static_cast<float> (p.fraction (kDepth) * (mode < 2 ? 0.006 : 0.003) * sampleRate);
-    const double step1 = static_cast<double> (p.physical (kRate)) / sampleRate;
+    const float sweep = static_cast<float> (fraction (kDepth) * (mode < 2 ? 0.006 : 0.003) * sampleRate);
+    const double step1 = static_cast<double> (physical (kRate)) / sampleRate;
     const double step2 = 6.37 * step1;
-    const double toneCutoff = 16000.0 * std::exp2 (-3.0 * static_cast<double> (p.fraction (kTone)));
-    const float toneStep = 1.0f - static_cast<float> (std::exp (-kTwoPi * toneCutoff / sampleRate));
-    const float feedback = p.fraction (kFeedback);
-    const float mix = p.fraction (kMix);
+    const double toneCutoff = 16000.0 * std::exp2 (-3.0 * static_cast<double> (fraction (kTone)));
+    const float toneStep = dsp::onePoleStep (toneCutoff, sampleRate);
+    const float feedback = fraction (kFeedback);
+    const float mix = fraction (kMix);
     const float wet = std::sin (mix * kHalfPi);
     const float dry = std::cos (mix * kHalfPi);
 
@@ -94,8 +81,8 @@ void NbChorus::process (float* out, int n)
         }
         tone += (sum / static_cast<float> (voices) - tone) * toneStep;
         fedBack = tone;
-        advance (phase1, step1);
-        advance (phase2, step2);
+        dsp::advancePhase (phase1, step1);
+        dsp::advancePhase (phase2, step2);
         const float y = dry * x + wet * tone;
         out[i] += y;
         writeIndex = writeIndex + 1 < length ? writeIndex + 1 : 0;

@@ -12,8 +12,6 @@ class NbChorus : public NbBase
 public:
     NbChorus();
 
-    static const ParamLayout& layout();
-
     void reset() override;
     void process (float* out, int n) override;
 

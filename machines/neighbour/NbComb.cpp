@@ -1,7 +1,7 @@
 #include "machines/neighbour/NbComb.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/DelayRead.h"
+#include "machines/dsp/Envelope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,20 +11,14 @@ namespace tarvo
 namespace
 {
 constexpr double kHoldSeconds = 0.25;
-constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kPitch, kFeedback, kFeedForward, kBlend, kDamping, kGlide, kMix };
 
 constexpr int kSlot = 46;
 } // namespace
 
-const ParamLayout& NbComb::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 NbComb::NbComb()
-    : NbBase (layout(), kHoldSeconds)
+    : NbBase (kSlot, kHoldSeconds)
 {
 }
 
@@ -36,7 +30,7 @@ void NbComb::allocate()
 
 float NbComb::targetDelay() const
 {
-    const double f = std::max (static_cast<double> (p.physical (kPitch)), 20.0);
+    const double f = std::max (static_cast<double> (physical (kPitch)), 20.0);
     return static_cast<float> (std::min (static_cast<double> (line.size()) - 3.0, sampleRate / f));
 }
 
@@ -55,15 +49,15 @@ void NbComb::process (float* out, int n)
 
     const int length = static_cast<int> (line.size());
     const float target = targetDelay();
-    const float g = p.fraction (kFeedback);
-    const float a = p.fraction (kFeedForward);
-    const float b = p.fraction (kBlend);
-    const double cutoff = 20000.0 * std::pow (0.02, static_cast<double> (p.fraction (kDamping)));
-    const float dampStep = 1.0f - static_cast<float> (std::exp (-kTwoPi * cutoff / sampleRate));
-    const double glide = p.seconds (kGlide);
+    const float g = fraction (kFeedback);
+    const float a = fraction (kFeedForward);
+    const float b = fraction (kBlend);
+    const double cutoff = 20000.0 * std::pow (0.02, static_cast<double> (fraction (kDamping)));
+    const float dampStep = dsp::onePoleStep (cutoff, sampleRate);
+    const double glide = seconds (kGlide);
     const float glideStep = 1.0f - static_cast<float> (std::exp (-1.0 / (glide * sampleRate)));
     const float norm = std::sqrt (1.0f - g * g);
-    const float mix = p.fraction (kMix);
+    const float mix = fraction (kMix);
 
     for (int i = 0; i < n; ++i)
     {

@@ -12,8 +12,6 @@ class NbComb : public NbBase
 public:
     NbComb();
 
-    static const ParamLayout& layout();
-
     void reset() override;
     void process (float* out, int n) override;
 

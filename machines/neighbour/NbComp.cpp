@@ -1,7 +1,5 @@
 #include "machines/neighbour/NbComp.h"
 
-#include "machines/MachineLayouts.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,13 +16,8 @@ constexpr int kSlot = 48;
 float timeConstant (double seconds, double sampleRate) { return static_cast<float> (std::exp (-1.0 / (seconds * sampleRate))); }
 } // namespace
 
-const ParamLayout& NbComp::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 NbComp::NbComp()
-    : NbBase (layout(), kHoldSeconds)
+    : NbBase (kSlot, kHoldSeconds)
 {
 }
 
@@ -54,13 +47,13 @@ void NbComp::process (float* out, int n)
     if (! isActive())
         return;
 
-    const float threshold = p.physical (kThreshold);
-    const float slope = 1.0f - 1.0f / p.physical (kRatio);
-    const float attack = timeConstant (p.seconds (kAttack), sampleRate);
-    const float release = timeConstant (p.seconds (kRelease), sampleRate);
-    const float makeup = p.physical (kMakeup);
-    const float duckDepth = p.physical (kDuck);
-    const float mix = p.fraction (kMix);
+    const float threshold = physical (kThreshold);
+    const float slope = 1.0f - 1.0f / physical (kRatio);
+    const float attack = timeConstant (seconds (kAttack), sampleRate);
+    const float release = timeConstant (seconds (kRelease), sampleRate);
+    const float makeup = physical (kMakeup);
+    const float duckDepth = physical (kDuck);
+    const float mix = fraction (kMix);
 
     for (int i = 0; i < n; ++i)
     {

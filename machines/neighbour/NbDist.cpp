@@ -1,6 +1,6 @@
 #include "machines/neighbour/NbDist.h"
 
-#include "machines/MachineLayouts.h"
+#include "machines/dsp/Envelope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,28 +10,17 @@ namespace tarvo
 namespace
 {
 constexpr double kHoldSeconds = 0.05;
-constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kMode, kDrive, kTone, kCrush, kLevel, kMix };
 
 constexpr int kSlot = 55;
 
-float onePoleStep (double cutoff, double sampleRate)
-{
-    return 1.0f - static_cast<float> (std::exp (-kTwoPi * cutoff / sampleRate));
-}
-
 // The nearest multiple of q, halves away from zero.
 float crushed (float s, float q) { return std::round (s / q) * q; }
 } // namespace
 
-const ParamLayout& NbDist::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 NbDist::NbDist()
-    : NbBase (layout(), kHoldSeconds)
+    : NbBase (kSlot, kHoldSeconds)
 {
 }
 
@@ -71,18 +60,18 @@ void NbDist::process (float* out, int n)
     if (! isActive())
         return;
 
-    const int mode = p.whole (kMode);
-    const float drive = std::pow (10.0f, 36.0f * p.fraction (kDrive) / 20.0f);
-    const float tau = p.fraction (kTone);
+    const int mode = whole (kMode);
+    const float drive = std::pow (10.0f, 36.0f * fraction (kDrive) / 20.0f);
+    const float tau = fraction (kTone);
     const double toneCutoff = tau < 0.0f ? 800.0 * std::pow (22.5, static_cast<double> (tau) + 1.0) : 18000.0;
-    const float toneStep = onePoleStep (toneCutoff, sampleRate);
+    const float toneStep = dsp::onePoleStep (toneCutoff, sampleRate);
     const float brightness = std::max (tau, 0.0f);
-    const float crush = p.fraction (kCrush);
+    const float crush = fraction (kCrush);
     const float step = crush > 0.0f ? std::exp2 (14.0f * crush - 15.0f) : 0.0f;
-    const float level = std::pow (10.0f, p.physical (kLevel) / 20.0f);
+    const float level = std::pow (10.0f, physical (kLevel) / 20.0f);
     const float outGain = std::max (0.25f, 1.0f / std::sqrt (drive)) * level * (mode == 3 ? 0.7f : 1.0f);
-    const float dcStep = onePoleStep (10.0, sampleRate);
-    const float mix = p.fraction (kMix);
+    const float dcStep = dsp::onePoleStep (10.0, sampleRate);
+    const float mix = fraction (kMix);
 
     for (int i = 0; i < n; ++i)
     {

@@ -10,8 +10,6 @@ class NbDist : public NbBase
 public:
     NbDist();
 
-    static const ParamLayout& layout();
-
     void reset() override;
     void process (float* out, int n) override;
 

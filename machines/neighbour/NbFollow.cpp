@@ -7,15 +7,15 @@ namespace
 constexpr double kHoldSeconds = 0.05;
 } // namespace
 
-NbFollow::NbFollow (const ParamLayout& layout, Indices indices)
-    : NbBase (layout, kHoldSeconds), index (indices)
+NbFollow::NbFollow (int catalogueSlot, Indices indices)
+    : NbBase (catalogueSlot, kHoldSeconds), index (indices)
 {
 }
 
 void NbFollow::trigger (float velocity)
 {
     envelope.start (clampUnit (velocity),
-                    dsp::AttackDecay::attackIncrement (p.seconds (index.attack), sampleRate),
-                    dsp::AttackDecay::decayFactor (p.seconds (index.decay), sampleRate));
+                    dsp::AttackDecay::attackIncrement (seconds (index.attack), sampleRate),
+                    dsp::AttackDecay::decayFactor (seconds (index.decay), sampleRate));
 }
 } // namespace tarvo

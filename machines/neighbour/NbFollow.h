@@ -14,7 +14,7 @@ class NbFollow : public NbBase
 {
 public:
     void trigger (float velocity) override;
-    bool suitLesNotes() const override { return p.normalised (index.follow) >= 0.5f; }
+    bool suitLesNotes() const override { return values[index.follow] >= 0.5f; }
 
 protected:
     // Where the shared parameters sit in a layout.
@@ -23,7 +23,7 @@ protected:
         int cutoff, envelope, attack, decay, vca, follow;
     };
 
-    NbFollow (const ParamLayout& layout, Indices indices);
+    NbFollow (int slot, Indices indices);
 
     void clearEnvelope()
     {
@@ -36,9 +36,9 @@ protected:
     template <class Tune, class Filter>
     void render (float* out, int n, Tune&& tune, Filter&& filter)
     {
-        const float base = p.physical (index.cutoff);
-        const float octaves = p.physical (index.envelope);
-        const float vca = p.fraction (index.vca);
+        const float base = physical (index.cutoff);
+        const float octaves = physical (index.envelope);
+        const float vca = fraction (index.vca);
         const float highest = static_cast<float> (std::min (0.2 * sampleRate, 20000.0));
 
         for (int i = 0; i < n; ++i)

@@ -1,6 +1,6 @@
 #include "machines/neighbour/NbLadder.h"
 
-#include "machines/MachineLayouts.h"
+#include "machines/dsp/Oscillators.h"
 
 #include <cmath>
 
@@ -8,20 +8,14 @@ namespace tarvo
 {
 namespace
 {
-constexpr double kTwoPi = 6.283185307179586;
 
 enum : int { kCutoff, kReso, kEnv, kAttack, kDecay, kDrive, kVca, kFollow };
 
 constexpr int kSlot = 53;
 } // namespace
 
-const ParamLayout& NbLadder::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 NbLadder::NbLadder()
-    : NbFollow (layout(), { kCutoff, kEnv, kAttack, kDecay, kVca, kFollow })
+    : NbFollow (kSlot, { kCutoff, kEnv, kAttack, kDecay, kVca, kFollow })
 {
 }
 
@@ -36,15 +30,15 @@ void NbLadder::process (float* out, int n)
     if (! isActive())
         return;
 
-    const float k = 4.2f * p.fraction (kReso);
-    const float drive = 1.0f + 7.0f * p.fraction (kDrive);
+    const float k = 4.2f * fraction (kReso);
+    const float drive = 1.0f + 7.0f * fraction (kDrive);
     const float makeup = (1.0f + 0.25f * k) / std::tanh (drive) * 0.8f;
     const double rate = sampleRate;
     float g = 0.0f;
 
     render (
         out, n,
-        [&g, rate] (float f) { g = static_cast<float> (1.0 - std::exp (-kTwoPi * f / rate)); },
+        [&g, rate] (float f) { g = static_cast<float> (1.0 - std::exp (-dsp::kTwoPi * f / rate)); },
         [this, &g, k, drive, makeup] (float x) {
             const float in = std::tanh (drive * x - k * s4);
             s1 += g * (in - std::tanh (s1));

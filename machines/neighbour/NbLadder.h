@@ -10,8 +10,6 @@ class NbLadder : public NbFollow
 public:
     NbLadder();
 
-    static const ParamLayout& layout();
-
     void reset() override;
     void process (float* out, int n) override;
 

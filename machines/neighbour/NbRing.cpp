@@ -1,6 +1,5 @@
 #include "machines/neighbour/NbRing.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Oscillators.h"
 
 #include <algorithm>
@@ -18,13 +17,8 @@ enum : int { kAttack, kHold, kDecay, kDepth, kFrequency, kRing, kBend, kMix };
 constexpr int kSlot = 47;
 } // namespace
 
-const ParamLayout& NbRing::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 NbRing::NbRing()
-    : NbBase (layout(), kHoldSeconds)
+    : NbBase (kSlot, kHoldSeconds)
 {
 }
 
@@ -79,15 +73,15 @@ void NbRing::process (float* out, int n)
     if (! isActive())
         return;
 
-    const double attack = std::max (p.seconds (kAttack), 1.0e-4);
+    const double attack = std::max (seconds (kAttack), 1.0e-4);
     const Coefficients c { static_cast<float> (1.0 / (attack * sampleRate)),
-                           static_cast<float> (std::exp (-6.9077554 / (p.seconds (kDecay) * sampleRate))),
-                           static_cast<int> (p.seconds (kHold) * sampleRate) };
-    const float depth = p.fraction (kDepth);
-    const float ring = p.fraction (kRing);
-    const float mix = p.fraction (kMix);
-    const double frequency = static_cast<double> (p.physical (kFrequency)) / sampleRate;
-    const float bend = p.physical (kBend);
+                           static_cast<float> (std::exp (-6.9077554 / (seconds (kDecay) * sampleRate))),
+                           static_cast<int> (seconds (kHold) * sampleRate) };
+    const float depth = fraction (kDepth);
+    const float ring = fraction (kRing);
+    const float mix = fraction (kMix);
+    const double frequency = static_cast<double> (physical (kFrequency)) / sampleRate;
+    const float bend = physical (kBend);
 
     for (int i = 0; i < n; ++i)
     {

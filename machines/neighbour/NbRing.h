@@ -10,8 +10,6 @@ class NbRing : public NbBase
 public:
     NbRing();
 
-    static const ParamLayout& layout();
-
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;

@@ -1,7 +1,5 @@
 #include "machines/neighbour/NbSvf.h"
 
-#include "machines/MachineLayouts.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,13 +15,8 @@ enum : int { kLowPass, kLowQ, kHighPass, kEnv, kAttack, kDecay, kVca, kFollow };
 constexpr int kSlot = 54;
 } // namespace
 
-const ParamLayout& NbSvf::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 NbSvf::NbSvf()
-    : NbFollow (layout(), { kLowPass, kEnv, kAttack, kDecay, kVca, kFollow })
+    : NbFollow (kSlot, { kLowPass, kEnv, kAttack, kDecay, kVca, kFollow })
 {
 }
 
@@ -39,9 +32,9 @@ void NbSvf::process (float* out, int n)
         return;
 
     const double rate = sampleRate;
-    const float damping = 2.0f - 2.0f * p.fraction (kLowQ);
+    const float damping = 2.0f - 2.0f * fraction (kLowQ);
     const double highest = std::min (0.2 * rate, 20000.0);
-    const double highCut = std::min (static_cast<double> (p.physical (kHighPass)), highest);
+    const double highCut = std::min (static_cast<double> (physical (kHighPass)), highest);
     const float c = static_cast<float> (std::tan (kPi * highCut / rate));
     const float hpNorm = 1.0f / (1.0f + c * (kSqrt2 + c));
     float g = 0.0f;

@@ -10,8 +10,6 @@ class NbSvf : public NbFollow
 public:
     NbSvf();
 
-    static const ParamLayout& layout();
-
     void reset() override;
     void process (float* out, int n) override;
 

@@ -1,7 +1,5 @@
 #include "machines/overdrive/DxKick.h"
 
-#include "machines/MachineLayouts.h"
-
 namespace tarvo
 {
 namespace
@@ -11,7 +9,7 @@ constexpr int kClick = 6;
 } // namespace
 
 DxKick::DxKick()
-    : BasicMachine (catalogueLayout (21), 48000.0)
+    : CatalogueMachine (21)
 {
 }
 
@@ -32,8 +30,8 @@ void DxKick::reset()
 
 void DxKick::trigger (float vel)
 {
-    tone.start (p, sampleRate);
-    clickLevel = p.normalised (kClick);
+    tone.start (*this, sampleRate);
+    clickLevel = values[kClick];
     if (clickLevel > 0.0f)
         click.start (kClickSeconds, dsp::noteSeed (dsp::reseed::kDxKick, triggerCount));
 

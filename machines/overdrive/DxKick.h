@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/NoiseClick.h"
 #include "machines/overdrive/SweptTone.h"
 
@@ -9,7 +9,7 @@
 namespace tarvo
 {
 // Overdriven kick: a swept sine through the drive, with a noise click.
-class DxKick final : public BasicMachine
+class DxKick final : public CatalogueMachine
 {
 public:
     DxKick();

@@ -1,6 +1,5 @@
 #include "machines/overdrive/DxSnare.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
@@ -10,17 +9,10 @@ namespace tarvo
 namespace
 {
 constexpr float kNoiseQ = 1.2f;
-
-void advance (float& phase, float increment)
-{
-    phase += increment;
-    if (phase >= 1.0f)
-        phase -= 1.0f;
-}
 } // namespace
 
 DxSnare::DxSnare()
-    : BasicMachine (catalogueLayout (22), 48000.0)
+    : CatalogueMachine (22)
 {
 }
 
@@ -42,17 +34,17 @@ void DxSnare::reset()
 
 void DxSnare::trigger (float vel)
 {
-    const float f1 = p.physical (0);
-    const float ratio = p.physical (1);
+    const float f1 = physical (0);
+    const float ratio = physical (1);
     increment1 = static_cast<float> (f1 / sampleRate);
     increment2 = static_cast<float> (f1 * ratio / sampleRate);
-    bodyCoefficient = dsp::c60 (p.physical (2) / 1000.0f, sampleRate);
-    noiseCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
-    filter.setDamping (p.physical (4), 1.0f / kNoiseQ);
+    bodyCoefficient = dsp::c60 (physical (2) / 1000.0f, sampleRate);
+    noiseCoefficient = dsp::c60 (physical (3) / 1000.0f, sampleRate);
+    filter.setDamping (physical (4), 1.0f / kNoiseQ);
     filter.clear();
     noiseGain = 1.0f / kNoiseQ;
-    drive.set (p.normalised (5), p.normalised (6));
-    balance = p.normalised (7);
+    drive.set (values[5], values[6]);
+    balance = values[7];
     noise = dsp::noteSeed (dsp::reseed::kDxSnare, triggerCount);
     velocity = clampUnit (vel);
     phase1 = phase2 = 0.0f;
@@ -67,8 +59,8 @@ void DxSnare::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        advance (phase1, increment1);
-        advance (phase2, increment2);
+        dsp::advancePhase (phase1, increment1);
+        dsp::advancePhase (phase2, increment2);
         const float body = (dsp::polySine (phase1) + dsp::polySine (phase2)) * 0.5f * bodyEnvelope;
         const float band = filter.tick (dsp::nextNoise (noise)).bp * noiseGain * noiseEnvelope;
         const float mix = (1.0f - balance) * body + balance * band;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 #include "machines/overdrive/Drive.h"
@@ -10,7 +10,7 @@
 namespace tarvo
 {
 // Overdriven snare: two sines a chosen ratio apart and a band of noise, mixed, then driven.
-class DxSnare final : public BasicMachine
+class DxSnare final : public CatalogueMachine
 {
 public:
     DxSnare();

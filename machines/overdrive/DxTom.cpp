@@ -1,11 +1,9 @@
 #include "machines/overdrive/DxTom.h"
 
-#include "machines/MachineLayouts.h"
-
 namespace tarvo
 {
 DxTom::DxTom()
-    : BasicMachine (catalogueLayout (23), 48000.0)
+    : CatalogueMachine (23)
 {
 }
 
@@ -23,7 +21,7 @@ void DxTom::reset()
 
 void DxTom::trigger (float vel)
 {
-    tone.start (p, sampleRate);
+    tone.start (*this, sampleRate);
     velocity = clampUnit (vel);
     active = true;
 }

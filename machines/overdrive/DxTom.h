@@ -1,12 +1,12 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/overdrive/SweptTone.h"
 
 namespace tarvo
 {
 // Overdriven tom: a swept sine through the drive.
-class DxTom final : public BasicMachine
+class DxTom final : public CatalogueMachine
 {
 public:
     DxTom();

@@ -7,13 +7,13 @@
 
 namespace tarvo::overdrive
 {
-void SweptTone::start (const MachineParams& p, double sampleRate)
+void SweptTone::start (const CatalogueMachine& machine, double sampleRate)
 {
-    endFrequency = p.physical (0);
-    startFrequency = endFrequency * std::pow (2.0f, p.physical (1) / 12.0f);
-    pitchCoefficient = dsp::cE (p.physical (2) / 1000.0f, sampleRate);
-    amplitudeCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
-    drive.set (p.normalised (4), p.normalised (5));
+    endFrequency = machine.physical (0);
+    startFrequency = endFrequency * std::pow (2.0f, machine.physical (1) / 12.0f);
+    pitchCoefficient = dsp::cE (machine.physical (2) / 1000.0f, sampleRate);
+    amplitudeCoefficient = dsp::c60 (machine.physical (3) / 1000.0f, sampleRate);
+    drive.set (machine.normalised (4), machine.normalised (5));
     phase = 0.0f;
     pitchEnvelope = amplitudeEnvelope = 1.0f;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/overdrive/Drive.h"
 
 // The driven sine of the overdriven kick and tom, gliding down from a bent start.
@@ -18,7 +18,7 @@ struct SweptTone
     Drive drive;
 
     // Starts a note from the parameters "pitch" "bend" "bendt" "decay" "dist" "hard" (indices 0..5).
-    void start (const MachineParams& p, double sampleRate);
+    void start (const CatalogueMachine& machine, double sampleRate);
 
     // The next driven sample; advances the pitch envelope and the phase, not the amplitude.
     float next (double sampleRate);

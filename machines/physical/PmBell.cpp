@@ -1,6 +1,5 @@
 #include "machines/physical/PmBell.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 #include "machines/physical/Resonance.h"
@@ -8,7 +7,7 @@
 namespace tarvo
 {
 PmBell::PmBell()
-    : BasicMachine (catalogueLayout (15), 48000.0)
+    : CatalogueMachine (15)
 {
 }
 
@@ -29,16 +28,16 @@ void PmBell::reset()
 
 void PmBell::trigger (float vel)
 {
-    const float f = p.physical (0);
-    const float ratio = p.physical (1);
+    const float f = physical (0);
+    const float ratio = physical (1);
     increment1 = static_cast<float> (f / sampleRate);
     increment2 = static_cast<float> (f * ratio / sampleRate);
-    q = physical::resonance (p.physical (3));
+    q = physical::resonance (physical (3));
     inverseQ = 1.0f / q;
-    tone.set (p.physical (2), q);
+    tone.set (physical (2), q);
     tone.clear();
-    decayCoefficient = dsp::c60 (p.physical (4) / 1000.0f, sampleRate);
-    snap = p.normalised (5);
+    decayCoefficient = dsp::c60 (physical (4) / 1000.0f, sampleRate);
+    snap = values[5];
     velocity = clampUnit (vel);
     envelope = 1.0f;
     active = true;

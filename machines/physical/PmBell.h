@@ -1,12 +1,12 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Svf.h"
 
 namespace tarvo
 {
 // Bell: two detuned band-limited squares through a resonant band-pass.
-class PmBell final : public BasicMachine
+class PmBell final : public CatalogueMachine
 {
 public:
     PmBell();

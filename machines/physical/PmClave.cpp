@@ -1,6 +1,5 @@
 #include "machines/physical/PmClave.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/physical/Resonance.h"
 
@@ -15,7 +14,7 @@ constexpr double kReferenceRate = 192000.0;
 } // namespace
 
 PmClave::PmClave()
-    : BasicMachine (catalogueLayout (16), 48000.0)
+    : CatalogueMachine (16)
 {
 }
 
@@ -37,16 +36,16 @@ void PmClave::reset()
 
 void PmClave::trigger (float vel)
 {
-    const float q = physical::resonance (p.physical (1));
+    const float q = physical::resonance (physical (1));
     inverseQ = 1.0f / q;
-    filter.set (p.physical (0), q);
+    filter.set (physical (0), q);
     filter.clear();
 
-    const double clickSeconds = p.physical (3) / 1000.0f;
+    const double clickSeconds = physical (3) / 1000.0f;
     burstLeft = static_cast<std::int32_t> (std::max (1.0, sampleRate * clickSeconds));
     noiseAmplitude = static_cast<float> (1.0 / std::sqrt (std::trunc (std::max (1.0, kReferenceRate * clickSeconds))));
 
-    decayCoefficient = dsp::c60 (p.physical (2) / 1000.0f, sampleRate);
+    decayCoefficient = dsp::c60 (physical (2) / 1000.0f, sampleRate);
     noise = dsp::noteSeed (dsp::reseed::kPmClave, triggerCount);
     gain = dsp::rateLoudness (sampleRate) * clampUnit (vel);
     envelope = 1.0f;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,7 +9,7 @@
 namespace tarvo
 {
 // Clave: a short noise burst ringing a narrow band-pass.
-class PmClave final : public BasicMachine
+class PmClave final : public CatalogueMachine
 {
 public:
     PmClave();

@@ -1,6 +1,5 @@
 #include "machines/physical/PmConga.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -15,7 +14,7 @@ constexpr float kToneDamping = 0.5f; // Q 2
 } // namespace
 
 PmConga::PmConga()
-    : BasicMachine (catalogueLayout (17), 48000.0)
+    : CatalogueMachine (17)
 {
 }
 
@@ -38,14 +37,14 @@ void PmConga::reset()
 
 void PmConga::trigger (float vel)
 {
-    increment = static_cast<float> (p.physical (0) / sampleRate);
-    bendAmount = std::pow (2.0f, p.physical (1) / 12.0f) - 1.0f;
-    const float bendSeconds = p.physical (2) / 1000.0f;
+    increment = static_cast<float> (physical (0) / sampleRate);
+    bendAmount = std::pow (2.0f, physical (1) / 12.0f) - 1.0f;
+    const float bendSeconds = physical (2) / 1000.0f;
     bendEnvelope = 1.0f;
     bendCoefficient = dsp::c60 (bendSeconds, sampleRate);
-    decayCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
-    slap = p.normalised (4);
-    tone.setDamping (p.physical (5), kToneDamping);
+    decayCoefficient = dsp::c60 (physical (3) / 1000.0f, sampleRate);
+    slap = values[4];
+    tone.setDamping (physical (5), kToneDamping);
     tone.clear();
     bandGain = 0.5f;
     burstLeft = static_cast<std::int32_t> (std::max (1.0, sampleRate * bendSeconds));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,7 +9,7 @@
 namespace tarvo
 {
 // Conga: a sine bent upwards that falls back, and a noise slap through a band-pass.
-class PmConga final : public BasicMachine
+class PmConga final : public CatalogueMachine
 {
 public:
     PmConga();

@@ -1,13 +1,12 @@
 #include "machines/physical/PmRim.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/physical/Resonance.h"
 
 namespace tarvo
 {
 PmRim::PmRim()
-    : BasicMachine (catalogueLayout (19), 48000.0)
+    : CatalogueMachine (19)
 {
 }
 
@@ -30,13 +29,13 @@ void PmRim::reset()
 
 void PmRim::trigger (float vel)
 {
-    const float q = physical::resonance (p.physical (4));
+    const float q = physical::resonance (physical (4));
     inverseQ = 1.0f / q;
-    filter.set (p.physical (0), q);
+    filter.set (physical (0), q);
     filter.clear();
-    snap = p.normalised (1);
-    click.start (p.physical (2) / 1000.0f, dsp::noteSeed (dsp::reseed::kPmRim, triggerCount));
-    decayCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
+    snap = values[1];
+    click.start (physical (2) / 1000.0f, dsp::noteSeed (dsp::reseed::kPmRim, triggerCount));
+    decayCoefficient = dsp::c60 (physical (3) / 1000.0f, sampleRate);
     velocity = clampUnit (vel);
     envelope = 1.0f;
     active = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/NoiseClick.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,7 +9,7 @@
 namespace tarvo
 {
 // Rimshot: a high-passed noise snap ringing a band-pass, the snap also heard directly.
-class PmRim final : public BasicMachine
+class PmRim final : public CatalogueMachine
 {
 public:
     PmRim();

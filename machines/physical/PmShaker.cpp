@@ -1,13 +1,12 @@
 #include "machines/physical/PmShaker.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/physical/Resonance.h"
 
 namespace tarvo
 {
 PmShaker::PmShaker()
-    : BasicMachine (catalogueLayout (18), 48000.0)
+    : CatalogueMachine (18)
 {
 }
 
@@ -31,18 +30,18 @@ void PmShaker::reset()
 
 void PmShaker::trigger (float vel)
 {
-    const float q = physical::resonance (p.physical (1));
+    const float q = physical::resonance (physical (1));
     inverseQ = 1.0f / q;
-    const float f = p.physical (0);
+    const float f = physical (0);
     upper.set (f, q);
     lower.set (f * 0.5f, q);
     upper.clear();
     lower.clear();
     attackState = 1.0f;
-    attackCoefficient = dsp::c5 (p.physical (2) / 1000.0f, sampleRate);
+    attackCoefficient = dsp::c5 (physical (2) / 1000.0f, sampleRate);
     decayEnvelope = 1.0f;
-    decayCoefficient = dsp::c60 (p.physical (3) / 1000.0f, sampleRate);
-    body = p.normalised (4);
+    decayCoefficient = dsp::c60 (physical (3) / 1000.0f, sampleRate);
+    body = values[4];
     noise = dsp::noteSeed (dsp::reseed::kPmShaker, triggerCount);
     gain = dsp::rateLoudness (sampleRate) * clampUnit (vel);
     active = true;

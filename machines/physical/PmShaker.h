@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
 
@@ -9,7 +9,7 @@
 namespace tarvo
 {
 // Shaker: noise through two band-passes an octave apart, with attack and decay.
-class PmShaker final : public BasicMachine
+class PmShaker final : public CatalogueMachine
 {
 public:
     PmShaker();

@@ -1,6 +1,5 @@
 #include "machines/physical/PmTom.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -9,7 +8,7 @@
 namespace tarvo
 {
 PmTom::PmTom()
-    : BasicMachine (catalogueLayout (20), 48000.0)
+    : CatalogueMachine (20)
 {
 }
 
@@ -32,14 +31,14 @@ void PmTom::reset()
 
 void PmTom::trigger (float vel)
 {
-    endFrequency = p.physical (0);
-    startFrequency = endFrequency * std::pow (2.0f, p.physical (1) / 12.0f);
+    endFrequency = physical (0);
+    startFrequency = endFrequency * std::pow (2.0f, physical (1) / 12.0f);
     bendEnvelope = 1.0f;
-    bendCoefficient = dsp::cE (p.physical (2) / 1000.0f, sampleRate);
-    decayCoefficient = dsp::c60 (p.physical (4) / 1000.0f, sampleRate);
-    holdLeft = static_cast<std::int32_t> (p.physical (3) / 1000.0f * sampleRate);
-    stick = p.normalised (5);
-    click.start (p.physical (6) / 1000.0f, dsp::noteSeed (dsp::reseed::kPmTom, triggerCount));
+    bendCoefficient = dsp::cE (physical (2) / 1000.0f, sampleRate);
+    decayCoefficient = dsp::c60 (physical (4) / 1000.0f, sampleRate);
+    holdLeft = static_cast<std::int32_t> (physical (3) / 1000.0f * sampleRate);
+    stick = values[5];
+    click.start (physical (6) / 1000.0f, dsp::noteSeed (dsp::reseed::kPmTom, triggerCount));
     velocity = clampUnit (vel);
     phase = 0.0f;
     envelope = 1.0f;

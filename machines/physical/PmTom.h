@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/NoiseClick.h"
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 namespace tarvo
 {
 // Tom: a sine gliding down from a bent start, held, then decaying, with a stick click.
-class PmTom final : public BasicMachine
+class PmTom final : public CatalogueMachine
 {
 public:
     PmTom();

@@ -5,8 +5,8 @@
 
 namespace tarvo
 {
-SyBase::SyBase (const ParamLayout& layout)
-    : BasicMachine (layout)
+SyBase::SyBase (int catalogueSlot)
+    : CatalogueMachine (catalogueSlot, 192000.0)
 {
 }
 
@@ -30,13 +30,13 @@ void SyBase::startEnvelope (float attackStep, float decayStep)
 
 void SyBase::startEnvelopeFrom (int attackIndex, int decayIndex)
 {
-    startEnvelope (dsp::AttackDecay::attackIncrement (p.seconds (attackIndex), sampleRate),
-                   dsp::AttackDecay::decayFactor (p.seconds (decayIndex), sampleRate));
+    startEnvelope (dsp::AttackDecay::attackIncrement (seconds (attackIndex), sampleRate),
+                   dsp::AttackDecay::decayFactor (seconds (decayIndex), sampleRate));
 }
 
 void SyBase::startEnvelopeFixed (double attackSeconds, int decayIndex)
 {
-    const double decaySamples = std::max (p.seconds (decayIndex) * sampleRate, 1.0);
+    const double decaySamples = std::max (seconds (decayIndex) * sampleRate, 1.0);
     startEnvelope (static_cast<float> (1.0 / std::max (attackSeconds * sampleRate, 1.0)),
                    static_cast<float> (std::exp (-6.9077554 / decaySamples)));
 }

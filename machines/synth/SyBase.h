@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machines/MachineParams.h"
+#include "machines/CatalogueMachine.h"
 #include "machines/dsp/AttackDecay.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -8,7 +8,7 @@ namespace tarvo
 {
 // Base of the one-shot synthesisers: parameters, rate, and the attack-decay
 // envelope that ends the note.
-class SyBase : public BasicMachine
+class SyBase : public CatalogueMachine
 {
 public:
     void prepare (double sampleRate, int maxBlock) override;
@@ -16,7 +16,7 @@ public:
     static constexpr float kEndLevel = 1.0e-5f;
 
 protected:
-    explicit SyBase (const ParamLayout& layout);
+    explicit SyBase (int slot);
 
     // Envelope back to rest, machine inactive.
     void silence();
@@ -52,14 +52,6 @@ inline float offsetPhase (float p, float offset)
 {
     const float q = p + offset;
     return q >= 1.0f ? q - 1.0f : q;
-}
-
-// Advances a phase by its increment, losing 1 when it reaches 1.
-inline void advancePhase (float& p, float dt)
-{
-    p += dt;
-    if (p >= 1.0f)
-        p -= 1.0f;
 }
 
 // A phase increment limited to 0.45 cycles per sample.

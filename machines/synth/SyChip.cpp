@@ -1,7 +1,5 @@
 #include "machines/synth/SyChip.h"
 
-#include "machines/MachineLayouts.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -21,13 +19,8 @@ const int motifs[7][4] = {
 };
 } // namespace
 
-const ParamLayout& SyChip::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 SyChip::SyChip()
-    : SyBase (layout())
+    : SyBase (kSlot)
 {
 }
 
@@ -42,12 +35,12 @@ void SyChip::reset()
 
 void SyChip::trigger (float velocity)
 {
-    baseFrequency = p.physical (kPitch);
-    duty = p.fraction (kDuty);
-    motif = std::clamp (p.whole (kArp), 0, 6);
-    arpStep = static_cast<float> (p.physical (kRate) / sampleRate);
-    noiseAmount = p.fraction (kNoise);
-    sweep = p.physical (kSweep);
+    baseFrequency = physical (kPitch);
+    duty = fraction (kDuty);
+    motif = std::clamp (whole (kArp), 0, 6);
+    arpStep = static_cast<float> (physical (kRate) / sampleRate);
+    noiseAmount = fraction (kNoise);
+    sweep = physical (kSweep);
     amplitude = 0.8f * clampUnit (velocity);
     arpPosition = phase = noiseClock = 0.0f;
     noiseRegister = kRegisterStart;
@@ -80,7 +73,7 @@ void SyChip::process (float* out, int n)
         const int note = motifs[motif][std::min (static_cast<int> (arpPosition), 3)];
         const float frequency = baseFrequency * std::exp2 (((1.0f - envelope.level) * sweep + static_cast<float> (note)) / 12.0f);
         const float dt = limitedIncrement (frequency, sampleRate);
-        advancePhase (phase, dt);
+        dsp::advancePhase (phase, dt);
         const float pulse = (saw (phase, dt) - saw (offsetPhase (phase, 1.0f - duty), dt)) * 0.5f;
         const float s = noiseAmount > 0.0f ? (1.0f - noiseAmount) * pulse + noiseSample (frequency) : pulse;
         out[i] += s * amplitude * quantisedLevel (envelope.level);

@@ -12,8 +12,6 @@ class SyChip : public SyBase
 public:
     SyChip();
 
-    static const ParamLayout& layout();
-
     // The envelope as the chip outputs it: quantised to 16 steps.
     static float quantisedLevel (float level) { return std::floor (15.0f * level + 0.5f) / 15.0f; }
 

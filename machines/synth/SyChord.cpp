@@ -1,7 +1,5 @@
 #include "machines/synth/SyChord.h"
 
-#include "machines/MachineLayouts.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,10 +22,8 @@ const float kDetuneShares[4] = { -1.0f, -1.0f / 3.0f, 1.0f / 3.0f, 1.0f };
 const float kStartPhases[4] = { 0.0f, 0.25f, 0.5f, 0.75f };
 } // namespace
 
-ParamLayout SyChord::layout() { return catalogueLayout (kSlot); }
-
 SyChord::SyChord()
-    : SyBase (catalogueLayout (kSlot))
+    : SyBase (kSlot)
 {
 }
 
@@ -48,17 +44,17 @@ void SyChord::reset()
 
 void SyChord::trigger (float velocity)
 {
-    const std::array<int, 4> notes = stack (p.whole (kChord), p.whole (kInversion));
-    voices = std::clamp (p.whole (kVoices), 1, 4);
-    const double root = p.physical (kPitch);
-    const double cents = p.physical (kDetune);
+    const std::array<int, 4> notes = stack (whole (kChord), whole (kInversion));
+    voices = std::clamp (whole (kVoices), 1, 4);
+    const double root = physical (kPitch);
+    const double cents = physical (kDetune);
     for (size_t j = 0; j < 4; ++j)
     {
         const double octaves = notes[j] / 12.0 + cents * kDetuneShares[j] / 1200.0;
         increments[j] = limitedIncrement (root * std::exp2 (octaves), sampleRate);
         phases[j] = kStartPhases[j];
     }
-    wave = p.fraction (kWave);
+    wave = fraction (kWave);
     amplitude = 0.55f * clampUnit (velocity) / std::sqrt (static_cast<float> (voices));
     startEnvelopeFrom (kAttack, kDecay);
 }
@@ -75,7 +71,7 @@ void SyChord::process (float* out, int n)
         {
             float& phase = phases[j];
             const float dt = increments[j];
-            advancePhase (phase, dt);
+            dsp::advancePhase (phase, dt);
             const float s = saw (phase, dt);
             const float square = (s - saw (offsetPhase (phase, 0.5f), dt)) * 0.5f;
             sum += wave * square + (1.0f - wave) * s;

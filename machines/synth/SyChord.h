@@ -12,8 +12,6 @@ class SyChord : public SyBase
 public:
     SyChord();
 
-    static ParamLayout layout();
-
     // Semitones above the root of the four notes of chord 1..11 (clamped) raised by an inversion 0..3.
     static std::array<int, 4> stack (int chord, int inversion);
 

@@ -1,7 +1,5 @@
 #include "machines/synth/SyDuo.h"
 
-#include "machines/MachineLayouts.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,13 +12,8 @@ enum : int { kPitch, kWave1, kWave2, kInterval, kDetune, kMix, kAttack, kDecay }
 constexpr int kSlot = 52;
 } // namespace
 
-const ParamLayout& SyDuo::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 SyDuo::SyDuo()
-    : SyBase (layout())
+    : SyBase (kSlot)
 {
 }
 
@@ -49,13 +42,13 @@ void SyDuo::reset()
 
 void SyDuo::trigger (float velocity)
 {
-    const double f = p.physical (kPitch);
-    shape1 = std::clamp (p.whole (kWave1), 0, 3);
-    shape2 = std::clamp (p.whole (kWave2), 0, 3);
-    const double octaves = static_cast<double> (p.physical (kDetune)) / 1200.0 + p.whole (kInterval) / 12.0;
+    const double f = physical (kPitch);
+    shape1 = std::clamp (whole (kWave1), 0, 3);
+    shape2 = std::clamp (whole (kWave2), 0, 3);
+    const double octaves = static_cast<double> (physical (kDetune)) / 1200.0 + whole (kInterval) / 12.0;
     increment1 = limitedIncrement (f, sampleRate);
     increment2 = limitedIncrement (f * std::exp2 (octaves), sampleRate);
-    mix = p.fraction (kMix);
+    mix = fraction (kMix);
     amplitude = 0.7f * clampUnit (velocity);
     integrator1 = integrator2 = 0.0f;
     startEnvelopeFrom (kAttack, kDecay);
@@ -68,8 +61,8 @@ void SyDuo::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        advancePhase (phase1, increment1);
-        advancePhase (phase2, increment2);
+        dsp::advancePhase (phase1, increment1);
+        dsp::advancePhase (phase2, increment2);
         const float o1 = onde (shape1, integrator1, phase1, increment1);
         const float o2 = onde (shape2, integrator2, phase2, increment2);
         const bool sounding = stepEnvelope();

@@ -10,8 +10,6 @@ class SyDuo : public SyBase
 public:
     SyDuo();
 
-    static const ParamLayout& layout();
-
     // One sample of wave shape 0 saw, 1 square, 2 pulse or 3 triangle (through the integrator).
     static float onde (int shape, float& integrator, float p, float dt);
 

@@ -1,6 +1,6 @@
 #include "machines/synth/SyFm.h"
 
-#include "machines/MachineLayouts.h"
+#include "machines/dsp/Envelope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,25 +16,13 @@ constexpr int kSlot = 65;
 // Cycles per sample of a frequency held at 0.45 of the rate.
 double stepOf (double frequency, double sampleRate) { return std::min (frequency, 0.45 * sampleRate) / sampleRate; }
 
-void advance (double& phase, double step)
-{
-    phase += step;
-    if (phase >= 1.0)
-        phase -= 1.0;
-}
-
 float sine (float phase) { return dsp::polySine (phase); }
 } // namespace
 
 const float SyFm::kRatios[9] = { 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 7.0f, 9.0f, 14.0f };
 
-const ParamLayout& SyFm::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 SyFm::SyFm()
-    : SyBase (layout())
+    : SyBase (kSlot)
 {
 }
 
@@ -47,17 +35,17 @@ void SyFm::reset()
 
 void SyFm::trigger (float velocity)
 {
-    const double f = p.physical (kPitch);
-    algorithm = std::clamp (p.whole (kAlgorithm), 0, 2);
-    const double d = kRatios[std::clamp (p.whole (kRatio), 0, 8)] * f;
+    const double f = physical (kPitch);
+    algorithm = std::clamp (whole (kAlgorithm), 0, 2);
+    const double d = kRatios[std::clamp (whole (kRatio), 0, 8)] * f;
     carrierStep0 = stepOf (f, sampleRate);
     carrierStep1 = stepOf (d, sampleRate);
     const double modulators[3][2] = { { d, d }, { 1.00405 * f, 1.00405 * d }, { 2.0 * d, 3.0 * d } };
     modulatorStep0 = stepOf (modulators[algorithm][0], sampleRate);
     modulatorStep1 = stepOf (modulators[algorithm][1], sampleRate);
-    index = 0.95f * p.fraction (kBright);
-    modDecay = static_cast<float> (std::exp (-6.9078 / std::max (p.seconds (kModDecay) * sampleRate, 1.0)));
-    feedback = 0.35f * p.fraction (kFeedback);
+    index = 0.95f * fraction (kBright);
+    modDecay = dsp::fall60 (seconds (kModDecay) * sampleRate);
+    feedback = 0.35f * fraction (kFeedback);
     amplitude = 0.7f * clampUnit (velocity);
     carrier0 = carrier1 = modulator0 = modulator1 = 0.0;
     feedbackSample = 0.0f;
@@ -67,10 +55,10 @@ void SyFm::trigger (float velocity)
 
 float SyFm::operatorSample()
 {
-    advance (carrier0, carrierStep0);
-    advance (carrier1, carrierStep1);
-    advance (modulator0, modulatorStep0);
-    advance (modulator1, modulatorStep1);
+    dsp::advancePhase (carrier0, carrierStep0);
+    dsp::advancePhase (carrier1, carrierStep1);
+    dsp::advancePhase (modulator0, modulatorStep0);
+    dsp::advancePhase (modulator1, modulatorStep1);
     const float depth = (0.25f + 0.75f * modEnvelope) * index;
     modEnvelope *= modDecay;
 

@@ -10,8 +10,6 @@ class SyFm : public SyBase
 public:
     SyFm();
 
-    static const ParamLayout& layout();
-
     // Modulator ratios by "ratio" index 0..8.
     static const float kRatios[9];
 

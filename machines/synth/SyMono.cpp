@@ -1,6 +1,5 @@
 #include "machines/synth/SyMono.h"
 
-#include "machines/MachineLayouts.h"
 #include "machines/dsp/Noise.h"
 
 #include <algorithm>
@@ -17,13 +16,8 @@ enum : int { kPitch, kSaw, kPulse, kWidth, kSub, kSubMode, kNoise, kDecay };
 constexpr int kSlot = 51;
 } // namespace
 
-const ParamLayout& SyMono::layout()
-{
-    return catalogueLayout (kSlot);
-}
-
 SyMono::SyMono()
-    : SyBase (layout())
+    : SyBase (kSlot)
 {
 }
 
@@ -35,13 +29,13 @@ void SyMono::reset()
 
 void SyMono::trigger (float velocity)
 {
-    increment = limitedIncrement (p.physical (kPitch), sampleRate);
-    sawLevel = p.fraction (kSaw);
-    pulseLevel = p.fraction (kPulse);
-    pulseWidth = p.fraction (kWidth);
-    subLevel = p.fraction (kSub);
-    noiseLevel = p.fraction (kNoise);
-    subMode = std::clamp (p.whole (kSubMode), 0, 2);
+    increment = limitedIncrement (physical (kPitch), sampleRate);
+    sawLevel = fraction (kSaw);
+    pulseLevel = fraction (kPulse);
+    pulseWidth = fraction (kWidth);
+    subLevel = fraction (kSub);
+    noiseLevel = fraction (kNoise);
+    subMode = std::clamp (whole (kSubMode), 0, 2);
     amplitude = 0.62f * clampUnit (velocity) / std::max (sawLevel + pulseLevel + subLevel + noiseLevel, 1.0f);
     noise = kNoteSeed;
     startEnvelopeFixed (0.0008, kDecay);
@@ -57,8 +51,8 @@ void SyMono::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        advancePhase (phase, increment);
-        advancePhase (subPhase, subIncrement);
+        dsp::advancePhase (phase, increment);
+        dsp::advancePhase (subPhase, subIncrement);
         const float main = saw (phase, increment);
         float s = sawLevel * main + pulseLevel * (main - saw (offsetPhase (phase, 1.0f - pulseWidth), increment)) * 0.5f;
         if (subLevel > 0.0f)

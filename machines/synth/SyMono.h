@@ -12,8 +12,6 @@ class SyMono : public SyBase
 public:
     SyMono();
 
-    static const ParamLayout& layout();
-
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;

@@ -16,13 +16,10 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
-    bool isActive() const override { return active; }
 
 private:
     void silence();
 
-    double sampleRate = 48000.0;
-    bool active = false;
     std::int32_t upLeft = 0;
     std::int32_t downLeft = 0;
     float upLevel = 0.0f;

@@ -1,7 +1,5 @@
 #include "machines/waveguide/WgMachines.h"
 
-#include "machines/MachineLayouts.h"
-#include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Noise.h"
 
@@ -22,14 +20,9 @@ constexpr float kExcitationGain = 1.6f;
 constexpr float kFollowerRelease = 0.99995f;
 } // namespace
 
-WgBase::WgBase (const ParamLayout& layout, float gainConstant)
-    : outputGain (gainConstant), parameters (layout)
+WgBase::WgBase (int catalogueSlot, float gainConstant)
+    : CatalogueMachine (catalogueSlot), outputGain (gainConstant)
 {
-}
-
-float WgBase::value (const ParamLayout& layout, int index) const
-{
-    return physicalValue (layout.specs[index], parameters[index]);
 }
 
 void WgBase::prepare (double rate, int)
@@ -40,7 +33,7 @@ void WgBase::prepare (double rate, int)
     tone.sampleRate = rate;
 
     // Room for one period of the lowest pitch the class allows.
-    const double lowest = std::max ((double) params().specs[Pitch].minimum, 1.0);
+    const double lowest = std::max ((double) layout().specs[Pitch].minimum, 1.0);
     const int period = (int) std::ceil (rate / lowest);
     guide.allocate (std::max (period, 4) + 4);
     positionBuffer.assign ((size_t) period + 4, 0.0f);
@@ -67,20 +60,19 @@ void WgBase::trigger (float vel)
     if (positionBuffer.empty())
         return;
 
-    const ParamLayout layout = params();
-    const float f = value (layout, Pitch);
-    const float t60 = value (layout, Decay) * 0.001f;
+    const float f = physical (Pitch);
+    const float t60 = physical (Decay) * 0.001f;
     guide.delay = wg::loopDelay (sampleRate, f, (int) guide.buffer.size());
     guide.feedback = wg::loopFeedback (t60, f);
-    guide.lossCoefficient = std::clamp (1.0f - 0.92f * parameters[Damp], 0.02f, 1.0f);
-    guide.stiffness = parameters[Stiff];
-    guide.allpassCoefficient = -0.7f * parameters[Stiff];
+    guide.lossCoefficient = std::clamp (1.0f - 0.92f * values[Damp], 0.02f, 1.0f);
+    guide.stiffness = values[Stiff];
+    guide.allpassCoefficient = -0.7f * values[Stiff];
     guide.clear();
 
-    strike.start ((0.2f + 3.0f * (1.0f - parameters[Hard])) * 0.001f, dsp::noteSeed (dsp::reseed::kWg, triggerCounter));
-    tone.set (value (layout, Tone), 0.7f);
+    strike.start ((0.2f + 3.0f * (1.0f - values[Hard])) * 0.001f, dsp::noteSeed (dsp::reseed::kWg, triggerCounter));
+    tone.set (physical (Tone), 0.7f);
     tone.clear();
-    positionDelay = wg::combDelay (parameters[Pos], sampleRate, f, (int) positionBuffer.size());
+    positionDelay = wg::combDelay (values[Pos], sampleRate, f, (int) positionBuffer.size());
     std::fill (positionBuffer.begin(), positionBuffer.end(), 0.0f);
     positionIndex = 0;
 
@@ -120,10 +112,8 @@ void WgBase::process (float* out, int n)
     }
 }
 
-WgStick::WgStick() : WgBase (catalogueLayout (kWgStickSlot), 3.404f) {}
-ParamLayout WgStick::params() const { return catalogueLayout (kWgStickSlot); }
+WgStick::WgStick() : WgBase (kWgStickSlot, 3.404f) {}
 
-WgTube::WgTube() : WgBase (catalogueLayout (kWgTubeSlot), 3.574f) {}
-ParamLayout WgTube::params() const { return catalogueLayout (kWgTubeSlot); }
+WgTube::WgTube() : WgBase (kWgTubeSlot, 3.574f) {}
 
 } // namespace tarvo

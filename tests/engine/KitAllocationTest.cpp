@@ -80,6 +80,11 @@ TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapA
     std::vector<float> delay ((size_t) total, 0.0f), reverb ((size_t) total, 0.0f);
 
     AllocationCounts counted;
+    auto pause = [&counted] {
+        const AllocationCounts c = disarmAllocationCounter();
+        counted.allocations += c.allocations;
+        counted.frees += c.frees;
+    };
     auto hitAll = [&] (int n) {
         for (int t = 0; t < Kit::kTracks; ++t)
         {
@@ -91,21 +96,28 @@ TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapA
         kit->triggerNote (40, 0.9f, &pattern);
     };
 
-    int hits = 0;
-    for (int pos = 0; pos < total; pos += kBlock)
-    {
-        if (pos == kBlock) // warmed up: the first block has run every path once
-            armAllocationCounter();
-        if (pos == total / 2)
+    // Every catalogue machine takes a turn: the swap thread's side runs uncounted,
+    // the hand-over at the next block counted.
+    size_t nextMachine = Kit::kTracks % machines.size();
+    int swaps = 0;
+    auto swapOne = [&] (int attempt) {
+        pause();
+        kit->collectRetired();
+        if (kit->requestMachine (attempt % Kit::kTracks, machines[nextMachine]))
         {
-            // A machine swap arrives from the swap thread halfway through.
-            const AllocationCounts before = disarmAllocationCounter();
-            counted.allocations += before.allocations;
-            counted.frees += before.frees;
-            kit->collectRetired();
-            ASSERT_TRUE (kit->requestMachine (0, machines.back()));
-            armAllocationCounter();
+            nextMachine = (nextMachine + 1) % machines.size();
+            ++swaps;
         }
+        armAllocationCounter();
+    };
+
+    int hits = 0;
+    for (int pos = 0, block = 0; pos < total; pos += kBlock, ++block)
+    {
+        if (block == 1) // warmed up: the first block has run every path once
+            armAllocationCounter();
+        if (block > 1 && block % 4 == 0)
+            swapOne (block / 4);
 
         const int len = std::min (kBlock, total - pos);
         Kit::Destination dest[Kit::kOutputs];
@@ -133,13 +145,12 @@ TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapA
         if (pos == total - 20 * kBlock)
             kit->couperSansFin();
     }
-    const AllocationCounts last = disarmAllocationCounter();
-    counted.allocations += last.allocations;
-    counted.frees += last.frees;
+    pause();
 
     EXPECT_EQ (counted.allocations, 0);
     EXPECT_EQ (counted.frees, 0);
     EXPECT_GT (hits, 25);
+    EXPECT_GE (swaps + Kit::kTracks, static_cast<int> (machines.size())) << "every machine played";
 
     float loudest = 0.0f;
     for (const auto* run : { &out[0], &out[1], &out[2], &out[3], &delay, &reverb })

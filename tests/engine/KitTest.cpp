@@ -295,3 +295,105 @@ TEST_F (KitTest, AMachineRequestIsRefusedWhileTheVoiceStillFadesOrHoldsARetiredP
     kit.collectRetired();
     EXPECT_TRUE (kit.requestMachine (4, machine));
 }
+
+TEST_F (KitTest, ALadderOnTheFirstTrackFollowsTheHitsOfTheLastTrack)
+{
+    const int ladder = MachineRegistry::indexOfId ("nb_ladder");
+    ASSERT_GE (ladder, 0);
+
+    for (float follow : { 1.0f, 0.0f })
+    {
+        ASSERT_TRUE (kit.requestMachine (0, ladder));
+        kit.beginBlock();
+        kit.collectRetired();
+        giveProbe (15, endlessTone());
+        h.set (0, "p7", 1.0f);   // VCA: the ladder is silent until its envelope starts
+        h.set (0, "p8", follow); // follow the preceding track's hits
+        render (kBlock);         // the effect takes its knobs
+
+        kit.trigger (15, 1.0f, nullptr, 0, nullptr);
+        const Outputs out = render (2048);
+        if (follow > 0.5f)
+            EXPECT_GT (peak (out.pairs[0].left), 0.05f) << "a hit of track 16 restarts the ladder on track 1";
+        else
+            EXPECT_LT (peak (out.pairs[0].left), 1e-3f) << "without follow the ladder stays shut";
+
+        kit.voice (15).reset();
+        kit.voice (0).reset();
+        kit.collectRetired();
+    }
+}
+
+TEST_F (KitTest, ACapturedTrackIsRecordedSeparatelyAndStillReachesItsOutput)
+{
+    giveProbe (2, endlessTone());
+    giveProbe (4, endlessTone());
+    kit.trigger (2, 1.0f, nullptr, 0, nullptr);
+
+    const int n = 2048;
+    Stereo main (n), capture (n);
+    Kit::Destination outputs[Kit::kOutputs];
+    outputs[0] = { main.left.data(), main.right.data() };
+    Kit::Destination captures[Kit::kTracks];
+    captures[2] = { capture.left.data(), capture.right.data() };
+    for (int pos = 0; pos < n; pos += kBlock)
+    {
+        Kit::Destination o[Kit::kOutputs] = { { outputs[0].left + pos, outputs[0].right + pos } };
+        Kit::Destination c[Kit::kTracks];
+        c[2] = { captures[2].left + pos, captures[2].right + pos };
+        kit.render (o, nullptr, nullptr, kBlock, c);
+        if (pos == kBlock)
+            kit.trigger (4, 1.0f, nullptr, 0, nullptr);
+    }
+
+    EXPECT_GT (peak (capture.left), 0.1f);
+    for (int i = 0; i < 2 * kBlock; ++i)
+        ASSERT_EQ (main.left[(size_t) i], capture.left[(size_t) i]) << i;
+    EXPECT_GT (peak (main.left, 3 * kBlock), peak (capture.left, 3 * kBlock)) << "the uncaptured track goes to main only";
+}
+
+TEST_F (KitTest, EndlessRetrigsStopWhenTheTrackIsChokedOrPlaybackCutsEndlessSounds)
+{
+    for (int way = 0; way < 2; ++way)
+    {
+        giveProbe (5);
+        giveProbe (6);
+        h.set (5, "rtrg", 17.0f); // "INF"
+        h.set (5, "rtim", 3.0f);  // 1/4 step
+        h.set (5, "choke", 1.0f);
+        h.set (6, "choke", 1.0f);
+
+        kit.trigger (5, 1.0f, nullptr, 0, nullptr);
+        render (6000);
+        const int counted = kit.voice (5).getTriggerCount();
+        EXPECT_EQ (logs[5].triggers, 5) << "a hit and four retrigs, one every 1500 samples";
+
+        if (way == 0)
+            kit.trigger (6, 1.0f, nullptr, 0, nullptr);
+        else
+            kit.couperSansFin();
+        render (6000);
+        EXPECT_EQ (kit.voice (5).getTriggerCount(), counted) << (way == 0 ? "choke" : "cut");
+        logs[5] = {};
+    }
+}
+
+TEST_F (KitTest, AnLfoOnItsOwnSilentTrackStandsStillWhileOneOnAnotherTrackRuns)
+{
+    for (int source : { 0, 1 })
+    {
+        h.set (source, "lfop", 2.0f); // FLTF
+        h.set (source, "lfod", 127.0f);
+        h.set (source, "lfos", 127.0f);
+    }
+    h.set (1, "lfot", 1.0f); // track 1 (index 0)
+
+    render (1024);
+    EXPECT_EQ (kit.voice (0).getLfoValue(), 1.0f) << "track 1 is silent";
+    EXPECT_LT (kit.voice (1).getLfoValue(), 0.99f);
+
+    giveProbe (0, endlessTone());
+    kit.trigger (0, 1.0f, nullptr, 0, nullptr);
+    render (1024);
+    EXPECT_LT (kit.voice (0).getLfoValue(), 0.99f) << "it runs while its track sounds";
+}

@@ -1,4 +1,6 @@
 // Loads the built VST3 bundle through JUCE's VST3 hosting, as a host would.
+#include "tools/probe/HostLoop.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -32,7 +34,8 @@ TEST (PluginLoad, Vst3BundleReportsIdentityBusesLatencyAndPlaysTheNote)
         EXPECT_EQ (plugin->getBus (false, i)->getName(), "Out " + juce::String (i));
 
     plugin->prepareToPlay (48000.0, 512);
-    EXPECT_GT (plugin->getLatencySamples(), 0);
+    // The latency set in preparation reaches the host through its message loop.
+    EXPECT_TRUE (probe::runMessagesUntil ([&] { return plugin->getLatencySamples() > 0; }, 2000));
     juce::AudioBuffer<float> buffer (plugin->getTotalNumOutputChannels(), 512);
     buffer.clear();
     juce::MidiBuffer midi;

@@ -301,3 +301,29 @@ TEST_F (VoiceTest, TheEqFollowsASampleRateChange)
     EXPECT_NEAR (reprepared, direct, 1e-4);
     EXPECT_GT (direct, 0.5 / std::sqrt (2.0) * 2.0) << "+12 dB at the tone's frequency";
 }
+
+TEST_F (VoiceTest, ASlideGlidesTheChainFromItsValueBeforeTheHitButNotRightAfterAReset)
+{
+    ProbeMachine::Settings tone;
+    tone.endless = true;
+    install (tone);
+    h.set (0, "level", -20.0f);
+    seq::Step loud;
+    loud.setLock (chain::kLevel, h.host.param (ParamIds::level (0)).convertTo0to1 (0.0f));
+    const double full = 0.5 * 0.70710678 / std::sqrt (2.0); // RMS of the tone at 0 dB, panned centre
+    auto db = [full] (double r) { return 20.0 * std::log10 (r / full); };
+
+    hit();
+    renderVoice (voice, 4800);
+    voice.trigger (1.0f, &loud, 4800, nullptr);
+    const Stereo glide = renderVoice (voice, 9600);
+    EXPECT_NEAR (db (rms (glide.left, 100, 340)), -20.0, 1.5) << "starts from the value before the hit";
+    const double quarter = db (rms (glide.left, 1080, 1320)), threeQuarters = db (rms (glide.left, 3480, 3720));
+    EXPECT_NEAR (threeQuarters - quarter, 10.0, 1.0) << "a straight glide in the level's own units (dB)";
+    EXPECT_NEAR (db (rms (glide.left, 7200, 9600)), 0.0, 0.2);
+
+    voice.reset();
+    voice.trigger (1.0f, &loud, 4800, nullptr);
+    const Stereo jump = renderVoice (voice, 960);
+    EXPECT_NEAR (db (rms (jump.left, 240, 960)), 0.0, 0.2) << "nothing rendered since the reset: no glide";
+}

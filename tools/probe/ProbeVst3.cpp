@@ -1,6 +1,7 @@
 // vst3: loads a bundle through JUCE's VST3 hosting, prints its identity and
 // buses, renders one second with a note, and round-trips its state.
 #include "Commands.h"
+#include "HostLoop.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <cmath>
 #include <iostream>
@@ -59,6 +60,8 @@ juce::StringArray ownParameterIds (juce::AudioPluginInstance& p)
 bool render (juce::AudioPluginInstance& p)
 {
     p.prepareToPlay (kRate, kBlock);
+    // The plug-in reports its latency from preparation through the host's message loop.
+    probe::runMessagesUntil ([&p] { return p.getLatencySamples() > 0; }, 2000);
     std::cout << "latency: " << p.getLatencySamples() << " samples\n";
     const int total = (int) kRate;
     juce::AudioBuffer<float> block (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), kBlock);

@@ -85,7 +85,7 @@ TEST_P (FmPresets, LayoutComesFromThePresetWithItsDefaults)
     const Preset& p = GetParam();
     auto m = p.make();
     const ParamLayout layout = m->params();
-    EXPECT_EQ (layout, FmMachine::layoutFor (p.config));
+    EXPECT_EQ (layout, fmLayout (p.config));
     EXPECT_EQ (layout, catalogueLayout (p.slot));
     ASSERT_EQ (layout.count, 8);
 
@@ -104,7 +104,7 @@ TEST_P (FmPresets, LayoutComesFromThePresetWithItsDefaults)
 TEST_P (FmPresets, DefaultRatio)
 {
     const Preset& p = GetParam();
-    const ParamLayout layout = FmMachine::layoutFor (p.config);
+    const ParamLayout layout = fmLayout (p.config);
     EXPECT_EQ (physicalValue (layout.specs[kRatio], layout.specs[kRatio].defaultValue), p.defaultRatio);
 }
 

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "engine/fx/Filtres.h"
+#include "engine/fx/Lignes.h"
+#include "engine/fx/Reglages.h"
+
+// The master section of the main output pair: a cross-fed stereo echo, a room
+// reverb, a three-band equaliser and a stereo-linked compressor. prepare
+// allocates; applique and process run on the audio thread and allocate nothing.
+namespace tarvo::fx
+{
+class Bus
+{
+public:
+    static constexpr int kCombs = 4;
+    static constexpr int kAllPasses = 2;
+    static constexpr int kFiltreCount = 9;
+
+    Bus() = default;
+
+    void prepare (double sampleRate);
+    void reset();
+
+    // The settings rounded to their steps; a NaN becomes 0.
+    static Reglages calees (const Reglages& r);
+
+    // Rounds and stores the settings and derives every coefficient; once per
+    // block, before process.
+    void applique (const Reglages& r);
+
+    // Echo length in samples, set by the caller before each process.
+    void setEchoLength (int samples) { echoLength = samples; }
+
+    // Adds the echo and room returns of the two mono sends into the main pair,
+    // then applies the equaliser and the compressor to it, in place.
+    void process (const float* echoSend, const float* roomSend, float* left, float* right, int n);
+
+    double getSampleRate() const { return sampleRate; }
+    int getEchoLength() const { return echoLength; }
+    const Reglages& current() const { return settings; }
+    float echoFeedback() const { return feedback; }
+    float combFeedback (int side, int k) const { return combs[side][k].feedback; }
+    float combDamping (int side, int k) const { return combs[side][k].damping; }
+    float gateGain() const { return gate.gain; }
+
+private:
+    struct Gate
+    {
+        bool on = false;
+        int hold = 0;
+        int quiet = 0;
+        float envelope = 0.0f;
+        float gain = 1.0f;
+
+        float tick (float x);
+    };
+
+    struct Compressor
+    {
+        bool on = false;
+        float attack = 0.0f, release = 0.0f;
+        float makeUp = 1.0f, wet = 1.0f;
+        float envelope = 0.0f;
+    };
+
+    enum Filtre
+    {
+        echoHpB,
+        echoHpA,
+        echoLpB,
+        echoLpA,
+        roomHpL,
+        roomHpR,
+        roomLpL,
+        roomLpR,
+        detectorHp,
+        kFiltres = kFiltreCount
+    };
+
+    enum Section
+    {
+        lowL,
+        lowR,
+        highL,
+        highR,
+        peakL,
+        peakR,
+        kSections
+    };
+
+    struct EchoReads
+    {
+        float a, b;
+    };
+
+    EchoReads readEcho();
+    void writeEcho (EchoReads reads, float send);
+    void room (float x, float& outL, float& outR);
+    void equalise (float* left, float* right, int n);
+    void compress (float* left, float* right, int n);
+    float compressorGain (float left, float right);
+    void appliqueFiltres (const Reglages& s);
+    void appliqueRoom (const Reglages& s);
+    void setCombs (float decay, float damping);
+    void appliqueEqualiser (const Reglages& s);
+    void appliqueCompressor (const Reglages& s);
+    void appliqueEcho (const Reglages& s);
+
+    double sampleRate = 48000.0;
+    int echoLength = 12000;
+    Reglages settings;
+
+    Anneau lineA, lineB, preDelay;
+    Peigne combs[2][kCombs];
+    PasseTout allPasses[2][kAllPasses];
+    UnPole filtres[kFiltres];
+    Biquad sections[kSections];
+
+    bool modOn = false;
+    float modPhase = 0.0f, modIncrement = 0.0f, modDepth = 0.0f;
+
+    float feedback = 0.38f;
+    float echoReturn = 0.7f;
+    float roomReturn = 0.55f;
+    float echoIntoRoom = 0.0f;
+
+    bool preDelayOn = false;
+    int preDelayLength = 1;
+
+    Gate gate;
+
+    float combDecay = -1.0f, combDampingSet = -1.0f;
+
+    Compressor comp;
+};
+} // namespace tarvo::fx

@@ -1,0 +1,151 @@
+#include "engine/fx/Bus.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo::fx
+{
+namespace
+{
+constexpr double kTwoPi = 6.283185307179586476925286766559;
+
+// A delay read d back, clamped into a line of the given size (1 below 1).
+int fixedRead (int d, int size)
+{
+    return d < 1 ? 1 : std::min (d, size - 1);
+}
+
+double clampedPosition (double p, int size)
+{
+    return std::clamp (p, 1.0, static_cast<double> (std::max (1, size - 2)));
+}
+} // namespace
+
+void Bus::process (const float* echoSend, const float* roomSend, float* left, float* right, int n)
+{
+    if (n <= 0 || lineA.size() == 0) // nothing to do, or not prepared
+        return;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto reads = readEcho();
+        writeEcho (reads, echoSend[i]);
+        float x = roomSend[i];
+        if (echoIntoRoom > 0.0f)
+            x += (reads.a + reads.b) * 0.5f * echoIntoRoom;
+        float roomL = 0.0f, roomR = 0.0f;
+        room (x, roomL, roomR);
+        left[i] += reads.a * echoReturn + roomL * roomReturn;
+        right[i] += reads.b * echoReturn + roomR * roomReturn;
+    }
+    if (sections[lowL].active || sections[highL].active || sections[peakL].active)
+        equalise (left, right, n);
+    if (comp.on)
+        compress (left, right, n);
+}
+
+Bus::EchoReads Bus::readEcho()
+{
+    if (! modOn)
+        return { lineA.lire (fixedRead (echoLength, lineA.size())), lineB.lire (fixedRead (echoLength, lineB.size())) };
+    const double m = std::sin (kTwoPi * modPhase) * modDepth;
+    modPhase += modIncrement;
+    if (modPhase >= 1.0f)
+        modPhase -= 1.0f;
+    return { lineA.lireFractionnel (clampedPosition (echoLength + m, lineA.size())),
+             lineB.lireFractionnel (clampedPosition (echoLength - m, lineB.size())) };
+}
+
+void Bus::writeEcho (EchoReads reads, float send)
+{
+    const float fromB = filtres[echoLpB].apply (filtres[echoHpB].apply (reads.b));
+    const float fromA = filtres[echoLpA].apply (filtres[echoHpA].apply (reads.a));
+    lineA.ecrire (send + feedback * fromB);
+    lineB.ecrire (feedback * fromA + (settings.pingPong ? 0.0f : send));
+}
+
+void Bus::room (float x, float& outL, float& outR)
+{
+    if (preDelayOn)
+    {
+        const float delayed = preDelay.lire (fixedRead (preDelayLength, preDelay.size()));
+        preDelay.ecrire (x);
+        x = delayed;
+    }
+    float sum[2] = { 0.0f, 0.0f };
+    for (int k = 0; k < kCombs; ++k)
+        for (int side = 0; side < 2; ++side)
+            sum[side] += combs[side][k].tick (x);
+
+    float out[2];
+    for (int side = 0; side < 2; ++side)
+    {
+        float y = sum[side] / kCombs;
+        for (auto& a : allPasses[side])
+            y = a.tick (y);
+        y = filtres[roomHpL + side].apply (y);
+        out[side] = filtres[roomLpL + side].apply (y);
+    }
+    if (gate.on)
+    {
+        const float g = gate.tick (x);
+        out[0] *= g;
+        out[1] *= g;
+    }
+    outL = out[0];
+    outR = out[1];
+}
+
+float Bus::Gate::tick (float x)
+{
+    const float level = std::abs (x);
+    envelope = level > envelope ? level : envelope * 0.9995f;
+    if (envelope > 0.001f)
+        quiet = 0;
+    else if (quiet <= hold)
+        ++quiet; // stops one past the hold: the count cannot overflow
+    const float target = quiet <= hold ? 1.0f : 0.0f;
+    gain += (target - gain) * 0.002f;
+    return gain;
+}
+
+void Bus::equalise (float* left, float* right, int n)
+{
+    float* channels[2] = { left, right };
+    for (int side = 0; side < 2; ++side)
+    {
+        Biquad* chain[3] = { &sections[lowL + side], &sections[highL + side], &sections[peakL + side] };
+        float* x = channels[side];
+        for (int i = 0; i < n; ++i)
+            for (auto* b : chain)
+                if (b->active)
+                    x[i] = b->tick (x[i]);
+    }
+}
+
+void Bus::compress (float* left, float* right, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const float g = compressorGain (left[i], right[i]);
+        left[i] *= g;
+        right[i] *= g;
+    }
+}
+
+float Bus::compressorGain (float l, float r)
+{
+    float d = std::max (std::abs (l), std::abs (r));
+    d = std::abs (filtres[detectorHp].apply (d));
+    comp.envelope = (comp.envelope - d) * (d <= comp.envelope ? comp.release : comp.attack) + d;
+
+    const float over = 20.0f * std::log10 (std::max (comp.envelope, 1e-6f)) - settings.cmpThreshold;
+    const float slope = 1.0f - 1.0f / std::max (settings.cmpRatio, 1.0f);
+    const float knee = settings.cmpKnee;
+    float reduction = 0.0f;
+    if (knee > 0.0f && over > -knee / 2.0f && over < knee / 2.0f)
+        reduction = slope * (over + knee / 2.0f) * (over + knee / 2.0f) / (2.0f * knee);
+    else if (over > 0.0f)
+        reduction = slope * over;
+    return std::pow (10.0f, -reduction / 20.0f) * comp.makeUp * comp.wet + (1.0f - comp.wet);
+}
+} // namespace tarvo::fx
