@@ -42,6 +42,9 @@ inline float cE (double seconds, double sampleRate) { return decayCoefficient (-
 // Falls to 5 % in T.
 inline float c5 (double seconds, double sampleRate) { return decayCoefficient (kLn20, seconds, sampleRate); }
 
+// A peak follower: up to the level at once, else down by the release factor.
+inline void followPeak (float& peak, float level, float release) { peak = level > peak ? level : peak * release; }
+
 // Level below which a sounding note ends: most families, and SY, IN, VA.
 constexpr float kEndThreshold = 1.0e-4f;
 constexpr float kEndThresholdFine = 1.0e-5f;

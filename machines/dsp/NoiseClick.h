@@ -25,6 +25,9 @@ struct NoiseClick
     // Starts a burst falling to 1/e in the given seconds, with its noise from seed.
     void start (double seconds, std::uint32_t seed);
 
+    // Silences the burst and its low-pass.
+    void clear() { level = lowpass = 0.0f; }
+
     float tick()
     {
         if (! (level > 0.0f))

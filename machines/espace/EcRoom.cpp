@@ -63,7 +63,7 @@ void EcRoom::process (float* out, int n)
 
         excitation *= excitationFactor;
         const float level = std::abs (mix);
-        peak = level > peak ? level : peak * 0.9999f;
+        dsp::followPeak (peak, level, 0.9999f);
         if (peak < dsp::kEndThreshold)
             remaining = 0;
         else

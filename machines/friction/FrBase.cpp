@@ -131,7 +131,7 @@ void FrBase::process (float* out, int n)
         out[i] += y * outputGain;
 
         const float level = std::abs (y * outputGain);
-        peak = level > peak ? level : peak * kPeakRelease;
+        dsp::followPeak (peak, level, kPeakRelease);
         if (strokePhase >= 1.0f && peak < dsp::kEndThreshold)
         {
             reset();

@@ -44,8 +44,7 @@ void HyKick::silence()
     clickEnvelope = 0.0f;
     phase = 0.0f;
     clickPhase = 0.0f;
-    burst.level = 0.0f;
-    burst.lowpass = 0.0f;
+    burst.clear();
 }
 
 void HyKick::trigger (float vel)

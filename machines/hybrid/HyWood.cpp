@@ -41,8 +41,7 @@ void HyWood::silence()
 {
     envelope = 0.0f;
     phase = 0.0f;
-    tick.level = 0.0f;
-    tick.lowpass = 0.0f;
+    tick.clear();
 }
 
 // Starts a hit at the given level: phase 0 and a freshly seeded noise tick.

@@ -32,8 +32,7 @@ void Body::silence()
 {
     envelope = 0.0f;
     bank.clearStates();
-    strike.level = 0.0f;
-    strike.lowpass = 0.0f;
+    strike.clear();
     tone.clear();
 }
 

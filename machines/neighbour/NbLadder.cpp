@@ -8,7 +8,6 @@ namespace tarvo
 {
 namespace
 {
-
 enum : int { kCutoff, kReso, kEnv, kAttack, kDecay, kDrive, kVca, kFollow };
 
 constexpr int kSlot = 53;

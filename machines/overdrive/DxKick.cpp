@@ -25,7 +25,7 @@ void DxKick::reset()
 {
     active = false;
     tone.clear();
-    click.level = click.lowpass = 0.0f;
+    click.clear();
 }
 
 void DxKick::trigger (float vel)

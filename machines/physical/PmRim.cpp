@@ -23,7 +23,7 @@ void PmRim::reset()
 {
     active = false;
     envelope = 0.0f;
-    click.level = click.lowpass = 0.0f;
+    click.clear();
     filter.clear();
 }
 

@@ -26,7 +26,7 @@ void PmTom::reset()
     envelope = bendEnvelope = 0.0f;
     phase = 0.0f;
     holdLeft = 0;
-    click.level = click.lowpass = 0.0f;
+    click.clear();
 }
 
 void PmTom::trigger (float vel)

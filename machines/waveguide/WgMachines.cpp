@@ -49,8 +49,7 @@ void WgBase::reset()
     guide.clear();
     std::fill (positionBuffer.begin(), positionBuffer.end(), 0.0f);
     positionIndex = 0;
-    strike.level = 0.0f;
-    strike.lowpass = 0.0f;
+    strike.clear();
     tone.clear();
 }
 
@@ -102,7 +101,7 @@ void WgBase::process (float* out, int n)
         out[i] += gain * outputGain * o;
 
         const float level = std::abs (o);
-        follower = follower < level ? level : follower * kFollowerRelease;
+        dsp::followPeak (follower, level, kFollowerRelease);
 
         if (follower < dsp::kEndThreshold)
         {

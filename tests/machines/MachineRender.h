@@ -1,40 +1,111 @@
 #pragma once
 
-#include "machines/Machine.h"
+// Making and playing machines for the machine tests, beside the measures of MachineSignal.h.
+// (The engine tests' harness has its own peak and allFinite: include one or the other.)
+#include "machines/MachineRegistry.h"
 #include "tests/machines/MachineSignal.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
-// Rendering and pitch helpers for machine tests, beside those of MachineSignal.h.
 namespace tarvo::test
 {
 constexpr double kRate = 192000.0;
 constexpr int kBlock = 256;
 
+using Settings = std::vector<std::pair<int, float>>; // parameter index, normalised value
+
+template <class T>
+std::unique_ptr<Machine> makeMachine()
+{
+    return std::make_unique<T>();
+}
+
+// A prepared instance of the catalogue machine with the given id, with the settings applied.
+inline std::unique_ptr<Machine> prepared (const char* id, const Settings& settings = {}, double rate = kRate)
+{
+    const int index = MachineRegistry::indexOfId (id);
+    EXPECT_GE (index, 0) << id;
+    const auto factory = MachineRegistry::get (index).factory;
+    EXPECT_NE (factory, nullptr) << id;
+    if (factory == nullptr)
+        return nullptr;
+    auto m = factory();
+    m->prepare (rate, 512);
+    for (const auto& [k, v] : settings)
+        m->setParam (k, v);
+    return m;
+}
+
+// Triggers and renders n samples.
+inline std::vector<float> note (Machine& m, int n, float velocity = 1.0f)
+{
+    m.trigger (velocity);
+    return renderMachine (m, n);
+}
+
 // Renders block by block until the machine goes inactive (or maxSamples);
 // returns the samples rendered, trailing silence of the last block included.
-inline std::vector<float> renderToEnd (Machine& m, int maxSamples)
+inline std::vector<float> renderToEnd (Machine& m, int maxSamples, int block = kBlock)
 {
     std::vector<float> out;
-    std::vector<float> block (kBlock);
+    std::vector<float> buffer ((size_t) block);
     while (m.isActive() && static_cast<int> (out.size()) < maxSamples)
     {
-        std::fill (block.begin(), block.end(), 0.0f);
-        m.process (block.data(), kBlock);
-        out.insert (out.end(), block.begin(), block.end());
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        m.process (buffer.data(), block);
+        out.insert (out.end(), buffer.begin(), buffer.end());
     }
     return out;
 }
 
-// Sets parameters by index.
-inline void setParams (Machine& m, std::initializer_list<std::pair<int, float>> values)
+struct Note
 {
-    for (const auto& [index, value] : values)
-        m.setParam (index, value);
+    std::vector<float> samples; // one per sample rendered while the machine was active
+    bool ended = false;
+};
+
+// Triggers m and renders it sample by sample, so the end falls on an exact count,
+// until it goes inactive or maxSamples have been rendered.
+inline Note playNote (Machine& m, float velocity, long maxSamples)
+{
+    Note note;
+    m.trigger (velocity);
+    while (m.isActive() && (long) note.samples.size() < maxSamples)
+    {
+        float y = 0.0f;
+        m.process (&y, 1);
+        note.samples.push_back (y);
+    }
+    note.ended = ! m.isActive();
+    return note;
+}
+
+// Samples rendered, one at a time, until the machine turned inactive (limit when it never did).
+inline int samplesUntilEnd (Machine& m, int limit)
+{
+    float sink = 0.0f;
+    for (int i = 0; i < limit; ++i)
+    {
+        m.process (&sink, 1);
+        if (! m.isActive())
+            return i + 1;
+    }
+    return limit;
+}
+
+inline bool allFinite (const std::vector<float>& x)
+{
+    for (float v : x)
+        if (! std::isfinite (v))
+            return false;
+    return true;
 }
 
 inline float peak (const std::vector<float>& x, size_t from = 0, size_t to = SIZE_MAX)
@@ -43,21 +114,5 @@ inline float peak (const std::vector<float>& x, size_t from = 0, size_t to = SIZ
     for (size_t i = from; i < std::min (to, x.size()); ++i)
         p = std::max (p, std::abs (x[i]));
     return p;
-}
-
-// Mean period, in samples, of the rising zero crossings within [from, to).
-inline double meanPeriod (const std::vector<float>& x, size_t from, size_t to)
-{
-    long first = -1, last = -1;
-    int crossings = 0;
-    for (size_t i = std::max<size_t> (from, 1); i < std::min (to, x.size()); ++i)
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-        {
-            if (first < 0)
-                first = static_cast<long> (i);
-            last = static_cast<long> (i);
-            ++crossings;
-        }
-    return crossings > 1 ? static_cast<double> (last - first) / (crossings - 1) : 0.0;
 }
 } // namespace tarvo::test

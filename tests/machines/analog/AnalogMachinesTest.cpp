@@ -1,11 +1,11 @@
-#include "tests/machines/analog/NoteRendering.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace tarvo;
-using namespace tarvo::testing;
+using namespace tarvo::test;
 
 namespace
 {

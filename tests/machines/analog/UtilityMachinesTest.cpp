@@ -1,9 +1,9 @@
-#include "tests/machines/analog/NoteRendering.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvo;
-using namespace tarvo::testing;
+using namespace tarvo::test;
 
 TEST (UtSine, BendZeroPlaysTheSteadyPitch)
 {

@@ -1,9 +1,9 @@
-#include "tests/machines/analog/NoteRendering.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvo;
-using namespace tarvo::testing;
+using namespace tarvo::test;
 
 // The second analog kit reseeds its noise with a fixed value and restarts everything at each
 // trigger: every note with the same settings is the same, even one that cuts the previous note.

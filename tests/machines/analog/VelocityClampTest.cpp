@@ -1,9 +1,9 @@
-#include "tests/machines/analog/NoteRendering.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarvo;
-using namespace tarvo::testing;
+using namespace tarvo::test;
 
 // trigger clamps the velocity: above 1 plays as 1; below 0 plays silently but still runs its note.
 class VelocityClamp : public ::testing::TestWithParam<const char*>

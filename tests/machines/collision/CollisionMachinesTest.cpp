@@ -1,6 +1,6 @@
 // The collision machines: note-by-note noise, the strands' share and the end of a note.
 #include "machines/collision/CoBase.h"
-#include "tests/machines/NoteRender.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The room machines: notes end within their bounds; the note count restarts at reset.
 #include "machines/espace/EcRattle.h"
 #include "machines/espace/EcRoom.h"
-#include "tests/machines/NoteRender.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 

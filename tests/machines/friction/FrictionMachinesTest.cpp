@@ -1,6 +1,6 @@
 // The friction machines: the cuica's pitch bend and the ring after the stroke.
 #include "machines/friction/FrBase.h"
-#include "tests/machines/NoteRender.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The granular shaker and tambourine: determinism after prepare and the reverse envelope.
 #include "machines/grain/GrShake.h"
 #include "machines/grain/GrTamb.h"
-#include "tests/machines/NoteRender.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 

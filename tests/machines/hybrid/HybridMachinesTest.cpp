@@ -3,7 +3,7 @@
 #include "machines/hybrid/HarmonicShaper.h"
 #include "machines/hybrid/HyKick.h"
 #include "machines/hybrid/HyWood.h"
-#include "machines/MachineSignal.h"
+#include "tests/machines/MachineSignal.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -19,23 +19,21 @@ namespace
 constexpr double kRate = 192000.0;
 constexpr double kPi = 3.14159265358979323846;
 
-// HyWood parameters: pitch, decay, harm, nois, dual, dtime.
-HyWood preparedWood (std::initializer_list<float> values)
+// A prepared machine with its parameters set in order.
+template <class M>
+M prepared (std::initializer_list<float> values)
 {
-    HyWood wood;
-    wood.prepare (kRate, 512);
-    tarvo::test::setParams (wood, values);
-    return wood;
+    M m;
+    m.prepare (kRate, 512);
+    tarvo::test::setParams (m, values);
+    return m;
 }
 
+// HyWood parameters: pitch, decay, harm, nois, dual, dtime.
+HyWood preparedWood (std::initializer_list<float> values) { return prepared<HyWood> (values); }
+
 // HyKick parameters: pitch, bend, decay, nois, ndecay, harm, click.
-HyKick preparedKick (std::initializer_list<float> values)
-{
-    HyKick kick;
-    kick.prepare (kRate, 512);
-    tarvo::test::setParams (kick, values);
-    return kick;
-}
+HyKick preparedKick (std::initializer_list<float> values) { return prepared<HyKick> (values); }
 } // namespace
 
 TEST (HarmonicShaper, AmountZeroPassesTheSineAndOneAddsHarmonics)

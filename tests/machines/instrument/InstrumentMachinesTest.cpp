@@ -3,7 +3,7 @@
 #include "machines/instrument/InCord.h"
 #include "machines/instrument/InPan.h"
 #include "machines/instrument/InTine.h"
-#include "tests/machines/SignalProbe.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace
 constexpr double kRate = 48000.0;
 
 using tarvo::test::windowedMagnitudeAt;
-using tarvo::test::peakOf;
+using tarvo::test::peak;
 using tarvo::test::renderMachine;
 
 struct InstrumentCase
@@ -38,21 +38,12 @@ class Instruments : public ::testing::TestWithParam<InstrumentCase>
 std::string instrumentName (const ::testing::TestParamInfo<InstrumentCase>& info) { return info.param.name; }
 
 // Renders until the machine ends (at most 30 s) and returns how many samples that took.
-int samplesToEnd (tarvo::Machine& m, float* peak = nullptr)
+int samplesToEnd (tarvo::Machine& m, float* loudest = nullptr)
 {
-    std::vector<float> block (512);
-    int n = 0;
-    float loudest = 0.0f;
-    while (m.isActive() && n < 30 * static_cast<int> (kRate))
-    {
-        std::fill (block.begin(), block.end(), 0.0f);
-        m.process (block.data(), 512);
-        loudest = std::max (loudest, peakOf (block));
-        n += 512;
-    }
-    if (peak != nullptr)
-        *peak = loudest;
-    return n;
+    const auto out = tarvo::test::renderToEnd (m, 30 * static_cast<int> (kRate), 512);
+    if (loudest != nullptr)
+        *loudest = peak (out);
+    return static_cast<int> (out.size());
 }
 } // namespace
 
@@ -63,7 +54,7 @@ TEST (InCord, TriggeredBeforePrepareDoesNothing)
     EXPECT_FALSE (cord.isActive());
     std::vector<float> out (512, 0.0f);
     cord.process (out.data(), 512);
-    EXPECT_EQ (peakOf (out), 0.0f);
+    EXPECT_EQ (peak (out), 0.0f);
 }
 
 TEST (InCord, LoopDelayAccountsForTheFiltersAndIsHeldToItsRange)
@@ -146,7 +137,7 @@ TEST (InTine, TremoloDepthModulatesTheLevel)
         const std::vector<float> out = renderMachine (tine, 9600);
         float lowest = 1.0f;
         for (size_t start = 0; start + 480 <= out.size(); start += 480)
-            lowest = std::min (lowest, peakOf (std::vector<float> (out.begin() + static_cast<long> (start), out.begin() + static_cast<long> (start + 480))));
+            lowest = std::min (lowest, peak (std::vector<float> (out.begin() + static_cast<long> (start), out.begin() + static_cast<long> (start + 480))));
         return lowest;
     };
     EXPECT_GT (envelopeSpread (0.0f), 0.1f);
@@ -235,7 +226,7 @@ TEST_P (Instruments, ResetSilencesAtOnce)
     renderMachine (*m, 512);
     m->reset();
     EXPECT_FALSE (m->isActive());
-    EXPECT_EQ (peakOf (renderMachine (*m, 512)), 0.0f);
+    EXPECT_EQ (peak (renderMachine (*m, 512)), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (All, Instruments, ::testing::ValuesIn (kInstruments), instrumentName);

@@ -3,7 +3,7 @@
 #include "machines/metal/MetalCluster.h"
 #include "machines/metal/MtCym.h"
 #include "machines/metal/MtHat.h"
-#include "machines/MachineSignal.h"
+#include "tests/machines/MachineSignal.h"
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"

@@ -1,6 +1,6 @@
 // The modal resonator bank: tuning, decays, the quality clamp, gains, states.
 #include "machines/modal/ModalBank.h"
-#include "machines/MachineSignal.h"
+#include "tests/machines/MachineSignal.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -8,6 +8,7 @@
 
 using tarvo::modal::Bank;
 using tarvo::modal::kModes;
+using tarvo::test::impulseResponse;
 using tarvo::test::magnitudeAt;
 
 namespace
@@ -29,14 +30,6 @@ double tunedFrequency (const tarvo::dsp::Svf& svf)
 }
 
 double quality (const tarvo::dsp::Svf& svf) { return 1.0 / svf.k; }
-
-std::vector<float> impulseResponse (Bank& bank, int n)
-{
-    std::vector<float> out ((size_t) n);
-    for (int i = 0; i < n; ++i)
-        out[(size_t) i] = bank.process (i == 0 ? 1.0f : 0.0f);
-    return out;
-}
 } // namespace
 
 TEST (ModalBank, NewBankState)

@@ -1,6 +1,6 @@
 // The modal machines: partials, strike position, velocity and the end of a note.
 #include "machines/modal/ModalMachines.h"
-#include "machines/MachineSignal.h"
+#include "tests/machines/MachineSignal.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

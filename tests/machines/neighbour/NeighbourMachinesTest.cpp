@@ -7,7 +7,7 @@
 #include "machines/neighbour/NbLadder.h"
 #include "machines/neighbour/NbRing.h"
 #include "machines/neighbour/NbSvf.h"
-#include "tests/machines/SignalProbe.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +204,7 @@ TEST (NbComb, ProcessBeforePrepareAddsNothing)
     std::vector<float> out (64, 0.0f);
     comb.setEntree (in.data(), 64);
     comb.process (out.data(), 64);
-    EXPECT_EQ (tarvo::test::peakOf (out), 0.0f);
+    EXPECT_EQ (tarvo::test::peak (out), 0.0f);
 }
 
 // With a steady input of 1, full depth and no ring, the ring machine's output is its envelope.
@@ -223,7 +223,7 @@ TEST (NbRing, RetriggerDuringTheDecayRestartsTheAttackFromTheCurrentLevel)
     for (int b = 0; b < 20; ++b)
         for (float v : feed (ring, ones))
             level.push_back (v);
-    const float peak = tarvo::test::peakOf (level);
+    const float peak = tarvo::test::peak (level);
     EXPECT_FLOAT_EQ (peak, 1.0f);
     const float before = level.back();
     ASSERT_LT (before, 0.9f);
@@ -256,10 +256,10 @@ TEST (NbComp, ZeroInputStaysFiniteAndSilent)
     comp.trigger (1.0f);
     const std::vector<float> out = feed (comp, std::vector<float> (1024, 0.0f));
     EXPECT_TRUE (tarvo::test::allFinite (out));
-    EXPECT_EQ (tarvo::test::peakOf (out), 0.0f);
+    EXPECT_EQ (tarvo::test::peak (out), 0.0f);
     const std::vector<float> again = feed (comp, sine (256, 0.5f, 440.0));
     EXPECT_TRUE (tarvo::test::allFinite (again));
-    EXPECT_GT (tarvo::test::peakOf (again), 0.0f);
+    EXPECT_GT (tarvo::test::peak (again), 0.0f);
 }
 
 TEST (NbComp, TheSoftKneeJoinsBothSlopes)
@@ -284,8 +284,8 @@ TEST (NbComp, TrigsDuckOnlyWithADuckDepth)
         }
         ducked.trigger (1.0f);
         const std::vector<float> in = sine (512, 0.1f, 440.0);
-        const float a = tarvo::test::peakOf (feed (plain, in));
-        const float b = tarvo::test::peakOf (feed (ducked, in));
+        const float a = tarvo::test::peak (feed (plain, in));
+        const float b = tarvo::test::peak (feed (ducked, in));
         if (duck == 0.0f)
             EXPECT_EQ (a, b);
         else
@@ -325,8 +325,8 @@ TEST (NbFollowingFilters, ATrigOpensTheCutoff)
         still->prepare (kRate, 64);
         opened->prepare (kRate, 64);
         opened->trigger (1.0f);
-        const float a = tarvo::test::peakOf (feed (*still, bright));
-        const float b = tarvo::test::peakOf (feed (*opened, bright));
+        const float a = tarvo::test::peak (feed (*still, bright));
+        const float b = tarvo::test::peak (feed (*opened, bright));
         EXPECT_GT (b, 2.0f * a) << (ladderMachine ? "ladder" : "svf");
     }
 }
@@ -382,6 +382,6 @@ TEST (NbChorus, WetSignalIsTheDelayedNeighbour)
         const size_t earliest = static_cast<size_t> ((mode < 1.0f ? 0.006 : 0.005) * kRate) - 2;
         for (size_t i = 0; i < earliest; ++i)
             ASSERT_NEAR (out[i], 0.0f, 1.0e-7f) << mode << " at " << i;
-        EXPECT_GT (tarvo::test::peakOf (out), 0.0f);
+        EXPECT_GT (tarvo::test::peak (out), 0.0f);
     }
 }

@@ -1,7 +1,7 @@
 // The sample players: the 80 ms sine without a sample, playback direction and loops,
 // retrigs, hold and decay, bit reduction, bank slots and pitch snapping.
 #include "machines/sample/RmBase.h"
-#include "tests/machines/NoteRender.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The wavetable builder, the process-wide table cache and the wavetable machine.
 #include "machines/sample/RmWave.h"
-#include "tests/machines/NoteRender.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "machines/synth/SyDuo.h"
 #include "machines/synth/SyFm.h"
 #include "machines/synth/SyMono.h"
-#include "tests/machines/SignalProbe.h"
+#include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
 
@@ -57,14 +57,7 @@ std::string synthName (const ::testing::TestParamInfo<SynthCase>& info) { return
 // Renders a note to its end (at most 20 s); the number of samples it lasted goes to `length`.
 std::vector<float> wholeNote (tarvo::Machine& m, int* length = nullptr)
 {
-    std::vector<float> out;
-    std::vector<float> block (256);
-    for (int b = 0; b < 20 * static_cast<int> (kRate) / 256 && m.isActive(); ++b)
-    {
-        std::fill (block.begin(), block.end(), 0.0f);
-        m.process (block.data(), 256);
-        out.insert (out.end(), block.begin(), block.end());
-    }
+    auto out = tarvo::test::renderToEnd (m, 20 * static_cast<int> (kRate));
     if (length != nullptr)
         *length = static_cast<int> (out.size());
     return out;
@@ -171,8 +164,8 @@ TEST_P (Synths, NoteStartsPlaysAndEndsByItself)
     const std::vector<float> out = wholeNote (*m, &length);
     EXPECT_FALSE (m->isActive());
     EXPECT_TRUE (tarvo::test::allFinite (out));
-    EXPECT_GT (tarvo::test::peakOf (out), 0.05f);
-    EXPECT_LT (tarvo::test::peakOf (out), 2.0f);
+    EXPECT_GT (tarvo::test::peak (out), 0.05f);
+    EXPECT_LT (tarvo::test::peak (out), 2.0f);
 }
 
 TEST_P (Synths, ZeroVelocityRunsItsEnvelopeSilently)
@@ -183,7 +176,7 @@ TEST_P (Synths, ZeroVelocityRunsItsEnvelopeSilently)
     ASSERT_TRUE (m->isActive());
     const std::vector<float> out = wholeNote (*m);
     EXPECT_FALSE (m->isActive());
-    EXPECT_EQ (tarvo::test::peakOf (out), 0.0f);
+    EXPECT_EQ (tarvo::test::peak (out), 0.0f);
 }
 
 TEST_P (Synths, ExtremeSettingsStayFinite)
@@ -197,7 +190,7 @@ TEST_P (Synths, ExtremeSettingsStayFinite)
         m->trigger (1.0f);
         const std::vector<float> out = renderMachine (*m, 8000);
         EXPECT_TRUE (tarvo::test::allFinite (out)) << v;
-        EXPECT_LT (tarvo::test::peakOf (out), 4.0f) << v;
+        EXPECT_LT (tarvo::test::peak (out), 4.0f) << v;
     }
 }
 

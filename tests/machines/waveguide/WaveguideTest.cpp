@@ -2,13 +2,14 @@
 // bypass, the strike-position comb and the end on the output level.
 #include "machines/waveguide/Guide.h"
 #include "machines/waveguide/WgMachines.h"
-#include "machines/MachineSignal.h"
+#include "tests/machines/MachineSignal.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
 
 using namespace tarvo;
+using tarvo::test::impulseResponse;
 using tarvo::test::renderMachine;
 
 namespace
@@ -21,14 +22,6 @@ wg::Guide guideOf (int length, float delay, float feedback)
     g.feedback = feedback;
     g.lossCoefficient = 1.0f;
     return g;
-}
-
-std::vector<float> impulseResponse (wg::Guide& g, int n)
-{
-    std::vector<float> out ((size_t) n);
-    for (int i = 0; i < n; ++i)
-        out[(size_t) i] = g.process (i == 0 ? 1.0f : 0.0f);
-    return out;
 }
 } // namespace
 
