@@ -18,6 +18,11 @@ struct HoteStandalone
     std::function<bool()> linkActive;
     std::function<void (bool)> setLinkActive;
     std::function<int()> linkPeers;
+
+    // The processor whose operations fill the Link slots, so that its
+    // destructor can empty them instead of leaving them to a freed object.
+    const void* linkOwner = nullptr;
+    void clearLinkSlots (const void* owner);
 };
 
 // The process-wide slots, created on first use.

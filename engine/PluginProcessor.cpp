@@ -118,6 +118,7 @@ TarvoAudioProcessor::TarvoAudioProcessor()
 TarvoAudioProcessor::~TarvoAudioProcessor()
 {
     stopTimer();
+    korvel::hoteStandalone().clearLinkSlots (this);
     patternLink.reset();
     stopWorker();
     for (int t = 0; t < kTracks; ++t)
@@ -151,6 +152,7 @@ void TarvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
         slots.linkActive = [this] { return ablOn.load(); };
         slots.setLinkActive = [this] (bool on) { setAblLink (on); };
         slots.linkPeers = [this] { return linkPeers(); };
+        slots.linkOwner = this;
         if (ablOn.load())
             linkSync.setEnabled (true);
     }

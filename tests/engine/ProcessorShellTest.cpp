@@ -1,6 +1,7 @@
 // The processor as a plug-in: buses and layouts, construction, preparation,
 // the machine-choice listener and the tail length.
 #include "engine/ProcessorHarness.h"
+#include "engine/HoteStandalone.h"
 #include "machines/MachineRegistry.h"
 
 #include <gtest/gtest.h>
@@ -169,4 +170,26 @@ TEST (ProcessorShell, StateRoundTripKeepsParametersSwitchesAndMachineMirrors)
     EXPECT_FALSE (other.p.lfoOn.load());
     EXPECT_TRUE (other.p.fxOn.load());
     EXPECT_EQ (other.p.kit.noteOfSlot (3), 60);
+}
+
+TEST (ProcessorShell, StandaloneFillsTheLinkSlotsAndEmptiesThemWhenDestroyed)
+{
+    auto& slots = korvel::hoteStandalone();
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+        auto p = std::make_unique<TarvoAudioProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        p->setAutoService (false);
+        p->prepareToPlay (48000.0, 512);
+        ASSERT_TRUE (slots.linkAvailable && slots.linkActive && slots.setLinkActive && slots.linkPeers);
+        EXPECT_TRUE (slots.linkAvailable());
+        EXPECT_FALSE (slots.linkActive());
+
+        // A plug-in instance in the same process leaves the standalone's slots alone.
+        ProcessorRig hosted;
+        hosted.owned.reset();
+        EXPECT_TRUE (slots.linkAvailable);
+    }
+    EXPECT_FALSE (slots.linkAvailable);
+    EXPECT_FALSE (slots.linkPeers);
 }

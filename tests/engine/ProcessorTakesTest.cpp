@@ -1,0 +1,53 @@
+// A recorder track driven through the processor: its trigger starts a take in
+// the block, and the tick hands the finished take to the next track.
+#include "engine/ProcessorHarness.h"
+#include "machines/MachineRegistry.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+TEST (ProcessorTakes, RecorderTriggerRecordsTheMainOutputOntoTheNextTrack)
+{
+    ProcessorRig rig;
+    const int recorder = MachineRegistry::indexOfId ("rm_rec");
+    rig.p.selectMachine (0, recorder);
+    rig.p.timerCallback(); // builds the pair and, the recorder now requested, the take buffers
+    rig.block();
+    ASSERT_EQ (rig.p.kit.voice (0).getMachineId(), recorder);
+    ASSERT_TRUE (rig.p.prises.prepared());
+    rig.set (ParamIds::machineParam (0, 6), 1.0f / 32.0f); // one step: 0.125 s at 120 BPM
+
+    rig.p.triggerMaskEditor.store (1u);
+    juce::MidiBuffer kick;
+    kick.addEvent (juce::MidiMessage::noteOn (1, 37, (juce::uint8) 127), 0); // track 2 sounds meanwhile
+    rig.block (512, kick);
+    for (int b = 0; b < 14; ++b)
+        rig.block();
+    rig.p.timerCallback();
+
+    const auto& sample = rig.p.trackSamples[1];
+    ASSERT_NE (sample, nullptr);
+    EXPECT_EQ (sample->frames.size(), 6000u);
+    EXPECT_GT (peakOf (sample->frames.data(), 0, 6000), 1.0e-3f) << "the kick was recorded";
+    EXPECT_TRUE (rig.p.trackSampleFiles[1].existsAsFile());
+    EXPECT_EQ (rig.p.trackSampleFiles[1].getFileName(), "TAKE-02-1.wav");
+    EXPECT_EQ (rig.p.requestedMachine[1].load(), MachineRegistry::indexOfId ("rm_play"));
+    EXPECT_TRUE (rig.p.forceMachineRequest[1].load() || rig.p.loadDefaultsOnSwap[1].load());
+    EXPECT_TRUE (rig.p.statusMessage.startsWith ("TAKE -> TRACK 2  0.1")) << rig.p.statusMessage;
+}
+
+TEST (ProcessorTakes, ProjectWindowTriggerConsumesTheRequestWithoutATake)
+{
+    ProcessorRig rig;
+    rig.p.selectMachine (0, MachineRegistry::indexOfId ("rm_rec"));
+    rig.p.timerCallback();
+    rig.block();
+    rig.p.triggerMaskProject.store (1u);
+    for (int b = 0; b < 20; ++b)
+        rig.block();
+    rig.p.timerCallback();
+    EXPECT_EQ (rig.p.trackSamples[1], nullptr);
+    EXPECT_EQ (rig.p.prises.masqueCapture(), 0);
+}
