@@ -9,7 +9,6 @@ namespace tarvo
 {
 namespace
 {
-constexpr int kOversamplingStages = 2; // 2^2 = four times the host rate
 constexpr int kMinOversamplerBlock = 256;
 constexpr double kRampSeconds = 0.02;
 
@@ -137,10 +136,7 @@ void Voice::prepare (double sampleRate, int newMaxBlock)
     if (oversample)
     {
         n = std::max (maxBlock, kMinOversamplerBlock);
-        oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
-            1, kOversamplingStages, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, false, false);
-        oversampler->initProcessing (static_cast<size_t> (n));
-        silence.assign (static_cast<size_t> (n), 0.0f);
+        oversampler = std::make_unique<VoiceOversampler> (n);
         downBuffer.assign (static_cast<size_t> (n), 0.0f);
         hostBuffer.clear();
         scratch.assign (static_cast<size_t> (4 * n), 0.0f);
@@ -149,7 +145,6 @@ void Voice::prepare (double sampleRate, int newMaxBlock)
     else
     {
         oversampler.reset();
-        silence.clear();
         downBuffer.clear();
         hostBuffer.assign (static_cast<size_t> (n), 0.0f);
         scratch.assign (static_cast<size_t> (n), 0.0f);
@@ -178,18 +173,10 @@ int Voice::measureLatency()
     if (oversampler == nullptr)
         return 0;
 
-    const int n = static_cast<int> (silence.size());
+    const int n = static_cast<int> (downBuffer.size());
     oversampler->reset();
-
-    const float* input = silence.data();
-    juce::dsp::AudioBlock<const float> in (&input, 1, static_cast<size_t> (n));
-    auto up = oversampler->processSamplesUp (in);
-    up.clear();
-    up.setSample (0, 0, 1.0f);
-
-    float* output = downBuffer.data();
-    juce::dsp::AudioBlock<float> out (&output, 1, static_cast<size_t> (n));
-    oversampler->processSamplesDown (out);
+    oversampler->upSilence (n)[0] = 1.0f;
+    oversampler->down (downBuffer.data(), n);
 
     int peak = 0;
     for (int i = 1; i < n; ++i)

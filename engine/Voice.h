@@ -3,6 +3,7 @@
 #include "engine/ChainTargets.h"
 #include "engine/Lfo.h"
 #include "engine/MachinePair.h"
+#include "engine/VoiceOversampler.h"
 #include "engine/chain/DcBlocker.h"
 #include "engine/chain/RateReducer.h"
 #include "engine/chain/TrackEq.h"
@@ -181,7 +182,7 @@ private:
     float fadeStep = 1.0f / 192.0f;
     bool tail = false;
     int tailLeft = 0;
-    std::vector<float> hostBuffer, scratch, downBuffer, silence, neighbourBuffer, envBuffer;
+    std::vector<float> hostBuffer, scratch, downBuffer, neighbourBuffer, envBuffer;
     int envState = 0;
     float envLevel = 0.0f;
     float envDepth = 0.0f;
@@ -191,7 +192,7 @@ private:
     float* neighbourOut = nullptr;
     const float* neighbourIn = nullptr;
     std::uint32_t neighbourLocked = 0;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    std::unique_ptr<VoiceOversampler> oversampler;
     bool oversample = true;
     int latency = 0;
     int capacity = 0; // host samples one render can take

@@ -123,14 +123,12 @@ float* Voice::machineBlock (int n, bool neighbour)
         return hostBuffer.data();
     }
 
-    const float* input = neighbour ? neighbourIn : silence.data();
-    juce::dsp::AudioBlock<const float> in (&input, 1, static_cast<size_t> (n));
-    auto up = oversampler->processSamplesUp (in);
-    float* block = up.getChannelPointer (0);
-    const int m = static_cast<int> (up.getNumSamples());
-    if (neighbour)
-        std::copy (block, block + m, neighbourBuffer.data());
-    fillZero (block, m);
+    if (! neighbour)
+        return oversampler->upSilence (n);
+
+    float* block = oversampler->up (neighbourIn, n);
+    std::copy (block, block + 4 * n, neighbourBuffer.data());
+    fillZero (block, 4 * n);
     return block;
 }
 
@@ -329,10 +327,8 @@ const float* Voice::downsample (float* buffer, int n)
     if (oversampler == nullptr)
         return buffer;
 
-    float* output = downBuffer.data();
-    juce::dsp::AudioBlock<float> out (&output, 1, static_cast<size_t> (n));
-    oversampler->processSamplesDown (out);
-    return output;
+    oversampler->down (downBuffer.data(), n);
+    return downBuffer.data();
 }
 
 void Voice::writeOutput (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n)

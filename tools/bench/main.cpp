@@ -1,11 +1,14 @@
 // tarvo-bench: renders 60 s of the whole processor at 48000 Hz in 512-frame
 // blocks, all 16 tracks playing a busy pattern on the machines a new instance
-// starts with, and prints the real-time factor and the block times.
+// starts with, and prints the real-time factor, the block times and a hash of
+// the output (equal hashes: the same sound). Usage: tarvo-bench [seconds].
 #include "engine/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 
@@ -14,6 +17,15 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr int kSeconds = 60;
+
+// FNV-1a over the bytes of a block's samples: renders that hash alike sound alike.
+std::uint64_t hashSamples (std::uint64_t h, const float* samples, int n)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (samples);
+    for (size_t i = 0; i < sizeof (float) * (size_t) n; ++i)
+        h = (h ^ bytes[i]) * 0x100000001b3ull;
+    return h;
+}
 
 // CPU time of the calling thread, in seconds.
 double threadCpuSeconds()
@@ -40,8 +52,10 @@ tarvo::seq::Pattern busyPattern()
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
+    // An optional first argument shortens the run (e.g. under a profiler).
+    const int seconds = argc > 1 ? std::clamp (std::atoi (argv[1]), 1, kSeconds) : kSeconds;
     juce::ScopedJuceInitialiser_GUI juce;
     auto processor = std::make_unique<TarvoAudioProcessor>();
     auto& p = *processor;
@@ -55,8 +69,9 @@ int main()
 
     juce::AudioBuffer<float> buffer (std::max (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), kBlock);
     juce::MidiBuffer midi;
-    const int blocks = (int) (kRate * kSeconds) / kBlock;
+    const int blocks = (int) (kRate * seconds) / kBlock;
     double total = 0.0, worst = 0.0, peak = 0.0;
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     for (int b = 0; b < blocks; ++b)
     {
         buffer.clear();
@@ -66,6 +81,8 @@ int main()
         total += spent;
         worst = std::max (worst, spent);
         peak = std::max (peak, (double) buffer.getMagnitude (0, kBlock));
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            hash = hashSamples (hash, buffer.getReadPointer (c), kBlock);
     }
 
     const double audio = (double) blocks * kBlock / kRate;
@@ -76,6 +93,7 @@ int main()
               << "real-time factor: " << audio / total << "x\n"
               << "mean block: " << 100.0 * total / blocks / blockSeconds << " % of the block's duration\n"
               << "worst block: " << 100.0 * worst / blockSeconds << " % of the block's duration\n"
-              << "output peak: " << peak << std::endl;
+              << "output peak: " << peak << "\n"
+              << "output hash: " << std::hex << hash << std::dec << std::endl;
     return 0;
 }

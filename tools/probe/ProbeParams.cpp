@@ -3,14 +3,15 @@
 #include "Commands.h"
 #include "engine/PluginProcessor.h"
 #include <iostream>
+#include <memory>
 
 int probe::runParams (const Args& args)
 {
     if (! args.isEmpty())
         return fail ("usage: params");
 
-    TarvoAudioProcessor processor;
-    const auto& params = processor.getParameters();
+    auto processor = std::make_unique<TarvoAudioProcessor>(); // too large for the stack
+    const auto& params = processor->getParameters();
     for (int i = 0; i < params.size(); ++i)
     {
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
