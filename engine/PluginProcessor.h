@@ -209,6 +209,8 @@ public:
     // Take recorder.
     void demarrerPrise (int track, const tarvo::DemandePrise& request, int offset);
     void servirPrises();
+    juce::File dossierDesPrises() const;
+    juce::Array<juce::File> prisesDeLaPiste (int track) const;
 
     // Editing, song and MIDI services.
     juce::String texteMidiLearn() const;
