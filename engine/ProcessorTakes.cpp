@@ -59,11 +59,20 @@ void TarvoAudioProcessor::servirPrises()
     for (auto& take : prises.collecter())
     {
         const int destination = std::clamp (take.destination, 0, kTracks - 1);
-        const auto folder = tarvo::dossierDesPrises (presetDirectory(), instanceId, takesFolderOverride);
-        auto delivered = tarvo::livrerPrise (std::move (take), saveTakes, takeCounters[(size_t) destination], folder);
+        auto delivered = tarvo::livrerPrise (std::move (take), saveTakes, takeCounters[(size_t) destination], dossierDesPrises());
         poserEchantillon (destination, delivered.file, delivered.sample);
         if (! tarvo::MachineRegistry::litUnEchantillon (requestedMachine[(size_t) destination].load()))
             selectMachine (destination, player);
         statusMessage = delivered.message;
     }
+}
+
+juce::File TarvoAudioProcessor::dossierDesPrises() const
+{
+    return tarvo::dossierDesPrises (presetDirectory(), instanceId, takesFolderOverride);
+}
+
+juce::Array<juce::File> TarvoAudioProcessor::prisesDeLaPiste (int track) const
+{
+    return tarvo::prisesDeLaPiste (dossierDesPrises(), track);
 }

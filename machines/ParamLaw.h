@@ -30,7 +30,7 @@ bool isOff (const ParamSpec& s, float n);
 // The name of a unit code ("Hertz"), "?" outside 0..12.
 const char* unitName (int unit);
 
-// The normalised value of n moved by the given semitones; unchanged when the spec
+// The normalised value of n moved by the given semitones; unchanged when the parameter
 // cannot be transposed.
 float transposed (const ParamSpec& s, float n, float semitones);
 } // namespace tarvo

@@ -51,3 +51,20 @@ TEST (ProcessorTakes, ProjectWindowTriggerConsumesTheRequestWithoutATake)
     EXPECT_EQ (rig.p.trackSamples[1], nullptr);
     EXPECT_EQ (rig.p.prises.masqueCapture(), 0);
 }
+
+TEST (ProcessorTakes, TakeFilesLiveInTheInstancesFolderUnlessOverridden)
+{
+    ProcessorRig rig;
+    const auto id = rig.p.instanceId;
+    EXPECT_EQ (id.length(), 6);
+    EXPECT_TRUE (id.containsOnly ("0123456789abcdef"));
+    EXPECT_EQ (rig.p.dossierDesPrises(), rig.p.presetDirectory().getChildFile ("Samples/Takes/" + id));
+
+    const auto elsewhere = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("takes");
+    rig.p.takesFolderOverride = elsewhere;
+    EXPECT_EQ (rig.p.dossierDesPrises(), elsewhere);
+    elsewhere.getChildFile ("TAKE-03-1.wav").create();
+    elsewhere.getChildFile ("TAKE-04-1.wav").create();
+    ASSERT_EQ (rig.p.prisesDeLaPiste (2).size(), 1);
+    EXPECT_EQ (rig.p.prisesDeLaPiste (2)[0].getFileName(), "TAKE-03-1.wav");
+}

@@ -1,9 +1,14 @@
 // render: runs the whole processor in-process for a number of seconds, with MIDI
 // notes at given sample offsets and a host play head of a given tempo and play
 // state, writes the main output to a stereo 24-bit WAV file and prints figures.
+// With --takes the 25 ms tick runs along the render and recorded takes are
+// written into the given folder.
 #include "Commands.h"
 #include "ProbeFiles.h"
 #include "engine/PluginProcessor.h"
+#include "machines/MachineRegistry.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <iostream>
@@ -13,7 +18,8 @@ namespace
 {
 constexpr const char* kUsage =
     "usage: render [--seconds S] [--rate R] [--block N] [--tempo BPM] [--playing]\n"
-    "              [--note NOTE@SAMPLE[:VELOCITY] ...] [--param id=value ...] [--out file.wav]";
+    "              [--note NOTE@SAMPLE[:VELOCITY] ...] [--param id=value ...] [--out file.wav]\n"
+    "              [--machine TRACK=ID ...] [--takes folder]";
 
 struct Note
 {
@@ -31,7 +37,9 @@ struct Options
     bool playing = false;
     std::vector<Note> notes;
     juce::StringArray params; // host parameter id = value in its own units
+    std::vector<std::pair<int, int>> machines; // track 0..15, catalogue index
     juce::String out = "render.wav";
+    juce::String takes; // folder for take files; empty: no tick runs during the render
 };
 
 // The host's transport: a tempo, a play state and a position that advances while it plays.
@@ -112,8 +120,18 @@ bool parseOptions (const probe::Args& args, Options& o, juce::String& error)
         }
         else if (flag == "--param")
             o.params.add (value);
+        else if (flag == "--machine")
+        {
+            const int track = value.upToFirstOccurrenceOf ("=", false, false).getIntValue();
+            const int machine = tarvo::MachineRegistry::indexOfId (value.fromFirstOccurrenceOf ("=", false, false));
+            if (! value.contains ("=") || track < 1 || track > 16 || machine < 0)
+                return refuse (error, "--machine wants TRACK=ID with a track 1..16 and a machine id, not '" + value + "'");
+            o.machines.emplace_back (track - 1, machine);
+        }
         else if (flag == "--out")
             o.out = value;
+        else if (flag == "--takes")
+            o.takes = value;
         else if (! kValueFlags.contains (flag))
             return refuse (error, "unknown option " + flag + "\n" + kUsage);
         else if (! parseValue (flag, value, o, error))
@@ -166,6 +184,24 @@ void report (const Options& o, int latency, const std::vector<float>& left, cons
               << "\nfinite: " << (finite ? "yes" : "no") << "\nfirst sound at sample: " << first
               << "\nwrote: " << file.getFullPathName() << std::endl;
 }
+// Prints each take file in the folder with its format, then the processor's last message.
+void reportTakes (const juce::File& folder, const juce::String& status)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    auto files = folder.findChildFiles (juce::File::findFiles, false, "TAKE-*.wav");
+    files.sort();
+    for (const auto& file : files)
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        std::cout << "take: " << file.getFullPathName();
+        if (reader != nullptr)
+            std::cout << ", " << reader->lengthInSamples << " frames, " << reader->numChannels << " channel(s), "
+                      << reader->bitsPerSample << " bits, " << reader->sampleRate << " Hz";
+        std::cout << "\n";
+    }
+    std::cout << "takes written: " << files.size() << "\nstatus: " << status << std::endl;
+}
 } // namespace
 
 int probe::runRender (const Args& args)
@@ -184,9 +220,18 @@ int probe::runRender (const Args& args)
     head.playing = o.playing;
     p.setPlayHead (&head);
     p.prepareToPlay (o.rate, o.block);
+    for (const auto& [track, machine] : o.machines)
+        p.selectMachine (track, machine); // with the machine's defaults, as a user's choice
+    if (! o.machines.empty())
+        p.serviceMachineChanges();
     if (! applyParams (p, o.params, error))
         return fail (error);
+    const bool ticking = o.takes.isNotEmpty();
+    if (ticking)
+        p.takesFolderOverride = juce::File::getCurrentWorkingDirectory().getChildFile (o.takes);
     p.serviceMachineChanges();
+    const int tickSamples = std::max (1, (int) std::llround (0.025 * o.rate));
+    int nextTick = tickSamples;
 
     const int total = (int) std::llround (o.seconds * o.rate);
     std::vector<float> left ((size_t) total), right ((size_t) total);
@@ -204,7 +249,11 @@ int probe::runRender (const Args& args)
         p.processBlock (buffer, midi);
         std::copy_n (buffer.getReadPointer (0), n, left.begin() + start);
         std::copy_n (buffer.getReadPointer (std::min (1, buffer.getNumChannels() - 1)), n, right.begin() + start);
+        for (; ticking && start + n >= nextTick; nextTick += tickSamples)
+            p.serviceMachineChanges();
     }
+    if (ticking)
+        p.serviceMachineChanges(); // finishes a take that ended in the last blocks
     p.releaseResources();
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (o.out);
@@ -212,5 +261,7 @@ int probe::runRender (const Args& args)
     if (! writeWav (file, channels, 2, total, o.rate, 24, error))
         return fail (error);
     report (o, p.getLatencySamples(), left, right, file);
+    if (ticking)
+        reportTakes (p.takesFolderOverride, p.statusMessage);
     return 0;
 }

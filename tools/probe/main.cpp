@@ -23,7 +23,7 @@ const Command kCommands[] = {
       probe::runRenderMachine },
     { "render",
       "render [--seconds S] [--rate R] [--block N] [--tempo BPM] [--playing] [--note NOTE@SAMPLE[:VEL] ...]\n"
-      "       [--param id=value ...] [--out file.wav]\n"
+      "       [--param id=value ...] [--machine TRACK=ID ...] [--out file.wav] [--takes folder]\n"
       "                   run the whole instrument in-process with MIDI notes and a host transport; write its main output",
       probe::runRender },
 };
