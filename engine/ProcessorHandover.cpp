@@ -61,6 +61,8 @@ void TarvoAudioProcessor::selectPattern (int p)
     chainPosition = 0;
     reconcilierAttente();
     p = std::clamp (p, 0, kPatterns - 1);
+    if (linkOn.load() && ! applyingReceived && patternLink != nullptr && ! songMode.load())
+        patternLink->envoyer (p);
     if (pendingPattern >= 0)
     {
         if (! sequencer.annulerAttente())
