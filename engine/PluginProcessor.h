@@ -183,13 +183,21 @@ public:
     void sectionMaster (float* left, float* right, int n);
     const tarvo::seq::Pattern* motifJoue() const;
 
-    // Pattern hand-over and selection.
+    // Pattern hand-over and selection (message thread).
     void pushPattern();
     void publierCourant();
     void deposerAttente (int p);
     void reconcilierAttente();
+    void abandonnerAttente();
     void servirChaine();
     void selectPattern (int p);
+    void setModeMotif (ModeMotif m);
+    juce::String chaineAjoute (int p);
+    // "A01" .. "H16".
+    static juce::String patternName (int p);
+    int banqueDuCoup (int which);
+    int choosePatternInBank (int n);
+    bool clignotementAllume() const;
 
     // Instance link and Ableton Link.
     // Switches the instance link; false when it should run but its port could not be bound.
