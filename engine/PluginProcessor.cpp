@@ -154,7 +154,7 @@ void TarvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
         slots.linkPeers = [this] { return linkPeers(); };
         slots.linkOwner = this;
         if (ablOn.load())
-            linkSync.setEnabled (true);
+            linkSync.setEnabled (! linkOverride);
     }
     stopWorker();
 

@@ -43,6 +43,7 @@ public:
     static constexpr int kMinBuffer = 8192;
     static constexpr int kWorkerStopMs = 200;
     static constexpr bool presetsUsineAuDemarrage = true;
+    static constexpr std::int64_t kLinkedStartLeadNs = 80000000; // 80 ms
 
     // The machine-swap worker "TARVO service machines".
     class Servant : public juce::Thread
@@ -199,8 +200,18 @@ public:
     bool clignotementAllume() const;
 
     // Instance link and Ableton Link.
+    // Switches the instance link; false when it should run but its port could not be bound.
+    bool setLien (bool on);
     void appliquerLien();
     bool estHeberge() const;
+    static std::int64_t maintenantNs();
+    // A synchronised start 80 ms ahead when linked outside a host; its time, else 0.
+    std::int64_t preparerDepartLie();
+    // The local start or stop of the transport, announced to the linked instances.
+    juce::String transportLocal (bool start);
+    void annoncerTransport (bool play, std::int64_t startNs);
+    // The other instances that announce a port (stale files included until a send removes them).
+    int instancesLiees() const;
     bool linkDisponible() const;
     void setAblLink (bool on);
     int linkPeers() const;
@@ -434,6 +445,8 @@ private:
     void undoCapture();
     void applyLinkReceived();
     void applyReceivedTransport (int command);
+    // Stops the sequencer's own transport (any thread).
+    void arreterSequence();
 
     bool beginBloc (juce::AudioBuffer<float>& buffer, Bloc& b);
     void copyInput (juce::AudioBuffer<float>& buffer, int n);

@@ -189,11 +189,7 @@ void TarvoAudioProcessor::applyReceivedTransport (int command)
         return;
     }
     if (! play)
-    {
-        sequencer.stopCount.fetch_add (1);
-        sequencer.startRequestNs.store (0);
-        sequencer.runRequest.store (false);
-    }
+        arreterSequence();
     else if (auto* on = apvts.getParameter (tarvo::ParamIds::seqOn); on != nullptr && on->getValue() < 0.5f)
     {
         on->setValueNotifyingHost (1.0f);

@@ -56,8 +56,8 @@ void TarvoAudioProcessor::readMappingFromState()
     if (abl != ablOn.load())
     {
         ablOn.store (abl);
-        linkJoinTicks = abl ? 60 : 0;
-        linkSync.setEnabled (abl && linkDisponible());
+        linkJoinTicks = abl ? tarvo::kLinkJoinTicks : 0;
+        linkSync.setEnabled (abl && linkDisponible() && ! linkOverride);
     }
 }
 

@@ -1,46 +1,23 @@
 // Two instance links in one process over loopback UDP: port files, sending,
 // receiving, stale files of instances that are gone, and what is ignored.
 #include "engine/PatternLink.h"
+#include "tests/engine/LinkTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 using tarvo::PatternLink;
+using tarvo::test::eventually;
+using tarvo::test::goneProcessId;
 
 namespace
 {
-// Waits (up to two seconds) for a condition set by a link thread.
-bool eventually (const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return true;
-}
-
-// The id of a process that has just ended.
-int goneProcessId()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit (0);
-    waitpid (child, nullptr, 0);
-    return (int) child;
-}
-
 // Records what a link's transport callback received.
 struct TransportLog
 {

@@ -40,6 +40,8 @@ void printBuses (juce::AudioPluginInstance& p)
 }
 
 // The VST3 wrapper adds "Bypass" and the hidden MIDI-CC parameters: count the processor's own.
+// A VST3 host sees numeric parameter ids (hashes of the processor's text ids), so each line
+// gives the host's id and the parameter's name.
 juce::StringArray ownParameterIds (juce::AudioPluginInstance& p)
 {
     juce::StringArray ids;
@@ -49,7 +51,7 @@ juce::StringArray ownParameterIds (juce::AudioPluginInstance& p)
         if (name == "Bypass" || name.startsWith ("MIDI CC ") || ! param->isAutomatable())
             continue;
         if (auto* hp = dynamic_cast<juce::HostedAudioProcessorParameter*> (param))
-            ids.add (hp->getParameterID());
+            ids.add (hp->getParameterID() + " " + name);
         else
             ids.add (name);
     }
