@@ -2,6 +2,7 @@
 
 // A parameter tree with the processor's three switches, for binding voices and
 // kits in tests, and helpers to give voices probe pairs and render them.
+#include "tests/support/SignalMeasures.h"
 #include "engine/Kit.h"
 #include "engine/ProbeMachines.h"
 #include "engine/Voice.h"
@@ -92,21 +93,5 @@ inline Stereo renderVoice (Voice& voice, int n, int block = 256)
         voice.render (out.left.data() + pos, out.right.data() + pos, nullptr, nullptr, len);
     }
     return out;
-}
-
-inline float peak (const std::vector<float>& x, size_t from = 0, size_t to = (size_t) -1)
-{
-    float p = 0.0f;
-    for (size_t i = from; i < std::min (to, x.size()); ++i)
-        p = std::max (p, std::abs (x[i]));
-    return p;
-}
-
-inline bool allFinite (const std::vector<float>& x)
-{
-    for (float v : x)
-        if (! std::isfinite (v))
-            return false;
-    return true;
 }
 } // namespace tarvo::test

@@ -1,7 +1,7 @@
 #pragma once
 
 // Making and playing machines for the machine tests, beside the measures of MachineSignal.h.
-// (The engine tests' harness has its own peak and allFinite: include one or the other.)
+#include "tests/support/SignalMeasures.h"
 #include "machines/MachineRegistry.h"
 #include "tests/machines/MachineSignal.h"
 
@@ -98,21 +98,5 @@ inline int samplesUntilEnd (Machine& m, int limit)
             return i + 1;
     }
     return limit;
-}
-
-inline bool allFinite (const std::vector<float>& x)
-{
-    for (float v : x)
-        if (! std::isfinite (v))
-            return false;
-    return true;
-}
-
-inline float peak (const std::vector<float>& x, size_t from = 0, size_t to = SIZE_MAX)
-{
-    float p = 0.0f;
-    for (size_t i = from; i < std::min (to, x.size()); ++i)
-        p = std::max (p, std::abs (x[i]));
-    return p;
 }
 } // namespace tarvo::test
