@@ -159,8 +159,11 @@ private:
     void updateEnvelope (int n);
     const float* downsample (float* buffer, int n);
     void writeOutput (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
+    template <bool Steady>
+    void writeSamples (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
     void updateTail (int n);
     void tuneFilter (int i, int ratio);
+    void processSteady (float* buffer, int m, bool eqOn);
 
     std::atomic<float> position { -1.0f };
     std::atomic<int> triggerCount { 0 };

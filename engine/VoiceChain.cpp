@@ -333,28 +333,46 @@ const float* Voice::downsample (float* buffer, int n)
 
 void Voice::writeOutput (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n)
 {
+    const bool steady = ! bitAmount.isSmoothing() && ! transientAmount.isSmoothing() && ! srrAmount.isSmoothing()
+                        && ! levelGain.isSmoothing() && ! panPosition.isSmoothing();
+    if (steady)
+        writeSamples<true> (host, left, right, delaySend, reverbSend, n);
+    else
+        writeSamples<false> (host, left, right, delaySend, reverbSend, n);
+}
+
+// Steady: no smoother moves, so their values, and the pan's gains, hold for the block.
+template <bool Steady>
+void Voice::writeSamples (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n)
+{
     const bool envOnVolume = envOn && envDestination == 0;
     const float d = envDepth;
 
+    const float fixedPan = panPosition.getTargetValue();
+    const float fixedTheta = (fixedPan + 1.0f) * kQuarterPi;
+    const float fixedLeft = Steady ? std::cos (fixedTheta) : 0.0f;
+    const float fixedRight = Steady ? std::sin (fixedTheta) : 0.0f;
+    auto next = [] (auto& smoother) { return Steady ? smoother.getTargetValue() : smoother.getNextValue(); };
+
     for (int i = 0; i < n; ++i)
     {
-        float x = dsp::bitReduce (host[i], bitAmount.getNextValue());
-        x = transientShaper.process (x, transientAmount.getNextValue());
-        x = rateReducer.process (x, srrAmount.getNextValue());
+        float x = dsp::bitReduce (host[i], next (bitAmount));
+        x = transientShaper.process (x, next (transientAmount));
+        x = rateReducer.process (x, next (srrAmount));
         x = dcBlocker.process (x);
 
         float lfoGain = 1.0f;
         for (int k = 0; k < volumeInputCount; ++k)
             lfoGain *= volumeInputs[k][i];
 
-        float out = lfoGain * x * levelGain.getNextValue();
+        float out = lfoGain * x * next (levelGain);
         if (envOnVolume)
         {
             const float e = envBuffer[(size_t) i];
             out *= d > 0.0f ? e * d + 1.0f - d : d * e + 1.0f;
         }
 
-        const float pan = panPosition.getNextValue();
+        const float pan = next (panPosition);
         if (neighbourOut != nullptr)
         {
             neighbourOut[i] += out;
@@ -362,8 +380,8 @@ void Voice::writeOutput (const float* host, float* left, float* right, float* de
         }
 
         const float theta = (pan + 1.0f) * kQuarterPi;
-        left[i] += std::cos (theta) * out;
-        right[i] += std::sin (theta) * out;
+        left[i] += (Steady ? fixedLeft : std::cos (theta)) * out;
+        right[i] += (Steady ? fixedRight : std::sin (theta)) * out;
         if (delaySend != nullptr)
             delaySend[i] += sendDelay * out;
         if (reverbSend != nullptr)

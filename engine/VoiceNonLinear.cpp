@@ -37,6 +37,28 @@ void Voice::tuneFilter (int i, int ratio)
     filter.tune (fc, q, w);
 }
 
+// The stages one after the other, each over the whole block, with the values
+// their smoothers hold.
+void Voice::processSteady (float* buffer, int m, bool eqOn)
+{
+    const float depth = amDepth.getTargetValue();
+    const float freq = amFreq.getTargetValue();
+    if (depth > 0.0f)
+        for (int i = 0; i < m; ++i)
+            buffer[i] = tremolo.process (buffer[i], depth, freq);
+    if (eqOn)
+        for (int i = 0; i < m; ++i)
+            buffer[i] = eq.process (buffer[i]);
+
+    filter.processBlock (buffer, m);
+
+    const float gain = driveGain.getTargetValue();
+    const float mix = driveMix.getTargetValue();
+    if (mix > 0.0f)
+        for (int i = 0; i < m; ++i)
+            buffer[i] = dsp::drive (buffer[i], gain, mix);
+}
+
 void Voice::processNonLinear (float* buffer, int m)
 {
     eq.update (resolve (chain::kEqf), resolve (chain::kEqg));
@@ -51,6 +73,8 @@ void Voice::processNonLinear (float* buffer, int m)
 
     const int ratio = oversampler != nullptr ? 4 : 1;
     const bool eqOn = ! eq.bypassed();
+    if (! perSample && ! amDepth.isSmoothing() && ! amFreq.isSmoothing() && ! driveMix.isSmoothing() && ! driveGain.isSmoothing())
+        return processSteady (buffer, m, eqOn);
 
     for (int i = 0; i < m; ++i)
     {

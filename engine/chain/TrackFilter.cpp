@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace tarvo::dsp
 {
@@ -19,7 +20,7 @@ float pick (Svf::Out o, int type)
     }
 }
 
-int widthType (int type)
+constexpr int widthType (int type)
 {
     switch (type)
     {
@@ -34,14 +35,14 @@ bool quiet (const Svf& s, float limit) { return std::abs (s.ic1) + std::abs (s.i
 
 void TrackFilter::prepare (double machineRate)
 {
-    for (auto* s : { &main, &width, &mainSecond, &widthSecond })
+    for (auto* s : { &stages.main, &stages.width, &stages.mainSecond, &stages.widthSecond })
         s->sampleRate = machineRate;
     clear();
 }
 
 void TrackFilter::clear()
 {
-    for (auto* s : { &main, &width, &mainSecond, &widthSecond })
+    for (auto* s : { &stages.main, &stages.width, &stages.mainSecond, &stages.widthSecond })
         s->clear();
 }
 
@@ -53,9 +54,9 @@ void TrackFilter::setMode (int newType, bool newSteep)
 
 void TrackFilter::tune (float fc, float q, float w)
 {
-    main.setDamping (fc, 1.0f / std::max (q, 0.5f));
+    stages.main.setDamping (fc, 1.0f / std::max (q, 0.5f));
     if (steep)
-        mainSecond.setDamping (fc, kButterworthDamping);
+        stages.mainSecond.setDamping (fc, kButterworthDamping);
 
     widthAmount = w;
     if (w <= 0.0f)
@@ -63,30 +64,69 @@ void TrackFilter::tune (float fc, float q, float w)
 
     const float spread = 0.0025f * std::pow (320.0f, std::min (w, 1.0f));
     const float fw = type == kHighPass ? fc / spread : fc * spread;
-    width.setDamping (fw, kButterworthDamping);
+    stages.width.setDamping (fw, kButterworthDamping);
     if (steep)
-        widthSecond.setDamping (fw, kButterworthDamping);
+        stages.widthSecond.setDamping (fw, kButterworthDamping);
+}
+
+template <int Type, bool Steep, bool Wide>
+float TrackFilter::step (Stages& s, float widthAmount, float x)
+{
+    float y = pick (s.main.tick (x), Type);
+    if constexpr (Steep)
+        y = pick (s.mainSecond.tick (y), Type);
+
+    if constexpr (! Wide)
+        return y;
+
+    constexpr int wt = widthType (Type);
+    float z = pick (s.width.tick (y), wt);
+    if constexpr (Steep)
+        z = pick (s.widthSecond.tick (z), wt);
+
+    return Type == kBandPass ? y + widthAmount * (z - y) : z;
+}
+
+template <typename F>
+void TrackFilter::withMode (F&& f) const
+{
+    using Yes = std::true_type;
+    using No = std::false_type;
+    const bool wide = ! (widthAmount <= 0.0f);
+    auto withType = [&] (auto t)
+    {
+        if (steep)
+            wide ? f (t, Yes {}, Yes {}) : f (t, Yes {}, No {});
+        else
+            wide ? f (t, No {}, Yes {}) : f (t, No {}, No {});
+    };
+    switch (type)
+    {
+        case kBandPass: withType (std::integral_constant<int, kBandPass> {}); break;
+        case kHighPass: withType (std::integral_constant<int, kHighPass> {}); break;
+        default: withType (std::integral_constant<int, kLowPass> {}); break;
+    }
 }
 
 float TrackFilter::process (float x)
 {
-    float y = pick (main.tick (x), type);
-    if (steep)
-        y = pick (mainSecond.tick (y), type);
+    withMode ([&] (auto t, auto s, auto w) { x = step<decltype (t)::value, decltype (s)::value, decltype (w)::value> (stages, widthAmount, x); });
+    return x;
+}
 
-    if (widthAmount <= 0.0f)
-        return y;
-
-    const int wt = widthType (type);
-    float z = pick (width.tick (y), wt);
-    if (steep)
-        z = pick (widthSecond.tick (z), wt);
-
-    return type == kBandPass ? y + widthAmount * (z - y) : z;
+void TrackFilter::processBlock (float* x, int n)
+{
+    withMode ([&] (auto t, auto s, auto w)
+    {
+        Stages local = stages; // kept in registers, away from the samples
+        for (int i = 0; i < n; ++i)
+            x[i] = step<decltype (t)::value, decltype (s)::value, decltype (w)::value> (local, widthAmount, x[i]);
+        stages = local;
+    });
 }
 
 bool TrackFilter::settled (float limit) const
 {
-    return quiet (main, limit) && quiet (mainSecond, limit);
+    return quiet (stages.main, limit) && quiet (stages.mainSecond, limit);
 }
 } // namespace tarvo::dsp

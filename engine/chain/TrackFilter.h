@@ -22,12 +22,25 @@ public:
     void tune (float fc, float q, float w);
 
     float process (float x);
+    // process over a block, with the mode's branches taken once.
+    void processBlock (float* x, int n);
 
     // True when both main stages' states sum, each, to at most `limit` in magnitude.
     bool settled (float limit) const;
 
 private:
-    Svf main, width, mainSecond, widthSecond;
+    struct Stages
+    {
+        Svf main, width, mainSecond, widthSecond;
+    };
+
+    template <int Type, bool Steep, bool Wide>
+    static float step (Stages& s, float widthAmount, float x);
+    // Calls f (type, steep, wide) with each as a compile-time constant.
+    template <typename F>
+    void withMode (F&& f) const;
+
+    Stages stages;
     int type = kLowPass;
     bool steep = false;
     float widthAmount = 0.0f;
