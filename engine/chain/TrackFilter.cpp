@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace tarvo::dsp
@@ -30,6 +31,8 @@ constexpr int widthType (int type)
     }
 }
 
+bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; }
+
 bool quiet (const Svf& s, float limit) { return std::abs (s.ic1) + std::abs (s.ic2) <= limit; }
 } // namespace
 
@@ -37,6 +40,7 @@ void TrackFilter::prepare (double machineRate)
 {
     for (auto* s : { &stages.main, &stages.width, &stages.mainSecond, &stages.widthSecond })
         s->sampleRate = machineRate;
+    tuned = false;
     clear();
 }
 
@@ -48,12 +52,21 @@ void TrackFilter::clear()
 
 void TrackFilter::setMode (int newType, bool newSteep)
 {
+    tuned = tuned && newType == type && newSteep == steep;
     type = newType;
     steep = newSteep;
 }
 
 void TrackFilter::tune (float fc, float q, float w)
 {
+    // The coefficients follow from the arguments, the mode and the rate alone.
+    if (tuned && sameBits (fc, lastFc) && sameBits (q, lastQ) && sameBits (w, lastW))
+        return;
+    tuned = true;
+    lastFc = fc;
+    lastQ = q;
+    lastW = w;
+
     stages.main.setDamping (fc, 1.0f / std::max (q, 0.5f));
     if (steep)
         stages.mainSecond.setDamping (fc, kButterworthDamping);

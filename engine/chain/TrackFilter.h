@@ -18,7 +18,8 @@ public:
     // Filter type and slope for the coming block.
     void setMode (int type, bool steep);
 
-    // Coefficients for cutoff fc (Hz), resonance q and width w (0..1).
+    // Coefficients for cutoff fc (Hz), resonance q and width w (0..1); the
+    // same arguments again in the same mode keep the coefficients as they are.
     void tune (float fc, float q, float w);
 
     float process (float x);
@@ -44,5 +45,7 @@ private:
     int type = kLowPass;
     bool steep = false;
     float widthAmount = 0.0f;
+    bool tuned = false;
+    float lastFc = 0.0f, lastQ = 0.0f, lastW = 0.0f;
 };
 } // namespace tarvo::dsp

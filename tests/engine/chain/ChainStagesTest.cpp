@@ -172,6 +172,48 @@ TEST (TrackFilterTest, TopCutoffWithFullResonanceStaysStableAtAnyRate)
         }
 }
 
+TEST (TrackFilterTest, ABlockGivesTheSamplesOfSampleBySampleInEveryMode)
+{
+    const auto x = noise (1000);
+    for (int type : { TrackFilter::kLowPass, TrackFilter::kBandPass, TrackFilter::kHighPass })
+        for (bool steep : { false, true })
+            for (float w : { 0.0f, 0.4f })
+            {
+                TrackFilter one = filterOf (type, steep, 3000.0f, 1.5f, w);
+                TrackFilter block = filterOf (type, steep, 3000.0f, 1.5f, w);
+                const auto expected = run (x, [&] (float v) { return one.process (v); });
+                auto y = x;
+                block.processBlock (y.data(), 300);
+                block.processBlock (y.data() + 300, 700);
+                EXPECT_EQ (y, expected) << type << steep << w;
+            }
+}
+
+TEST (TrackFilterTest, RetuningToTheSameValuesFollowsAChangeOfModeOrRate)
+{
+    // Tuned once, then the mode or rate changes and the same values come again.
+    struct Case
+    {
+        int type;
+        bool steep;
+        double rate;
+    };
+    for (const Case c : { Case { TrackFilter::kHighPass, false, kRate }, Case { TrackFilter::kLowPass, true, kRate },
+                          Case { TrackFilter::kLowPass, false, 48000.0 }, Case { TrackFilter::kBandPass, false, kRate } })
+    {
+        TrackFilter moved = filterOf (TrackFilter::kLowPass, false, 1200.0f, 2.0f, 0.3f);
+        if (c.rate != kRate)
+            moved.prepare (c.rate);
+        moved.setMode (c.type, c.steep);
+        moved.tune (1200.0f, 2.0f, 0.3f);
+        TrackFilter fresh = filterOf (c.type, c.steep, 1200.0f, 2.0f, 0.3f, c.rate);
+
+        const auto x = noise (2048);
+        EXPECT_EQ (run (x, [&] (float v) { return moved.process (v); }), run (x, [&] (float v) { return fresh.process (v); }))
+            << c.type << c.steep << c.rate;
+    }
+}
+
 TEST (HostStagesTest, ZeroAmountsPassTheSignalUnchanged)
 {
     RateReducer srr;
