@@ -59,14 +59,20 @@ void AnKick::process (float* out, int n)
     {
         const float phase = body.next (sampleRate);
         const float s = std::sin (analog::kTwoPi * phase);
-        float shape = s + morph * (analog::triangle (phase) - s);
+        // No morph adds a zero to the sine, and a click that has decayed to
+        // zero adds a zero to the sum: both are skipped.
+        float shape = morph != 0.0f ? s + morph * (analog::triangle (phase) - s) : s;
 
         analog::holdThenDecay (holdLeft, amplitudeEnvelope, amplitudeCoefficient);
         shape *= amplitudeEnvelope;
 
-        analog::advance (clickPhase, clickIncrement);
-        const float click = std::sin (analog::kTwoPi * clickPhase) * clickAmplitude;
-        clickAmplitude *= clickCoefficient;
+        float click = 0.0f;
+        if (clickAmplitude != 0.0f)
+        {
+            analog::advance (clickPhase, clickIncrement);
+            click = std::sin (analog::kTwoPi * clickPhase) * clickAmplitude;
+            clickAmplitude *= clickCoefficient;
+        }
 
         out[i] += (shape + click) * velocity;
 
