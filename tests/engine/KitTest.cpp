@@ -397,3 +397,55 @@ TEST_F (KitTest, AnLfoOnItsOwnSilentTrackStandsStillWhileOneOnAnotherTrackRuns)
     render (1024);
     EXPECT_LT (kit.voice (0).getLfoValue(), 0.99f) << "it runs while its track sounds";
 }
+
+TEST (KitFilters, ATrackSoundsAloneAsItDoesAmongTracksWhoseFiltersRunBesideIt)
+{
+    // Sixteen tracks, six of them in one filter mode and the rest in a mix of
+    // modes, each captured; then each track alone in a kit of its own.
+    EngineHarness h;
+    for (int t = 0; t < Kit::kTracks; ++t)
+    {
+        const int mode = t < 6 ? 0 : t;
+        h.set (t, "ftype", (float) (mode % 3));
+        h.set (t, "fltp", (float) ((mode / 3) % 2));
+        h.set (t, "fltw", mode % 4 == 1 ? 30.0f : 0.0f);
+        h.set (t, "cutoff", 300.0f + 450.0f * (float) t);
+        h.set (t, "res", 0.7f + 0.3f * (float) t);
+    }
+
+    constexpr int kSamples = 1800; // blocks of 512 and a short one
+    std::array<ProbeLog, Kit::kTracks> logs;
+    auto play = [&] (unsigned tracks) {
+        auto kit = std::make_unique<Kit>();
+        h.bindKit (*kit);
+        kit->prepare (kRate, kBlock);
+        std::vector<Stereo> captured (Kit::kTracks, Stereo (kSamples));
+        for (int t = 0; t < Kit::kTracks; ++t)
+        {
+            ProbeMachine::Settings s;
+            s.frequency = 200.0f + 170.0f * (float) t;
+            swapIn (kit->voice (t), probePair (logs[(size_t) t], s), kRate * 4, kBlock * 4);
+            if ((tracks >> t) & 1u)
+                kit->trigger (t, 1.0f, nullptr, 0, nullptr);
+        }
+        Stereo main (kSamples);
+        for (int pos = 0; pos < kSamples; pos += kBlock)
+        {
+            Kit::Destination o[Kit::kOutputs] = { { main.left.data() + pos, main.right.data() + pos } };
+            Kit::Destination c[Kit::kTracks];
+            for (int t = 0; t < Kit::kTracks; ++t)
+                c[t] = { captured[(size_t) t].left.data() + pos, captured[(size_t) t].right.data() + pos };
+            kit->render (o, nullptr, nullptr, std::min (kBlock, kSamples - pos), c);
+        }
+        return captured;
+    };
+
+    const auto together = play (0xffffu);
+    for (int t = 0; t < Kit::kTracks; ++t)
+    {
+        const auto alone = play (1u << t);
+        EXPECT_GT (peak (alone[(size_t) t].left), 0.01f) << t;
+        EXPECT_EQ (alone[(size_t) t].left, together[(size_t) t].left) << t;
+        EXPECT_EQ (alone[(size_t) t].right, together[(size_t) t].right) << t;
+    }
+}
