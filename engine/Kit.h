@@ -86,7 +86,6 @@ private:
     void routeLfos();
     void runLfos (int m);
     void renderFeeders (const bool* neighbour, int m);
-    void runLeftFilters (float* const* blocks);
     void renderOutputs (const Destination* outputs, float* delaySend, float* reverbSend, int n,
                         const Destination* captures, const bool* feeder);
 

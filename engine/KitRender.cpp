@@ -147,14 +147,6 @@ void Kit::renderFeeders (const bool* neighbour, int m)
 void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* reverbSend, int n,
                          const Destination* captures, const bool* feeder)
 {
-    // Front halves, the filters they leave side by side, back halves in track
-    // order: each voice adds into the outputs in the order it always did.
-    float* blocks[kTracks] {};
-    for (int t = 0; t < kTracks; ++t)
-        if (! feeder[t])
-            blocks[t] = voices[(size_t) t].renderFront (n);
-    runLeftFilters (blocks);
-
     for (int t = 0; t < kTracks; ++t)
     {
         if (feeder[t])
@@ -166,40 +158,13 @@ void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* re
 
         if (captures != nullptr && captures[t].left != nullptr)
         {
-            v.renderBack (captures[t].left, captures[t].right, delaySend, reverbSend);
+            v.render (captures[t].left, captures[t].right, delaySend, reverbSend, n);
             addInto (captures[t], out, n);
         }
         else
         {
-            v.renderBack (out.left, out.right, delaySend, reverbSend);
+            v.render (out.left, out.right, delaySend, reverbSend, n);
         }
-    }
-}
-
-void Kit::runLeftFilters (float* const* blocks)
-{
-    bool done[kTracks] {};
-    for (int t = 0; t < kTracks; ++t)
-    {
-        if (blocks[t] == nullptr || done[t])
-            continue;
-
-        // The filters of this one's mode and length, together.
-        Voice& first = voices[(size_t) t];
-        dsp::TrackFilter* filters[kTracks];
-        float* group[kTracks];
-        int count = 0;
-        for (int u = t; u < kTracks; ++u)
-        {
-            Voice& v = voices[(size_t) u];
-            if (blocks[u] == nullptr || done[u] || v.getSegmentLength() != first.getSegmentLength()
-                || ! v.getFilter().sameMode (first.getFilter()))
-                continue;
-            done[u] = true;
-            filters[count] = &v.getFilter();
-            group[count++] = blocks[u];
-        }
-        dsp::TrackFilter::processSideBySide (filters, group, count, first.getSegmentLength());
     }
 }
 

@@ -71,14 +71,6 @@ public:
 
     // --- chain
     void render (float* left, float* right, float* delaySend, float* reverbSend, int n);
-    // render in two halves, for a caller that runs the track filters of several
-    // voices side by side in between: renderFront returns the machine-rate block
-    // whose filter it left to the caller (over getSegmentLength samples), or null;
-    // renderBack ends what renderFront began.
-    float* renderFront (int n);
-    void renderBack (float* left, float* right, float* delaySend, float* reverbSend);
-    dsp::TrackFilter& getFilter() { return filter; }
-    int getSegmentLength() const { return segment.m; }
     float calculerEnveloppe (int n);
     void armerRetrig (double samplesPerStep);
     void relancer();
@@ -91,9 +83,6 @@ public:
     void setNeighbourRouting (float* out, const float* in);
     void renderPair (MachinePair& pair, float* buffer, int m);
     void processNonLinear (float* buffer, int m);
-    // The chain before the filter; true when the block is steady and the
-    // filter and the stages after it are left to processAfterFilter's caller.
-    bool beginNonLinear (float* buffer, int m);
 
     // --- LFO routing
     void lfoPreparer();
@@ -174,18 +163,7 @@ private:
     void writeSamples (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
     void updateTail (int n);
     void tuneFilter (int i, int ratio);
-    void processBeforeFilter (float* buffer, int m);
-    void processAfterFilter (float* buffer, int m);
-
-    // The segment renderFront began.
-    struct Segment
-    {
-        int n = 0, m = 0;
-        float* buffer = nullptr;
-        bool live = false; // renderBack has work to do
-        bool filterLeft = false; // the filter and processAfterFilter wait for it
-    };
-    Segment segment;
+    void processSteady (float* buffer, int m, bool eqOn);
 
     std::atomic<float> position { -1.0f };
     std::atomic<int> triggerCount { 0 };

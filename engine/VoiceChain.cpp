@@ -415,21 +415,13 @@ void Voice::updateTail (int n)
 
 void Voice::render (float* left, float* right, float* delaySend, float* reverbSend, int n)
 {
-    if (float* block = renderFront (n); block != nullptr)
-        filter.processBlock (block, segment.m);
-    renderBack (left, right, delaySend, reverbSend);
-}
-
-float* Voice::renderFront (int n)
-{
-    segment = {};
     n = std::min (n, capacity);
     const bool neighbour = neighbourIn != nullptr && isNeighbour();
     const bool active = tail || instanceActive (0) || instanceActive (1) || fading != nullptr || neighbour;
     if (n < 1 || ! active || ! playable())
     {
         position.store (-1.0f, std::memory_order_relaxed);
-        return nullptr;
+        return;
     }
 
     const int m = oversampler != nullptr ? 4 * n : n;
@@ -451,19 +443,8 @@ float* Voice::renderFront (int n)
         slideLeft = std::max (slideLeft - n, 0);
 
     updateEnvelope (n);
-    const bool filterLeft = beginNonLinear (buffer, m);
-    segment = { n, m, buffer, true, filterLeft };
-    return filterLeft ? buffer : nullptr;
-}
-
-void Voice::renderBack (float* left, float* right, float* delaySend, float* reverbSend)
-{
-    if (! segment.live)
-        return;
-    segment.live = false;
-    if (segment.filterLeft)
-        processAfterFilter (segment.buffer, segment.m);
-    writeOutput (downsample (segment.buffer, segment.n), left, right, delaySend, reverbSend, segment.n);
-    updateTail (segment.n);
+    processNonLinear (buffer, m);
+    writeOutput (downsample (buffer, n), left, right, delaySend, reverbSend, n);
+    updateTail (n);
 }
 } // namespace tarvo

@@ -37,22 +37,21 @@ void Voice::tuneFilter (int i, int ratio)
     filter.tune (fc, q, w);
 }
 
-// Steady blocks run the stages one after the other, each over the whole block,
-// with the values their smoothers hold: here the stages before the filter.
-void Voice::processBeforeFilter (float* buffer, int m)
+// The stages one after the other, each over the whole block, with the values
+// their smoothers hold.
+void Voice::processSteady (float* buffer, int m, bool eqOn)
 {
     const float depth = amDepth.getTargetValue();
     const float freq = amFreq.getTargetValue();
     if (depth > 0.0f)
         for (int i = 0; i < m; ++i)
             buffer[i] = tremolo.process (buffer[i], depth, freq);
-    if (! eq.bypassed())
+    if (eqOn)
         for (int i = 0; i < m; ++i)
             buffer[i] = eq.process (buffer[i]);
-}
 
-void Voice::processAfterFilter (float* buffer, int m)
-{
+    filter.processBlock (buffer, m);
+
     const float gain = driveGain.getTargetValue();
     const float mix = driveMix.getTargetValue();
     if (mix > 0.0f)
@@ -61,14 +60,6 @@ void Voice::processAfterFilter (float* buffer, int m)
 }
 
 void Voice::processNonLinear (float* buffer, int m)
-{
-    if (! beginNonLinear (buffer, m))
-        return;
-    filter.processBlock (buffer, m);
-    processAfterFilter (buffer, m);
-}
-
-bool Voice::beginNonLinear (float* buffer, int m)
 {
     eq.update (resolve (chain::kEqf), resolve (chain::kEqg));
 
@@ -83,10 +74,7 @@ bool Voice::beginNonLinear (float* buffer, int m)
     const int ratio = oversampler != nullptr ? 4 : 1;
     const bool eqOn = ! eq.bypassed();
     if (! perSample && ! amDepth.isSmoothing() && ! amFreq.isSmoothing() && ! driveMix.isSmoothing() && ! driveGain.isSmoothing())
-    {
-        processBeforeFilter (buffer, m);
-        return true;
-    }
+        return processSteady (buffer, m, eqOn);
 
     for (int i = 0; i < m; ++i)
     {
@@ -103,6 +91,5 @@ bool Voice::beginNonLinear (float* buffer, int m)
         x = dsp::drive (x, driveGain.getNextValue(), mix);
         buffer[i] = x;
     }
-    return false;
 }
 } // namespace tarvo

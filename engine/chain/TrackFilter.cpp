@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -106,12 +105,13 @@ void TrackFilter::withMode (F&& f) const
 {
     using Yes = std::true_type;
     using No = std::false_type;
+    const bool wide = ! (widthAmount <= 0.0f);
     auto withType = [&] (auto t)
     {
         if (steep)
-            wide() ? f (t, Yes {}, Yes {}) : f (t, Yes {}, No {});
+            wide ? f (t, Yes {}, Yes {}) : f (t, Yes {}, No {});
         else
-            wide() ? f (t, No {}, Yes {}) : f (t, No {}, No {});
+            wide ? f (t, No {}, Yes {}) : f (t, No {}, No {});
     };
     switch (type)
     {
@@ -136,48 +136,6 @@ void TrackFilter::processBlock (float* x, int n)
             x[i] = step<decltype (t)::value, decltype (s)::value, decltype (w)::value> (local, widthAmount, x[i]);
         stages = local;
     });
-}
-
-bool TrackFilter::sameMode (const TrackFilter& other) const
-{
-    return type == other.type && steep == other.steep && wide() == other.wide();
-}
-
-template <std::size_t Lanes>
-void TrackFilter::runSideBySide (TrackFilter* const* filters, float* const* blocks, int n)
-{
-    filters[0]->withMode ([&] (auto t, auto s, auto w)
-    {
-        Stages local[Lanes];
-        float amount[Lanes];
-        for (std::size_t l = 0; l < Lanes; ++l)
-        {
-            local[l] = filters[l]->stages;
-            amount[l] = filters[l]->widthAmount;
-        }
-        for (int i = 0; i < n; ++i)
-#pragma GCC unroll 4
-            for (std::size_t l = 0; l < Lanes; ++l)
-                blocks[l][i] = step<decltype (t)::value, decltype (s)::value, decltype (w)::value> (local[l], amount[l], blocks[l][i]);
-        for (std::size_t l = 0; l < Lanes; ++l)
-            filters[l]->stages = local[l];
-    });
-}
-
-void TrackFilter::processSideBySide (TrackFilter* const* filters, float* const* blocks, int count, int n)
-{
-    for (int first = 0; first < count; first += kMaxSideBySide)
-    {
-        TrackFilter* const* f = filters + first;
-        float* const* b = blocks + first;
-        switch (std::min (count - first, kMaxSideBySide))
-        {
-            case 1: f[0]->processBlock (b[0], n); break;
-            case 2: runSideBySide<2> (f, b, n); break;
-            case 3: runSideBySide<3> (f, b, n); break;
-            default: runSideBySide<4> (f, b, n); break;
-        }
-    }
 }
 
 bool TrackFilter::settled (float limit) const

@@ -2,8 +2,6 @@
 
 #include "machines/dsp/Svf.h"
 
-#include <cstddef>
-
 namespace tarvo::dsp
 {
 // The track's state-variable filter: a main stage (two for a 24 dB slope) and,
@@ -28,12 +26,6 @@ public:
     // process over a block, with the mode's branches taken once.
     void processBlock (float* x, int n);
 
-    // True when both filters run the same code per sample.
-    bool sameMode (const TrackFilter& other) const;
-    // processBlock for `count` filters of one mode, each over its own block of n
-    // samples, a few at a time interleaved so that their recurrences overlap.
-    static void processSideBySide (TrackFilter* const* filters, float* const* blocks, int count, int n);
-
     // True when both main stages' states sum, each, to at most `limit` in magnitude.
     bool settled (float limit) const;
 
@@ -48,11 +40,6 @@ private:
     // Calls f (type, steep, wide) with each as a compile-time constant.
     template <typename F>
     void withMode (F&& f) const;
-    static constexpr int kMaxSideBySide = 4;
-
-    bool wide() const { return ! (widthAmount <= 0.0f); }
-    template <std::size_t Lanes>
-    static void runSideBySide (TrackFilter* const* filters, float* const* blocks, int n);
 
     Stages stages;
     int type = kLowPass;

@@ -189,43 +189,6 @@ TEST (TrackFilterTest, ABlockGivesTheSamplesOfSampleBySampleInEveryMode)
             }
 }
 
-TEST (TrackFilterTest, FiltersSideBySideGiveTheSamplesEachGivesAlone)
-{
-    const auto x = noise (700);
-    for (int type : { TrackFilter::kLowPass, TrackFilter::kBandPass, TrackFilter::kHighPass })
-        for (bool steep : { false, true })
-            for (float w : { 0.0f, 0.6f })
-                for (int count = 1; count <= 6; ++count)
-                {
-                    std::vector<TrackFilter> together, alone;
-                    std::vector<std::vector<float>> blocks, expected;
-                    for (int f = 0; f < count; ++f)
-                    {
-                        const float fc = 500.0f * (float) (f + 1);
-                        together.push_back (filterOf (type, steep, fc, 0.7f + (float) f, w > 0.0f ? w + 0.05f * (float) f : 0.0f));
-                        alone.push_back (together.back());
-                        blocks.emplace_back (x.begin() + f * 10, x.begin() + f * 10 + 600);
-                        expected.push_back (blocks.back());
-                        alone.back().processBlock (expected.back().data(), 600);
-                    }
-
-                    std::vector<TrackFilter*> filters;
-                    std::vector<float*> pointers;
-                    for (int f = 0; f < count; ++f)
-                    {
-                        filters.push_back (&together[(size_t) f]);
-                        pointers.push_back (blocks[(size_t) f].data());
-                        ASSERT_TRUE (together[(size_t) f].sameMode (together[0]));
-                    }
-                    TrackFilter::processSideBySide (filters.data(), pointers.data(), count, 600);
-                    EXPECT_EQ (blocks, expected) << type << steep << w << count;
-                }
-
-    EXPECT_FALSE (filterOf (TrackFilter::kLowPass, false, 1000.0f, 1.0f, 0.0f).sameMode (filterOf (TrackFilter::kLowPass, false, 1000.0f, 1.0f, 0.2f)));
-    EXPECT_FALSE (filterOf (TrackFilter::kLowPass, false, 1000.0f, 1.0f, 0.0f).sameMode (filterOf (TrackFilter::kLowPass, true, 1000.0f, 1.0f, 0.0f)));
-    EXPECT_FALSE (filterOf (TrackFilter::kLowPass, false, 1000.0f, 1.0f, 0.0f).sameMode (filterOf (TrackFilter::kHighPass, false, 1000.0f, 1.0f, 0.0f)));
-}
-
 TEST (TrackFilterTest, RetuningToTheSameValuesFollowsAChangeOfModeOrRate)
 {
     // Tuned once, then the mode or rate changes and the same values come again.
