@@ -1,13 +1,9 @@
-// Values the audio thread catches for the message thread: live-recorded steps
-// and pitch locks, and pad presses in pad-base mode. Minimal form: a caught
-// step is switched on (with its lock) in the pattern it was played from.
-#include "engine/PluginProcessor.h"
+#include "editing/LiveCapture.h"
 
-#include "machines/MachineRegistry.h"
-#include "machines/ParamLaw.h"
+#include <utility>
 
-#include <cstring>
-
+namespace tarvo
+{
 namespace
 {
 // The bank index and step of a packed step value (bank index -1 or -2 when none).
@@ -19,74 +15,50 @@ std::pair<int, int> unpackStep (int packed)
 }
 } // namespace
 
-int TarvoAudioProcessor::pasCapte (int track) const
+LiveCapture::LiveCapture (PatternBank& b, LiveRequests& l, MidiInput& m, const PanelState& p)
+    : bank (b), live (l), midi (m), panel (p)
 {
-    int which = -1;
-    const int step = sequencer.quantisedStep (track, &which);
-    return step < 0 ? -1 : which * 256 + step + 512;
 }
 
-void TarvoAudioProcessor::noterHauteurClavier (int track, float semitones)
-{
-    if (track < 0 || track >= kTracks)
-        return;
-    recordedParam[(size_t) track].store (-1);
-    const int machine = requestedMachine[(size_t) track].load();
-    if (machine < 0 || machine >= tarvo::MachineRegistry::count())
-        return;
-    const auto& layout = tarvo::MachineRegistry::get (machine).layout;
-    for (int p = 0; p < layout.count; ++p)
-    {
-        const auto& spec = layout.specs[p];
-        if (spec.id == nullptr || std::strcmp (spec.id, "pitch") != 0)
-            continue;
-        const auto* raw = bindingHeads[(size_t) track].p[p];
-        const float current = raw != nullptr ? raw->load() : spec.defaultValue;
-        recordedValue[(size_t) track].store (juce::jlimit (0.0f, 1.0f, tarvo::transposed (spec, current, semitones)));
-        recordedParam[(size_t) track].store (p);
-        return;
-    }
-}
-
-void TarvoAudioProcessor::applyPendingRec()
+void LiveCapture::applyRecordedSteps()
 {
     bool edited = false;
-    for (int t = 0; t < kTracks; ++t)
+    for (int t = 0; t < LiveRequests::kTracks; ++t)
     {
-        const int packed = recordedStep[(size_t) t].exchange (-1);
-        const int param = recordedParam[(size_t) t].exchange (-1);
-        if (packed < 0)
+        const auto caught = live.takeCaught (t);
+        if (caught.packedStep < 0)
             continue;
-        const auto [pattern, index] = unpackStep (packed);
-        if (pattern < 0 || pattern >= kPatterns || index >= tarvo::seq::kMaxSteps)
+        const auto [pattern, index] = unpackStep (caught.packedStep);
+        if (pattern < 0 || pattern >= PatternBank::kPatterns || index >= seq::kMaxSteps)
             continue;
-        auto& step = patterns[(size_t) pattern].tracks[t].steps[index];
+        auto& step = bank.pattern (pattern).tracks[t].steps[index];
         step.trig = 1;
-        if (param >= 0)
-            step.setLock (param, recordedValue[(size_t) t].load());
-        edited = edited || pattern == currentPattern;
+        if (caught.param >= 0)
+            step.setLock (caught.param, caught.value);
+        edited = edited || pattern == bank.currentIndex();
     }
     if (edited)
-        pushPattern();
+        bank.push();
 }
 
-void TarvoAudioProcessor::applyPendingPads()
+void LiveCapture::applyPads()
 {
-    if (const int pad = padPatternSelect.exchange (-1); pad >= 0)
-        selectPattern (bankShown.load() * 16 + pad);
+    if (const int pad = midi.padPatternSelect.exchange (-1); pad >= 0)
+        bank.select (bank.bankShown.load() * 16 + pad);
 
-    const auto pressed = padsPressed.exchange (0);
-    const int track = selectedTrack.load();
-    if (pressed == 0 || track < 0 || track >= kTracks)
+    const auto pressed = midi.padsPressed.exchange (0);
+    const int track = live.selectedTrack.load();
+    if (pressed == 0 || track < 0 || track >= LiveRequests::kTracks)
         return;
-    auto& steps = patterns[(size_t) currentPattern].tracks[track].steps;
+    auto& steps = bank.current().tracks[track].steps;
     for (int k = 0; k < 16; ++k)
         if ((pressed >> k) & 1u)
         {
-            auto& step = steps[juce::jlimit (0, 3, stepPage.load()) * 16 + k];
+            auto& step = steps[juce::jlimit (0, 3, panel.stepPage.load()) * 16 + k];
             step.trig = step.trig ? 0 : 1;
             if (step.trig)
-                step.velocity = juce::jlimit (0.0f, 1.0f, (float) padVelocities[(size_t) k].load() / 1000.0f);
+                step.velocity = juce::jlimit (0.0f, 1.0f, (float) midi.padVelocities[(size_t) k].load() / 1000.0f);
         }
-    pushPattern();
+    bank.push();
 }
+} // namespace tarvo

@@ -1,29 +1,33 @@
-// Song playback as the tick and the transport reach it, in its minimal form:
-// the song cannot be edited yet, so it never starts.
-#include "engine/PluginProcessor.h"
+// Song playback in its minimal form: the song cannot be edited yet, so it never starts.
+#include "editing/SongPlayback.h"
 
-void TarvoAudioProcessor::servirChanson() {}
+#include "engine/InstanceLinks.h"
 
-juce::String TarvoAudioProcessor::jouerChanson()
+namespace tarvo
+{
+SongPlayback::SongPlayback (seq::Sequencer& seq) : sequencer (seq) {}
+
+void SongPlayback::service() {}
+
+juce::String SongPlayback::play()
 {
     return "SONG IS EMPTY";
 }
 
-void TarvoAudioProcessor::arreterChanson()
+void SongPlayback::stop()
 {
-    if (songPlaying || sequencer.runRequest.load())
+    if (isPlaying || sequencer.runRequest.load())
     {
-        sequencer.stopCount.fetch_add (1);
-        sequencer.startRequestNs.store (0);
-        sequencer.runRequest.store (false);
+        stopOwnTransport (sequencer);
         sequencer.annulerAttente();
         sequencer.forgetRowTempo.store (true);
-        songPlaying = false;
+        isPlaying = false;
     }
     else
     {
-        songPlayer.row = 0;
+        player.row = 0;
     }
-    songPlayer.remaining = -1;
-    songPlayer.depth = 0;
+    player.remaining = -1;
+    player.depth = 0;
 }
+} // namespace tarvo

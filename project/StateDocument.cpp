@@ -1,8 +1,7 @@
-// The state document in its minimal form: the parameters ("PARAM", written by
-// the parameter tree) and the "mapping" element with the pad notes and the
-// engine switches. Patterns, song and samples are not stored yet.
-#include "engine/PluginProcessor.h"
+#include "project/StateDocument.h"
 
+namespace tarvo
+{
 namespace
 {
 const juce::Identifier kMapping ("mapping");
@@ -21,67 +20,77 @@ bool flag (const juce::ValueTree& tree, const char* name, bool whenMissing)
 }
 } // namespace
 
-void TarvoAudioProcessor::writeMappingToState()
-{
-    const std::lock_guard<std::recursive_mutex> lock (stateMutex);
-    auto mapping = apvts.state.getOrCreateChildWithName (kMapping, nullptr);
-    for (int t = 0; t < kTracks; ++t)
-        mapping.setProperty ("note" + juce::String (t), kit.noteOfSlot (t), nullptr);
-    mapping.setProperty ("extended", locksOn.load() ? 1 : 0, nullptr);
-    mapping.setProperty ("patmode", patternMode.load(), nullptr);
-    setOrRemove (mapping, "link", linkOn.load());
-    setOrRemove (mapping, "abl", ablOn.load());
-    mapping.setProperty ("lfo", lfoOn.load() ? 1 : 0, nullptr);
-    mapping.setProperty ("fx", fxOn.load() ? 1 : 0, nullptr);
+StateDocument::StateDocument (juce::AudioProcessorValueTreeState& params, Parts p) : parameters (params), parts (p) {}
 
-    if (const auto text = texteMidiLearn(); text != midiLearnTextLast)
-        if (presetDirectory().getChildFile ("MidiLearn.xml").replaceWithText (text))
-            midiLearnTextLast = text;
+void StateDocument::writeMapping()
+{
+    const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    auto mapping = parameters.state.getOrCreateChildWithName (kMapping, nullptr);
+    for (int t = 0; t < Kit::kTracks; ++t)
+        mapping.setProperty ("note" + juce::String (t), parts.kit.noteOfSlot (t), nullptr);
+    mapping.setProperty ("extended", parts.live.locksOn.load() ? 1 : 0, nullptr);
+    mapping.setProperty ("patmode", (int) parts.bank.mode(), nullptr);
+    setOrRemove (mapping, "link", parts.links.instanceLinkOn());
+    setOrRemove (mapping, "abl", parts.links.abletonLinkOn());
+    mapping.setProperty ("lfo", parts.live.lfoOn.load() ? 1 : 0, nullptr);
+    mapping.setProperty ("fx", parts.live.fxOn.load() ? 1 : 0, nullptr);
+    parts.midiLearn.saveFileIfChanged();
 }
 
-void TarvoAudioProcessor::readMappingFromState()
+void StateDocument::readMapping()
 {
-    const std::lock_guard<std::recursive_mutex> lock (stateMutex);
-    const auto mapping = apvts.state.getChildWithName (kMapping);
-    for (int t = 0; t < kTracks; ++t)
+    const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    const auto mapping = parameters.state.getChildWithName (kMapping);
+    for (int t = 0; t < Kit::kTracks; ++t)
         if (const auto key = "note" + juce::String (t); mapping.hasProperty (key))
-            kit.setNote (t, juce::jlimit (0, 127, (int) mapping.getProperty (key)));
-    locksOn.store (flag (mapping, "extended", true));
-    patternMode.store ((int) mapping.getProperty ("patmode", 0) > 0 ? SEQ : JUMP);
-    linkOn.store (flag (mapping, "link", false));
-    lfoOn.store (flag (mapping, "lfo", false));
-    fxOn.store (flag (mapping, "fx", false));
-
-    const bool abl = flag (mapping, "abl", false);
-    if (abl != ablOn.load())
-    {
-        ablOn.store (abl);
-        linkJoinTicks = abl ? tarvo::kLinkJoinTicks : 0;
-        linkSync.setEnabled (abl && linkDisponible() && ! linkOverride);
-    }
+            parts.kit.setNote (t, juce::jlimit (0, 127, (int) mapping.getProperty (key)));
+    parts.live.locksOn.store (flag (mapping, "extended", true));
+    parts.bank.restoreMode ((int) mapping.getProperty ("patmode", 0) > 0 ? PatternBank::SEQ : PatternBank::JUMP);
+    parts.links.restoreInstanceLink (flag (mapping, "link", false));
+    parts.live.lfoOn.store (flag (mapping, "lfo", false));
+    parts.live.fxOn.store (flag (mapping, "fx", false));
+    parts.links.restoreAbletonLink (flag (mapping, "abl", false));
 }
 
-void TarvoAudioProcessor::readPatternsFromState() {}
+void StateDocument::readPatterns() {}
 
-void TarvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+void StateDocument::save (juce::MemoryBlock& destination)
 {
-    const std::lock_guard<std::recursive_mutex> lock (stateMutex);
-    writeMappingToState();
-    if (const auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    writeMapping();
+    if (const auto xml = parameters.copyState().createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, destination);
 }
 
-void TarvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+void StateDocument::load (const void* data, int size)
 {
-    const PauseServant pause (*this);
-    const std::lock_guard<std::recursive_mutex> lock (stateMutex);
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+    const MachineWorker::Pause pause (parts.worker);
+    const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, size);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
-    readMappingFromState();
-    readPatternsFromState();
-    refreshMachineMirrors();
-    for (auto& mark : loadDefaultsOnSwap)
-        mark.store (false);
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    readMapping();
+    readPatterns();
+    parts.machines.refreshMirrors();
+    parts.machines.clearDefaultsPending();
 }
+
+void StateDocument::setExtended (bool on)
+{
+    parts.live.locksOn.store (on);
+    writeMapping();
+}
+
+void StateDocument::setLfoActive (bool on)
+{
+    parts.live.lfoOn.store (on);
+    writeMapping();
+}
+
+void StateDocument::setFxActive (bool on)
+{
+    parts.live.fxOn.store (on);
+    writeMapping();
+}
+} // namespace tarvo

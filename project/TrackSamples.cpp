@@ -1,15 +1,52 @@
-// Putting a sample on a track: the new sample reaches the audio thread inside
-// the next machine pair built for the track.
-#include "engine/PluginProcessor.h"
+#include "project/TrackSamples.h"
 
-void TarvoAudioProcessor::poserEchantillon (int track, const juce::File& file, tarvo::SampleRef sample)
+#include "machines/sample/SampleHandOut.h"
+
+#include <utility>
+
+namespace tarvo
+{
+TrackSamples::TrackSamples (MachineChoice& m) : machines (m) {}
+
+void TrackSamples::place (int track, const juce::File& f, SampleRef s)
 {
     if (track < 0 || track >= kTracks)
         return;
     {
-        const std::lock_guard<std::mutex> lock (sampleMutex);
-        std::swap (trackSamples[(size_t) track], sample);
-        trackSampleFiles[(size_t) track] = file;
+        const std::lock_guard<std::mutex> guard (lock);
+        std::swap (trackSamples[(size_t) track], s);
+        trackFiles[(size_t) track] = f;
     }
-    forceMachineRequest[(size_t) track].store (true);
+    machines.forceRebuild (track);
 }
+
+void TrackSamples::giveTo (int track, MachinePair& pair)
+{
+    SampleRef trackSample;
+    if (track >= 0 && track < kTracks)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        trackSample = trackSamples[(size_t) track];
+    }
+    RmBase::Bank bank;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        bank = bankSamples;
+    }
+    for (int k = 0; k < 2; ++k)
+        if (auto* machine = pair.get (k))
+            confierEchantillons (*machine, trackSample, bank);
+}
+
+juce::File TrackSamples::file (int track) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return track >= 0 && track < kTracks ? trackFiles[(size_t) track] : juce::File();
+}
+
+SampleRef TrackSamples::sample (int track) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return track >= 0 && track < kTracks ? trackSamples[(size_t) track] : SampleRef();
+}
+} // namespace tarvo

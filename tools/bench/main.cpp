@@ -2,7 +2,7 @@
 // blocks, all 16 tracks playing a busy pattern on the machines a new instance
 // starts with, and prints the real-time factor, the block times and a hash of
 // the output (equal hashes: the same sound). Usage: tarvo-bench [seconds].
-#include "engine/PluginProcessor.h"
+#include "project/PluginProcessor.h"
 
 #include <juce_events/juce_events.h>
 
@@ -59,13 +59,13 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     auto processor = std::make_unique<TarvoAudioProcessor>();
     auto& p = *processor;
-    p.setAutoService (false);
+    p.getWorker().setAutoService (false);
     p.prepareToPlay (kRate, kBlock);
-    p.patterns[0] = busyPattern();
-    p.pushPattern();
-    if (auto* on = p.apvts.getParameter (tarvo::ParamIds::seqOn))
+    p.getPatterns().pattern (0) = busyPattern();
+    p.getPatterns().push();
+    if (auto* on = p.getParameterTree().getParameter (tarvo::ParamIds::seqOn))
         on->setValueNotifyingHost (1.0f);
-    p.sequencer.runRequest.store (true);
+    p.getSequencer().runRequest.store (true);
 
     juce::AudioBuffer<float> buffer (std::max (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), kBlock);
     juce::MidiBuffer midi;
@@ -88,7 +88,7 @@ int main (int argc, char** argv)
     const double audio = (double) blocks * kBlock / kRate;
     const double blockSeconds = kBlock / kRate;
     std::cout << "rendered: " << audio << " s at " << kRate << " Hz in " << kBlock << "-frame blocks, 16 tracks busy\n"
-              << "machines: catalogue machine " << p.kit.voice (0).getMachineId() << " on every track (a new instance's)\n"
+              << "machines: catalogue machine " << p.getKit().voice (0).getMachineId() << " on every track (a new instance's)\n"
               << "cpu time: " << total << " s\n"
               << "real-time factor: " << audio / total << "x\n"
               << "mean block: " << 100.0 * total / blocks / blockSeconds << " % of the block's duration\n"

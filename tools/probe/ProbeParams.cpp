@@ -1,7 +1,7 @@
 // params: lists the instrument's host parameters, one tab-separated line each:
 // index, id, name, default (in the parameter's own units) and the default's text.
 #include "Commands.h"
-#include "engine/PluginProcessor.h"
+#include "project/PluginProcessor.h"
 #include <iostream>
 #include <memory>
 

@@ -5,7 +5,7 @@
 // written into the given folder.
 #include "Commands.h"
 #include "ProbeFiles.h"
-#include "engine/PluginProcessor.h"
+#include "project/PluginProcessor.h"
 #include "machines/MachineRegistry.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -156,7 +156,7 @@ bool applyParams (TarvoAudioProcessor& p, const juce::StringArray& params, juce:
         double value = 0.0;
         if (! text.contains ("=") || ! probe::parseNumber (text.fromFirstOccurrenceOf ("=", false, false), value))
             return refuse (error, "--param wants id=value with a number, not '" + text + "'");
-        auto* param = p.apvts.getParameter (id);
+        auto* param = p.getParameterTree().getParameter (id);
         if (param == nullptr)
             return refuse (error, "no host parameter '" + id + "' (tarvo-probe params lists them)");
         param->setValueNotifyingHost (param->convertTo0to1 ((float) value));
@@ -213,7 +213,7 @@ int probe::runRender (const Args& args)
 
     auto processor = std::make_unique<TarvoAudioProcessor>();
     auto& p = *processor;
-    p.setAutoService (false); // machine changes run on explicit passes below
+    p.getWorker().setAutoService (false); // machine changes run on explicit passes below
     HostHead head;
     head.tempo = o.tempo;
     head.rate = o.rate;
@@ -221,14 +221,14 @@ int probe::runRender (const Args& args)
     p.setPlayHead (&head);
     p.prepareToPlay (o.rate, o.block);
     for (const auto& [track, machine] : o.machines)
-        p.selectMachine (track, machine); // with the machine's defaults, as a user's choice
+        p.getMachines().select (track, machine); // with the machine's defaults, as a user's choice
     if (! o.machines.empty())
         p.serviceMachineChanges();
     if (! applyParams (p, o.params, error))
         return fail (error);
     const bool ticking = o.takes.isNotEmpty();
     if (ticking)
-        p.takesFolderOverride = juce::File::getCurrentWorkingDirectory().getChildFile (o.takes);
+        p.getTakes().setFolderOverride (juce::File::getCurrentWorkingDirectory().getChildFile (o.takes));
     p.serviceMachineChanges();
     const int tickSamples = std::max (1, (int) std::llround (0.025 * o.rate));
     int nextTick = tickSamples;
@@ -262,6 +262,6 @@ int probe::runRender (const Args& args)
         return fail (error);
     report (o, p.getLatencySamples(), left, right, file);
     if (ticking)
-        reportTakes (p.takesFolderOverride, p.statusMessage);
+        reportTakes (p.getTakes().folder (tarvo::PresetLibrary::folder()), p.getStatus().message());
     return 0;
 }

@@ -3,17 +3,17 @@
 namespace tarvo::ui::perso
 {
 SkinEditor::SkinEditor (TarvoAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), owner (p), parameters (p)
+    : juce::AudioProcessorEditor (p), midiLearn (p.getMidiLearn()), parameters (p)
 {
-    owner.executeur = this;
+    midiLearn.setExecutor (this);
     addAndMakeVisible (parameters);
     setSize (1350, 790);
 }
 
 SkinEditor::~SkinEditor()
 {
-    if (owner.executeur == this)
-        owner.executeur = nullptr;
+    if (midiLearn.currentExecutor() == this)
+        midiLearn.setExecutor (nullptr);
 }
 
 void SkinEditor::resized()
@@ -21,7 +21,15 @@ void SkinEditor::resized()
     parameters.setBounds (getLocalBounds());
 }
 
-void SkinEditor::commandeMidi (int, Geste, int) {}
+void SkinEditor::midiCommand (int, tarvo::MidiGesture, int) {}
 
-void SkinEditor::potardMidi (int, float) {}
+void SkinEditor::midiKnob (int, float) {}
 } // namespace tarvo::ui::perso
+
+// The processor's editor is made here, with the editor.
+juce::AudioProcessorEditor* TarvoAudioProcessor::createEditor()
+{
+    if (wrapperType == wrapperType_Standalone)
+        getPresets().loadLastOnce();
+    return new tarvo::ui::perso::SkinEditor (*this);
+}

@@ -1,27 +1,24 @@
-// The preset folder and the preset library in their minimal form: factory
-// presets are copied once when their folder exists; loading a preset is not
-// available yet.
-#include "project/Presets.h"
+#include "project/PresetLibrary.h"
 
-#include "engine/PluginProcessor.h"
-
-juce::File korvel::dossierPresetsUsine (const juce::String& product)
+juce::File korvel::factoryPresetFolder (const juce::String& product)
 {
     return juce::File ("/Library/Application Support").getChildFile ("Korvel Audio").getChildFile (product).getChildFile ("Factory Presets");
 }
 
-juce::File TarvoAudioProcessor::presetDirectory() const
+namespace tarvo
+{
+juce::File PresetLibrary::folder()
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("Korvel Audio").getChildFile ("TARVO");
     folder.createDirectory();
     return folder;
 }
 
-int TarvoAudioProcessor::installePresetsUsine (const juce::File& factoryFolder)
+int PresetLibrary::installFactoryPresets (const juce::File& factoryFolder)
 {
     if (! factoryFolder.isDirectory())
         return 0;
-    const auto target = presetDirectory();
+    const auto target = folder();
     int copied = 0;
     for (const auto& file : factoryFolder.findChildFiles (juce::File::findFiles, false, "*.xml"))
         if (const auto destination = target.getChildFile (file.getFileName()); ! destination.exists() && file.copyFileTo (destination))
@@ -29,9 +26,15 @@ int TarvoAudioProcessor::installePresetsUsine (const juce::File& factoryFolder)
     return copied;
 }
 
-void TarvoAudioProcessor::chargeDernierPreset() {}
+void PresetLibrary::loadLastOnce()
+{
+    if (lastPresetLoaded)
+        return;
+    lastPresetLoaded = true; // loading a preset is not available yet
+}
 
-bool TarvoAudioProcessor::rechargerPresetCourant()
+bool PresetLibrary::reloadCurrent()
 {
     return false;
 }
+} // namespace tarvo

@@ -1,28 +1,18 @@
-// Hand-over of the current and pending patterns to the sequencer, how a
-// pattern change takes effect (at once or at the end of the playing pattern),
-// the pattern chain and the small pattern queries of the user interface.
-// Everything here runs on the message thread; the sequencer is reached only
-// through its slots and atomics.
-#include "engine/PluginProcessor.h"
+#include "engine/PatternBank.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace
+namespace tarvo
 {
-constexpr int kChainMax = 64;
-constexpr int kBanks = 8;
-constexpr int kPatternsPerBank = 16;
+PatternBank::PatternBank (seq::Sequencer& seq) : sequencer (seq) {}
 
-int clampPattern (int p)
+int PatternBank::clamp (int p) noexcept
 {
-    return std::clamp (p, 0, TarvoAudioProcessor::kPatterns - 1);
+    return std::clamp (p, 0, kPatterns - 1);
 }
-} // namespace
 
-// The fold: a pending copy that the sequencer has taken and switched to is now
-// the current pattern.
-void TarvoAudioProcessor::reconcilierAttente()
+void PatternBank::reconcilePending()
 {
     if (pendingPattern >= 0 && ! sequencer.queuedPending() && ! sequencer.inTransition.load())
     {
@@ -31,32 +21,38 @@ void TarvoAudioProcessor::reconcilierAttente()
     }
 }
 
-void TarvoAudioProcessor::pushPattern()
+void PatternBank::push()
 {
-    reconcilierAttente();
-    publierCourant();
+    reconcilePending();
+    publishCurrent();
     if (pendingPattern >= 0)
-        deposerAttente (pendingPattern); // the queued copy carries the edit too
+        queuePending (pendingPattern); // the queued copy carries the edit too
 }
 
-void TarvoAudioProcessor::publierCourant()
+void PatternBank::retryDeferred()
+{
+    if (publishLater)
+        push();
+}
+
+void PatternBank::publishCurrent()
 {
     if (sequencer.installPending() || sequencer.retraitsLibres() <= 2
-        || ! sequencer.installPattern (&patterns[(size_t) currentPattern], currentPattern, jumpPending, tarvo::seq::Ligne {}))
+        || ! sequencer.installPattern (&patterns[(size_t) currentPattern], currentPattern, jumpNext, seq::Ligne {}))
     {
         publishLater = true;
         return;
     }
     publishLater = false;
-    jumpPending = false;
+    jumpNext = false;
 }
 
-void TarvoAudioProcessor::deposerAttente (int p)
+void PatternBank::queuePending (int p)
 {
-    using Remise = tarvo::seq::Sequencer::Remise;
-    p = clampPattern (p);
+    using Remise = seq::Sequencer::Remise;
+    p = clamp (p);
     const int before = pendingPattern;
-    auto queue = [this, p] { return sequencer.poserEnAttente (&patterns[(size_t) p], p, tarvo::seq::Ligne {}); };
+    auto queue = [this, p] { return sequencer.poserEnAttente (&patterns[(size_t) p], p, seq::Ligne {}); };
     auto result = queue();
     if (result == Remise::refusee)
     {
@@ -78,11 +74,11 @@ void TarvoAudioProcessor::deposerAttente (int p)
         // Queuing the pattern that already plays amounts to refreshing it.
         pendingPattern = -1;
         if (sequencer.annulerAttente())
-            publierCourant();
+            publishCurrent();
     }
 }
 
-void TarvoAudioProcessor::abandonnerAttente()
+void PatternBank::dropPending()
 {
     if (pendingPattern < 0)
         return;
@@ -91,92 +87,93 @@ void TarvoAudioProcessor::abandonnerAttente()
     pendingPattern = -1;
 }
 
-void TarvoAudioProcessor::selectPattern (int p)
+void PatternBank::select (int p)
 {
-    chain.clear();
+    chainEntries.clear();
     chainPosition = 0;
-    reconcilierAttente();
-    p = clampPattern (p);
+    reconcilePending();
+    p = clamp (p);
 
-    if (songMode.load() && songPlaying)
+    if (songDrives && songDrives())
     {
         currentPattern = p; // edit only: the song keeps choosing what plays
         return;
     }
-    if (linkOn.load() && ! applyingReceived && patternLink != nullptr && ! songMode.load())
-        patternLink->envoyer (p);
+    if (selected)
+        selected (p);
 
     if (patternMode.load() == SEQ && sequencer.playing.load())
     {
         if (p == currentPattern)
-            abandonnerAttente(); // choosing the playing pattern cancels a queued change
+            dropPending(); // choosing the playing pattern cancels a queued change
         else if (p != pendingPattern)
-            deposerAttente (p);
+            queuePending (p);
         return;
     }
-    abandonnerAttente();
+    dropPending();
     if (p != currentPattern)
-        jumpPending = true;
+        jumpNext = true;
     currentPattern = p;
-    publierCourant();
+    publishCurrent();
 }
 
-void TarvoAudioProcessor::setModeMotif (ModeMotif m)
+void PatternBank::setMode (Mode m)
 {
     patternMode.store (m);
     if (m == JUMP && pendingPattern >= 0)
     {
         const int queued = pendingPattern;
-        abandonnerAttente();
-        selectPattern (queued);
+        dropPending();
+        select (queued);
     }
-    writeMappingToState();
+    if (mappingChanged)
+        mappingChanged();
 }
 
-juce::String TarvoAudioProcessor::chaineAjoute (int p)
+juce::String PatternBank::chainAdd (int p)
 {
-    p = clampPattern (p);
-    if (chain.empty())
+    p = clamp (p);
+    if (chainEntries.empty())
     {
-        chain.push_back (currentPattern);
+        chainEntries.push_back (currentPattern);
         chainPosition = 0;
     }
-    if ((int) chain.size() >= kChainMax)
+    if ((int) chainEntries.size() >= kChainMax)
         return "CHAIN FULL";
-    chain.push_back (p);
+    chainEntries.push_back (p);
     juce::String text ("CHAIN");
-    for (const int entry : chain)
+    for (const int entry : chainEntries)
         text << " " << patternName (entry);
     return text;
 }
 
-void TarvoAudioProcessor::servirChaine()
+void PatternBank::serviceChain (bool songMode)
 {
-    if (chain.size() < 2 || songMode.load())
+    if (chainEntries.size() < 2 || songMode)
         return;
-    reconcilierAttente();
-    const int n = (int) chain.size();
+    reconcilePending();
+    const int n = (int) chainEntries.size();
     chainPosition = std::clamp (chainPosition, 0, n - 1);
     const int next = (chainPosition + 1) % n;
-    if (currentPattern != chain[(size_t) chainPosition] && currentPattern == chain[(size_t) next])
+    if (currentPattern != chainEntries[(size_t) chainPosition] && currentPattern == chainEntries[(size_t) next])
         chainPosition = next; // the queued entry has started
 
-    if (! sequencer.playing.load() || pendingPattern >= 0 || currentPattern != chain[(size_t) chainPosition])
+    if (! sequencer.playing.load() || pendingPattern >= 0 || currentPattern != chainEntries[(size_t) chainPosition])
         return;
     const int from = chainPosition;
     for (int k = 1; k <= n; ++k)
     {
         const int at = (from + k) % n;
-        if (chain[(size_t) at] != currentPattern)
+        if (chainEntries[(size_t) at] != currentPattern)
         {
-            deposerAttente (chain[(size_t) at]); // its position is taken up once it starts
+            queuePending (chainEntries[(size_t) at]); // its position is taken up once it starts
             return;
         }
         chainPosition = at; // a repeat of the playing pattern collapses into its pass
     }
 }
 
-juce::String TarvoAudioProcessor::patternName (int p)
+juce::String PatternBank::patternName (int p)
 {
     const int bank = p < 0 ? 0 : std::min (p / kPatternsPerBank, kBanks - 1);
     const int remainder = p % kPatternsPerBank;
@@ -184,9 +181,9 @@ juce::String TarvoAudioProcessor::patternName (int p)
     return juce::String::charToString ((juce::juce_wchar) ('A' + bank)) + juce::String (number).paddedLeft ('0', 2);
 }
 
-int TarvoAudioProcessor::banqueDuCoup (int which)
+int PatternBank::patternOfHit (int which)
 {
-    reconcilierAttente();
+    reconcilePending();
     if (which == -2)
         return pendingPattern >= 0 ? pendingPattern : currentPattern;
     if (which >= 0 && which < kPatterns)
@@ -194,17 +191,18 @@ int TarvoAudioProcessor::banqueDuCoup (int which)
     return currentPattern;
 }
 
-int TarvoAudioProcessor::choosePatternInBank (int n)
+int PatternBank::choosePatternInBank (int n)
 {
     if (! padsPickPattern.load())
         return -1;
     const int p = std::clamp (bankShown.load(), 0, kBanks - 1) * kPatternsPerBank + std::clamp (n, 0, kPatternsPerBank - 1);
-    selectPattern (p);
+    select (p);
     return p;
 }
 
-bool TarvoAudioProcessor::clignotementAllume() const
+bool PatternBank::blinkOn() const
 {
     const double x = std::max (sequencer.position.load(), 0.0);
     return std::fmod (x, 2.0) < 1.0;
 }
+} // namespace tarvo

@@ -2,7 +2,7 @@
 
 // A processor prepared for tests (worker off unless asked, so machine swaps run
 // on explicit ticks), with helpers to set parameters, render blocks and play patterns.
-#include "engine/PluginProcessor.h"
+#include "project/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,13 +23,13 @@ struct ProcessorRig
 
     explicit ProcessorRig (bool worker = false, int block = kBlock)
     {
-        p.setAutoService (worker);
+        p.getWorker().setAutoService (worker);
         p.prepareToPlay (kRate, block);
     }
 
     juce::RangedAudioParameter& param (const juce::String& id)
     {
-        auto* param = p.apvts.getParameter (id);
+        auto* param = p.getParameterTree().getParameter (id);
         if (param == nullptr)
             throw std::runtime_error (("no parameter " + id).toStdString());
         return *param;
@@ -42,7 +42,7 @@ struct ProcessorRig
         par.setValueNotifyingHost (par.convertTo0to1 (value));
     }
 
-    float get (const juce::String& id) { return p.apvts.getRawParameterValue (id)->load(); }
+    float get (const juce::String& id) { return p.getParameterTree().getRawParameterValue (id)->load(); }
 
     // One block of n samples through processBlock, with the given MIDI.
     juce::AudioBuffer<float> block (int n = kBlock, const juce::MidiBuffer& midi = {})
@@ -57,10 +57,10 @@ struct ProcessorRig
     // Publishes pattern 0 and runs the transport.
     void play (const seq::Pattern& pattern)
     {
-        p.patterns[0] = pattern;
-        p.pushPattern();
+        p.getPatterns().pattern (0) = pattern;
+        p.getPatterns().push();
         set (ParamIds::seqOn, 1.0f);
-        p.sequencer.runRequest.store (true);
+        p.getSequencer().runRequest.store (true);
     }
 };
 

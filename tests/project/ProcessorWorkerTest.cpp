@@ -1,6 +1,6 @@
 // Machine changes through the swap pass (tick or worker thread), the worker's
 // start and stop, and the undo capture of the 25 ms tick.
-#include "engine/ProcessorHarness.h"
+#include "project/ProcessorHarness.h"
 #include "machines/MachineRegistry.h"
 
 #include <gtest/gtest.h>
@@ -29,32 +29,32 @@ TEST (ProcessorWorker, SelectedMachineReachesTheVoiceAfterOneTickWithItsDefaults
     ASSERT_LT (MachineRegistry::get (tom).layout.count, 8);
     rig.set (ParamIds::machineParam (3, 6), 0.9f);
 
-    rig.p.selectMachine (3, tom);
-    EXPECT_EQ (rig.p.requestedMachine[3].load(), tom);
+    rig.p.getMachines().select (3, tom);
+    EXPECT_EQ (rig.p.getMachines().requested (3), tom);
     rig.block();
-    EXPECT_EQ (rig.p.kit.voice (3).getMachineId(), 0) << "nothing reaches the voice before the pass";
+    EXPECT_EQ (rig.p.getKit().voice (3).getMachineId(), 0) << "nothing reaches the voice before the pass";
 
-    rig.p.timerCallback();
+    rig.p.tick();
     rig.block();
-    EXPECT_EQ (rig.p.kit.voice (3).getMachineId(), tom);
+    EXPECT_EQ (rig.p.getKit().voice (3).getMachineId(), tom);
     expectDefaults (rig, 3, tom);
-    EXPECT_FALSE (rig.p.loadDefaultsOnSwap[3].load());
+    EXPECT_FALSE (rig.p.getMachines().defaultsPending (3));
 }
 
 TEST (ProcessorWorker, WorkerThreadPassesBringTheMachineWithoutATick)
 {
     ProcessorRig rig (true);
-    ASSERT_TRUE (rig.p.autoServiceActive());
+    ASSERT_TRUE (rig.p.getWorker().isRunning());
     const int snare = MachineRegistry::indexOfId ("an_snare");
-    rig.p.selectMachine (9, snare);
+    rig.p.getMachines().select (9, snare);
 
     const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    while (rig.p.kit.voice (9).getMachineId() != snare && juce::Time::getMillisecondCounter() < deadline)
+    while (rig.p.getKit().voice (9).getMachineId() != snare && juce::Time::getMillisecondCounter() < deadline)
     {
         rig.block();
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
-    EXPECT_EQ (rig.p.kit.voice (9).getMachineId(), snare);
+    EXPECT_EQ (rig.p.getKit().voice (9).getMachineId(), snare);
     rig.p.releaseResources();
     expectDefaults (rig, 9, snare);
 }
@@ -70,69 +70,69 @@ TEST (ProcessorWorker, SelectMachineWritesTheChoiceParameters)
     for (const auto& c : { Case { 11, 11, 0 }, Case { 12, 0, 13 }, Case { 65, 0, 66 }, Case { 500, 0, 66 } })
     {
         ProcessorRig rig;
-        rig.p.selectMachine (1, c.id);
+        rig.p.getMachines().select (1, c.id);
         EXPECT_EQ (rig.get (ParamIds::machine (1)), c.machine) << c.id;
         EXPECT_EQ (rig.get (ParamIds::machineExt (1)), c.ext) << c.id;
-        EXPECT_TRUE (rig.p.loadDefaultsOnSwap[1].load());
+        EXPECT_TRUE (rig.p.getMachines().defaultsPending (1));
     }
 }
 
 TEST (ProcessorWorker, SelectingTheMachineAlreadyRequestedChangesNothing)
 {
     ProcessorRig rig;
-    rig.p.selectMachine (0, 0);
-    EXPECT_FALSE (rig.p.loadDefaultsOnSwap[0].load());
+    rig.p.getMachines().select (0, 0);
+    EXPECT_FALSE (rig.p.getMachines().defaultsPending (0));
 
     // A reserved slot chosen through "machine_ext": the parameters are rewritten, without defaults.
     rig.set (ParamIds::machine (0), 4);
     rig.set (ParamIds::machineExt (0), 90);
-    ASSERT_TRUE (rig.p.machineSlotIsReserved (0));
-    rig.p.selectMachine (0, 4);
+    ASSERT_TRUE (rig.p.getMachines().slotIsReserved (0));
+    rig.p.getMachines().select (0, 4);
     EXPECT_EQ (rig.get (ParamIds::machineExt (0)), 0.0f);
-    EXPECT_FALSE (rig.p.machineSlotIsReserved (0));
-    EXPECT_FALSE (rig.p.loadDefaultsOnSwap[0].load());
+    EXPECT_FALSE (rig.p.getMachines().slotIsReserved (0));
+    EXPECT_FALSE (rig.p.getMachines().defaultsPending (0));
 }
 
 TEST (ProcessorWorker, PauseStopsARunningWorkerAndRestartsIt)
 {
     ProcessorRig rig (true);
     {
-        const TarvoAudioProcessor::PauseServant pause (rig.p);
-        EXPECT_FALSE (rig.p.autoServiceActive());
+        const tarvo::MachineWorker::Pause pause (rig.p.getWorker());
+        EXPECT_FALSE (rig.p.getWorker().isRunning());
     }
-    EXPECT_TRUE (rig.p.autoServiceActive());
-    rig.p.setAutoService (false);
+    EXPECT_TRUE (rig.p.getWorker().isRunning());
+    rig.p.getWorker().setAutoService (false);
     {
-        const TarvoAudioProcessor::PauseServant pause (rig.p);
+        const tarvo::MachineWorker::Pause pause (rig.p.getWorker());
     }
-    EXPECT_FALSE (rig.p.autoServiceActive()) << "a pause restarts only what it stopped";
+    EXPECT_FALSE (rig.p.getWorker().isRunning()) << "a pause restarts only what it stopped";
 }
 
 TEST (ProcessorWorker, UndoSnapshotFollowsTheLastEditBy400Milliseconds)
 {
     ProcessorRig rig;
-    ASSERT_EQ (rig.p.undoHistory.size(), 1u);
+    ASSERT_EQ (rig.p.getUndo().snapshots().size(), 1u);
 
     // An edit every 100 ms (4 ticks) never lets the state settle.
     for (int tick = 0; tick < 80; ++tick)
     {
         if (tick % 4 == 0)
             rig.set (ParamIds::masterGain, -1.0f - (float) tick * 0.1f);
-        rig.p.timerCallback();
+        rig.p.tick();
     }
-    EXPECT_EQ (rig.p.undoHistory.size(), 1u);
-    EXPECT_TRUE (rig.p.modified);
+    EXPECT_EQ (rig.p.getUndo().snapshots().size(), 1u);
+    EXPECT_TRUE (rig.p.getUndo().modified());
 
     // The last edit was seen on tick 76: ticks 77..79 were quiet, 12 more make 15.
     for (int tick = 0; tick < 12; ++tick)
-        rig.p.timerCallback();
-    EXPECT_EQ (rig.p.undoHistory.size(), 1u);
-    rig.p.timerCallback(); // the 16th quiet tick, 400 ms after the change was seen
-    EXPECT_EQ (rig.p.undoHistory.size(), 2u);
-    EXPECT_EQ (rig.p.stableTicks, -1);
-    EXPECT_EQ (rig.p.snapshotHash, rig.p.editHash());
+        rig.p.tick();
+    EXPECT_EQ (rig.p.getUndo().snapshots().size(), 1u);
+    rig.p.tick(); // the 16th quiet tick, 400 ms after the change was seen
+    EXPECT_EQ (rig.p.getUndo().snapshots().size(), 2u);
+    EXPECT_EQ (rig.p.getUndo().quietTicks(), -1);
+    EXPECT_EQ (rig.p.getUndo().lastSnapshotHash(), rig.p.getUndo().editHash());
 
     for (int tick = 0; tick < 40; ++tick)
-        rig.p.timerCallback();
-    EXPECT_EQ (rig.p.undoHistory.size(), 2u) << "nothing changed since";
+        rig.p.tick();
+    EXPECT_EQ (rig.p.getUndo().snapshots().size(), 2u) << "nothing changed since";
 }

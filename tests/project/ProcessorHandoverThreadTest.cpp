@@ -1,6 +1,6 @@
 // The message thread edits and publishes patterns while the audio thread
 // processes blocks: every edit arrives, in order, and none moves the play head.
-#include "engine/ProcessorHarness.h"
+#include "project/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -66,18 +66,18 @@ struct AudioLog
         const long start = (long) blocks * blockSize;
         ++blocks;
         const double expected = (double) blocks * blockSize / kSamplesPerStep;
-        if (std::abs (p.sequencer.position.load() - expected) > 1e-9)
+        if (std::abs (p.getSequencer().position.load() - expected) > 1e-9)
             ++positionJumps;
-        for (int i = 0; i < p.sequencer.eventCount(); ++i)
+        for (int i = 0; i < p.getSequencer().eventCount(); ++i)
         {
-            const auto& e = p.sequencer.eventData()[i];
+            const auto& e = p.getSequencer().eventData()[i];
             if (e.track != 0)
                 continue;
             ++kicks;
             if ((start + e.offset) % kSamplesPerStep != 0)
                 ++misplacedKicks;
         }
-        const float mark = p.sequencer.playingPattern().tracks[15].steps[0].velocity;
+        const float mark = p.getSequencer().playingPattern().tracks[15].steps[0].velocity;
         if (mark < lastMark)
             ++markWentBack;
         lastMark = mark;
@@ -107,13 +107,13 @@ TEST (PatternHandOverThreads, EditsPublishedWhileBlocksRunArriveInOrderAndKeepTh
     int deferred = 0;
     for (int k = 1; k <= kEdits; ++k)
     {
-        edit (rig.p.patterns[0], k);
-        rig.p.pushPattern();
-        while (rig.p.publishLater) // the tick's retry, sooner
+        edit (rig.p.getPatterns().pattern (0), k);
+        rig.p.getPatterns().push();
+        while (rig.p.getPatterns().publishDeferred()) // the tick's retry, sooner
         {
             ++deferred;
             std::this_thread::sleep_for (std::chrono::microseconds (100));
-            rig.p.pushPattern();
+            rig.p.getPatterns().push();
         }
         std::this_thread::sleep_for (std::chrono::microseconds (50));
     }
@@ -122,13 +122,13 @@ TEST (PatternHandOverThreads, EditsPublishedWhileBlocksRunArriveInOrderAndKeepTh
 
     rig.block(); // takes a copy still waiting in the install slot
     log.afterBlock (rig.p, ProcessorRig::kBlock);
-    EXPECT_TRUE (samePattern (rig.p.sequencer.playingPattern(), rig.p.patterns[0])) << "an edit was lost";
-    EXPECT_EQ (rig.p.sequencer.playingPattern().tracks[15].steps[0].velocity, 1.0f);
+    EXPECT_TRUE (samePattern (rig.p.getSequencer().playingPattern(), rig.p.getPatterns().pattern (0))) << "an edit was lost";
+    EXPECT_EQ (rig.p.getSequencer().playingPattern().tracks[15].steps[0].velocity, 1.0f);
     EXPECT_EQ (log.markWentBack, 0);
     EXPECT_EQ (log.positionJumps, 0);
     EXPECT_EQ (log.misplacedKicks, 0);
     const long samples = (long) log.blocks * ProcessorRig::kBlock;
     EXPECT_EQ (log.kicks, (int) ((samples - 1) / kSamplesPerStep + 1)) << "the grid kept every kick";
-    EXPECT_EQ (rig.p.sequencer.urgentFrees(), 0u);
+    EXPECT_EQ (rig.p.getSequencer().urgentFrees(), 0u);
     RecordProperty ("deferredPublications", deferred);
 }

@@ -1,6 +1,6 @@
 // The processor as a plug-in: buses and layouts, construction, preparation,
 // the machine-choice listener and the tail length.
-#include "engine/ProcessorHarness.h"
+#include "project/ProcessorHarness.h"
 #include "engine/HoteStandalone.h"
 #include "machines/MachineRegistry.h"
 
@@ -70,23 +70,22 @@ TEST (ProcessorShell, ConstructionLeavesAStoppedWorkerARunningTimerAndOneSnapsho
     EXPECT_EQ (p.getParameters().size(), 804);
     EXPECT_TRUE (p.isTimerRunning());
     EXPECT_EQ (p.getTimerInterval(), 25);
-    ASSERT_NE (p.servant, nullptr);
-    EXPECT_FALSE (p.autoServiceActive());
-    EXPECT_EQ (p.servant->getThreadName(), "TARVO service machines");
-    EXPECT_EQ (p.undoHistory.size(), 1u);
-    EXPECT_EQ (p.recorderMachine, MachineRegistry::indexOfId ("rm_rec"));
-    EXPECT_EQ (p.instanceId.length(), 6);
-    EXPECT_TRUE (p.instanceId.containsOnly ("0123456789abcdef"));
+    EXPECT_FALSE (p.getWorker().isRunning());
+    EXPECT_EQ (p.getWorker().threadName(), "TARVO service machines");
+    EXPECT_EQ (p.getUndo().snapshots().size(), 1u);
+    EXPECT_EQ (p.getTakes().recorderMachine(), MachineRegistry::indexOfId ("rm_rec"));
+    EXPECT_EQ (p.getTakes().instanceId().length(), 6);
+    EXPECT_TRUE (p.getTakes().instanceId().containsOnly ("0123456789abcdef"));
     for (int t = 0; t < 16; ++t)
     {
-        EXPECT_EQ (p.kit.noteOfSlot (t), 36 + t);
-        EXPECT_EQ (p.requestedMachine[(size_t) t].load(), 0);
-        EXPECT_EQ (p.recordedStep[(size_t) t].load(), -1);
-        EXPECT_NE (p.kit.voice (t).binding.machineParams[0], nullptr);
-        EXPECT_EQ (p.kit.voice (t).binding.lfoOn, &p.lfoOn);
+        EXPECT_EQ (p.getKit().noteOfSlot (t), 36 + t);
+        EXPECT_EQ (p.getMachines().requested ((size_t) t), 0);
+        EXPECT_EQ (p.getLive().takeCaught (t).packedStep, -1);
+        EXPECT_NE (p.getKit().voice (t).binding.machineParams[0], nullptr);
+        EXPECT_EQ (p.getKit().voice (t).binding.lfoOn, &p.getLive().lfoOn);
     }
-    EXPECT_EQ (p.padKeys[0], 'Q');
-    EXPECT_EQ (p.padKeys[15], 'I');
+    EXPECT_EQ (p.getMidiLearn().padKey (0), 'Q');
+    EXPECT_EQ (p.getMidiLearn().padKey (15), 'I');
     EXPECT_EQ (p.getName(), "TARVO");
 }
 
@@ -96,15 +95,14 @@ TEST (ProcessorShell, PreparationSizesBuffersToAtLeast8192AndRunsTheWorker)
     {
         ProcessorRig rig (true, block);
         const size_t expected = (size_t) std::max (block, 8192);
-        EXPECT_EQ (rig.p.scratchBuffer.size(), expected);
-        EXPECT_EQ (rig.p.echoSend.size(), expected);
-        EXPECT_EQ (rig.p.captureR[15].size(), expected);
-        EXPECT_EQ (rig.p.gainRampLength, 960);
+        EXPECT_EQ ((size_t) rig.p.getAudioBlock().capacity(), expected);
+        EXPECT_EQ ((size_t) rig.p.getTakes().captureCapacity (15), expected);
+        EXPECT_EQ (rig.p.getMaster().gainRampLength(), 960);
         EXPECT_GT (rig.p.getLatencySamples(), 0);
-        EXPECT_EQ (rig.p.getLatencySamples(), rig.p.kit.voice (0).getLatency());
-        EXPECT_TRUE (rig.p.autoServiceActive());
+        EXPECT_EQ (rig.p.getLatencySamples(), rig.p.getKit().voice (0).getLatency());
+        EXPECT_TRUE (rig.p.getWorker().isRunning());
         rig.p.releaseResources();
-        EXPECT_FALSE (rig.p.autoServiceActive());
+        EXPECT_FALSE (rig.p.getWorker().isRunning());
     }
 }
 
@@ -127,20 +125,20 @@ TEST (ProcessorShell, RequestedMachineFollowsBothMachineParameters)
     for (const auto& s : steps)
     {
         rig.set (ParamIds::trackId (6, s.key), s.value);
-        EXPECT_EQ (rig.p.requestedMachine[6].load(), s.requested) << s.key << " " << s.value;
+        EXPECT_EQ (rig.p.getMachines().requested (6), s.requested) << s.key << " " << s.value;
     }
-    EXPECT_TRUE (rig.p.machineSlotIsReserved (6) == false);
+    EXPECT_TRUE (rig.p.getMachines().slotIsReserved (6) == false);
     rig.set (ParamIds::machineExt (6), 100);
-    EXPECT_TRUE (rig.p.machineSlotIsReserved (6));
-    EXPECT_EQ (rig.p.requestedMachine[6].load(), 3);
+    EXPECT_TRUE (rig.p.getMachines().slotIsReserved (6));
+    EXPECT_EQ (rig.p.getMachines().requested (6), 3);
 }
 
 TEST (ProcessorShell, TailLength)
 {
     ProcessorRig rig;
-    rig.p.setFxActive (false);
+    rig.p.getState().setFxActive (false);
     EXPECT_EQ (rig.p.getTailLengthSeconds(), 2.0);
-    rig.p.setFxActive (true);
+    rig.p.getState().setFxActive (true);
 
     rig.set ("mfx_del_fb", 99.0f);
     rig.set ("mfx_del_time", 64.0f);
@@ -158,18 +156,18 @@ TEST (ProcessorShell, StateRoundTripKeepsParametersSwitchesAndMachineMirrors)
     ProcessorRig rig;
     rig.set (ParamIds::machineExt (2), 31);
     rig.set (ParamIds::masterGain, -12.0f);
-    rig.p.setLfoActive (false);
-    rig.p.kit.setNote (3, 60);
+    rig.p.getState().setLfoActive (false);
+    rig.p.getKit().setNote (3, 60);
     juce::MemoryBlock state;
     rig.p.getStateInformation (state);
 
     ProcessorRig other;
     other.p.setStateInformation (state.getData(), (int) state.getSize());
-    EXPECT_EQ (other.p.requestedMachine[2].load(), 30);
+    EXPECT_EQ (other.p.getMachines().requested (2), 30);
     EXPECT_EQ (other.get (ParamIds::masterGain), -12.0f);
-    EXPECT_FALSE (other.p.lfoOn.load());
-    EXPECT_TRUE (other.p.fxOn.load());
-    EXPECT_EQ (other.p.kit.noteOfSlot (3), 60);
+    EXPECT_FALSE (other.p.getLive().lfoOn.load());
+    EXPECT_TRUE (other.p.getLive().fxOn.load());
+    EXPECT_EQ (other.p.getKit().noteOfSlot (3), 60);
 }
 
 TEST (ProcessorShell, StandaloneFillsTheLinkSlotsAndEmptiesThemWhenDestroyed)
@@ -179,7 +177,7 @@ TEST (ProcessorShell, StandaloneFillsTheLinkSlotsAndEmptiesThemWhenDestroyed)
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
         auto p = std::make_unique<TarvoAudioProcessor>();
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        p->setAutoService (false);
+        p->getWorker().setAutoService (false);
         p->prepareToPlay (48000.0, 512);
         ASSERT_TRUE (slots.linkAvailable && slots.linkActive && slots.setLinkActive && slots.linkPeers);
         EXPECT_TRUE (slots.linkAvailable());

@@ -1,0 +1,88 @@
+#include "editing/Transport.h"
+
+#include "machines/ParamIds.h"
+
+namespace tarvo
+{
+Transport::Transport (PatternBank& b, SongPlayback& s, InstanceLinks& l, seq::Sequencer& seq, juce::AudioProcessorValueTreeState& params)
+    : bank (b), song (s), links (l), sequencer (seq), parameters (params)
+{
+}
+
+juce::String Transport::local (bool start)
+{
+    if (! start)
+    {
+        if (song.songMode())
+            song.stop();
+        else
+            stopOwnTransport (sequencer);
+        links.announceTransport (false, 0, -1);
+        return {};
+    }
+
+    const std::int64_t t = links.prepareLinkedStart();
+    juce::String message;
+    if (song.songMode())
+    {
+        message = song.play();
+        if (! song.playing())
+            return message;
+    }
+    else
+    {
+        if (auto* on = parameters.getParameter (ParamIds::seqOn))
+            on->setValueNotifyingHost (1.0f);
+        sequencer.runRequest.store (true);
+    }
+    // While the song plays, the pattern of its row is not known here: only the tempo goes out.
+    links.announceTransport (true, t, song.drivesPatterns() ? -1 : bank.currentIndex());
+    return message;
+}
+
+void Transport::applyReceived()
+{
+    if (links.patternLink() == nullptr)
+        return;
+    const auto received = links.takeReceived();
+    if (received.pattern >= 0 && ! song.songMode())
+    {
+        links.setApplyingReceived (true);
+        bank.select (received.pattern);
+        links.setApplyingReceived (false);
+    }
+
+    if (auto* bpm = parameters.getParameter (ParamIds::seqBpm); received.tempo > 0.0 && bpm != nullptr)
+    {
+        bpm->setValueNotifyingHost (bpm->convertTo0to1 ((float) received.tempo));
+        links.tempoReceived();
+    }
+
+    if (received.transport == 0 || received.transport == 1)
+        applyReceivedTransport (received.transport, received.startNs);
+    else
+        links.sendTempoIfChanged();
+}
+
+void Transport::applyReceivedTransport (int command, std::int64_t startNs)
+{
+    if (links.isHosted())
+        return;
+    const bool play = command == 1;
+    if (song.songMode())
+    {
+        if (! play)
+            song.stop();
+        else if (! song.playing())
+        {
+            sequencer.startRequestNs.store (startNs > 0 ? startNs : 0);
+            song.play();
+        }
+        return;
+    }
+    if (! play)
+        stopOwnTransport (sequencer);
+    else if (auto* on = parameters.getParameter (ParamIds::seqOn); on != nullptr && on->getValue() < 0.5f)
+        on->setValueNotifyingHost (1.0f);
+}
+} // namespace tarvo

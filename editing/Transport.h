@@ -1,0 +1,34 @@
+#pragma once
+
+#include "editing/SongPlayback.h"
+#include "engine/InstanceLinks.h"
+#include "engine/PatternBank.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace tarvo
+{
+// The transport as the user and the linked instances drive it: a local start
+// or stop (of the song in song mode) announced over the instance link, and what
+// the link received (a pattern, a tempo, a start or stop). Message thread.
+class Transport
+{
+public:
+    Transport (PatternBank& bank, SongPlayback& song, InstanceLinks& links, seq::Sequencer& sequencer,
+               juce::AudioProcessorValueTreeState& parameters);
+
+    // The local start or stop, announced to the linked instances; the song's message.
+    juce::String local (bool start);
+    // The tick: applies what the instance link received.
+    void applyReceived();
+
+private:
+    void applyReceivedTransport (int command, std::int64_t startNs);
+
+    PatternBank& bank;
+    SongPlayback& song;
+    InstanceLinks& links;
+    seq::Sequencer& sequencer;
+    juce::AudioProcessorValueTreeState& parameters;
+};
+} // namespace tarvo

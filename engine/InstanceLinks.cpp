@@ -1,0 +1,247 @@
+#include "engine/InstanceLinks.h"
+
+#include "engine/HoteStandalone.h"
+#include "machines/ParamIds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo
+{
+void stopOwnTransport (seq::Sequencer& sequencer) noexcept
+{
+    sequencer.stopCount.fetch_add (1);
+    sequencer.startRequestNs.store (0);
+    sequencer.runRequest.store (false);
+}
+
+InstanceLinks::InstanceLinks (seq::Sequencer& seq, juce::AudioProcessorValueTreeState& params, juce::AudioProcessor::WrapperType wrapperType)
+    : sequencer (seq), parameters (params), bpmValue (params.getRawParameterValue (ParamIds::seqBpm)), wrapper (wrapperType)
+{
+}
+
+InstanceLinks::~InstanceLinks()
+{
+    close();
+}
+
+void InstanceLinks::close()
+{
+    korvel::hoteStandalone().clearLinkSlots (this);
+    link.reset();
+}
+
+void InstanceLinks::notifyMapping()
+{
+    if (mappingChanged)
+        mappingChanged();
+}
+
+void InstanceLinks::prepare (double sampleRate, int blockSize)
+{
+    sync.prepare (sampleRate, blockSize);
+    if (! abletonAvailable())
+        return;
+    auto& slots = korvel::hoteStandalone();
+    slots.linkAvailable = [this] { return abletonAvailable(); };
+    slots.linkActive = [this] { return ablOn.load(); };
+    slots.setLinkActive = [this] (bool on) { setAbletonLink (on); };
+    slots.linkPeers = [this] { return peers(); };
+    slots.linkOwner = this;
+    if (ablOn.load())
+        sync.setEnabled (! linkOverride);
+}
+
+void InstanceLinks::applySwitch()
+{
+    if (! linkOn.load())
+    {
+        link.reset();
+        return;
+    }
+    if (link == nullptr)
+    {
+        link = std::make_unique<PatternLink>();
+        link->transportCallback = [this] (bool play, std::int64_t startNs) {
+            if ((songMode && songMode()) || isHosted())
+                return;
+            if (! play)
+            {
+                stopOwnTransport (sequencer);
+                return;
+            }
+            sequencer.startRequestNs.store (std::max<std::int64_t> (startNs, 0));
+            sequencer.runRequest.store (true);
+        };
+    }
+    if (! link->estDemarre())
+    {
+        link->demarrer();
+        linkTempoSent = bpmValue != nullptr ? bpmValue->load() : -1.0f;
+    }
+}
+
+bool InstanceLinks::setInstanceLink (bool on)
+{
+    linkOn.store (on);
+    applySwitch();
+    notifyMapping();
+    return on == running();
+}
+
+bool InstanceLinks::running() const
+{
+    return link != nullptr && link->estDemarre();
+}
+
+bool InstanceLinks::isHosted() const
+{
+    if (hostedOverride >= 0)
+        return hostedOverride == 1;
+    return wrapper != juce::AudioProcessor::wrapperType_Undefined && wrapper != juce::AudioProcessor::wrapperType_Standalone;
+}
+
+std::int64_t InstanceLinks::nowNs()
+{
+    const auto ticks = juce::Time::getHighResolutionTicks();
+    const auto perSecond = juce::Time::getHighResolutionTicksPerSecond();
+    return ticks / perSecond * 1000000000 + ticks % perSecond * 1000000000 / perSecond;
+}
+
+std::int64_t InstanceLinks::prepareLinkedStart()
+{
+    if (! linkOn.load() || ! running() || isHosted())
+        return 0;
+    const std::int64_t t = nowNs() + kLinkedStartLeadNs;
+    sequencer.startRequestNs.store (std::max<std::int64_t> (t, 0));
+    return t;
+}
+
+void InstanceLinks::announceTransport (bool play, std::int64_t startNs, int pattern)
+{
+    if (isHosted() || ! linkOn.load() || ! running())
+        return;
+    if (play)
+    {
+        if (pattern >= 0)
+            link->envoyer (pattern);
+        if (bpmValue != nullptr)
+        {
+            linkTempoSent = bpmValue->load();
+            link->envoyerTempo (linkTempoSent);
+        }
+    }
+    link->envoyerTransport (play, startNs);
+}
+
+void InstanceLinks::sendPattern (int pattern)
+{
+    if (linkOn.load() && ! applyingReceived && link != nullptr)
+        link->envoyer (pattern);
+}
+
+int InstanceLinks::linkedInstances() const
+{
+    int files = PatternLink::dossier().getNumberOfChildFiles (juce::File::findFiles, "*.port");
+    if (running())
+        --files;
+    return std::max (files, 0);
+}
+
+InstanceLinks::Received InstanceLinks::takeReceived()
+{
+    Received r;
+    if (link == nullptr)
+        return r;
+    r.pattern = link->receivedPattern.exchange (-1);
+    if (link->estDemarre())
+        r.tempo = link->receivedTempo.exchange (-1.0);
+    r.transport = link->receivedTransport.exchange (-1);
+    r.startNs = link->receivedStartNs.load();
+    return r;
+}
+
+void InstanceLinks::tempoReceived()
+{
+    if (bpmValue != nullptr)
+        linkTempoSent = bpmValue->load();
+}
+
+void InstanceLinks::sendTempoIfChanged()
+{
+    if (! linkOn.load() || bpmValue == nullptr || link == nullptr)
+        return;
+    const float tempo = bpmValue->load();
+    if (tempo != linkTempoSent || std::isnan (tempo) || std::isnan (linkTempoSent))
+    {
+        link->envoyerTempo (tempo);
+        linkTempoSent = tempo;
+    }
+}
+
+bool InstanceLinks::abletonAvailable() const
+{
+    return linkOverride || wrapper == juce::AudioProcessor::wrapperType_Standalone;
+}
+
+void InstanceLinks::setAbletonLink (bool on)
+{
+    if (on && ! abletonAvailable())
+        return;
+    ablOn.store (on);
+    linkJoinTicks = on ? kLinkJoinTicks : 0;
+    sync.setEnabled (on && ! linkOverride);
+    notifyMapping();
+}
+
+void InstanceLinks::restoreAbletonLink (bool on)
+{
+    if (on == ablOn.load())
+        return;
+    ablOn.store (on);
+    linkJoinTicks = on ? kLinkJoinTicks : 0;
+    sync.setEnabled (on && abletonAvailable() && ! linkOverride);
+}
+
+int InstanceLinks::peers() const
+{
+    return linkOverride ? overridePeers : sync.numPeers();
+}
+
+void InstanceLinks::serviceAbletonTempo()
+{
+    auto* bpm = parameters.getParameter (ParamIds::seqBpm);
+    if (! ablOn.load() || ! abletonAvailable() || bpm == nullptr || bpmValue == nullptr)
+        return;
+    const auto step = linkTempoTick (linkJoinTicks, linkTempoPushed, bpmValue->load(), linkCapture.tempo.load(), peers());
+    using Action = LinkTempoStep::Action;
+    if (step.action == Action::push && ! linkOverride)
+        sync.setTempo (step.bpm);
+    if (step.action == Action::adopt)
+    {
+        bpm->setValueNotifyingHost (bpm->convertTo0to1 ((float) step.bpm));
+        linkTempoPushed = bpmValue->load();
+    }
+}
+
+juce::AudioPlayHead* InstanceLinks::choosePlayHead (juce::AudioPlayHead* host, int n, double sampleRate) noexcept
+{
+    if (! ablOn.load() || ! abletonAvailable())
+    {
+        linkCapturing = false;
+        return host;
+    }
+    const auto capture = linkCapture.source ? linkCapture.source() : sync.capture();
+    if (! capture.valid)
+        return host;
+
+    if (! linkCapturing)
+    {
+        playHead.forgetStart();
+        linkCapturing = true;
+    }
+    playHead.follow (capture.tempo, capture.beat, sequencer.runRequest.load(), n, sampleRate);
+    linkCapture.tempo.store (capture.tempo);
+    return &playHead;
+}
+} // namespace tarvo

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/Pattern.h"
+#include "engine/Sequencer.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace tarvo
+{
+// The bank of 128 patterns, edited in place, with the current and pending
+// patterns, their hand-over to the sequencer, how a pattern change takes
+// effect (at once or at the end of the playing pattern), the pattern chain and
+// the small pattern queries of the user interface.
+//
+// Threads: message thread only; the sequencer is reached through its slots and
+// atomics. The mode is an atomic the user interface reads.
+class PatternBank
+{
+public:
+    static constexpr int kPatterns = 128;
+    static constexpr int kChainMax = 64;
+    static constexpr int kBanks = 8;
+    static constexpr int kPatternsPerBank = 16;
+
+    enum Mode : int { JUMP = 0, SEQ = 1 };
+
+    explicit PatternBank (seq::Sequencer& sequencer);
+
+    // Hooks wired by the owner: whether the song chooses what plays (a selection
+    // then only changes the edited pattern), a pattern the user selected (for the
+    // instance link) and a change of the mode (stored in the state's mapping).
+    std::function<bool()> songDrives;
+    std::function<void (int pattern)> selected;
+    std::function<void()> mappingChanged;
+
+    seq::Pattern& pattern (int p) noexcept { return patterns[(size_t) clamp (p)]; }
+    const seq::Pattern& pattern (int p) const noexcept { return patterns[(size_t) clamp (p)]; }
+    seq::Pattern& current() noexcept { return patterns[(size_t) currentPattern]; }
+    int currentIndex() const noexcept { return currentPattern; }
+    // Makes p the edited pattern without handing anything over.
+    void setCurrentIndex (int p) noexcept { currentPattern = clamp (p); }
+    int pendingIndex() const noexcept { return pendingPattern; }
+    bool publishDeferred() const noexcept { return publishLater; }
+    bool jumpPending() const noexcept { return jumpNext; }
+
+    // Hands the current pattern (and a fresh copy of the pending one) to the sequencer.
+    void push();
+    // Hands the current pattern over; deferred to the tick when the slots are busy.
+    void publishCurrent();
+    // Queues p to start at the end of the playing pattern.
+    void queuePending (int p);
+    // A pending copy that the sequencer has taken and switched to becomes the current pattern.
+    void reconcilePending();
+    void dropPending();
+    // The tick: retries a deferred hand-over.
+    void retryDeferred();
+
+    void select (int p);
+    Mode mode() const noexcept { return (Mode) patternMode.load(); }
+    void setMode (Mode m);
+    // Restores the mode from a stored state (no mapping write).
+    void restoreMode (Mode m) noexcept { patternMode.store (m); }
+
+    // The pattern chain: appends p ("CHAIN FULL" at 64) and returns the message.
+    juce::String chainAdd (int p);
+    // The tick: queues the next pattern of the chain once the playing one has started.
+    void serviceChain (bool songMode);
+    const std::vector<int>& chain() const noexcept { return chainEntries; }
+
+    // "A01" .. "H16".
+    static juce::String patternName (int p);
+    // The pending pattern (which == -2), a given pattern, or the current one.
+    int patternOfHit (int which);
+    // The pattern of pad n in the shown bank, selected, when pads pick patterns; else -1.
+    int choosePatternInBank (int n);
+    // The pattern LEDs blink on the first half of every two steps.
+    bool blinkOn() const;
+
+    std::atomic<int> bankShown { 0 };
+    std::atomic<bool> padsPickPattern { false };
+
+    static int clamp (int p) noexcept;
+
+private:
+    seq::Sequencer& sequencer;
+    std::array<seq::Pattern, kPatterns> patterns {};
+    int currentPattern = 0;
+    int pendingPattern = -1;
+    bool jumpNext = false;
+    bool publishLater = false;
+    std::atomic<int> patternMode { JUMP };
+    std::vector<int> chainEntries;
+    int chainPosition = 0;
+};
+} // namespace tarvo

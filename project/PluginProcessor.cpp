@@ -1,0 +1,205 @@
+// The processor as a plug-in: buses, construction and wiring of its parts,
+// preparation, the host-facing operations and the 25 ms tick.
+#include "project/PluginProcessor.h"
+
+#include "machines/MachineRegistry.h"
+#include "machines/TrackParamBinding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr bool kInstallFactoryPresetsAtStart = true;
+
+bool isStereoOrMono (const juce::AudioChannelSet& set)
+{
+    return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+}
+} // namespace
+
+juce::AudioProcessor::BusesProperties TarvoAudioProcessor::busesTarvo()
+{
+    const bool standalone = juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone;
+    auto buses = BusesProperties()
+                     .withInput ("Input", juce::AudioChannelSet::stereo(), standalone)
+                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+    for (int i = 1; i <= 8; ++i)
+        buses = buses.withOutput ("Out " + juce::String (i), juce::AudioChannelSet::stereo(), false);
+    return buses;
+}
+
+TarvoAudioProcessor::TarvoAudioProcessor()
+    : juce::AudioProcessor (busesTarvo()),
+      parameterTree (*this, nullptr, "TARVO", tarvo::createParameterLayout (requestedMachines))
+{
+    // A processor made in-process for the standalone wrapper (setTypeOfNextNewPlugin)
+    // knows its wrapper only now: its input is on by default too.
+    if (wrapperType == wrapperType_Standalone)
+        if (auto* input = getBus (true, 0); input != nullptr && ! input->isEnabled())
+            input->enable();
+
+    bindTracks();
+    wireHooks();
+    midiLearn.start();
+    state.writeMapping();
+    undo.start();
+    startTimer (kTickMs);
+    midiLearn.loadShortcuts();
+
+    static std::atomic<bool> factoryPresetsInstalled { false };
+    if (kInstallFactoryPresetsAtStart && ! factoryPresetsInstalled.exchange (true))
+        presets.installFactoryPresets (korvel::factoryPresetFolder ("TARVO"));
+}
+
+TarvoAudioProcessor::~TarvoAudioProcessor()
+{
+    stopTimer();
+    links.close();
+    worker.stop();
+}
+
+// Each voice reads its track's parameters through pointers bound once.
+void TarvoAudioProcessor::bindTracks()
+{
+    for (int t = 0; t < kTracks; ++t)
+    {
+        auto binding = tarvo::bindSlot (parameterTree, t);
+        for (int k = 0; k < tarvo::ParamIds::kMachineParams; ++k)
+            live.machineParams[(size_t) t][(size_t) k] = binding.machineParams[k];
+        binding.lfoOn = &live.lfoOn;
+        binding.fxOn = &live.fxOn;
+        binding.soloMask = &live.soloMask;
+        kit.voice (t).binding = binding;
+        kit.voice (t).setTrackIndex (t);
+    }
+}
+
+void TarvoAudioProcessor::wireHooks()
+{
+    const auto writeMapping = [this] { state.writeMapping(); };
+    kit.pairCreated = [this] (int track, tarvo::MachinePair& pair) { samples.giveTo (track, pair); };
+    bank.songDrives = [this] { return song.drivesPatterns(); };
+    bank.selected = [this] (int p) {
+        if (! song.songMode())
+            links.sendPattern (p);
+    };
+    bank.mappingChanged = writeMapping;
+    links.songMode = [this] { return song.songMode(); };
+    links.mappingChanged = writeMapping;
+    midiLearn.mappingChanged = writeMapping;
+}
+
+bool TarvoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (layouts.outputBuses.isEmpty() || ! isStereoOrMono (layouts.outputBuses.getReference (0)))
+        return false;
+    for (const auto& in : layouts.inputBuses)
+        if (! in.isDisabled() && ! isStereoOrMono (in))
+            return false;
+    for (int i = 1; i < layouts.outputBuses.size(); ++i)
+        if (const auto& out = layouts.outputBuses.getReference (i); ! out.isDisabled() && out != juce::AudioChannelSet::stereo())
+            return false;
+    return true;
+}
+
+void TarvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const int n = std::max (samplesPerBlock, tarvo::AudioBlock::kMinBuffer);
+    links.prepare (sampleRate, samplesPerBlock);
+    worker.stop();
+    master.prepare (sampleRate);
+    kit.prepare (sampleRate, n);
+    sequencer.prepare (sampleRate, n);
+    block.prepare (n);
+    const int latency = kit.voice (0).getLatency();
+    takes.prepare (sampleRate, n, latency);
+    setLatencySamples (latency);
+    worker.startIfAutomatic();
+}
+
+void TarvoAudioProcessor::releaseResources()
+{
+    worker.stop();
+}
+
+void TarvoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    block.process (*this, buffer, midi);
+}
+
+void TarvoAudioProcessor::reset()
+{
+    kit.reset();
+    master.reset();
+}
+
+double TarvoAudioProcessor::getTailLengthSeconds() const
+{
+    return master.tailSeconds (sequencer.tempo.load(), live.fxOn.load());
+}
+
+void TarvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    state.save (destData);
+}
+
+void TarvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    state.load (data, sizeInBytes);
+}
+
+void TarvoAudioProcessor::tick()
+{
+    if (! worker.isRunning())
+        machines.servicePass();
+    messageThreadWork();
+    undo.tick();
+}
+
+void TarvoAudioProcessor::serviceMachineChanges()
+{
+    machines.servicePass();
+    messageThreadWork();
+}
+
+void TarvoAudioProcessor::messageThreadWork()
+{
+    links.serviceAbletonTempo();
+    bank.reconcilePending();
+    song.service();
+    bank.serviceChain (song.songMode());
+    deliverTakes();
+    bank.retryDeferred();
+    midiLearn.applyPendingKnobs();
+    liveCapture.applyRecordedSteps();
+    liveCapture.applyPads();
+    midiLearn.serviceLearned();
+    midiLearn.serviceProfiles();
+    midiLearn.serviceEvents();
+    links.applySwitch();
+    transport.applyReceived();
+    if (midiInput.mappingDirty.exchange (false))
+        state.writeMapping();
+    if (midiInput.reloadRequests.exchange (0) > 0)
+        presets.reloadCurrent();
+}
+
+// Finished takes go onto their tracks; a track that cannot play a sample gets the player.
+void TarvoAudioProcessor::deliverTakes()
+{
+    takes.prepareIfRequested (machines.requestedMachines());
+    const int player = tarvo::MachineRegistry::indexOfId ("rm_play");
+    for (auto& take : takes.deliver (takes.folder (tarvo::PresetLibrary::folder())))
+    {
+        samples.place (take.destination, take.file, take.sample);
+        if (! tarvo::MachineRegistry::litUnEchantillon (machines.requested (take.destination)))
+            machines.select (take.destination, player);
+        status.post (take.message);
+    }
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TarvoAudioProcessor();
+}

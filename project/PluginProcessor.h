@@ -1,0 +1,131 @@
+#pragma once
+
+#include "editing/Clipboard.h"
+#include "editing/LiveCapture.h"
+#include "editing/MidiLearn.h"
+#include "editing/PanelState.h"
+#include "editing/SongPlayback.h"
+#include "editing/Transport.h"
+#include "engine/AudioBlock.h"
+#include "engine/InstanceLinks.h"
+#include "engine/Kit.h"
+#include "engine/LiveRequests.h"
+#include "engine/MachineChoice.h"
+#include "engine/MachineWorker.h"
+#include "engine/MasterSection.h"
+#include "engine/MidiInput.h"
+#include "engine/PatternBank.h"
+#include "engine/Sequencer.h"
+#include "engine/StatusLine.h"
+#include "engine/TakeRecorder.h"
+#include "machines/ParamLayoutHost.h"
+#include "project/PresetLibrary.h"
+#include "project/StateDocument.h"
+#include "project/TrackSamples.h"
+#include "project/UndoHistory.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The plug-in: one per instance, created by the host through createPluginFilter.
+// It keeps the host entry points, owns the parts below, wires them at
+// construction and runs the 25 ms tick; the user interface talks to the parts.
+class TarvoAudioProcessor : public juce::AudioProcessor, public juce::Timer
+{
+public:
+    static constexpr int kTracks = 16;
+    static constexpr int kTickMs = 25;
+
+    TarvoAudioProcessor();
+    ~TarvoAudioProcessor() override;
+
+    static BusesProperties busesTarvo();
+
+    // Host entry points (the host's threads).
+    const juce::String getName() const override { return "TARVO"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // The 25 ms tick (message thread): the swap pass when the worker does not
+    // run, the message-thread work list, then the undo capture.
+    void tick();
+    // The message-thread work list of the tick.
+    void messageThreadWork();
+    // The swap pass and the work list, as one tick without the undo capture.
+    void serviceMachineChanges();
+
+    // The parts.
+    juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameterTree; }
+    tarvo::Kit& getKit() noexcept { return kit; }
+    tarvo::seq::Sequencer& getSequencer() noexcept { return sequencer; }
+    tarvo::LiveRequests& getLive() noexcept { return live; }
+    tarvo::MachineChoice& getMachines() noexcept { return machines; }
+    tarvo::MachineWorker& getWorker() noexcept { return worker; }
+    tarvo::TrackSamples& getSamples() noexcept { return samples; }
+    tarvo::MasterSection& getMaster() noexcept { return master; }
+    tarvo::PatternBank& getPatterns() noexcept { return bank; }
+    tarvo::InstanceLinks& getLinks() noexcept { return links; }
+    tarvo::SongPlayback& getSong() noexcept { return song; }
+    tarvo::MidiInput& getMidiInput() noexcept { return midiInput; }
+    tarvo::TakeRecorder& getTakes() noexcept { return takes; }
+    tarvo::AudioBlock& getAudioBlock() noexcept { return block; }
+    tarvo::PanelState& getPanel() noexcept { return panel; }
+    tarvo::Clipboard& getClipboard() noexcept { return clipboard; }
+    tarvo::MidiLearn& getMidiLearn() noexcept { return midiLearn; }
+    tarvo::LiveCapture& getLiveCapture() noexcept { return liveCapture; }
+    tarvo::Transport& getTransport() noexcept { return transport; }
+    tarvo::StateDocument& getState() noexcept { return state; }
+    tarvo::UndoHistory& getUndo() noexcept { return undo; }
+    tarvo::PresetLibrary& getPresets() noexcept { return presets; }
+    tarvo::StatusLine& getStatus() noexcept { return status; }
+
+private:
+    void timerCallback() override { tick(); }
+    void bindTracks();
+    void wireHooks();
+    void deliverTakes();
+
+    // In construction order.
+    tarvo::RequestedMachines requestedMachines {};
+    juce::AudioProcessorValueTreeState parameterTree;
+    tarvo::Kit kit;
+    tarvo::seq::Sequencer sequencer;
+    tarvo::LiveRequests live;
+    tarvo::MachineChoice machines { parameterTree, requestedMachines, kit, sequencer };
+    tarvo::MachineWorker worker { [this] { machines.servicePass(); } };
+    tarvo::TrackSamples samples { machines };
+    tarvo::MasterSection master { parameterTree };
+    tarvo::PatternBank bank { sequencer };
+    tarvo::InstanceLinks links { sequencer, parameterTree, wrapperType };
+    tarvo::SongPlayback song { sequencer };
+    tarvo::MidiInput midiInput { kit };
+    tarvo::TakeRecorder takes;
+    tarvo::AudioBlock block { { kit, sequencer, machines, live, midiInput, takes, master, links }, parameterTree };
+    tarvo::PanelState panel;
+    tarvo::Clipboard clipboard;
+    tarvo::MidiLearn midiLearn { midiInput, kit, [] { return tarvo::PresetLibrary::folder(); } };
+    tarvo::LiveCapture liveCapture { bank, live, midiInput, panel };
+    tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
+    tarvo::StateDocument state { parameterTree, { kit, live, bank, links, midiLearn, machines, worker } };
+    tarvo::UndoHistory undo { { *this, bank, kit, midiLearn, midiInput, samples, state } };
+    tarvo::PresetLibrary presets;
+    tarvo::StatusLine status;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoAudioProcessor)
+};
