@@ -19,7 +19,7 @@ void SongPlayback::stop()
     if (isPlaying || sequencer.runRequest.load())
     {
         stopOwnTransport (sequencer);
-        sequencer.annulerAttente();
+        sequencer.cancelQueued();
         sequencer.forgetRowTempo.store (true);
         isPlaying = false;
     }

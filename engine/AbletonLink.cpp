@@ -46,7 +46,7 @@ LinkSync::Capture LinkSync::capture() const
 }
 
 //==============================================================================
-juce::Optional<juce::AudioPlayHead::PositionInfo> TeteLink::getPosition() const
+juce::Optional<juce::AudioPlayHead::PositionInfo> LinkPlayHead::getPosition() const
 {
     PositionInfo info;
     info.setPpqPosition (beats);
@@ -55,7 +55,7 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> TeteLink::getPosition() const
     return info;
 }
 
-void TeteLink::forgetStart()
+void LinkPlayHead::forgetStart()
 {
     startPending = false;
     started = false;
@@ -72,7 +72,7 @@ double nextBoundary (double beat)
 }
 } // namespace
 
-void TeteLink::follow (double sharedTempo, double sharedBeat, bool runRequest, int numSamples, double sampleRate)
+void LinkPlayHead::follow (double sharedTempo, double sharedBeat, bool runRequest, int numSamples, double sampleRate)
 {
     tempo = sharedTempo;
     playing = false;

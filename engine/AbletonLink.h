@@ -52,7 +52,7 @@ private:
 
 // The play head a block hands to the sequencer while Link drives it: a quarter-
 // note position, a tempo and a playing flag, nothing else.
-class TeteLink : public juce::AudioPlayHead
+class LinkPlayHead : public juce::AudioPlayHead
 {
 public:
     juce::Optional<PositionInfo> getPosition() const override;

@@ -156,7 +156,7 @@ void AudioBlock::takeLiveTriggers() noexcept
         const bool editor = hasBit (fromEditor, t);
         if (! editor && ! hasBit (fromProject, t))
             continue;
-        parts.kit.trigger (t, kLiveVelocity, nullptr, 0, pattern != nullptr ? &pattern->tracks[t].verrous : nullptr);
+        parts.kit.trigger (t, kLiveVelocity, nullptr, 0, pattern != nullptr ? &pattern->tracks[t].patternLocks : nullptr);
         parts.takes.poll (parts.kit, b.recorderMask, 0, editor);
         if (editor)
             catchLiveStep (t);
@@ -190,7 +190,7 @@ void AudioBlock::cutOnTransportStop() noexcept
     const bool playingNow = parts.sequencer.playing.load();
     const auto stops = parts.sequencer.stopCount.load();
     if ((seqWasPlaying && ! playingNow) || stops != seqStopsSeen)
-        parts.kit.couperSansFin();
+        parts.kit.cutEndless();
     seqWasPlaying = playingNow;
     seqStopsSeen = stops;
 }

@@ -1,6 +1,6 @@
 #include "engine/InstanceLinks.h"
 
-#include "engine/HoteStandalone.h"
+#include "engine/StandaloneHost.h"
 #include "machines/ParamIds.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ InstanceLinks::~InstanceLinks()
 
 void InstanceLinks::close()
 {
-    korvel::hoteStandalone().clearLinkSlots (this);
+    korvel::standaloneHost().clearLinkSlots (this);
     link.reset();
 }
 
@@ -42,7 +42,7 @@ void InstanceLinks::prepare (double sampleRate, int blockSize)
     sync.prepare (sampleRate, blockSize);
     if (! abletonAvailable())
         return;
-    auto& slots = korvel::hoteStandalone();
+    auto& slots = korvel::standaloneHost();
     slots.linkAvailable = [this] { return abletonAvailable(); };
     slots.linkActive = [this] { return ablOn.load(); };
     slots.setLinkActive = [this] (bool on) { setAbletonLink (on); };
@@ -74,9 +74,9 @@ void InstanceLinks::applySwitch()
             sequencer.runRequest.store (true);
         };
     }
-    if (! link->estDemarre())
+    if (! link->isStarted())
     {
-        link->demarrer();
+        link->start();
         linkTempoSent = bpmValue != nullptr ? bpmValue->load() : -1.0f;
     }
 }
@@ -91,7 +91,7 @@ bool InstanceLinks::setInstanceLink (bool on)
 
 bool InstanceLinks::running() const
 {
-    return link != nullptr && link->estDemarre();
+    return link != nullptr && link->isStarted();
 }
 
 bool InstanceLinks::isHosted() const
@@ -124,25 +124,25 @@ void InstanceLinks::announceTransport (bool play, std::int64_t startNs, int patt
     if (play)
     {
         if (pattern >= 0)
-            link->envoyer (pattern);
+            link->sendPattern (pattern);
         if (bpmValue != nullptr)
         {
             linkTempoSent = bpmValue->load();
-            link->envoyerTempo (linkTempoSent);
+            link->sendTempo (linkTempoSent);
         }
     }
-    link->envoyerTransport (play, startNs);
+    link->sendTransport (play, startNs);
 }
 
 void InstanceLinks::sendPattern (int pattern)
 {
     if (linkOn.load() && ! applyingReceived && link != nullptr)
-        link->envoyer (pattern);
+        link->sendPattern (pattern);
 }
 
 int InstanceLinks::linkedInstances() const
 {
-    int files = PatternLink::dossier().getNumberOfChildFiles (juce::File::findFiles, "*.port");
+    int files = PatternLink::portFolder().getNumberOfChildFiles (juce::File::findFiles, "*.port");
     if (running())
         --files;
     return std::max (files, 0);
@@ -154,7 +154,7 @@ InstanceLinks::Received InstanceLinks::takeReceived()
     if (link == nullptr)
         return r;
     r.pattern = link->receivedPattern.exchange (-1);
-    if (link->estDemarre())
+    if (link->isStarted())
         r.tempo = link->receivedTempo.exchange (-1.0);
     r.transport = link->receivedTransport.exchange (-1);
     r.startNs = link->receivedStartNs.load();
@@ -174,7 +174,7 @@ void InstanceLinks::sendTempoIfChanged()
     const float tempo = bpmValue->load();
     if (tempo != linkTempoSent || std::isnan (tempo) || std::isnan (linkTempoSent))
     {
-        link->envoyerTempo (tempo);
+        link->sendTempo (tempo);
         linkTempoSent = tempo;
     }
 }

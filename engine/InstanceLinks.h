@@ -94,7 +94,7 @@ public:
     void setOverridePeers (int n) noexcept { overridePeers = n; }
     LinkCaptureSlot& captureSlot() noexcept { return linkCapture; }
     LinkSync& linkSync() noexcept { return sync; }
-    TeteLink& linkPlayHead() noexcept { return playHead; }
+    LinkPlayHead& linkPlayHead() noexcept { return playHead; }
     int joinTicks() const noexcept { return linkJoinTicks; }
     // The switch on or off with a fresh join window, the endpoint left as it is.
     void forceAbletonSwitchForTest (bool on) noexcept
@@ -119,7 +119,7 @@ private:
     float linkTempoSent = -1.0f;
 
     LinkSync sync;
-    TeteLink playHead;
+    LinkPlayHead playHead;
     std::atomic<bool> ablOn { false };
     LinkCaptureSlot linkCapture;
     bool linkOverride = false;

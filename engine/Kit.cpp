@@ -26,9 +26,9 @@ int chokeGroup (const Voice& v)
     return g >= 1.0f ? static_cast<int> (g) : 0;
 }
 
-const seq::VerrousMotif* locksOf (const seq::Pattern* pattern, int track)
+const seq::PatternLocks* locksOf (const seq::Pattern* pattern, int track)
 {
-    return pattern != nullptr ? &pattern->tracks[track].verrous : nullptr;
+    return pattern != nullptr ? &pattern->tracks[track].patternLocks : nullptr;
 }
 } // namespace
 
@@ -128,7 +128,7 @@ int Kit::noteOfSlot (int slot) const
     return isTrack (slot) ? padNotes[(size_t) slot].load() : -1;
 }
 
-void Kit::trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::VerrousMotif* locks)
+void Kit::trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks)
 {
     if (! isTrack (track))
         return;
@@ -168,10 +168,10 @@ void Kit::setTempo (double bpm)
         v.setTempo (bpm);
 }
 
-void Kit::couperSansFin()
+void Kit::cutEndless()
 {
     for (auto& v : voices)
-        v.couperSansFin();
+        v.cutEndless();
 }
 
 bool Kit::anyActive() const

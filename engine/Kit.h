@@ -15,7 +15,7 @@ namespace seq
 {
 struct Pattern;
 struct Step;
-struct VerrousMotif;
+struct PatternLocks;
 } // namespace seq
 
 // The instrument's sound source: 16 track voices with their pad notes, choke
@@ -61,11 +61,11 @@ public:
     int slotForNote (int note) const;
     int noteOfSlot (int slot) const;
 
-    void trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::VerrousMotif* locks);
+    void trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks);
     void triggerNote (int note, float velocity, const seq::Pattern* pattern);
     void triggerTransposed (int track, float velocity, float semitones, const seq::Pattern* pattern);
     void setTempo (double bpm);
-    void couperSansFin();
+    void cutEndless();
 
     // Renders numSamples of all tracks, adding into `outputs` (9 pairs), the two
     // mono sends (may be null) and, when given, the 16 per-track capture pairs.

@@ -53,7 +53,7 @@ void Kit::render (const Destination* outputs, float* delaySend, float* reverbSen
 {
     const double samplesPerStep = sampleRate > 0.0 && tempo > 0.0 ? sampleRate * 60.0 / tempo * 0.25 : 0.0;
     for (auto& v : voices)
-        v.armerRetrig (samplesPerStep);
+        v.armRetrig (samplesPerStep);
 
     if (numSamples < 1 || blockSize < 1)
         return;
@@ -92,9 +92,9 @@ void Kit::render (const Destination* outputs, float* delaySend, float* reverbSen
 void Kit::routeLfos()
 {
     for (auto& v : voices)
-        v.lfoPreparer();
+        v.lfoPrepare();
     for (auto& v : voices)
-        v.lfoEffacerEntrees();
+        v.lfoClearInputs();
 
     for (int j = 0; j < kTracks; ++j)
     {
@@ -106,11 +106,11 @@ void Kit::routeLfos()
         {
             Voice& v = voices[(size_t) k];
             if (source.getLfoMachineDest() >= 0)
-                v.lfoMultiplierMachine (source.getLfoMachineDest(), source.getLfoValue());
+                v.lfoMultiplyMachine (source.getLfoMachineDest(), source.getLfoValue());
             else if (source.getLfoChainDest() >= 0)
-                v.lfoMultiplierBit (source.getLfoChainDest(), source.getLfoValue());
+                v.lfoMultiplyChain (source.getLfoChainDest(), source.getLfoValue());
             else
-                v.lfoAjouterEntreeVolume (lfoBuffers[(size_t) j].data());
+                v.lfoAddVolumeInput (lfoBuffers[(size_t) j].data());
         }
     }
 }
@@ -120,7 +120,7 @@ void Kit::runLfos (int m)
     for (int j = 0; j < kTracks; ++j)
     {
         Voice& v = voices[(size_t) j];
-        v.lfoAvancer (lfoBuffers[(size_t) j].data(), m, ! v.lfoFollowsOwnSound());
+        v.lfoAdvance (lfoBuffers[(size_t) j].data(), m, ! v.lfoFollowsOwnSound());
     }
 }
 

@@ -23,7 +23,7 @@ MasterSection::MasterSection (juce::AudioProcessorValueTreeState& parameters)
 {
     gainValue = parameters.getRawParameterValue (ParamIds::masterGain);
     limitValue = parameters.getRawParameterValue (ParamIds::masterLimit);
-    for (int i = 0; i < fx::kReglages; ++i)
+    for (int i = 0; i < fx::kSettingCount; ++i)
         settingValues[(size_t) i] = parameters.getRawParameterValue (ParamIds::kMasterFxIds[i]);
 }
 
@@ -50,9 +50,9 @@ void MasterSection::reset()
     rampLeft = 0;
 }
 
-fx::Reglages MasterSection::settings() const
+fx::Settings MasterSection::settings() const
 {
-    return fx::lireReglages (settingValues.data());
+    return fx::readSettings (settingValues.data());
 }
 
 double MasterSection::tailSeconds (double tempo, bool fxOn) const
@@ -70,9 +70,9 @@ double MasterSection::tailSeconds (double tempo, bool fxOn) const
 
 void MasterSection::process (float* left, float* right, const float* echoSend, const float* reverbSend, int n, double tempo, bool fxOn) noexcept
 {
-    const auto s = fxOn ? settings() : fx::neutres (settings());
-    bus.applique (s);
-    bus.setEchoLength (fx::longueurEcho (s.delTime, tempo, bus.getSampleRate()));
+    const auto s = fxOn ? settings() : fx::neutralised (settings());
+    bus.apply (s);
+    bus.setEchoLength (fx::echoLengthInSamples (s.delTime, tempo, bus.getSampleRate()));
     bus.process (echoSend, reverbSend, left, right, n);
     applyGain (left, right, n);
     applyLimiter (left, right, n);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/fx/Bus.h"
-#include "engine/fx/Reglages.h"
+#include "engine/fx/Settings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,7 +27,7 @@ public:
     void process (float* left, float* right, const float* echoSend, const float* reverbSend, int n, double tempo, bool fxOn) noexcept;
 
     // The 31 master-effect settings as the parameters hold them (any thread).
-    fx::Reglages settings() const;
+    fx::Settings settings() const;
     // The host's tail: the longest of the echo's repeats and the room's decay, plus 2 s.
     double tailSeconds (double tempo, bool fxOn) const;
 
@@ -43,7 +43,7 @@ private:
     void applyLimiter (float* left, float* right, int n) noexcept;
 
     fx::Bus bus;
-    std::array<std::atomic<float>*, fx::kReglages> settingValues {};
+    std::array<std::atomic<float>*, fx::kSettingCount> settingValues {};
     std::atomic<float>* gainValue = nullptr;
     std::atomic<float>* limitValue = nullptr;
     float limiterEnvelope = 0.0f, limiterRelease = 0.0f;

@@ -56,12 +56,12 @@ void Step::clearLock (int target)
     locks[lockCount] = {};
 }
 
-bool VerrousMotif::has (int target) const
+bool PatternLocks::has (int target) const
 {
     return validTarget (target) && ((mask >> target) & 1u) != 0;
 }
 
-void VerrousMotif::set (int target, float value)
+void PatternLocks::set (int target, float value)
 {
     if (! validTarget (target))
         return;
@@ -69,7 +69,7 @@ void VerrousMotif::set (int target, float value)
     values[target] = unit (value);
 }
 
-void VerrousMotif::clear (int target)
+void PatternLocks::clear (int target)
 {
     if (! validTarget (target))
         return;
@@ -87,7 +87,7 @@ double Track::factor() const
     return speedFactor (speed);
 }
 
-double Pattern::tourEnPas() const
+double Pattern::loopLength() const
 {
     double loop = 0.0;
     for (const auto& t : tracks)
@@ -104,13 +104,13 @@ bool Pattern::empty() const
     return true;
 }
 
-float lockedValue (const Step* step, const VerrousMotif* verrous, int target, float trackValue)
+float lockedValue (const Step* step, const PatternLocks* patternLocks, int target, float trackValue)
 {
     if (step != nullptr)
         if (const float* v = step->lockFor (target))
             return *v;
-    if (verrous != nullptr && verrous->has (target))
-        return verrous->values[target];
+    if (patternLocks != nullptr && patternLocks->has (target))
+        return patternLocks->values[target];
     return trackValue;
 }
 } // namespace tarvo::seq

@@ -43,7 +43,7 @@ struct Step
 };
 
 // A track's pattern-level locks: bit i of mask set when target i is locked.
-struct VerrousMotif
+struct PatternLocks
 {
     uint64_t mask = 0;
     float values[kLockTargets] {};
@@ -59,7 +59,7 @@ struct Track
     uint8_t speed = 2;    // index into the speed table, 2 = "1X"
     uint8_t direction = 0;
     Step steps[kMaxSteps] {};
-    VerrousMotif verrous {};
+    PatternLocks patternLocks {};
 
     int playedLength() const;
     double factor() const;
@@ -70,13 +70,13 @@ struct Pattern
     Track tracks[kTracks] {};
 
     // Loop length in sequencer steps: the longest track at its speed.
-    double tourEnPas() const;
+    double loopLength() const;
     // True when no track has a trig among its played steps.
     bool empty() const;
 };
 
 // Song-row data travelling with a pattern copy.
-struct Ligne
+struct RowInfo
 {
     int32_t startOffset = 0;     // sequencer steps of the pattern skipped at the row start
     int32_t length = 0;          // row length in steps; 0 or less = the loop length
@@ -88,8 +88,8 @@ struct Ligne
 
 // The value a lock target takes for a hit: the step's lock, else the pattern
 // lock, else the track's own value. Either pointer may be null.
-float lockedValue (const Step* step, const VerrousMotif* verrous, int target, float trackValue);
+float lockedValue (const Step* step, const PatternLocks* patternLocks, int target, float trackValue);
 
 static_assert (std::is_trivially_copyable_v<Pattern>, "patterns are copied as bytes");
-static_assert (std::is_trivially_copyable_v<Ligne>, "rows are copied as bytes");
+static_assert (std::is_trivially_copyable_v<RowInfo>, "rows are copied as bytes");
 } // namespace tarvo::seq

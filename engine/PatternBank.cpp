@@ -37,8 +37,8 @@ void PatternBank::retryDeferred()
 
 void PatternBank::publishCurrent()
 {
-    if (sequencer.installPending() || sequencer.retraitsLibres() <= 2
-        || ! sequencer.installPattern (&patterns[(size_t) currentPattern], currentPattern, jumpNext, seq::Ligne {}))
+    if (sequencer.installPending() || sequencer.freeRetireSlots() <= 2
+        || ! sequencer.installPattern (&patterns[(size_t) currentPattern], currentPattern, jumpNext, seq::RowInfo {}))
     {
         publishLater = true;
         return;
@@ -49,31 +49,31 @@ void PatternBank::publishCurrent()
 
 void PatternBank::queuePending (int p)
 {
-    using Remise = seq::Sequencer::Remise;
+    using QueueOutcome = seq::Sequencer::QueueOutcome;
     p = clamp (p);
     const int before = pendingPattern;
-    auto queue = [this, p] { return sequencer.poserEnAttente (&patterns[(size_t) p], p, seq::Ligne {}); };
+    auto queue = [this, p] { return sequencer.queuePattern (&patterns[(size_t) p], p, seq::RowInfo {}); };
     auto result = queue();
-    if (result == Remise::refusee)
+    if (result == QueueOutcome::refused)
     {
         // Too few free retire slots: empty them (each is taken by exchange, so
         // this is safe beside the worker) and try again, so a selection is not lost.
         sequencer.collectRetired();
         result = queue();
-        if (result == Remise::refusee)
+        if (result == QueueOutcome::refused)
         {
             publishLater = true;
             return;
         }
     }
-    if (before >= 0 && result != Remise::remplacee)
+    if (before >= 0 && result != QueueOutcome::replaced)
         currentPattern = before; // its copy had already been taken
     pendingPattern = p;
     if (p == currentPattern)
     {
         // Queuing the pattern that already plays amounts to refreshing it.
         pendingPattern = -1;
-        if (sequencer.annulerAttente())
+        if (sequencer.cancelQueued())
             publishCurrent();
     }
 }
@@ -82,7 +82,7 @@ void PatternBank::dropPending()
 {
     if (pendingPattern < 0)
         return;
-    if (! sequencer.annulerAttente())
+    if (! sequencer.cancelQueued())
         currentPattern = pendingPattern; // already taken: it plays
     pendingPattern = -1;
 }

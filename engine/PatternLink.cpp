@@ -27,7 +27,7 @@ int pidOf (const juce::File& file)
 {
     const auto name = file.getFileNameWithoutExtension();
     const auto dash = name.indexOfChar ('-');
-    const auto pid = lien::readInteger (view (dash < 0 ? name : name.substring (0, dash)));
+    const auto pid = linkwire::readInteger (view (dash < 0 ? name : name.substring (0, dash)));
     return pid && *pid > 0 && *pid <= std::numeric_limits<pid_t>::max() ? (int) *pid : 0;
 }
 
@@ -50,7 +50,7 @@ int portIn (const juce::File& file)
     if (got <= 0 || ! in.isExhausted())
         return 0;
     const auto text = juce::String (juce::CharPointer_UTF8 (buffer), (size_t) got).trim();
-    const auto value = lien::readInteger (view (text));
+    const auto value = linkwire::readInteger (view (text));
     return value && *value > 0 && *value <= kMaxPort ? (int) *value : 0;
 }
 } // namespace
@@ -59,10 +59,10 @@ PatternLink::PatternLink() : juce::Thread ("TARVO link") {}
 
 PatternLink::~PatternLink()
 {
-    arreter();
+    stop();
 }
 
-juce::File PatternLink::dossier()
+juce::File PatternLink::portFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
         .getChildFile ("Application Support")
@@ -70,9 +70,9 @@ juce::File PatternLink::dossier()
         .getChildFile ("Link");
 }
 
-bool PatternLink::demarrer()
+bool PatternLink::start()
 {
-    if (estDemarre())
+    if (isStarted())
         return true;
 
     auto s = std::make_unique<juce::DatagramSocket> (false);
@@ -81,8 +81,8 @@ bool PatternLink::demarrer()
 
     socket = std::move (s);
     port = socket->getBoundPort();
-    linkId = lien::hexId ((uint64_t) juce::Random::getSystemRandom().nextInt64());
-    const auto folder = dossier();
+    linkId = linkwire::hexId ((uint64_t) juce::Random::getSystemRandom().nextInt64());
+    const auto folder = portFolder();
     folder.createDirectory();
     portFile = folder.getChildFile (juce::String ((int) ::getpid()) + "-" + linkId + ".port");
     portFile.replaceWithText (juce::String (port));
@@ -90,9 +90,9 @@ bool PatternLink::demarrer()
     return true;
 }
 
-void PatternLink::arreter()
+void PatternLink::stop()
 {
-    if (! estDemarre())
+    if (! isStarted())
         return;
     signalThreadShouldExit();
     socket->shutdown();
@@ -102,25 +102,25 @@ void PatternLink::arreter()
     port = 0;
 }
 
-int PatternLink::envoyerLigne (const juce::String& command, const juce::String& argument)
+int PatternLink::sendLine (const juce::String& command, const juce::String& argument)
 {
-    if (! estDemarre())
+    if (! isStarted())
         return 0;
 
-    const auto text = lien::line (view (command), view (argument), view (linkId));
+    const auto text = linkwire::line (view (command), view (argument), view (linkId));
     int sent = 0;
-    for (const auto& file : dossier().findChildFiles (juce::File::findFiles, false, "*.port"))
+    for (const auto& file : portFolder().findChildFiles (juce::File::findFiles, false, "*.port"))
     {
         if (file == portFile)
             continue;
-        const int to = portDestinataire (file);
+        const int to = recipientPort (file);
         if (to > 0 && to != port && socket->write (kLoopback, to, text.data(), (int) text.size()) == (int) text.size())
             ++sent;
     }
     return sent;
 }
 
-int PatternLink::portDestinataire (const juce::File& file) const
+int PatternLink::recipientPort (const juce::File& file) const
 {
     const int pid = pidOf (file);
     if (pid <= 0 || ! processExists (pid))
@@ -131,24 +131,24 @@ int PatternLink::portDestinataire (const juce::File& file) const
     return portIn (file);
 }
 
-int PatternLink::envoyer (int pattern)
+int PatternLink::sendPattern (int pattern)
 {
-    return envoyerLigne ("PAT", juce::String (pattern));
+    return sendLine ("PAT", juce::String (pattern));
 }
 
-int PatternLink::envoyerTransport (bool play, int64_t startNs)
+int PatternLink::sendTransport (bool play, int64_t startNs)
 {
-    return envoyerLigne (play ? "PLAY" : "STOP", play && startNs >= 1 ? juce::String (startNs) : juce::String ("0"));
+    return sendLine (play ? "PLAY" : "STOP", play && startNs >= 1 ? juce::String (startNs) : juce::String ("0"));
 }
 
-int PatternLink::envoyerTempo (double bpm)
+int PatternLink::sendTempo (double bpm)
 {
-    return envoyerLigne ("BPM", juce::String (bpm, 2));
+    return sendLine ("BPM", juce::String (bpm, 2));
 }
 
 void PatternLink::run()
 {
-    char buffer[lien::kMaxDatagram + 1];
+    char buffer[linkwire::kMaxDatagram + 1];
     while (! threadShouldExit())
     {
         const int ready = socket->waitUntilReady (true, kPollMs);
@@ -160,17 +160,17 @@ void PatternLink::run()
             continue;
         const int got = socket->read (buffer, (int) sizeof (buffer), false);
         if (got > 0)
-            recevoir (buffer, got);
+            receive (buffer, got);
     }
 }
 
-void PatternLink::recevoir (const char* data, int size)
+void PatternLink::receive (const char* data, int size)
 {
-    const auto message = lien::read ({ data, (size_t) size }, view (linkId));
+    const auto message = linkwire::read ({ data, (size_t) size }, view (linkId));
     if (! message)
         return;
 
-    using Command = lien::Message::Command;
+    using Command = linkwire::Message::Command;
     switch (message->command)
     {
         case Command::pattern:

@@ -20,22 +20,22 @@ public:
 
     // Binds a loopback socket, writes the port file and starts the thread;
     // true at once when already started, false when binding fails.
-    bool demarrer();
-    void arreter();
-    bool estDemarre() const { return port != 0; }
+    bool start();
+    void stop();
+    bool isStarted() const { return port != 0; }
     int localPort() const { return port; }
     const juce::String& id() const { return linkId; }
-    const juce::File& fichierPort() const { return portFile; }
+    const juce::File& getPortFile() const { return portFile; }
 
     // The folder of every instance's port file.
-    static juce::File dossier();
+    static juce::File portFolder();
 
     // Sends one command to every live linked instance, deleting the port files
     // of instances that are gone; the number of successful writes.
-    int envoyerLigne (const juce::String& command, const juce::String& argument);
-    int envoyer (int pattern);
-    int envoyerTransport (bool play, int64_t startNs);
-    int envoyerTempo (double bpm);
+    int sendLine (const juce::String& command, const juce::String& argument);
+    int sendPattern (int pattern);
+    int sendTransport (bool play, int64_t startNs);
+    int sendTempo (double bpm);
 
     // Called on the link thread for every accepted "PLAY" (true) or "STOP".
     // Set before the link starts.
@@ -48,10 +48,10 @@ public:
 
 private:
     void run() override;
-    void recevoir (const char* data, int size);
+    void receive (const char* data, int size);
     // The port a port file announces, or 0 when it must be skipped; deletes the
     // file when its process is gone.
-    int portDestinataire (const juce::File& file) const;
+    int recipientPort (const juce::File& file) const;
 
     std::unique_ptr<juce::DatagramSocket> socket;
     int port = 0;

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace tarvo::lien
+namespace tarvo::linkwire
 {
 namespace
 {
@@ -147,4 +147,4 @@ std::string hexId (uint64_t id)
     const auto result = std::to_chars (buffer, buffer + kMaxIdLength, id, 16);
     return std::string (buffer, result.ptr);
 }
-} // namespace tarvo::lien
+} // namespace tarvo::linkwire

@@ -7,7 +7,7 @@
 
 // The instance link's datagrams: one line of five words separated by single
 // spaces, "DOZUDIDOVA 1 <command> <argument> <sender id>", no line end.
-namespace tarvo::lien
+namespace tarvo::linkwire
 {
 constexpr std::string_view kMagic = "DOZUDIDOVA";
 constexpr int kVersion = 1;
@@ -36,4 +36,4 @@ std::optional<double> readDecimal (std::string_view text);  // digits, optionall
 
 // The lower-case hexadecimal text of an id, without leading zeros.
 std::string hexId (uint64_t id);
-} // namespace tarvo::lien
+} // namespace tarvo::linkwire

@@ -52,7 +52,7 @@ const char* speedName (int speed)
     return speed >= 0 && speed < kSpeeds ? kSpeedNames[speed] : "1X";
 }
 
-const char* sensName (int direction)
+const char* directionName (int direction)
 {
     return direction >= 0 && direction < kDirections ? kDirectionNames[direction] : "FWD";
 }

@@ -27,7 +27,7 @@ enum Condition : uint8_t
 // Speed factor of an index (own steps per sequencer step); 1 above the table.
 double speedFactor (int speed);
 const char* speedName (int speed);
-const char* sensName (int direction);
+const char* directionName (int direction);
 const char* conditionName (int code);
 // A and B of the A:B conditions (codes 1..9); 0 for the other codes.
 int conditionN (int code);

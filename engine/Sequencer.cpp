@@ -109,9 +109,9 @@ double Sequencer::publishTempo (const Transport& t)
     hostDriven.store (t.driven, std::memory_order_relaxed);
     if (forgetRowTempo.exchange (false))
         rowTempo = 0.0;
-    const Ligne& ligne = playingEntrant->ligne;
-    if (t.decision && ligne.tempo > 0 && t.P >= rowStart - kTol)
-        rowTempo = ligne.tempo;
+    const RowInfo& row = playingCopy->row;
+    if (t.decision && row.tempo > 0 && t.P >= rowStart - kTol)
+        rowTempo = row.tempo;
     const double blockTempo = t.hostTempo ? *t.hostTempo
                             : rowTempo > 0.0 ? clampTempo (rowTempo)
                                              : t.T;
@@ -123,10 +123,10 @@ void Sequencer::stopBlock (const Transport& t)
 {
     position.store (t.fromHost ? t.P : 0.0, std::memory_order_relaxed);
     retireOutgoing();
-    if (Entrant* next = queuedSlot.exchange (nullptr))
+    if (Incoming* next = queuedSlot.exchange (nullptr))
     {
-        retirer (playingEntrant);
-        playingEntrant = next;
+        retire (playingCopy);
+        playingCopy = next;
         playingIndex.store (next->index, std::memory_order_relaxed);
     }
     restartRow();
@@ -151,16 +151,16 @@ int Sequencer::runBlock (Transport& t, int n, double blockTempo, double swing)
 
     const Window w { P, E, Q, 0.5 * Q, n, swing, fill.load (std::memory_order_relaxed) };
     const double playingUpper = placeCopies (w);
-    if (playingEntrant->ligne.stopAtStart != 0 && ! t.driven && P >= rowStart - kTol)
+    if (playingCopy->row.stopAtStart != 0 && ! t.driven && P >= rowStart - kTol)
         runRequest.store (false);
 
-    if (outgoingEntrant != nullptr)
-        balayer (*outgoingEntrant, outgoingOrigin, w, -kInf, outgoingLimit);
-    const bool plainStart = outgoingEntrant == nullptr && rowStart == 0.0 && origin == 0.0;
-    balayer (*playingEntrant, origin, w, plainStart ? low : std::max (low, rowStart), playingUpper);
+    if (outgoingCopy != nullptr)
+        sweep (*outgoingCopy, outgoingOrigin, w, -kInf, outgoingLimit);
+    const bool plainStart = outgoingCopy == nullptr && rowStart == 0.0 && origin == 0.0;
+    sweep (*playingCopy, origin, w, plainStart ? low : std::max (low, rowStart), playingUpper);
 
     countPassages (P, E);
-    const bool transition = outgoingEntrant != nullptr && E < outgoingLimit - kTol;
+    const bool transition = outgoingCopy != nullptr && E < outgoingLimit - kTol;
     inTransition.store (transition);
     rowStartShown.store (rowStart, std::memory_order_relaxed);
     originShown.store (transition ? outgoingOrigin : origin, std::memory_order_relaxed);
@@ -174,7 +174,7 @@ int Sequencer::runBlock (Transport& t, int n, double blockTempo, double swing)
 // position on belong to it, so the playing copy stops there.
 double Sequencer::placeCopies (const Window& w)
 {
-    if (outgoingEntrant == nullptr)
+    if (outgoingCopy == nullptr)
     {
         if (w.P < rowStart - kTol)
             restartRow();
@@ -192,20 +192,20 @@ double Sequencer::placeCopies (const Window& w)
     if (queuedSlot.load() == nullptr)
         return kInf;
     const double s = switchPosition.load (std::memory_order_relaxed);
-    const double F = s >= 0.0 ? s : prochaineFrontiere (w.P);
+    const double F = s >= 0.0 ? s : nextBoundary (w.P);
     if (! (w.E - w.edge > F - queuedLead.load (std::memory_order_relaxed)))
         return F;
-    Entrant* next = queuedSlot.exchange (nullptr);
+    Incoming* next = queuedSlot.exchange (nullptr);
     if (next == nullptr)
         return kInf;
-    outgoingEntrant = playingEntrant;
+    outgoingCopy = playingCopy;
     outgoingOrigin = origin;
     outgoingRowStart = rowStart;
     outgoingLimit = F;
-    outgoingEnd = F + retardMax (outgoingEntrant->pattern);
-    playingEntrant = next;
+    outgoingEnd = F + maxHitLateness (outgoingCopy->pattern);
+    playingCopy = next;
     rowStart = F;
-    origin = F - next->ligne.startOffset;
+    origin = F - next->row.startOffset;
     countRowStart = true;
     playingIndex.store (next->index, std::memory_order_relaxed);
     inTransition.store (true);
@@ -215,7 +215,7 @@ double Sequencer::placeCopies (const Window& w)
 void Sequencer::restartRow()
 {
     rowStart = 0.0;
-    origin = -(double) playingEntrant->ligne.startOffset;
+    origin = -(double) playingCopy->row.startOffset;
     countRowStart = false;
 }
 
@@ -235,11 +235,11 @@ void Sequencer::countPassages (double P, double E)
 
 double Sequencer::rowLength() const
 {
-    const Ligne& ligne = playingEntrant->ligne;
-    return ligne.length > 0 ? (double) ligne.length : playingEntrant->pattern.tourEnPas();
+    const RowInfo& row = playingCopy->row;
+    return row.length > 0 ? (double) row.length : playingCopy->pattern.loopLength();
 }
 
-double Sequencer::prochaineFrontiere (double x) const
+double Sequencer::nextBoundary (double x) const
 {
     const double L = rowLength();
     if (! (L > 0.0))

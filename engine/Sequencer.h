@@ -32,7 +32,7 @@ struct Event
     int32_t stepIndex = 0;
     const Step* step = nullptr;           // in the audio thread's pattern copy
     int32_t slide = 0;                    // glide length in samples, 0 without slide
-    const VerrousMotif* locks = nullptr;  // the track's pattern locks in the same copy
+    const PatternLocks* locks = nullptr;  // the track's pattern locks in the same copy
 };
 
 // The real-time step sequencer. process() and quantisedStep() run on the audio
@@ -42,16 +42,16 @@ class Sequencer
 {
 public:
     // A pattern copy in hand-over to the audio thread.
-    struct Entrant
+    struct Incoming
     {
         Pattern pattern {};
         int32_t index = -1;     // bank index, -1 when not a bank entry
         uint8_t immediate = 0;  // install at the row's origin instead of in place
-        Ligne ligne {};
+        RowInfo row {};
     };
 
     // Outcome of queuing a copy.
-    enum class Remise { refusee, posee, remplacee };
+    enum class QueueOutcome { refused, queued, replaced };
 
     static constexpr int kRetireSlots = 8;
     // Hand-overs are refused while this many or fewer retire slots are free,
@@ -72,18 +72,18 @@ public:
     // The step the track plays at the shown position; through which the bank
     // index of its copy, or -2 (result 0) once the queued copy's boundary is reached.
     int quantisedStep (int track, int* which) const;
-    const Pattern& playingPattern() const { return playingEntrant->pattern; }
+    const Pattern& playingPattern() const { return playingCopy->pattern; }
 
     // Message thread --------------------------------------------------------
     // Copies the pattern into the install slot (freeing a copy still waiting
     // there). False when the pattern is null or too few retire slots are free.
-    [[nodiscard]] bool installPattern (const Pattern* pattern, int index, bool immediate, const Ligne& ligne);
+    [[nodiscard]] bool installPattern (const Pattern* pattern, int index, bool immediate, const RowInfo& row);
     // Copies the pattern into the queued slot, freeing a copy still queued
-    // (remplacee); refusee for a null pattern or too few free retire slots.
-    [[nodiscard]] Remise poserEnAttente (const Pattern* pattern, int index, const Ligne& ligne);
+    // (replaced); refused for a null pattern or too few free retire slots.
+    [[nodiscard]] QueueOutcome queuePattern (const Pattern* pattern, int index, const RowInfo& row);
     // Frees the queued copy; true when one was still waiting.
-    bool annulerAttente();
-    int retraitsLibres() const;
+    bool cancelQueued();
+    int freeRetireSlots() const;
     void collectRetired(); // message thread or worker
     void prepare (double sampleRate, int maxBlock); // while the audio thread is idle
     // The copy waiting in the install slot, else the playing one. Only while
@@ -143,7 +143,7 @@ private:
 
     // Hand-over
     bool mayHandOver() const;
-    void retirer (Entrant* e);
+    void retire (Incoming* e);
     void serveInstallSlot();
     void reset();
 
@@ -159,25 +159,25 @@ private:
     void restartRow();
 
     // Sweep
-    void balayer (const Entrant& e, double o, const Window& w, double lower, double upper);
+    void sweep (const Incoming& e, double o, const Window& w, double lower, double upper);
     void sweepTrack (const Track& track, int t, double o, const Window& w, double lower, double upper);
     bool conditionPlays (const Step& step, int64_t j, int L, int t, bool stores, const Window& w);
     bool emitHits (const Track& track, int t, int s, double h0, const Window& w, double sps);
     void sortEvents();
 
     double rowLength() const;
-    double prochaineFrontiere (double x) const;
-    static double retardMax (const Pattern& p);
-    static double avancePas1 (const Pattern& p, const Ligne& ligne);
+    double nextBoundary (double x) const;
+    static double maxHitLateness (const Pattern& p);
+    static double firstStepLead (const Pattern& p, const RowInfo& row);
 
-    std::atomic<Entrant*> installSlot { nullptr };
-    std::atomic<Entrant*> queuedSlot { nullptr };
-    std::atomic<Entrant*> retraits[kRetireSlots] {};
+    std::atomic<Incoming*> installSlot { nullptr };
+    std::atomic<Incoming*> queuedSlot { nullptr };
+    std::atomic<Incoming*> retireSlots[kRetireSlots] {};
     std::atomic<double> queuedLead { 0.0 };
     std::atomic<double> switchPosition { -1.0 };
 
-    Entrant* playingEntrant = nullptr;
-    Entrant* outgoingEntrant = nullptr;
+    Incoming* playingCopy = nullptr;
+    Incoming* outgoingCopy = nullptr;
     double origin = 0.0;
     double outgoingOrigin = 0.0;
     double outgoingLimit = 0.0;

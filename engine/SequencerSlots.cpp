@@ -8,15 +8,15 @@ namespace tarvo::seq
 {
 Sequencer::Sequencer()
 {
-    auto first = std::make_unique<Entrant>();
+    auto first = std::make_unique<Incoming>();
     first->immediate = 1;
-    playingEntrant = first.release();
+    playingCopy = first.release();
 }
 
 Sequencer::~Sequencer()
 {
-    delete playingEntrant;
-    delete outgoingEntrant;
+    delete playingCopy;
+    delete outgoingCopy;
     delete installSlot.exchange (nullptr);
     delete queuedSlot.exchange (nullptr);
     collectRetired();
@@ -31,67 +31,67 @@ Sequencer::~Sequencer()
 // the audio thread's last-resort free stays unreachable.
 bool Sequencer::mayHandOver() const
 {
-    return retraitsLibres() > kRetireReserve;
+    return freeRetireSlots() > kRetireReserve;
 }
 
-bool Sequencer::installPattern (const Pattern* pattern, int index, bool immediate, const Ligne& ligne)
+bool Sequencer::installPattern (const Pattern* pattern, int index, bool immediate, const RowInfo& row)
 {
     if (pattern == nullptr || ! mayHandOver())
         return false;
-    auto e = std::make_unique<Entrant>();
+    auto e = std::make_unique<Incoming>();
     e->pattern = *pattern;
     e->index = index;
     e->immediate = immediate ? 1 : 0;
-    e->ligne = ligne;
+    e->row = row;
     delete installSlot.exchange (e.release());
     return true;
 }
 
-Sequencer::Remise Sequencer::poserEnAttente (const Pattern* pattern, int index, const Ligne& ligne)
+Sequencer::QueueOutcome Sequencer::queuePattern (const Pattern* pattern, int index, const RowInfo& row)
 {
     if (pattern == nullptr || ! mayHandOver())
-        return Remise::refusee;
-    auto e = std::make_unique<Entrant>();
+        return QueueOutcome::refused;
+    auto e = std::make_unique<Incoming>();
     e->pattern = *pattern;
     e->index = index;
     e->immediate = 1;
-    e->ligne = ligne;
-    queuedLead.store (avancePas1 (*pattern, ligne), std::memory_order_relaxed);
-    switchPosition.store (ligne.switchPosition, std::memory_order_relaxed);
-    Entrant* displaced = queuedSlot.exchange (e.release());
+    e->row = row;
+    queuedLead.store (firstStepLead (*pattern, row), std::memory_order_relaxed);
+    switchPosition.store (row.switchPosition, std::memory_order_relaxed);
+    Incoming* displaced = queuedSlot.exchange (e.release());
     delete displaced;
-    return displaced != nullptr ? Remise::remplacee : Remise::posee;
+    return displaced != nullptr ? QueueOutcome::replaced : QueueOutcome::queued;
 }
 
-bool Sequencer::annulerAttente()
+bool Sequencer::cancelQueued()
 {
-    Entrant* e = queuedSlot.exchange (nullptr);
+    Incoming* e = queuedSlot.exchange (nullptr);
     delete e;
     return e != nullptr;
 }
 
-int Sequencer::retraitsLibres() const
+int Sequencer::freeRetireSlots() const
 {
     int free = 0;
-    for (const auto& slot : retraits)
+    for (const auto& slot : retireSlots)
         free += slot.load() == nullptr ? 1 : 0;
     return free;
 }
 
 void Sequencer::collectRetired()
 {
-    for (auto& slot : retraits)
+    for (auto& slot : retireSlots)
         delete slot.exchange (nullptr);
 }
 
 // Audio thread (or prepare): parks a copy for the collector. With every slot
 // full the copy is freed here as a last resort; the hand-over guard keeps that
 // from happening.
-void Sequencer::retirer (Entrant* e)
+void Sequencer::retire (Incoming* e)
 {
     if (e == nullptr)
         return;
-    for (auto& slot : retraits)
+    for (auto& slot : retireSlots)
     {
         if (slot.load() == nullptr)
         {
@@ -105,9 +105,9 @@ void Sequencer::retirer (Entrant* e)
 
 Pattern Sequencer::snapshot() const
 {
-    if (const Entrant* waiting = installSlot.load())
+    if (const Incoming* waiting = installSlot.load())
         return waiting->pattern;
-    return playingEntrant != nullptr ? playingEntrant->pattern : Pattern {};
+    return playingCopy != nullptr ? playingCopy->pattern : Pattern {};
 }
 
 void Sequencer::prepare (double rate, int maxBlock)
@@ -134,39 +134,39 @@ void Sequencer::reset()
 // Step 1 of a block: a copy waiting in the install slot.
 void Sequencer::serveInstallSlot()
 {
-    Entrant* e = installSlot.exchange (nullptr);
+    Incoming* e = installSlot.exchange (nullptr);
     if (e == nullptr)
         return;
     const int playingIdx = playingIndex.load (std::memory_order_relaxed);
     if (e->immediate == 0 && e->index >= 0 && playingIdx >= 0 && e->index != playingIdx)
     {
-        retirer (e); // an edit of a pattern that is not playing
+        retire (e); // an edit of a pattern that is not playing
         return;
     }
-    if (e->immediate != 0 && outgoingEntrant != nullptr)
+    if (e->immediate != 0 && outgoingCopy != nullptr)
     {
         origin = outgoingOrigin;
         rowStart = outgoingRowStart;
         retireOutgoing();
     }
-    retirer (playingEntrant);
-    playingEntrant = e;
+    retire (playingCopy);
+    playingCopy = e;
     playingIndex.store (e->index, std::memory_order_relaxed);
     if (e->immediate == 0)
         return; // an edit in place keeps the play position
-    double s = e->ligne.switchPosition;
+    double s = e->row.switchPosition;
     if (s >= 0.0)
         rowStart = s;
     else
         s = rowStart;
-    origin = s - e->ligne.startOffset;
+    origin = s - e->row.startOffset;
     countRowStart = false;
 }
 
 void Sequencer::retireOutgoing()
 {
-    retirer (outgoingEntrant);
-    outgoingEntrant = nullptr;
+    retire (outgoingCopy);
+    outgoingCopy = nullptr;
     inTransition.store (false);
 }
 } // namespace tarvo::seq

@@ -22,10 +22,10 @@ constexpr int64_t kMaxCounters = 1 << 16;
 constexpr float kRatchetDecay = 0.85f;
 } // namespace
 
-void Sequencer::balayer (const Entrant& e, double o, const Window& w, double lower, double upper)
+void Sequencer::sweep (const Incoming& e, double o, const Window& w, double lower, double upper)
 {
     for (int t = 0; t < kTracks; ++t)
-        if (((e.ligne.mutes >> t) & 1u) == 0)
+        if (((e.row.mutes >> t) & 1u) == 0)
             sweepTrack (e.pattern.tracks[t], t, o, w, lower, upper);
 }
 
@@ -84,7 +84,7 @@ bool Sequencer::emitHits (const Track& track, int t, int s, double h0, const Win
         if (numEvents >= (int) events.size())
             return false;
         const auto offset = std::clamp<int64_t> (nearest ((hk - w.P) / w.Q), 0, w.n - 1);
-        events[(size_t) numEvents++] = Event { (int32_t) offset, t, v * decay, s, &step, slide, &track.verrous };
+        events[(size_t) numEvents++] = Event { (int32_t) offset, t, v * decay, s, &step, slide, &track.patternLocks };
     }
     return true;
 }
@@ -97,7 +97,7 @@ void Sequencer::sortEvents()
     });
 }
 
-double Sequencer::retardMax (const Pattern& p)
+double Sequencer::maxHitLateness (const Pattern& p)
 {
     double tail = 0.0;
     for (const Track& track : p.tracks)
@@ -123,18 +123,18 @@ double Sequencer::retardMax (const Pattern& p)
 
 // How far before its switch position a queued copy must be taken: the largest
 // early micro timing of the step each track plays first.
-double Sequencer::avancePas1 (const Pattern& p, const Ligne& ligne)
+double Sequencer::firstStepLead (const Pattern& p, const RowInfo& row)
 {
     double lead = 0.0;
     for (int t = 0; t < kTracks; ++t)
     {
         const Track& track = p.tracks[t];
         const double f = track.factor();
-        const auto j0 = nearest (std::ceil ((ligne.startOffset - kTol) * f));
+        const auto j0 = nearest (std::ceil ((row.startOffset - kTol) * f));
         const Step& step = track.steps[stepPlayed (track, j0, t)];
         if (step.trig != 1 || step.micro >= 0)
             continue;
-        const double early = -microSteps (step) / f - ((double) j0 / f - ligne.startOffset);
+        const double early = -microSteps (step) / f - ((double) j0 / f - row.startOffset);
         lead = std::max (lead, early);
     }
     return lead;
@@ -145,18 +145,18 @@ int Sequencer::quantisedStep (int track, int* which) const
     if (track < 0 || track >= kTracks)
         return -1;
     const double pos = position.load (std::memory_order_relaxed);
-    const Track& playingTrack = playingEntrant->pattern.tracks[track];
+    const Track& playingTrack = playingCopy->pattern.tracks[track];
     const double f = playingTrack.factor();
     const int64_t m = nearest ((pos - origin) * f);
-    if (outgoingEntrant != nullptr && m < 0)
+    if (outgoingCopy != nullptr && m < 0)
     {
-        const Track& old = outgoingEntrant->pattern.tracks[track];
+        const Track& old = outgoingCopy->pattern.tracks[track];
         if (which != nullptr)
-            *which = outgoingEntrant->index;
+            *which = outgoingCopy->index;
         return stepPlayed (old, nearest ((pos - outgoingOrigin) * old.factor()), track);
     }
-    if (outgoingEntrant == nullptr && queuedSlot.load() != nullptr
-        && (double) m / f + origin >= prochaineFrontiere (pos) - kTol)
+    if (outgoingCopy == nullptr && queuedSlot.load() != nullptr
+        && (double) m / f + origin >= nextBoundary (pos) - kTol)
     {
         if (which != nullptr)
             *which = -2;

@@ -41,7 +41,7 @@ std::uint32_t TakeRecorder::beginBlock (const Kit& kit, int n) noexcept
             if (kit.voice (t).getMachineId() == recorder)
                 recorders |= 1u << t;
 
-    mask = takes.masqueCapture();
+    mask = takes.recordingCaptureMask();
     for (int t = 0; t < kTracks; ++t)
         if (hasBit ((std::uint32_t) mask, t))
         {
@@ -60,15 +60,15 @@ void TakeRecorder::poll (Kit& kit, std::uint32_t recorderMask, int offset, bool 
         auto* machine = kit.voice (t).activeMachine();
         if (machine == nullptr)
             continue;
-        DemandePrise request;
-        if (machine->prendreDemandePrise (request) && mayStart)
+        TakeRequest request;
+        if (machine->collectTakeRequest (request) && mayStart)
             startTake (t, request, offset);
     }
 }
 
-void TakeRecorder::startTake (int track, const DemandePrise& request, int offset) noexcept
+void TakeRecorder::startTake (int track, const TakeRequest& request, int offset) noexcept
 {
-    const auto begun = takes.demarrer (track, request, offset, mask);
+    const auto begun = takes.start (track, request, offset, mask);
     if (const int t = begun.captureTrack; t >= 0 && t < kTracks)
     {
         std::fill (captureL[(size_t) t].begin(), captureL[(size_t) t].end(), 0.0f);
@@ -90,7 +90,7 @@ const Kit::Destination* TakeRecorder::captures (int at) noexcept
 
 void TakeRecorder::record (const float* mainL, const float* mainR, const float* inputL, const float* inputR, int n) noexcept
 {
-    SourcesPrise sources;
+    TakeSources sources;
     sources.mainL = mainL;
     sources.mainR = mainR;
     for (int t = 0; t < kTracks; ++t)
@@ -101,21 +101,21 @@ void TakeRecorder::record (const float* mainL, const float* mainR, const float* 
         }
     sources.inputL = inputL;
     sources.inputR = inputR;
-    takes.enregistrer (sources, n);
+    takes.recordBlock (sources, n);
 }
 
 void TakeRecorder::prepareIfRequested (const RequestedMachines& requested)
 {
-    takes.preparerSiDemande (recorder, requested);
+    takes.prepareBuffersIfRequested (recorder, requested);
 }
 
-std::vector<PriseLivree> TakeRecorder::deliver (const juce::File& folder)
+std::vector<DeliveredTake> TakeRecorder::deliver (const juce::File& folder)
 {
-    std::vector<PriseLivree> delivered;
-    for (auto& take : takes.collecter())
+    std::vector<DeliveredTake> delivered;
+    for (auto& take : takes.collectFinished())
     {
         const int destination = std::clamp (take.destination, 0, kTracks - 1);
-        delivered.push_back (livrerPrise (std::move (take), saveTakes, counters[(size_t) destination], folder));
+        delivered.push_back (deliverTake (std::move (take), saveTakes, counters[(size_t) destination], folder));
         delivered.back().destination = destination;
     }
     return delivered;
@@ -123,11 +123,11 @@ std::vector<PriseLivree> TakeRecorder::deliver (const juce::File& folder)
 
 juce::File TakeRecorder::folder (const juce::File& presetFolder) const
 {
-    return tarvo::dossierDesPrises (presetFolder, id, folderOverride);
+    return tarvo::takesFolder (presetFolder, id, folderOverride);
 }
 
 juce::Array<juce::File> TakeRecorder::takesOfTrack (const juce::File& presetFolder, int track) const
 {
-    return tarvo::prisesDeLaPiste (folder (presetFolder), track);
+    return tarvo::trackTakeFiles (folder (presetFolder), track);
 }
 } // namespace tarvo

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Kit.h"
-#include "engine/PriseFichiers.h"
-#include "engine/Prises.h"
+#include "engine/TakeFiles.h"
+#include "engine/TakeSlots.h"
 #include "machines/ParamLayoutHost.h"
 
 #include <juce_core/juce_core.h>
@@ -41,7 +41,7 @@ public:
     // Message thread, every tick: prepares the slots once a track asks for the recorder.
     void prepareIfRequested (const RequestedMachines& requested);
     // Message thread: the finished takes, written into the folder (when takes are saved).
-    std::vector<PriseLivree> deliver (const juce::File& folder);
+    std::vector<DeliveredTake> deliver (const juce::File& folder);
 
     // The instance's take folder under the preset folder.
     juce::File folder (const juce::File& presetFolder) const;
@@ -49,7 +49,7 @@ public:
 
     const juce::String& instanceId() const noexcept { return id; }
     int recorderMachine() const noexcept { return recorder; }
-    const Prises& slots() const noexcept { return takes; }
+    const TakeSlots& slots() const noexcept { return takes; }
     int captureMask() const noexcept { return mask; }
     int captureCapacity (int track) const noexcept { return (int) captureR[(size_t) track].size(); }
     // Test and tool settings: a folder that replaces the instance's, and whether takes are written.
@@ -57,9 +57,9 @@ public:
     void setSaveTakes (bool on) { saveTakes = on; }
 
 private:
-    void startTake (int track, const DemandePrise& request, int offset) noexcept;
+    void startTake (int track, const TakeRequest& request, int offset) noexcept;
 
-    Prises takes;
+    TakeSlots takes;
     int recorder = -1;
     std::array<std::vector<float>, kTracks> captureL, captureR;
     std::array<Kit::Destination, kTracks> captureView {};

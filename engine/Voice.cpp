@@ -249,6 +249,6 @@ Machine* Voice::activeMachine() const
 bool Voice::isNeighbour() const
 {
     const Machine* m = machine (0);
-    return m != nullptr && m->voisine();
+    return m != nullptr && m->isNeighbour();
 }
 } // namespace tarvo

@@ -25,7 +25,7 @@ namespace tarvo
 namespace seq
 {
 struct Step;
-struct VerrousMotif;
+struct PatternLocks;
 } // namespace seq
 
 // One track of the kit: owns the track's machine pairs, runs them at four
@@ -61,19 +61,19 @@ public:
     bool isActive() const;
 
     // --- hits
-    void trigger (float velocity, const seq::Step* step, int slideSamples, const seq::VerrousMotif* locks);
+    void trigger (float velocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks);
     void setTranspose (float semitones) { transpose = semitones; }
     void setTempo (double bpm) { tempo = bpm; }
     // Restarts a note-following neighbour machine on a hit of the track it processes.
     void triggerFollower (float velocity);
     void choke();
-    void couperSansFin();
+    void cutEndless();
 
     // --- chain
     void render (float* left, float* right, float* delaySend, float* reverbSend, int n);
-    float calculerEnveloppe (int n);
-    void armerRetrig (double samplesPerStep);
-    void relancer();
+    float computeEnvelope (int n);
+    void armRetrig (double samplesPerStep);
+    void fireRetrig();
     bool hasRetrigs() const { return retrigLeft > 0; }
     int getRetrigCountdown() const { return retrigCountdown; }
     // Counts the retrig countdown down by `samples`; retriggers when it expires.
@@ -85,12 +85,12 @@ public:
     void processNonLinear (float* buffer, int m);
 
     // --- LFO routing
-    void lfoPreparer();
-    void lfoEffacerEntrees();
-    void lfoAjouterEntreeVolume (const float* run);
-    void lfoMultiplierBit (int x, float value);
-    void lfoMultiplierMachine (int p, float value);
-    void lfoAvancer (float* run, int n, bool always);
+    void lfoPrepare();
+    void lfoClearInputs();
+    void lfoAddVolumeInput (const float* run);
+    void lfoMultiplyChain (int x, float value);
+    void lfoMultiplyMachine (int p, float value);
+    void lfoAdvance (float* run, int n, bool always);
     float getLfoValue() const { return lfoValue; }
     int getLfoTrack() const { return lfoTrack; }
     int getLfoChainDest() const { return lfoChainDest; }
@@ -139,10 +139,10 @@ private:
     void prepareChain (double machineRate);
 
     // Trigger steps.
-    std::uint32_t applyMachineParams (Machine& m, const seq::Step* step, const seq::VerrousMotif* locks);
-    void applyTransposeAndLfo (Machine& m, const seq::Step* step, const seq::VerrousMotif* locks, bool neighbour);
+    std::uint32_t applyMachineParams (Machine& m, const seq::Step* step, const seq::PatternLocks* locks);
+    void applyTransposeAndLfo (Machine& m, const seq::Step* step, const seq::PatternLocks* locks, bool neighbour);
     void startSlide (int slideSamples);
-    void captureChainLocks (const seq::Step* step, const seq::VerrousMotif* locks);
+    void captureChainLocks (const seq::Step* step, const seq::PatternLocks* locks);
 
     // Chain steps.
     float resolveBase (int x);

@@ -142,7 +142,7 @@ void Voice::feedNeighbour (int m)
         machine (0)->setParam (p, v);
         machine (1)->setParam (p, v);
     }
-    machine (activeInstance)->setEntree (neighbourBuffer.data(), m);
+    machine (activeInstance)->setInput (neighbourBuffer.data(), m);
 }
 
 float Voice::addFaded (Machine& instance, float* buffer, int m, float gain)
@@ -209,15 +209,15 @@ void Voice::renderPair (MachinePair& pair, float* buffer, int m)
 
 void Voice::updatePosition()
 {
-    float pos = instanceActive (0) ? std::max (-1.0f, machine (0)->positionLecture()) : -1.0f;
+    float pos = instanceActive (0) ? std::max (-1.0f, machine (0)->playPosition()) : -1.0f;
     if (instanceActive (1))
-        pos = std::max (pos, machine (1)->positionLecture());
+        pos = std::max (pos, machine (1)->playPosition());
     position.store (pos, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------------------- envelope and retrigs
 
-float Voice::calculerEnveloppe (int n)
+float Voice::computeEnvelope (int n)
 {
     using namespace chain;
     const float attackMs = resolve (kEnva);
@@ -268,10 +268,10 @@ void Voice::updateEnvelope (int n)
     if (! envOn)
         return;
     envDestination = binding.envt != nullptr ? std::clamp (static_cast<int> (std::lround (chain::valueOf (binding.envt))), 0, 2) : 0;
-    calculerEnveloppe (n);
+    computeEnvelope (n);
 }
 
-void Voice::armerRetrig (double samplesPerStep)
+void Voice::armRetrig (double samplesPerStep)
 {
     if (! retrigArmed)
         return;
@@ -293,7 +293,7 @@ void Voice::armerRetrig (double samplesPerStep)
 
     if (r < 0.5f)
         return;
-    const int interval = static_cast<int> (kDivisionsPas[k] * samplesPerStep + 0.5);
+    const int interval = static_cast<int> (kStepDivisions[k] * samplesPerStep + 0.5);
     if (interval <= 0)
         return;
 
@@ -308,7 +308,7 @@ void Voice::advanceRetrig (int samples)
     if (retrigCountdown > 0)
         return;
 
-    relancer();
+    fireRetrig();
     if (! retrigEndless)
         retrigLeft -= 1;
     retrigCountdown = retrigInterval;

@@ -29,7 +29,7 @@ int choiceOf (const std::atomic<float>* p, int count, int fallback)
 }
 } // namespace
 
-void Voice::lfoPreparer()
+void Voice::lfoPrepare()
 {
     int d = 0;
     if (binding.lfop != nullptr)
@@ -58,32 +58,32 @@ void Voice::lfoPreparer()
                    choiceOf (binding.lfou, 3, dsp::Lfo::kFree));
 }
 
-void Voice::lfoEffacerEntrees()
+void Voice::lfoClearInputs()
 {
     std::fill (std::begin (chainMult), std::end (chainMult), 1.0f);
     std::fill (std::begin (machineMult), std::end (machineMult), 1.0f);
     volumeInputCount = 0;
 }
 
-void Voice::lfoAjouterEntreeVolume (const float* run)
+void Voice::lfoAddVolumeInput (const float* run)
 {
     if (volumeInputCount < kMaxVolumeInputs)
         volumeInputs[volumeInputCount++] = run;
 }
 
-void Voice::lfoMultiplierBit (int x, float value)
+void Voice::lfoMultiplyChain (int x, float value)
 {
     if (x >= 0 && x < chain::kCount && value != 1.0f)
         chainMult[x] *= value;
 }
 
-void Voice::lfoMultiplierMachine (int p, float value)
+void Voice::lfoMultiplyMachine (int p, float value)
 {
     if (p >= 0 && p < kMaxParams && value != 1.0f)
         machineMult[p] *= value;
 }
 
-void Voice::lfoAvancer (float* run, int n, bool always)
+void Voice::lfoAdvance (float* run, int n, bool always)
 {
     if (n < 1 || ! (always || sounding()))
         return;

@@ -14,7 +14,7 @@ namespace tarvo
 namespace
 {
 // The step's lock of `target`, else the pattern's; false when neither locks it.
-bool lockOf (const seq::Step* step, const seq::VerrousMotif* locks, int target, float& out)
+bool lockOf (const seq::Step* step, const seq::PatternLocks* locks, int target, float& out)
 {
     if (step != nullptr)
         if (const float* v = step->lockFor (target))
@@ -64,11 +64,11 @@ void Voice::fireActive (float hitVelocity)
 {
     Machine& m = *machine (activeInstance);
     m.setTempo (tempo);
-    m.setGamme (roundedValue (binding.scale), roundedValue (binding.skey));
+    m.setScale (roundedValue (binding.scale), roundedValue (binding.skey));
     m.trigger (hitVelocity);
 }
 
-std::uint32_t Voice::applyMachineParams (Machine& m, const seq::Step* step, const seq::VerrousMotif* locks)
+std::uint32_t Voice::applyMachineParams (Machine& m, const seq::Step* step, const seq::PatternLocks* locks)
 {
     std::uint32_t locked = 0;
     for (int p = 0; p < kMaxParams; ++p)
@@ -87,7 +87,7 @@ std::uint32_t Voice::applyMachineParams (Machine& m, const seq::Step* step, cons
     return locked;
 }
 
-void Voice::applyTransposeAndLfo (Machine& m, const seq::Step* step, const seq::VerrousMotif* locks, bool neighbour)
+void Voice::applyTransposeAndLfo (Machine& m, const seq::Step* step, const seq::PatternLocks* locks, bool neighbour)
 {
     bool scaled = false;
     if (! neighbour)
@@ -142,7 +142,7 @@ void Voice::startSlide (int slideSamples)
     jumpSmoothers = true;
 }
 
-void Voice::captureChainLocks (const seq::Step* step, const seq::VerrousMotif* locks)
+void Voice::captureChainLocks (const seq::Step* step, const seq::PatternLocks* locks)
 {
     chainLocked = 0;
     for (int x = chain::kFirst; x < chain::kFirst + chain::kCount; ++x)
@@ -158,7 +158,7 @@ void Voice::captureChainLocks (const seq::Step* step, const seq::VerrousMotif* l
     }
 }
 
-void Voice::trigger (float hitVelocity, const seq::Step* step, int slideSamples, const seq::VerrousMotif* locks)
+void Voice::trigger (float hitVelocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks)
 {
     if (! playable())
         return;
@@ -167,7 +167,7 @@ void Voice::trigger (float hitVelocity, const seq::Step* step, int slideSamples,
     envState = 1;
     lfo.retrigger = true;
 
-    const bool neighbour = machine (0)->voisine();
+    const bool neighbour = machine (0)->isNeighbour();
     if (neighbour)
         instanceFading[activeInstance] = false;
     else
@@ -189,16 +189,16 @@ void Voice::trigger (float hitVelocity, const seq::Step* step, int slideSamples,
 
 void Voice::triggerFollower (float hitVelocity)
 {
-    if (! playable() || ! machine (0)->voisine())
+    if (! playable() || ! machine (0)->isNeighbour())
         return;
     Machine& m = *machine (activeInstance);
-    if (m.suitLesNotes())
+    if (m.followsNotes())
         m.trigger (hitVelocity);
 }
 
-void Voice::relancer()
+void Voice::fireRetrig()
 {
-    if (! playable() || machine (0)->voisine())
+    if (! playable() || machine (0)->isNeighbour())
         return;
 
     triggerCount.fetch_add (1);
@@ -219,7 +219,7 @@ void Voice::fadeInstances (bool endlessOnly)
         const Machine* m = machine (k);
         if (m == nullptr || instanceFading[k])
             continue;
-        if (endlessOnly ? m->sansFin() : m->isActive())
+        if (endlessOnly ? m->isEndless() : m->isActive())
         {
             instanceFading[k] = true;
             instanceGain[k] = 1.0f;
@@ -232,7 +232,7 @@ void Voice::choke()
     fadeInstances (false);
 }
 
-void Voice::couperSansFin()
+void Voice::cutEndless()
 {
     fadeInstances (true);
 }

@@ -63,7 +63,7 @@ bool operator== (const ParamLayout& a, const ParamLayout& b);
 inline bool operator!= (const ParamLayout& a, const ParamLayout& b) { return ! (a == b); }
 
 // A take request of the recorder machine; default-constructed it is the neutral request.
-struct DemandePrise
+struct TakeRequest
 {
     int source = -1;
     int destination = -1;
@@ -90,13 +90,13 @@ public:
     virtual void setParam (int index, float value) = 0;
 
     virtual void setTempo (double /*bpm*/) {}
-    virtual void setGamme (int /*scale*/, int /*key*/) {}
-    virtual bool voisine() const { return false; }
-    virtual void setEntree (const float* /*in*/, int /*n*/) {}
-    virtual bool suitLesNotes() const { return false; }
-    virtual bool sansFin() const { return false; }
-    virtual float positionLecture() const { return -1.0f; }
-    virtual bool prendreDemandePrise (DemandePrise& /*out*/) { return false; }
+    virtual void setScale (int /*scale*/, int /*key*/) {}
+    virtual bool isNeighbour() const { return false; }
+    virtual void setInput (const float* /*in*/, int /*n*/) {}
+    virtual bool followsNotes() const { return false; }
+    virtual bool isEndless() const { return false; }
+    virtual float playPosition() const { return -1.0f; }
+    virtual bool collectTakeRequest (TakeRequest& /*out*/) { return false; }
 };
 
 // Clamps a parameter value or a velocity to 0..1; NaN gives 0.

@@ -91,13 +91,13 @@ constexpr CatalogueRow kRows[kCatalogueSize] = {
     { "sy_fm", "SY-FM", Family::SY, false },
 };
 
-struct Mot
+struct MachineWord
 {
     const char* id;
     const char* word;
 };
 
-constexpr Mot kMots[kCatalogueSize] = {
+constexpr MachineWord kMachineWords[kCatalogueSize] = {
     { "an_kick", "analog" },
     { "an_snare", "analog" },
     { "an_tom", "analog" },
@@ -228,15 +228,15 @@ constexpr const char* kRoles[kRoleCount][kRoleListSize] = {
         "va_clap", "va_bell", "sy_fm" },
 };
 
-struct TypeDeSon
+struct SoundType
 {
     const char* name;
     std::vector<int> roles;
 };
 
-const std::vector<TypeDeSon>& typesDeSon()
+const std::vector<SoundType>& soundTypes()
 {
-    static const std::vector<TypeDeSon> t {
+    static const std::vector<SoundType> t {
         { "KICK (BD)", { 0 } },
         { "SNARE (SD)", { 1 } },
         { "TOM (HT MT LT)", { 2, 3, 4 } },
@@ -292,10 +292,10 @@ const MachineDescriptor& MachineRegistry::get (int i)
     return catalogue().rows[std::clamp (i, 0, kCatalogueSize - 1)];
 }
 
-const char* MachineRegistry::mot (int i)
+const char* MachineRegistry::word (int i)
 {
     const char* id = get (i).id;
-    for (const auto& m : kMots)
+    for (const auto& m : kMachineWords)
         if (std::strcmp (m.id, id) == 0)
             return m.word;
     return "";
@@ -327,9 +327,9 @@ int MachineRegistry::indexOfId (const juce::String& id)
     return -1;
 }
 
-bool MachineRegistry::estService (int i) { return inCatalogue (i) && get (i).service; }
+bool MachineRegistry::isService (int i) { return inCatalogue (i) && get (i).service; }
 
-bool MachineRegistry::litUnEchantillon (int i)
+bool MachineRegistry::playsSample (int i)
 {
     return inCatalogue (i) && get (i).family == Family::SP && ! get (i).service;
 }
@@ -358,7 +358,7 @@ juce::StringArray MachineRegistry::extNames()
     return names;
 }
 
-std::vector<int> MachineRegistry::machinesDuRole (int r)
+std::vector<int> MachineRegistry::machinesForRole (int r)
 {
     std::vector<int> result;
     if (r < 0 || r >= kRoleCount)
@@ -372,16 +372,16 @@ std::vector<int> MachineRegistry::machinesDuRole (int r)
     return result;
 }
 
-int MachineRegistry::typeCount() { return static_cast<int> (typesDeSon().size()); }
+int MachineRegistry::typeCount() { return static_cast<int> (soundTypes().size()); }
 
 const char* MachineRegistry::typeName (int k)
 {
-    return k >= 0 && k < typeCount() ? typesDeSon()[static_cast<size_t> (k)].name : "";
+    return k >= 0 && k < typeCount() ? soundTypes()[static_cast<size_t> (k)].name : "";
 }
 
-int MachineRegistry::typeDeLaPiste (int t)
+int MachineRegistry::typeOfTrack (int t)
 {
-    const auto& types = typesDeSon();
+    const auto& types = soundTypes();
     for (size_t k = 0; k < types.size(); ++k)
         for (int role : types[k].roles)
             if (role == t)
@@ -389,13 +389,13 @@ int MachineRegistry::typeDeLaPiste (int t)
     return typeCount() - 1;
 }
 
-std::vector<int> MachineRegistry::machinesDuType (int k)
+std::vector<int> MachineRegistry::machinesForType (int k)
 {
     std::vector<int> result;
     if (k < 0 || k >= typeCount())
         return result;
-    for (int role : typesDeSon()[static_cast<size_t> (k)].roles)
-        for (int i : machinesDuRole (role))
+    for (int role : soundTypes()[static_cast<size_t> (k)].roles)
+        for (int i : machinesForRole (role))
             if (get (i).hidden == 0 && std::find (result.begin(), result.end(), i) == result.end())
                 result.push_back (i);
     return result;

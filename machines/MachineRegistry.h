@@ -41,24 +41,24 @@ public:
 
     static int count();
     static const MachineDescriptor& get (int i);
-    static const char* mot (int i);
+    static const char* word (int i);
 
     static bool isReserved (int i);
     static juce::String slotId (int i);
     static juce::String slotLabel (int i);
     static int indexOfId (const juce::String& id);
-    static bool estService (int i);
-    static bool litUnEchantillon (int i);
+    static bool isService (int i);
+    static bool playsSample (int i);
 
     static juce::StringArray legacyNames();
     static juce::StringArray machineNames();
     static juce::StringArray extNames();
 
-    static std::vector<int> machinesDuRole (int r);
+    static std::vector<int> machinesForRole (int r);
     static int typeCount();
     static const char* typeName (int k);
-    static int typeDeLaPiste (int t);
-    static std::vector<int> machinesDuType (int k);
+    static int typeOfTrack (int t);
+    static std::vector<int> machinesForType (int k);
 
     static int familyCount();
     static const char* familyName (Family f);

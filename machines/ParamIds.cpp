@@ -102,8 +102,8 @@ juce::String envHold (int track) { return trackId (track, "envh"); }
 juce::String envDecay (int track) { return trackId (track, "envd"); }
 juce::String envDepth (int track) { return trackId (track, "envp"); }
 juce::String envDest (int track) { return trackId (track, "envt"); }
-juce::String rtrgPiste (int track) { return trackId (track, "rtrg"); }
-juce::String rtimPiste (int track) { return trackId (track, "rtim"); }
+juce::String retrig (int track) { return trackId (track, "rtrg"); }
+juce::String retrigTime (int track) { return trackId (track, "rtim"); }
 juce::String volume (int track) { return trackId (track, "vol"); }
 juce::String delaySend (int track) { return trackId (track, "del"); }
 juce::String reverbSend (int track) { return trackId (track, "rev"); }
@@ -161,7 +161,7 @@ int destinationOfLockTarget (int target)
     return isIndex (target, kLockTargets) ? kLockTargetTable[target].destination : -1;
 }
 
-const char* nomDestinationLfo (int destination)
+const char* lfoDestinationName (int destination)
 {
     return kDestinations[clampDestination (destination)].name;
 }

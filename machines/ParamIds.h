@@ -45,8 +45,8 @@ juce::String envHold (int track);
 juce::String envDecay (int track);
 juce::String envDepth (int track);
 juce::String envDest (int track);
-juce::String rtrgPiste (int track);
-juce::String rtimPiste (int track);
+juce::String retrig (int track);
+juce::String retrigTime (int track);
 juce::String volume (int track);
 juce::String delaySend (int track);
 juce::String reverbSend (int track);
@@ -93,5 +93,5 @@ juce::String lockable (int track, int target);
 int lockTargetOfDestination (int destination);
 int destinationOfLockTarget (int target);
 // The name of LFO destination d, clamped to 0..33 ("VOL" .. "RTIM").
-const char* nomDestinationLfo (int destination);
+const char* lfoDestinationName (int destination);
 } // namespace tarvo::ParamIds

@@ -4,7 +4,7 @@
 
 namespace tarvo
 {
-const float kDivisionsPas[17] = { 0.0f,        1.0f / 8.0f, 1.0f / 6.0f, 1.0f / 4.0f, 1.0f / 3.0f, 1.0f / 2.0f,
+const float kStepDivisions[17] = { 0.0f,        1.0f / 8.0f, 1.0f / 6.0f, 1.0f / 4.0f, 1.0f / 3.0f, 1.0f / 2.0f,
                                   2.0f / 3.0f, 3.0f / 4.0f, 1.0f,        1.5f,        2.0f,        3.0f,
                                   4.0f,        6.0f,        8.0f,        12.0f,       16.0f };
 
@@ -60,7 +60,7 @@ float physicalValue (const ParamSpec& s, float n)
     float v = clampUnit (n);
 
     if (s.unit == ParamUnit::RetrigTime)
-        return kDivisionsPas[roundHalfAway (16.0f * v)];
+        return kStepDivisions[roundHalfAway (16.0f * v)];
 
     if (s.unit == ParamUnit::FmRatio)
         return kFmRatios[fmRatioIndex (n, s.minimum, s.maximum)];

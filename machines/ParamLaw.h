@@ -7,7 +7,7 @@
 namespace tarvo
 {
 // Step divisions of unit RetrigTime, in sequencer steps (0 = off).
-extern const float kDivisionsPas[17];
+extern const float kStepDivisions[17];
 
 // FM frequency ratios of unit FmRatio, ascending.
 extern const float kFmRatios[24];

@@ -77,7 +77,7 @@ juce::StringArray outputs()
 
 juce::StringArray lfoDestinations()
 {
-    return listOf (ParamIds::kLockTargets, [] (int d) { return juce::String (ParamIds::nomDestinationLfo (d)); });
+    return listOf (ParamIds::kLockTargets, [] (int d) { return juce::String (ParamIds::lfoDestinationName (d)); });
 }
 
 juce::StringArray lfoTracks()
@@ -131,11 +131,11 @@ const ParamDef kTrackChain[] = {
     flt ("vol", "Volume", -60, 0, 0.01f, 2.5f, 0, texts::levelText),
     flt ("del", "Delay Send", 0, 100, 0.1f, 1, 0, texts::percentText),
     flt ("rev", "Reverb Send", 0, 100, 0.1f, 1, 0, texts::percentText),
-    flt ("lfos", "LFO Speed", 0, 127, 1, 1, 0, texts::valeur127Text),
-    flt ("lfod", "LFO Depth", 0, 127, 1, 1, 0, texts::valeur127Text),
+    flt ("lfos", "LFO Speed", 0, 127, 1, 1, 0, texts::value127Text),
+    flt ("lfod", "LFO Depth", 0, 127, 1, 1, 0, texts::value127Text),
     choice ("out", "Output", outputs),
     choice ("lfop", "LFO Dest", lfoDestinations),
-    flt ("lfom", "LFO Mix", 0, 127, 1, 1, 0, texts::valeur127Text),
+    flt ("lfom", "LFO Mix", 0, 127, 1, 1, 0, texts::value127Text),
     choice ("lfot", "LFO Track", lfoTracks),
     choice ("lfo1", "LFO Shape 1", lfoShapes1),
     choice ("lfo2", "LFO Shape 2", lfoShapes2),

@@ -87,7 +87,7 @@ juce::String formatPhysical (const ParamSpec& spec, float p)
         case ParamUnit::Milliseconds: return millisecondsOf (p);
         case ParamUnit::Semitones: return decimals (p, 1) + " st";
         case ParamUnit::Integer: return whole (p);
-        case ParamUnit::Steps: return pasTexte (p);
+        case ParamUnit::Steps: return stepsText (p);
         case ParamUnit::Decibels: return signedDecibelsOf (p);
         case ParamUnit::Source: return trackOf (p, "MAIN");
         case ParamUnit::Destination: return trackOf (p, "NEXT");
@@ -176,7 +176,7 @@ juce::String rtimText (float x, int)
     return kRetrigTimes[std::clamp (roundHalfEven (x), 0, kTableSize - 1)];
 }
 
-juce::String valeur127Text (float x, int)
+juce::String value127Text (float x, int)
 {
     return whole (x);
 }
@@ -226,7 +226,7 @@ juce::String oneDecimalOrInt (float x)
     return x < 100.0f ? decimals (x, 1) : whole (x);
 }
 
-juce::String pasTexte (float x)
+juce::String stepsText (float x)
 {
     if (! (x > 0.0f))
         return "0";
@@ -244,11 +244,11 @@ juce::String physicalText (const ParamSpec& spec, float v)
     if (isOff (spec, v))
         return "OFF";
     if (spec.unit == ParamUnit::RetrigTime)
-        return divisionTexte (roundHalfAway (16.0f * clampUnit (v)));
+        return divisionText (roundHalfAway (16.0f * clampUnit (v)));
     return formatPhysical (spec, physicalValue (spec, v));
 }
 
-const char* divisionTexte (int index)
+const char* divisionText (int index)
 {
     return (unsigned) index < std::size (kDivisions) ? kDivisions[index] : "";
 }

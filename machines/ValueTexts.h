@@ -26,7 +26,7 @@ juce::String panText (float x, int maxLength);
 juce::String msText (float x, int maxLength);
 juce::String rtrgText (float x, int maxLength);
 juce::String rtimText (float x, int maxLength);
-juce::String valeur127Text (float x, int maxLength);
+juce::String value127Text (float x, int maxLength);
 juce::String bpmText (float x, int maxLength);
 juce::String delayTimeText (float x, int maxLength);
 juce::String onOffText (float x, int maxLength);
@@ -37,13 +37,13 @@ juce::String ratioText (float x, int maxLength);
 // Below 100: one decimal; from 100: whole.
 juce::String oneDecimalOrInt (float x);
 // A length in steps: "0", eighths of a step below 1 ("3/8 step"), else up to 3 decimals ("1.25 steps").
-juce::String pasTexte (float x);
+juce::String stepsText (float x);
 
 // The text of normalised value v of a machine parameter described by spec, through the parameter law.
 juce::String physicalText (const ParamSpec& spec, float v);
 
 // Names of the step divisions 0..16 ("OFF", "1/8 step" .. "16 steps"); "" outside.
-const char* divisionTexte (int index);
+const char* divisionText (int index);
 // Names of the tracks 1..16 ("BD" .. "P4"); "" outside.
 const char* trackName (int track);
 } // namespace tarvo::texts

@@ -193,7 +193,7 @@ void TarvoAudioProcessor::deliverTakes()
     for (auto& take : takes.deliver (takes.folder (tarvo::PresetLibrary::folder())))
     {
         samples.place (take.destination, take.file, take.sample);
-        if (! tarvo::MachineRegistry::litUnEchantillon (machines.requested (take.destination)))
+        if (! tarvo::MachineRegistry::playsSample (machines.requested (take.destination)))
             machines.select (take.destination, player);
         status.post (take.message);
     }

@@ -35,7 +35,7 @@ void TrackSamples::giveTo (int track, MachinePair& pair)
     }
     for (int k = 0; k < 2; ++k)
         if (auto* machine = pair.get (k))
-            confierEchantillons (*machine, trackSample, bank);
+            handOutSamples (*machine, trackSample, bank);
 }
 
 juce::File TrackSamples::file (int track) const

@@ -40,8 +40,8 @@ struct EditHasher
         add ((int) t.direction);
         for (const auto& step : t.steps)
             add (step);
-        bytes (&t.verrous.mask, sizeof t.verrous.mask);
-        for (const float v : t.verrous.values)
+        bytes (&t.patternLocks.mask, sizeof t.patternLocks.mask);
+        for (const float v : t.patternLocks.values)
             add (v);
     }
 };

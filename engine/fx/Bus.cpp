@@ -14,19 +14,19 @@ constexpr float kSideStretch[2] = { 1.0f, 1.037f };
 
 // Which setting tunes each one-pole filter, the value at which it is off and
 // whether it is a high-pass, in the bus's filter order.
-struct FiltreReglage
+struct FilterSetting
 {
-    float Reglages::*setting;
+    float Settings::*setting;
     float off;
     bool highPass;
 };
 
-constexpr FiltreReglage kFiltreReglages[] = {
-    { &Reglages::delHp, 20.0f, true },     { &Reglages::delHp, 20.0f, true },
-    { &Reglages::delLp, 20000.0f, false }, { &Reglages::delLp, 20000.0f, false },
-    { &Reglages::revHp, 20.0f, true },     { &Reglages::revHp, 20.0f, true },
-    { &Reglages::revLp, 20000.0f, false }, { &Reglages::revLp, 20000.0f, false },
-    { &Reglages::cmpScHp, 20.0f, true },
+constexpr FilterSetting kFilterSettings[] = {
+    { &Settings::delHp, 20.0f, true },     { &Settings::delHp, 20.0f, true },
+    { &Settings::delLp, 20000.0f, false }, { &Settings::delLp, 20000.0f, false },
+    { &Settings::revHp, 20.0f, true },     { &Settings::revHp, 20.0f, true },
+    { &Settings::revLp, 20000.0f, false }, { &Settings::revLp, 20000.0f, false },
+    { &Settings::cmpScHp, 20.0f, true },
 };
 
 int nominalLength (int side, float ms, double sampleRate)
@@ -46,49 +46,49 @@ float coefficientFor (float ms, float shortest, double sampleRate)
 }
 } // namespace
 
-static_assert (std::size (kFiltreReglages) == Bus::kFiltreCount, "one row per one-pole filter");
+static_assert (std::size (kFilterSettings) == Bus::kFilterCount, "one row per one-pole filter");
 
 void Bus::prepare (double rate)
 {
     sampleRate = rate;
-    lineA.dimensionne (std::max (1, (int) (4.2 * rate)));
-    lineB.dimensionne (std::max (1, (int) (4.2 * rate)));
-    preDelay.dimensionne (std::max (1, (int) (0.25 * rate)));
+    lineA.resize (std::max (1, (int) (4.2 * rate)));
+    lineB.resize (std::max (1, (int) (4.2 * rate)));
+    preDelay.resize (std::max (1, (int) (0.25 * rate)));
     for (int side = 0; side < 2; ++side)
     {
         for (int k = 0; k < kCombs; ++k)
-            combs[side][k].dimensionne (nominalLength (side, kCombMs[k], rate));
+            combs[side][k].resize (nominalLength (side, kCombMs[k], rate));
         for (int k = 0; k < kAllPasses; ++k)
-            allPasses[side][k].dimensionne (nominalLength (side, kAllPassMs[k], rate));
+            allPasses[side][k].resize (nominalLength (side, kAllPassMs[k], rate));
     }
-    for (auto& f : filtres)
+    for (auto& f : filters)
         f.sampleRate = rate;
     for (auto& b : sections)
     {
         b.sampleRate = rate;
-        b.oublie(); // coefficients depend on the rate: recompute them below
+        b.forget(); // coefficients depend on the rate: recompute them below
     }
     setCombs (1.6f, 0.28f);
-    appliqueEqualiser (settings);
+    applyEqualiser (settings);
     reset();
 }
 
 void Bus::reset()
 {
-    lineA.efface();
-    lineB.efface();
-    preDelay.efface();
+    lineA.clear();
+    lineB.clear();
+    preDelay.clear();
     for (int side = 0; side < 2; ++side)
     {
         for (auto& c : combs[side])
         {
-            c.ring.efface();
+            c.ring.clear();
             c.state = 0.0f;
         }
         for (auto& a : allPasses[side])
-            a.ring.efface();
+            a.ring.clear();
     }
-    for (auto& f : filtres)
+    for (auto& f : filters)
         f.state = 0.0f;
     for (auto& b : sections)
         b.clear();
@@ -99,30 +99,30 @@ void Bus::reset()
     comp.envelope = 0.0f;
 }
 
-Reglages Bus::calees (const Reglages& r)
+Settings Bus::roundedToSteps (const Settings& r)
 {
-    Reglages s = r;
-    for (int i = 0; i < kReglages; ++i)
+    Settings s = r;
+    for (int i = 0; i < kSettingCount; ++i)
     {
-        float* v = s.champ (i);
+        float* v = s.field (i);
         if (v == nullptr)
             continue;
         const double x = std::isnan (*v) ? 0.0 : static_cast<double> (*v);
-        const double step = kPas[i];
+        const double step = kSettingSteps[i];
         *v = static_cast<float> (std::round (x / step) * step);
     }
     return s;
 }
 
-void Bus::applique (const Reglages& r)
+void Bus::apply (const Settings& r)
 {
-    settings = calees (r);
-    const Reglages& s = settings;
-    appliqueFiltres (s);
-    appliqueEqualiser (s);
-    appliqueRoom (s);
-    appliqueCompressor (s);
-    appliqueEcho (s);
+    settings = roundedToSteps (r);
+    const Settings& s = settings;
+    applyFilters (s);
+    applyEqualiser (s);
+    applyRoom (s);
+    applyCompressor (s);
+    applyEcho (s);
 
     preDelayOn = s.revPredelay > 0.0f;
     const int n = (int) (s.revPredelay * 0.001 * sampleRate);
@@ -132,17 +132,17 @@ void Bus::applique (const Reglages& r)
     gate.hold = (int) (s.revGate * 0.001 * sampleRate);
 }
 
-void Bus::appliqueFiltres (const Reglages& s)
+void Bus::applyFilters (const Settings& s)
 {
-    for (int i = 0; i < kFiltres; ++i)
+    for (int i = 0; i < kFilters; ++i)
     {
-        const auto& fr = kFiltreReglages[i];
-        const float v = s.*fr.setting;
-        filtres[i].regle (v != fr.off, fr.highPass, v);
+        const auto& entry = kFilterSettings[i];
+        const float v = s.*entry.setting;
+        filters[i].set (v != entry.off, entry.highPass, v);
     }
 }
 
-void Bus::appliqueEqualiser (const Reglages& s)
+void Bus::applyEqualiser (const Settings& s)
 {
     for (int side = 0; side < 2; ++side)
     {
@@ -152,7 +152,7 @@ void Bus::appliqueEqualiser (const Reglages& s)
     }
 }
 
-void Bus::appliqueRoom (const Reglages& s)
+void Bus::applyRoom (const Settings& s)
 {
     const float decay = s.revDecay < 0.1f ? 0.1f : std::min (s.revDecay, 20.0f);
     const float damping = share (s.revDamp, 95.0f);
@@ -176,7 +176,7 @@ void Bus::setCombs (float decay, float damping)
     }
 }
 
-void Bus::appliqueCompressor (const Reglages& s)
+void Bus::applyCompressor (const Settings& s)
 {
     comp.on = s.cmpOut != 0.0f || s.cmpRatio != 1.0f;
     if (! comp.on)
@@ -187,7 +187,7 @@ void Bus::appliqueCompressor (const Reglages& s)
     comp.wet = share (s.cmpMix, 100.0f);
 }
 
-void Bus::appliqueEcho (const Reglages& s)
+void Bus::applyEcho (const Settings& s)
 {
     modOn = s.delMod > 0.0f;
     const float rate = s.delModFreq < 0.01f ? 0.01f : std::min (s.delModFreq, 30.0f);

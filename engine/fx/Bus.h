@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/fx/Filtres.h"
-#include "engine/fx/Lignes.h"
-#include "engine/fx/Reglages.h"
+#include "engine/fx/Filters.h"
+#include "engine/fx/DelayLines.h"
+#include "engine/fx/Settings.h"
 
 // The master section of the main output pair: a cross-fed stereo echo, a room
 // reverb, a three-band equaliser and a stereo-linked compressor. prepare
-// allocates; applique and process run on the audio thread and allocate nothing.
+// allocates; apply and process run on the audio thread and allocate nothing.
 namespace tarvo::fx
 {
 class Bus
@@ -14,7 +14,7 @@ class Bus
 public:
     static constexpr int kCombs = 4;
     static constexpr int kAllPasses = 2;
-    static constexpr int kFiltreCount = 9;
+    static constexpr int kFilterCount = 9;
 
     Bus() = default;
 
@@ -22,11 +22,11 @@ public:
     void reset();
 
     // The settings rounded to their steps; a NaN becomes 0.
-    static Reglages calees (const Reglages& r);
+    static Settings roundedToSteps (const Settings& r);
 
     // Rounds and stores the settings and derives every coefficient; once per
     // block, before process.
-    void applique (const Reglages& r);
+    void apply (const Settings& r);
 
     // Echo length in samples, set by the caller before each process.
     void setEchoLength (int samples) { echoLength = samples; }
@@ -37,7 +37,7 @@ public:
 
     double getSampleRate() const { return sampleRate; }
     int getEchoLength() const { return echoLength; }
-    const Reglages& current() const { return settings; }
+    const Settings& current() const { return settings; }
     float echoFeedback() const { return feedback; }
     float combFeedback (int side, int k) const { return combs[side][k].feedback; }
     float combDamping (int side, int k) const { return combs[side][k].damping; }
@@ -63,7 +63,7 @@ private:
         float envelope = 0.0f;
     };
 
-    enum Filtre
+    enum Filter
     {
         echoHpB,
         echoHpA,
@@ -74,7 +74,7 @@ private:
         roomLpL,
         roomLpR,
         detectorHp,
-        kFiltres = kFiltreCount
+        kFilters = kFilterCount
     };
 
     enum Section
@@ -99,21 +99,21 @@ private:
     void equalise (float* left, float* right, int n);
     void compress (float* left, float* right, int n);
     float compressorGain (float left, float right);
-    void appliqueFiltres (const Reglages& s);
-    void appliqueRoom (const Reglages& s);
+    void applyFilters (const Settings& s);
+    void applyRoom (const Settings& s);
     void setCombs (float decay, float damping);
-    void appliqueEqualiser (const Reglages& s);
-    void appliqueCompressor (const Reglages& s);
-    void appliqueEcho (const Reglages& s);
+    void applyEqualiser (const Settings& s);
+    void applyCompressor (const Settings& s);
+    void applyEcho (const Settings& s);
 
     double sampleRate = 48000.0;
     int echoLength = 12000;
-    Reglages settings;
+    Settings settings;
 
-    Anneau lineA, lineB, preDelay;
-    Peigne combs[2][kCombs];
-    PasseTout allPasses[2][kAllPasses];
-    UnPole filtres[kFiltres];
+    RingBuffer lineA, lineB, preDelay;
+    Comb combs[2][kCombs];
+    AllPass allPasses[2][kAllPasses];
+    OnePole filters[kFilters];
     Biquad sections[kSections];
 
     bool modOn = false;

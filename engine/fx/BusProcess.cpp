@@ -46,29 +46,29 @@ void Bus::process (const float* echoSend, const float* roomSend, float* left, fl
 Bus::EchoReads Bus::readEcho()
 {
     if (! modOn)
-        return { lineA.lire (fixedRead (echoLength, lineA.size())), lineB.lire (fixedRead (echoLength, lineB.size())) };
+        return { lineA.read (fixedRead (echoLength, lineA.size())), lineB.read (fixedRead (echoLength, lineB.size())) };
     const double m = std::sin (kTwoPi * modPhase) * modDepth;
     modPhase += modIncrement;
     if (modPhase >= 1.0f)
         modPhase -= 1.0f;
-    return { lineA.lireFractionnel (clampedPosition (echoLength + m, lineA.size())),
-             lineB.lireFractionnel (clampedPosition (echoLength - m, lineB.size())) };
+    return { lineA.readFractional (clampedPosition (echoLength + m, lineA.size())),
+             lineB.readFractional (clampedPosition (echoLength - m, lineB.size())) };
 }
 
 void Bus::writeEcho (EchoReads reads, float send)
 {
-    const float fromB = filtres[echoLpB].apply (filtres[echoHpB].apply (reads.b));
-    const float fromA = filtres[echoLpA].apply (filtres[echoHpA].apply (reads.a));
-    lineA.ecrire (send + feedback * fromB);
-    lineB.ecrire (feedback * fromA + (settings.pingPong ? 0.0f : send));
+    const float fromB = filters[echoLpB].apply (filters[echoHpB].apply (reads.b));
+    const float fromA = filters[echoLpA].apply (filters[echoHpA].apply (reads.a));
+    lineA.push (send + feedback * fromB);
+    lineB.push (feedback * fromA + (settings.pingPong ? 0.0f : send));
 }
 
 void Bus::room (float x, float& outL, float& outR)
 {
     if (preDelayOn)
     {
-        const float delayed = preDelay.lire (fixedRead (preDelayLength, preDelay.size()));
-        preDelay.ecrire (x);
+        const float delayed = preDelay.read (fixedRead (preDelayLength, preDelay.size()));
+        preDelay.push (x);
         x = delayed;
     }
     float sum[2] = { 0.0f, 0.0f };
@@ -82,8 +82,8 @@ void Bus::room (float x, float& outL, float& outR)
         float y = sum[side] / kCombs;
         for (auto& a : allPasses[side])
             y = a.tick (y);
-        y = filtres[roomHpL + side].apply (y);
-        out[side] = filtres[roomLpL + side].apply (y);
+        y = filters[roomHpL + side].apply (y);
+        out[side] = filters[roomLpL + side].apply (y);
     }
     if (gate.on)
     {
@@ -135,7 +135,7 @@ void Bus::compress (float* left, float* right, int n)
 float Bus::compressorGain (float l, float r)
 {
     float d = std::max (std::abs (l), std::abs (r));
-    d = std::abs (filtres[detectorHp].apply (d));
+    d = std::abs (filters[detectorHp].apply (d));
     comp.envelope = (comp.envelope - d) * (d <= comp.envelope ? comp.release : comp.attack) + d;
 
     const float over = 20.0f * std::log10 (std::max (comp.envelope, 1e-6f)) - settings.cmpThreshold;

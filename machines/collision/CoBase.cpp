@@ -104,5 +104,5 @@ void CoBase::process (float* out, int n)
 
 CoSnare::CoSnare() : CoBase (35, modal::kMembrane, 17.314f, false, 0.8408f, 0.206f) {}
 
-CoBuzz::CoBuzz() : CoBase (36, collision::kBarreau, 14.76f, true, 0.4089f, 0.2612f) {}
+CoBuzz::CoBuzz() : CoBase (36, collision::kFreeBar, 14.76f, true, 0.4089f, 0.2612f) {}
 } // namespace tarvo

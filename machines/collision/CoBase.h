@@ -1,7 +1,7 @@
 #pragma once
 
 #include "machines/CatalogueMachine.h"
-#include "machines/collision/Brins.h"
+#include "machines/collision/Strands.h"
 #include "machines/collision/NoiseBurst.h"
 #include "machines/dsp/Svf.h"
 #include "machines/modal/ModalBank.h"
@@ -37,7 +37,7 @@ private:
     modal::Bank bank;
     collision::NoiseBurst noise;
     dsp::Svf noiseFilter;
-    collision::Brins strands;
+    collision::Strands strands;
     float envelope = 0.0f;
     float envelopeFactor = 0.0f;
     float velocity = 0.0f;

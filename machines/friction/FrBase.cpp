@@ -142,5 +142,5 @@ void FrBase::process (float* out, int n)
 
 FrCuica::FrCuica() : FrBase (37, modal::kMembrane, true, 0.1899f) {}
 
-FrBowl::FrBowl() : FrBase (38, modal::kPlaque, false, 0.4508f) {}
+FrBowl::FrBowl() : FrBase (38, modal::kPlate, false, 0.4508f) {}
 } // namespace tarvo

@@ -9,7 +9,7 @@ constexpr int kModes = 5;
 
 // Mode-frequency ratios of a struck body, mode 0 first.
 constexpr float kMembrane[kModes] = { 1.0f, 1.594f, 2.136f, 2.296f, 2.653f };
-constexpr float kPlaque[kModes] = { 1.0f, 1.41f, 1.732f, 2.236f, 2.646f };
+constexpr float kPlate[kModes] = { 1.0f, 1.41f, 1.732f, 2.236f, 2.646f };
 
 // Five tuned band-pass resonators that turn a short excitation into the
 // ringing partials of a struck body. A plain value type: the owner writes the

@@ -11,7 +11,7 @@ constexpr int kMoPlateSlot = 25;
 enum Param { Pitch, Tune, Decay, Damp, Hard };
 
 constexpr ModalVoicing kDrum { modal::kMembrane, 5, 6, 0.25f, 3.5f, 0.9f, 54.4f, dsp::reseed::kMoDrum };
-constexpr ModalVoicing kPlate { modal::kPlaque, -1, 5, 0.2f, 2.0f, 0.8f, 26.8f, dsp::reseed::kMoPlate };
+constexpr ModalVoicing kPlate { modal::kPlate, -1, 5, 0.2f, 2.0f, 0.8f, 26.8f, dsp::reseed::kMoPlate };
 } // namespace
 
 ModalMachine::ModalMachine (int catalogueSlot, const ModalVoicing& v)

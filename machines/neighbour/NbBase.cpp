@@ -17,10 +17,10 @@ void NbBase::prepare (double rate, int /*maxBlock*/)
     reset();
 }
 
-void NbBase::setEntree (const float* in, int n)
+void NbBase::setInput (const float* in, int n)
 {
-    entree = in;
-    entreeCount = n;
+    inputBlock = in;
+    inputCount = n;
     if (in == nullptr || n <= 0)
         return;
     float peak = 0.0f;

@@ -11,10 +11,10 @@ public:
     void prepare (double sampleRate, int maxBlock) override;
     void trigger (float /*velocity*/) override {}
     bool isActive() const override { return countdown > 0; }
-    bool voisine() const override { return true; }
+    bool isNeighbour() const override { return true; }
 
     // Keeps the neighbour block for the next process; signal above the threshold re-arms the hold.
-    void setEntree (const float* in, int n) override;
+    void setInput (const float* in, int n) override;
 
     // Samples of activity left, and the hold length that a signal re-arms.
     int holdLength() const { return hold; }
@@ -28,7 +28,7 @@ protected:
     virtual void allocate() {}
 
     // Neighbour sample i, or silence beyond the block or without one.
-    float input (int i) const { return (entree != nullptr && i < entreeCount) ? entree[i] : 0.0f; }
+    float input (int i) const { return (inputBlock != nullptr && i < inputCount) ? inputBlock[i] : 0.0f; }
 
     // The per-sample activity rule on the sum of the magnitudes that the machine watches.
     void followActivity (float magnitude)
@@ -42,8 +42,8 @@ protected:
     void rearm() { countdown = hold; }
     void clearActivity() { countdown = 0; }
 
-    const float* entree = nullptr;
-    int entreeCount = 0;
+    const float* inputBlock = nullptr;
+    int inputCount = 0;
     int countdown = 0;
     int hold = 1;
 

@@ -14,7 +14,7 @@ class NbFollow : public NbBase
 {
 public:
     void trigger (float velocity) override;
-    bool suitLesNotes() const override { return values[index.follow] >= 0.5f; }
+    bool followsNotes() const override { return values[index.follow] >= 0.5f; }
 
 protected:
     // Where the shared parameters sit in a layout.

@@ -1,6 +1,6 @@
 #include "machines/sample/RmBase.h"
 
-#include "editing/Gamme.h"
+#include "machines/Scale.h"
 #include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
@@ -80,7 +80,7 @@ void RmBase::setTempo (double bpm)
         tempo = bpm;
 }
 
-void RmBase::setGamme (int scaleIndex, int keyIndex)
+void RmBase::setScale (int scaleIndex, int keyIndex)
 {
     scale = scaleIndex;
     key = keyIndex;
@@ -121,7 +121,7 @@ void RmBase::startRetrigs()
     const int count = roundHalfAway (static_cast<float> (kEndlessRetrigs) * parameters[Retrig]);
     endlessRetrigs = count >= kEndlessRetrigs;
     retrigsRemaining = endlessRetrigs ? 1 : count;
-    retrigInterval = samplesOf (kDivisionsPas[roundHalfAway (16.0f * parameters[RetrigTime])]);
+    retrigInterval = samplesOf (kStepDivisions[roundHalfAway (16.0f * parameters[RetrigTime])]);
     if (retrigInterval <= 0)
         retrigsRemaining = 0;
     retrigCounter = 0;
@@ -146,7 +146,7 @@ void RmBase::trigger (float v)
     if (scale > 0)
     {
         const int root = playing != nullptr && playing->rootNote >= 0 ? playing->rootNote : kDefaultRoot;
-        s = gamme::caler (s, scale, key, root);
+        s = scale::snap (s, scale, key, root);
     }
     ratio = std::exp2 (s / 12.0f);
 
@@ -268,7 +268,7 @@ void RmBase::processSine (float* out, int n)
         active = false;
 }
 
-bool RmBase::sansFin() const
+bool RmBase::isEndless() const
 {
     if (! active)
         return false;
@@ -277,7 +277,7 @@ bool RmBase::sansFin() const
     return decayInfinite && loopFlag;
 }
 
-float RmBase::positionLecture() const
+float RmBase::playPosition() const
 {
     if (! active || playing == nullptr || playing->frames.size() < 2)
         return -1.0f;

@@ -26,9 +26,9 @@ public:
     ParamLayout params() const override { return layoutFor (loopFlag, bankFlag); }
     void setParam (int index, float value) override { parameters.set (index, value); }
     void setTempo (double bpm) override;
-    void setGamme (int scaleIndex, int keyIndex) override;
-    bool sansFin() const override;
-    float positionLecture() const override;
+    void setScale (int scaleIndex, int keyIndex) override;
+    bool isEndless() const override;
+    float playPosition() const override;
 
     // Gives the machine the track's sample (also the one to play) and the bank; off the
     // audio thread, before the machine reaches a voice.

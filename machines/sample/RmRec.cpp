@@ -60,7 +60,7 @@ void RmRec::trigger (float)
     pending = true;
 }
 
-bool RmRec::prendreDemandePrise (DemandePrise& out)
+bool RmRec::collectTakeRequest (TakeRequest& out)
 {
     if (! pending)
         return false;

@@ -5,7 +5,7 @@
 namespace tarvo
 {
 // The take recorder: a service machine that makes no sound. Its trigger prepares a take
-// request that block processing collects once through prendreDemandePrise.
+// request that block processing collects once through collectTakeRequest.
 class RmRec final : public Machine
 {
 public:
@@ -19,12 +19,12 @@ public:
     ParamLayout params() const override;
     void setParam (int index, float value) override { parameters.set (index, value); }
     void setTempo (double bpm) override;
-    bool prendreDemandePrise (DemandePrise& out) override;
+    bool collectTakeRequest (TakeRequest& out) override;
 
 private:
     ParamValues parameters;
     double tempo = 120.0;
-    DemandePrise request;
+    TakeRequest request;
     bool pending = false;
 };
 } // namespace tarvo

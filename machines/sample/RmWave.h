@@ -31,7 +31,7 @@ public:
     RmWave();
 
     // Builds the tables of a sample (null: none, giving one sine frame).
-    static std::shared_ptr<Tables> construire (const SampleData* sample);
+    static std::shared_ptr<Tables> buildTables (const SampleData* sample);
 
     // Gives the machine a sample and its tables, shared through the process-wide cache.
     // Never on the audio thread.

@@ -110,7 +110,7 @@ struct CacheEntry
 
 struct TableCache
 {
-    std::mutex garde;
+    std::mutex mutex;
     std::map<const SampleData*, CacheEntry> entries;
 };
 
@@ -131,7 +131,7 @@ void dropExpired (std::map<const SampleData*, CacheEntry>& entries)
 std::shared_ptr<const RmWave::Tables> tablesFor (const SampleRef& sample)
 {
     auto& cache = tableCache();
-    const std::lock_guard<std::mutex> lock (cache.garde);
+    const std::lock_guard<std::mutex> lock (cache.mutex);
 
     auto it = cache.entries.find (sample.get());
     if (it == cache.entries.end())
@@ -146,7 +146,7 @@ std::shared_ptr<const RmWave::Tables> tablesFor (const SampleRef& sample)
     const bool sameSample = sample == nullptr || entry.sample.lock() == sample;
     if (tables == nullptr || ! sameSample)
     {
-        tables = RmWave::construire (sample.get());
+        tables = RmWave::buildTables (sample.get());
         entry.sample = sample;
         entry.tables = tables;
     }
@@ -154,7 +154,7 @@ std::shared_ptr<const RmWave::Tables> tablesFor (const SampleRef& sample)
 }
 } // namespace
 
-std::shared_ptr<RmWave::Tables> RmWave::construire (const SampleData* sample)
+std::shared_ptr<RmWave::Tables> RmWave::buildTables (const SampleData* sample)
 {
     auto tables = std::make_shared<Tables>();
     auto frames = sourceFrames (sample, tables->frameCount);

@@ -4,7 +4,7 @@
 
 namespace tarvo
 {
-void confierEchantillons (Machine& machine, const SampleRef& trackSample, const RmBase::Bank& bank)
+void handOutSamples (Machine& machine, const SampleRef& trackSample, const RmBase::Bank& bank)
 {
     if (auto* player = dynamic_cast<RmBase*> (&machine))
         player->setSamples (trackSample, bank);

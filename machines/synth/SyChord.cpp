@@ -12,7 +12,7 @@ enum : int { kPitch, kChord, kVoices, kInversion, kWave, kDetune, kAttack, kDeca
 constexpr int kSlot = 49;
 
 // Chord shapes 1..11, semitones above the root.
-const int accords[11][4] = {
+const int chords[11][4] = {
     { 0, 4, 7, 12 }, { 0, 3, 7, 12 }, { 0, 2, 7, 12 }, { 0, 5, 7, 12 }, { 0, 4, 7, 10 },  { 0, 3, 7, 10 },
     { 0, 4, 7, 11 }, { 0, 7, 12, 19 }, { 0, 12, 19, 24 }, { 0, 3, 6, 9 }, { 0, 4, 8, 12 },
 };
@@ -29,7 +29,7 @@ SyChord::SyChord()
 
 std::array<int, 4> SyChord::stack (int chord, int inversion)
 {
-    const int* row = accords[std::clamp (chord - 1, 0, 10)];
+    const int* row = chords[std::clamp (chord - 1, 0, 10)];
     std::array<int, 4> notes {};
     for (int j = 0; j < 4; ++j)
         notes[static_cast<size_t> (j)] = row[j] + (j < inversion && j < 3 ? 12 : 0);

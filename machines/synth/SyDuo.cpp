@@ -17,7 +17,7 @@ SyDuo::SyDuo()
 {
 }
 
-float SyDuo::onde (int shape, float& integrator, float p, float dt)
+float SyDuo::waveform (int shape, float& integrator, float p, float dt)
 {
     switch (shape)
     {
@@ -63,8 +63,8 @@ void SyDuo::process (float* out, int n)
     {
         dsp::advancePhase (phase1, increment1);
         dsp::advancePhase (phase2, increment2);
-        const float o1 = onde (shape1, integrator1, phase1, increment1);
-        const float o2 = onde (shape2, integrator2, phase2, increment2);
+        const float o1 = waveform (shape1, integrator1, phase1, increment1);
+        const float o2 = waveform (shape2, integrator2, phase2, increment2);
         const bool sounding = stepEnvelope();
         out[i] += ((1.0f - mix) * o1 + mix * o2) * amplitude * envelope.level;
         if (! sounding)

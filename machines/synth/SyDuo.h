@@ -11,7 +11,7 @@ public:
     SyDuo();
 
     // One sample of wave shape 0 saw, 1 square, 2 pulse or 3 triangle (through the integrator).
-    static float onde (int shape, float& integrator, float p, float dt);
+    static float waveform (int shape, float& integrator, float p, float dt);
 
     void reset() override;
     void trigger (float velocity) override;

@@ -43,7 +43,7 @@ TEST (KnobPages, LfoDestinationsAreNamedAfterTheKnobs)
         {
             if (const int target = page.knobs[k].lockIndex; target >= 0)
             {
-                EXPECT_STREQ (tarvo::ParamIds::nomDestinationLfo (tarvo::ParamIds::destinationOfLockTarget (target)),
+                EXPECT_STREQ (tarvo::ParamIds::lfoDestinationName (tarvo::ParamIds::destinationOfLockTarget (target)),
                               page.knobs[k].label);
             }
         }

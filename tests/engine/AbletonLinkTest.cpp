@@ -47,7 +47,7 @@ TEST (LinkSyncHolder, CaptureLooksOneBlockAhead)
 
 TEST (LinkPlayHead, ReportsOnlyPositionTempoAndPlaying)
 {
-    TeteLink head;
+    LinkPlayHead head;
     head.follow (128.0, 20.0, true, kBlock, kRate);
     const auto pos = head.getPosition();
     ASSERT_TRUE (pos.hasValue());
@@ -63,7 +63,7 @@ TEST (LinkPlayHead, ReportsOnlyPositionTempoAndPlaying)
 
 TEST (LinkPlayHead, StartWaitsForTheNextFourBeatBoundary)
 {
-    TeteLink head;
+    LinkPlayHead head;
     head.follow (120.0, 13.2, true, kBlock, kRate);
     EXPECT_FALSE (head.playing);
     EXPECT_TRUE (head.startPending);
@@ -96,7 +96,7 @@ TEST (LinkPlayHead, StartOnOrJustBelowABoundaryIsImmediate)
     };
     for (const auto& k : kCases)
     {
-        TeteLink head;
+        LinkPlayHead head;
         head.follow (120.0, k.beat, true, 1, kRate); // a one-sample block
         EXPECT_DOUBLE_EQ (head.startBeat, k.startBeat) << k.beat;
         EXPECT_EQ (head.playing, k.playing) << k.beat;
@@ -109,7 +109,7 @@ TEST (LinkPlayHead, StartOnOrJustBelowABoundaryIsImmediate)
 
 TEST (LinkPlayHead, WithoutARunRequestItStandsAtZero)
 {
-    TeteLink head;
+    LinkPlayHead head;
     head.follow (120.0, 21.0, true, kBlock, kRate);
     EXPECT_DOUBLE_EQ (head.startBeat, 24.0);
     head.follow (90.0, 25.0, false, kBlock, kRate);

@@ -70,8 +70,8 @@ TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapA
     lockedStep.setLock (9, 0.3f);  // cutoff
     lockedStep.setLock (12, 0.9f); // pan
     seq::Pattern pattern;
-    pattern.tracks[2].verrous.set (1, 0.2f);
-    pattern.tracks[2].verrous.set (17, 0.8f); // eqg
+    pattern.tracks[2].patternLocks.set (1, 0.2f);
+    pattern.tracks[2].patternLocks.set (17, 0.8f); // eqg
 
     const int total = static_cast<int> (kRate) * kSeconds;
     std::vector<float> out[4];
@@ -90,7 +90,7 @@ TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapA
         {
             const bool locked = (n + t) % 3 == 0;
             kit->trigger (t, 0.6f + 0.02f * (float) t, locked ? &lockedStep : nullptr, locked ? 3000 : 0,
-                          &pattern.tracks[t].verrous);
+                          &pattern.tracks[t].patternLocks);
         }
         kit->triggerTransposed (3, 0.8f, 7.0f, &pattern);
         kit->triggerNote (40, 0.9f, &pattern);
@@ -143,7 +143,7 @@ TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapA
         }
         kit->render (dest, delay.data() + pos + done, reverb.data() + pos + done, len - done, nullptr);
         if (pos == total - 20 * kBlock)
-            kit->couperSansFin();
+            kit->cutEndless();
     }
     pause();
 

@@ -41,7 +41,7 @@ std::vector<float> hitThroughTheKit (const char* machine, const SampleRef& sampl
         RmBase::Bank bank;
         for (int k = 0; k < 2; ++k)
             if (pair.get (k) != nullptr)
-                confierEchantillons (*pair.get (k), sample, bank);
+                handOutSamples (*pair.get (k), sample, bank);
     };
     EXPECT_TRUE (kit.requestMachine (0, index));
     kit.beginBlock();

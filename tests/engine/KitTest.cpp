@@ -255,7 +255,7 @@ TEST_F (KitTest, PadNotesMapToSlotsAndANoteOnTwoSlotsPlaysBoth)
     giveProbe (3);
     giveProbe (7);
     seq::Pattern pattern;
-    pattern.tracks[7].verrous.set (0, 0.9f);
+    pattern.tracks[7].patternLocks.set (0, 0.9f);
     kit.triggerNote (60, 0.5f, &pattern);
     EXPECT_EQ (logs[3].triggers, 1);
     EXPECT_EQ (logs[7].triggers, 1);
@@ -371,7 +371,7 @@ TEST_F (KitTest, EndlessRetrigsStopWhenTheTrackIsChokedOrPlaybackCutsEndlessSoun
         if (way == 0)
             kit.trigger (6, 1.0f, nullptr, 0, nullptr);
         else
-            kit.couperSansFin();
+            kit.cutEndless();
         render (6000);
         EXPECT_EQ (kit.voice (5).getTriggerCount(), counted) << (way == 0 ? "choke" : "cut");
         logs[5] = {};

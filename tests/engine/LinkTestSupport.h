@@ -44,8 +44,8 @@ public:
     LinkSpy()
     {
         socket.bindToPort (0, "127.0.0.1");
-        PatternLink::dossier().createDirectory();
-        file = PatternLink::dossier().getChildFile (juce::String ((int) getpid()) + "-5b1.port");
+        PatternLink::portFolder().createDirectory();
+        file = PatternLink::portFolder().getChildFile (juce::String ((int) getpid()) + "-5b1.port");
         file.replaceWithText (juce::String (socket.getBoundPort()));
     }
 

@@ -46,13 +46,13 @@ protected:
     void SetUp() override
     {
         log.attach (b);
-        ASSERT_TRUE (a.demarrer());
-        ASSERT_TRUE (b.demarrer());
+        ASSERT_TRUE (a.start());
+        ASSERT_TRUE (b.start());
     }
 
     juce::File portFileNamed (const juce::String& name, const juce::String& content)
     {
-        const auto f = PatternLink::dossier().getChildFile (name);
+        const auto f = PatternLink::portFolder().getChildFile (name);
         f.replaceWithText (content);
         return f;
     }
@@ -65,50 +65,50 @@ protected:
 TEST (PatternLinkPorts, StartAnnouncesThePortAndStopRemovesIt)
 {
     PatternLink link;
-    EXPECT_FALSE (link.estDemarre());
-    EXPECT_EQ (link.envoyer (3), 0); // not started: nothing sent
+    EXPECT_FALSE (link.isStarted());
+    EXPECT_EQ (link.sendPattern (3), 0); // not started: nothing sent
 
-    ASSERT_TRUE (link.demarrer());
+    ASSERT_TRUE (link.start());
     const int port = link.localPort();
     EXPECT_GT (port, 0);
     EXPECT_TRUE (link.id().containsOnly ("0123456789abcdef"));
     EXPECT_FALSE (link.id().startsWith ("0") && link.id().length() > 1);
 
-    const auto file = link.fichierPort();
-    EXPECT_EQ (file.getParentDirectory(), PatternLink::dossier());
-    EXPECT_TRUE (PatternLink::dossier().isAChildOf (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)));
+    const auto file = link.getPortFile();
+    EXPECT_EQ (file.getParentDirectory(), PatternLink::portFolder());
+    EXPECT_TRUE (PatternLink::portFolder().isAChildOf (juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)));
     EXPECT_EQ (file.getFileName(), juce::String ((int) getpid()) + "-" + link.id() + ".port");
     EXPECT_EQ (file.loadFileAsString(), juce::String (port));
 
-    EXPECT_TRUE (link.demarrer()); // already started
+    EXPECT_TRUE (link.start()); // already started
     EXPECT_EQ (link.localPort(), port);
 
-    link.arreter();
-    EXPECT_FALSE (link.estDemarre());
+    link.stop();
+    EXPECT_FALSE (link.isStarted());
     EXPECT_FALSE (file.exists());
-    link.arreter(); // twice is harmless
+    link.stop(); // twice is harmless
 }
 
 TEST_F (TwoLinks, PatternReachesTheOtherInstanceOnly)
 {
     EXPECT_NE (a.id(), b.id());
-    EXPECT_EQ (a.envoyer (5), 1);
+    EXPECT_EQ (a.sendPattern (5), 1);
     EXPECT_TRUE (eventually ([&] { return b.receivedPattern.load() == 5; }));
     EXPECT_EQ (a.receivedPattern.load(), -1); // its own file is skipped
 }
 
 TEST_F (TwoLinks, TempoAndTransportArrive)
 {
-    EXPECT_EQ (a.envoyerTempo (133.5), 1);
+    EXPECT_EQ (a.sendTempo (133.5), 1);
     EXPECT_TRUE (eventually ([&] { return b.receivedTempo.load() == 133.5; }));
 
-    EXPECT_EQ (a.envoyerTransport (true, 1234567890123), 1);
+    EXPECT_EQ (a.sendTransport (true, 1234567890123), 1);
     ASSERT_TRUE (eventually ([&] { return log.taken().size() == 1; }));
     EXPECT_EQ (log.taken()[0], std::make_pair (true, (int64_t) 1234567890123));
     EXPECT_EQ (b.receivedTransport.load(), 1);
     EXPECT_EQ (b.receivedStartNs.load(), 1234567890123);
 
-    a.envoyerTransport (false, 99); // a stop carries no time
+    a.sendTransport (false, 99); // a stop carries no time
     ASSERT_TRUE (eventually ([&] { return log.taken().size() == 2; }));
     EXPECT_EQ (log.taken()[1], std::make_pair (false, (int64_t) 0));
     EXPECT_EQ (b.receivedTransport.load(), 0);
@@ -134,14 +134,14 @@ TEST_F (TwoLinks, StalePortFilesAreDeletedAndBadOnesSkipped)
     };
     const auto other = portFileNamed ("notes.txt", "1");
 
-    EXPECT_EQ (a.envoyer (7), 1); // only b
+    EXPECT_EQ (a.sendPattern (7), 1); // only b
     for (const auto& f : stale)
         EXPECT_FALSE (f.exists()) << f.getFileName();
     for (const auto& f : skipped)
         EXPECT_TRUE (f.exists()) << f.getFileName();
     EXPECT_TRUE (other.exists());
-    EXPECT_TRUE (a.fichierPort().existsAsFile());
-    EXPECT_TRUE (b.fichierPort().existsAsFile());
+    EXPECT_TRUE (a.getPortFile().existsAsFile());
+    EXPECT_TRUE (b.getPortFile().existsAsFile());
     EXPECT_TRUE (eventually ([&] { return b.receivedPattern.load() == 7; }));
 }
 

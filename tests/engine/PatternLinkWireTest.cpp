@@ -5,7 +5,7 @@
 
 #include <string>
 
-using namespace tarvo::lien;
+using namespace tarvo::linkwire;
 using Command = Message::Command;
 
 namespace

@@ -39,7 +39,7 @@ TEST (PatternModel, DefaultsAreTheDocumentedOnes)
         EXPECT_EQ (t.length, 16);
         EXPECT_EQ (t.speed, 2);
         EXPECT_EQ (t.direction, 0);
-        EXPECT_EQ (t.verrous.mask, 0u);
+        EXPECT_EQ (t.patternLocks.mask, 0u);
         for (const auto& s : t.steps)
         {
             EXPECT_EQ (s.trig, 0);
@@ -50,7 +50,7 @@ TEST (PatternModel, DefaultsAreTheDocumentedOnes)
             EXPECT_EQ (s.lockCount, 0);
         }
     }
-    const Ligne l;
+    const RowInfo l;
     EXPECT_EQ (l.startOffset, 0);
     EXPECT_EQ (l.length, 0);
     EXPECT_EQ (l.tempo, 0);
@@ -64,13 +64,13 @@ TEST (PatternModel, ByteCopyKeepsEveryField)
     auto a = std::make_unique<Pattern>();
     a->tracks[3].steps[17].trig = 1;
     a->tracks[3].steps[17].setLock (5, 0.25f);
-    a->tracks[15].verrous.set (33, 0.5f);
+    a->tracks[15].patternLocks.set (33, 0.5f);
     auto b = std::make_unique<Pattern>();
     std::memcpy ((void*) b.get(), a.get(), sizeof (Pattern));
     EXPECT_EQ (b->tracks[3].steps[17].trig, 1);
     ASSERT_NE (b->tracks[3].steps[17].lockFor (5), nullptr);
     EXPECT_FLOAT_EQ (*b->tracks[3].steps[17].lockFor (5), 0.25f);
-    EXPECT_TRUE (b->tracks[15].verrous.has (33));
+    EXPECT_TRUE (b->tracks[15].patternLocks.has (33));
 }
 
 TEST (PatternModel, EmptyLooksOnlyAtPlayedSteps)
@@ -101,9 +101,9 @@ TEST (PatternModel, LoopLengthTable)
             t.length = 1;
         p->tracks[7].length = c.length;
         p->tracks[7].speed = (uint8_t) c.speed;
-        EXPECT_DOUBLE_EQ (p->tourEnPas(), std::max (c.loop, 1.0)) << c.length << " steps, speed " << c.speed;
+        EXPECT_DOUBLE_EQ (p->loopLength(), std::max (c.loop, 1.0)) << c.length << " steps, speed " << c.speed;
     }
-    EXPECT_DOUBLE_EQ (Pattern().tourEnPas(), 16.0);
+    EXPECT_DOUBLE_EQ (Pattern().loopLength(), 16.0);
 }
 
 TEST (PatternModel, StepLocksStayCompactWithOnePerTarget)
@@ -136,7 +136,7 @@ TEST (PatternModel, StepLocksStayCompactWithOnePerTarget)
 
 TEST (PatternModel, PatternLocksAndResolution)
 {
-    VerrousMotif v;
+    PatternLocks v;
     v.set (10, 1.5f);
     v.set (3, 0.25f);
     EXPECT_EQ (v.mask, (uint64_t { 1 } << 10) | (uint64_t { 1 } << 3));
@@ -169,7 +169,7 @@ TEST (PatternTables, SpeedsAndNames)
     }
     const char* kDirections[] = { "FWD", "REV", "PING", "RND", "FWD" };
     for (int d = 0; d < 5; ++d)
-        EXPECT_STREQ (sensName (d), kDirections[d]);
+        EXPECT_STREQ (directionName (d), kDirections[d]);
 }
 
 TEST (PatternTables, Directions)
@@ -191,7 +191,7 @@ TEST (PatternTables, Directions)
     };
     for (const auto& c : kCases)
         EXPECT_EQ (played (trackOf (c.length, 2, c.direction), c.from, (int) c.steps.size()), c.steps)
-            << sensName (c.direction) << " length " << c.length << " from " << c.from;
+            << directionName (c.direction) << " length " << c.length << " from " << c.from;
 }
 
 TEST (PatternTables, RandomDirectionIsAFixedOrderPerTrack)

@@ -86,7 +86,7 @@ public:
         if (index >= 0 && index < kMaxParams)
             values[index] = value;
     }
-    bool sansFin() const override { return settings.endless && remaining > 0; }
+    bool isEndless() const override { return settings.endless && remaining > 0; }
 
     float value (int index) const { return values[index]; }
 
@@ -131,9 +131,9 @@ public:
         if (index == 0)
             gain = value;
     }
-    bool voisine() const override { return true; }
-    bool suitLesNotes() const override { return follows; }
-    void setEntree (const float* in, int n) override
+    bool isNeighbour() const override { return true; }
+    bool followsNotes() const override { return follows; }
+    void setInput (const float* in, int n) override
     {
         input = in;
         inputLength = n;

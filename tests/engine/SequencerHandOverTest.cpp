@@ -9,7 +9,7 @@ using namespace tarvo::seq::test;
 
 namespace
 {
-Ligne inPlace() { return {}; }
+RowInfo inPlace() { return {}; }
 } // namespace
 
 TEST (SequencerHandOver, EditOfThePlayingPatternKeepsThePosition)
@@ -23,9 +23,9 @@ TEST (SequencerHandOver, EditOfThePlayingPatternKeepsThePosition)
     ASSERT_TRUE (h.seq->installPattern (a.get(), 4, false, inPlace()));
     h.runTo (96000 + 1, 1000);
     EXPECT_EQ (samplesOf (h.hitsOf (0)), (std::vector<int64_t> { 0, 48000, 96000 }));
-    EXPECT_EQ (h.seq->retraitsLibres(), 6) << "the first copy and the replaced one wait for collection";
+    EXPECT_EQ (h.seq->freeRetireSlots(), 6) << "the first copy and the replaced one wait for collection";
     h.seq->collectRetired();
-    EXPECT_EQ (h.seq->retraitsLibres(), 8);
+    EXPECT_EQ (h.seq->freeRetireSlots(), 8);
 }
 
 TEST (SequencerHandOver, EditOfAnotherPatternIsDropped)
@@ -72,8 +72,8 @@ TEST (SequencerHandOver, QueuedPatternTakesOverAtTheBoundaryWithItsEarlyStep)
     auto b = makePattern();
     on (*b, 2, 0).micro = -18;      // three quarters of a step before the boundary
     on (*b, 2, 4);
-    ASSERT_EQ (h.seq->poserEnAttente (b.get(), 1, {}), Sequencer::Remise::posee);
-    ASSERT_EQ (h.seq->poserEnAttente (b.get(), 1, {}), Sequencer::Remise::remplacee);
+    ASSERT_EQ (h.seq->queuePattern (b.get(), 1, {}), Sequencer::QueueOutcome::queued);
+    ASSERT_EQ (h.seq->queuePattern (b.get(), 1, {}), Sequencer::QueueOutcome::replaced);
 
     h.runTo (91000, 1000);
     EXPECT_TRUE (h.seq->queuedPending()) << "taken in the block of its first hit, not earlier";
@@ -83,7 +83,7 @@ TEST (SequencerHandOver, QueuedPatternTakesOverAtTheBoundaryWithItsEarlyStep)
     EXPECT_TRUE (h.seq->inTransition.load());
     EXPECT_EQ (h.seq->quantisedStep (1, &which), 15);
     EXPECT_EQ (which, 0) << "the display still shows the outgoing copy";
-    EXPECT_FALSE (h.seq->annulerAttente()) << "nothing is left to cancel";
+    EXPECT_FALSE (h.seq->cancelQueued()) << "nothing is left to cancel";
 
     h.runTo (2 * 96000, 1000);
     EXPECT_FALSE (h.seq->inTransition.load());
@@ -101,14 +101,14 @@ TEST (SequencerHandOver, DisplayShowsTheQueuedBoundaryAsMinusTwo)
     auto a = makePattern();
     ASSERT_TRUE (h.start (*a, 0));
     auto b = makePattern();
-    ASSERT_EQ (h.seq->poserEnAttente (b.get(), 1, {}), Sequencer::Remise::posee);
+    ASSERT_EQ (h.seq->queuePattern (b.get(), 1, {}), Sequencer::QueueOutcome::queued);
     h.runTo (15 * 6000 + 3600, 600); // position 15.6: step 16 is nearest
     ASSERT_TRUE (h.seq->queuedPending());
     int which = 0;
     EXPECT_EQ (h.seq->quantisedStep (0, &which), 0);
     EXPECT_EQ (which, -2);
     EXPECT_EQ (h.seq->quantisedStep (16, &which), -1);
-    EXPECT_TRUE (h.seq->annulerAttente());
+    EXPECT_TRUE (h.seq->cancelQueued());
     EXPECT_EQ (h.seq->quantisedStep (0, &which), 0);
     EXPECT_EQ (which, 0);
     EXPECT_EQ (h.seq->quantisedStep (0, nullptr), 0);
@@ -138,7 +138,7 @@ TEST (SequencerHandOver, QueuedWhileStoppedPlaysAtOnce)
     Harness h;
     auto b = makePattern();
     on (*b, 0, 0);
-    ASSERT_EQ (h.seq->poserEnAttente (b.get(), 5, {}), Sequencer::Remise::posee);
+    ASSERT_EQ (h.seq->queuePattern (b.get(), 5, {}), Sequencer::QueueOutcome::queued);
     h.block (512);
     EXPECT_FALSE (h.seq->queuedPending());
     EXPECT_EQ (h.seq->playingIndex.load(), 5);
@@ -158,7 +158,7 @@ TEST (SequencerHandOver, RowStartOffsetAndMutes)
     }
     a->tracks[1].speed = 3; // 2X: starts on its step 8
     on (*a, 2, 0);
-    Ligne row;
+    RowInfo row;
     row.startOffset = 4;
     row.mutes = 1u << 2;
     ASSERT_TRUE (h.start (*a, 0, row));
@@ -186,6 +186,6 @@ TEST (SequencerHandOver, SnapshotAndSlotQueries)
     EXPECT_FALSE (seq.installPending());
     EXPECT_EQ (seq.snapshot().tracks[7].steps[3].trig, 1) << "the playing copy";
     EXPECT_FALSE (seq.installPattern (nullptr, 2, true, {}));
-    EXPECT_EQ (seq.poserEnAttente (nullptr, 2, {}), Sequencer::Remise::refusee);
-    EXPECT_FALSE (seq.annulerAttente());
+    EXPECT_EQ (seq.queuePattern (nullptr, 2, {}), Sequencer::QueueOutcome::refused);
+    EXPECT_FALSE (seq.cancelQueued());
 }

@@ -114,10 +114,10 @@ struct Harness
         return out;
     }
 
-    bool start (const Pattern& p, int index = 0, const Ligne& ligne = {})
+    bool start (const Pattern& p, int index = 0, const RowInfo& row = {})
     {
         seq->runRequest = true;
-        return seq->installPattern (&p, index, true, ligne);
+        return seq->installPattern (&p, index, true, row);
     }
 };
 } // namespace tarvo::seq::test

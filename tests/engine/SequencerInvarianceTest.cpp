@@ -123,13 +123,13 @@ Rendering render (int blockSize, bool hostDriven)
     const auto b = patternB();
     EXPECT_TRUE (h.start (*a, 0));
     h.runPast (kFirstQueue, blockSize);
-    EXPECT_EQ (h.seq->poserEnAttente (b.get(), 1, {}), Sequencer::Remise::posee);
+    EXPECT_EQ (h.seq->queuePattern (b.get(), 1, {}), Sequencer::QueueOutcome::queued);
     h.runPast (kSecondQueue, blockSize);
     h.seq->collectRetired();
-    Ligne row;
+    RowInfo row;
     row.startOffset = 3;
     row.mutes = 1u << 3;
-    EXPECT_EQ (h.seq->poserEnAttente (a.get(), 0, row), Sequencer::Remise::posee);
+    EXPECT_EQ (h.seq->queuePattern (a.get(), 0, row), Sequencer::QueueOutcome::queued);
     h.runTo (kTotal, blockSize);
     EXPECT_EQ (h.seq->urgentFrees(), 0u);
     std::sort (h.hits.begin(), h.hits.end());

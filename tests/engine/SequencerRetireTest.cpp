@@ -12,8 +12,8 @@ namespace tarvo::seq
 {
 struct SequencerTestAccess
 {
-    static void retire (Sequencer& s) { s.retirer (new Sequencer::Entrant()); }
-    static void retireNull (Sequencer& s) { s.retirer (nullptr); }
+    static void retire (Sequencer& s) { s.retire (new Sequencer::Incoming()); }
+    static void retireNull (Sequencer& s) { s.retire (nullptr); }
 };
 } // namespace tarvo::seq
 
@@ -47,17 +47,17 @@ std::unique_ptr<Pattern> busyPattern (int variant)
 // instance link may do it.
 void randomHandOver (Sequencer& seq, std::mt19937& rng, const Pattern& p)
 {
-    Ligne row;
+    RowInfo row;
     switch (rng() % 7)
     {
         case 0: (void) seq.installPattern (&p, 0, true, row); break;
         case 1: (void) seq.installPattern (&p, (int) (rng() % 3), false, row); break;
-        case 2: (void) seq.poserEnAttente (&p, (int) (rng() % 3), row); break;
+        case 2: (void) seq.queuePattern (&p, (int) (rng() % 3), row); break;
         case 3:
             row.switchPosition = seq.position.load() + (double) (rng() % 4);
-            (void) seq.poserEnAttente (&p, 1, row);
+            (void) seq.queuePattern (&p, 1, row);
             break;
-        case 4: seq.annulerAttente(); break;
+        case 4: seq.cancelQueued(); break;
         case 5: seq.runRequest = ! seq.runRequest.load(); break;
         default: (void) seq.installPattern (&p, 2, true, row); break;
     }
@@ -68,14 +68,14 @@ TEST (SequencerRetire, LastResortFreesOnlyWhenEverySlotIsFull)
 {
     Sequencer seq;
     SequencerTestAccess::retireNull (seq);
-    EXPECT_EQ (seq.retraitsLibres(), 8);
+    EXPECT_EQ (seq.freeRetireSlots(), 8);
     fillRetireSlots (seq, 8);
-    EXPECT_EQ (seq.retraitsLibres(), 0);
+    EXPECT_EQ (seq.freeRetireSlots(), 0);
     EXPECT_EQ (seq.urgentFrees(), 0u);
     fillRetireSlots (seq, 1);
     EXPECT_EQ (seq.urgentFrees(), 1u);
     seq.collectRetired();
-    EXPECT_EQ (seq.retraitsLibres(), 8);
+    EXPECT_EQ (seq.freeRetireSlots(), 8);
 }
 
 TEST (SequencerRetire, HandOversWaitForFreeSlots)
@@ -86,17 +86,17 @@ TEST (SequencerRetire, HandOversWaitForFreeSlots)
 
     fillRetireSlots (seq, 5); // three free
     EXPECT_FALSE (seq.installPattern (p.get(), 0, true, {}));
-    EXPECT_EQ (seq.poserEnAttente (p.get(), 0, {}), Sequencer::Remise::refusee);
+    EXPECT_EQ (seq.queuePattern (p.get(), 0, {}), Sequencer::QueueOutcome::refused);
     EXPECT_FALSE (seq.installPending());
     EXPECT_FALSE (seq.queuedPending());
 
     seq.collectRetired();
     fillRetireSlots (seq, 4); // four free
     EXPECT_TRUE (seq.installPattern (p.get(), 0, true, {}));
-    EXPECT_EQ (seq.poserEnAttente (p.get(), 0, {}), Sequencer::Remise::posee);
+    EXPECT_EQ (seq.queuePattern (p.get(), 0, {}), Sequencer::QueueOutcome::queued);
     EXPECT_TRUE (seq.installPattern (p.get(), 0, true, {}));
-    EXPECT_EQ (seq.poserEnAttente (p.get(), 0, {}), Sequencer::Remise::remplacee);
-    EXPECT_EQ (seq.retraitsLibres(), 4) << "replaced copies are freed here, not retired";
+    EXPECT_EQ (seq.queuePattern (p.get(), 0, {}), Sequencer::QueueOutcome::replaced);
+    EXPECT_EQ (seq.freeRetireSlots(), 4) << "replaced copies are freed here, not retired";
 }
 
 TEST (SequencerRetire, WorstCaseStillFindsAFreeSlot)
@@ -105,7 +105,7 @@ TEST (SequencerRetire, WorstCaseStillFindsAFreeSlot)
     const auto a = busyPattern (3);
     ASSERT_TRUE (h.start (*a, 0));
     h.runTo (1000, 512);
-    ASSERT_EQ (h.seq->poserEnAttente (a.get(), 1, {}), Sequencer::Remise::posee);
+    ASSERT_EQ (h.seq->queuePattern (a.get(), 1, {}), Sequencer::QueueOutcome::queued);
     while (! h.seq->inTransition.load()) // a boundary switch: an outgoing copy still sounds
         h.block (64);
     h.seq->collectRetired();
@@ -114,11 +114,11 @@ TEST (SequencerRetire, WorstCaseStillFindsAFreeSlot)
     // Both slots filled with the fewest free slots the guard accepts: the jump
     // retires the outgoing and the playing copy, the queued switch one more later.
     ASSERT_TRUE (h.seq->installPattern (a.get(), 2, true, {}));
-    ASSERT_EQ (h.seq->poserEnAttente (a.get(), 3, {}), Sequencer::Remise::posee);
+    ASSERT_EQ (h.seq->queuePattern (a.get(), 3, {}), Sequencer::QueueOutcome::queued);
     h.runTo (h.rendered + 4 * 96000, 512);
     EXPECT_EQ (h.seq->playingIndex.load(), 3);
     EXPECT_FALSE (h.seq->inTransition.load());
-    EXPECT_EQ (h.seq->retraitsLibres(), 1);
+    EXPECT_EQ (h.seq->freeRetireSlots(), 1);
     EXPECT_EQ (h.seq->urgentFrees(), 0u);
 }
 
@@ -139,7 +139,7 @@ TEST (SequencerRetire, NoSequenceOfHandOversOverflowsTheSlots)
             seq.process (PlayHeadState {}, 1 + (int) (rng() % 2048), true, 300.0, 75.0);
             if (rng() % 40 == 0)
                 seq.collectRetired();
-            fewestFree = std::min (fewestFree, seq.retraitsLibres());
+            fewestFree = std::min (fewestFree, seq.freeRetireSlots());
         }
         ASSERT_EQ (seq.urgentFrees(), 0u) << "round " << round;
     }

@@ -256,7 +256,7 @@ TEST (SequencerTiming, SlideCarriesOneTrackStep)
     EXPECT_EQ (e[1].slide, 0);
     EXPECT_EQ (e[2].slide, 24000);
     EXPECT_EQ (e[0].step, &h.seq->playingPattern().tracks[0].steps[0]);
-    EXPECT_EQ (e[2].locks, &h.seq->playingPattern().tracks[2].verrous);
+    EXPECT_EQ (e[2].locks, &h.seq->playingPattern().tracks[2].patternLocks);
     EXPECT_EQ (timing::slideSamples (96000.0, 48000.0), 48000) << "at most one second";
     EXPECT_EQ (timing::slideSamples (0.2, 48000.0), 1);
 }

@@ -178,7 +178,7 @@ TEST (SequencerTransport, RowTempoAndItsForgetting)
 {
     Harness h;
     auto p = everyStep();
-    Ligne row;
+    RowInfo row;
     row.tempo = 90;
     ASSERT_TRUE (h.start (*p, 0, row));
     h.block (512);
@@ -199,9 +199,9 @@ TEST (SequencerTransport, EndOfSongRowStopsTheRun)
     ASSERT_TRUE (h.start (*p));
     h.runTo (6000, 512);
     auto end = makePattern();
-    Ligne last;
+    RowInfo last;
     last.stopAtStart = 1;
-    ASSERT_EQ (h.seq->poserEnAttente (end.get(), -1, last), Sequencer::Remise::posee);
+    ASSERT_EQ (h.seq->queuePattern (end.get(), -1, last), Sequencer::QueueOutcome::queued);
     h.runTo (95900, 512);
     EXPECT_TRUE (h.seq->runRequest.load());
     h.block (512); // crosses the boundary: the end row takes over
@@ -225,9 +225,9 @@ TEST (SequencerTransport, HostJumpBackBeforeTheRowRestartsIt)
     auto block = [&] (int n) { seq.process (hostAt (beat, true), n, true, 120.0, 50.0); beat += n / 24000.0; };
     for (int i = 0; i < 20; ++i)
         block (6000);
-    Ligne row;
+    RowInfo row;
     row.startOffset = 2;
-    ASSERT_EQ (seq.poserEnAttente (b.get(), 1, row), Sequencer::Remise::posee);
+    ASSERT_EQ (seq.queuePattern (b.get(), 1, row), Sequencer::QueueOutcome::queued);
     while (beat < 9.0) // past the boundary at step 32 and the end of the transition
         block (6000);
     EXPECT_EQ (seq.playingIndex.load(), 1);

@@ -48,7 +48,7 @@ protected:
         swapIn (voice, std::move (p), kMachineRate, kMachineBlock);
     }
 
-    void hit (float velocity = 1.0f, const seq::Step* step = nullptr, const seq::VerrousMotif* locks = nullptr)
+    void hit (float velocity = 1.0f, const seq::Step* step = nullptr, const seq::PatternLocks* locks = nullptr)
     {
         voice.trigger (velocity, step, 0, locks);
     }
@@ -104,7 +104,7 @@ TEST_F (VoiceTest, AStepLockBeatsAPatternLockWhichBeatsTheKnob)
     for (const auto& c : kCases)
     {
         seq::Step step;
-        seq::VerrousMotif locks;
+        seq::PatternLocks locks;
         if (c.stepLock)
             step.setLock (2, 0.8f);
         if (c.patternLock)
@@ -259,10 +259,10 @@ TEST_F (VoiceTest, AZeroCutoffTargetIsFlooredSoTheFilterRampsOpenAgain)
         hit();
 
         // An LFO at full depth multiplies the cutoff by 0.
-        voice.lfoEffacerEntrees();
-        voice.lfoMultiplierBit (chain::kCutoff - chain::kFirst, 0.0f);
+        voice.lfoClearInputs();
+        voice.lfoMultiplyChain (chain::kCutoff - chain::kFirst, 0.0f);
         const Stereo closed = renderVoice (voice, 4800);
-        voice.lfoEffacerEntrees();
+        voice.lfoClearInputs();
         h.set (0, "cutoff", 20000.0f);
         const Stereo open = renderVoice (voice, 4800);
 

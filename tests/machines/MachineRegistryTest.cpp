@@ -116,7 +116,7 @@ juce::String rolesOffering (int machine)
 {
     juce::StringArray names;
     for (int r = 0; r < 16; ++r)
-        for (int i : MachineRegistry::machinesDuRole (r))
+        for (int i : MachineRegistry::machinesForRole (r))
             if (i == machine)
                 names.add (kTrackNames[r]);
     return names.joinIntoString (" ");
@@ -137,8 +137,8 @@ TEST (MachineRegistry, EveryCatalogueRow)
         EXPECT_EQ (d.hidden, 0);
         EXPECT_EQ (d.layout.count, c.parameters);
         EXPECT_EQ (d.service, c.service);
-        EXPECT_EQ (MachineRegistry::estService (c.slot), c.service);
-        EXPECT_STREQ (MachineRegistry::mot (c.slot), c.word);
+        EXPECT_EQ (MachineRegistry::isService (c.slot), c.service);
+        EXPECT_STREQ (MachineRegistry::word (c.slot), c.word);
         EXPECT_EQ (rolesOffering (c.slot), juce::String (c.roles) == "none" ? juce::String() : juce::String (c.roles));
         EXPECT_EQ (MachineRegistry::indexOfId (c.id), c.slot);
         EXPECT_EQ (MachineRegistry::slotId (c.slot), c.id);
@@ -152,14 +152,14 @@ TEST (MachineRegistry, EveryCatalogueRow)
     }
 }
 
-TEST (MachineRegistry, GetAndMotClampTheIndex)
+TEST (MachineRegistry, GetAndWordClampTheIndex)
 {
     EXPECT_STREQ (MachineRegistry::get (-5).id, "an_kick");
     EXPECT_STREQ (MachineRegistry::get (66).id, "sy_fm");
     EXPECT_STREQ (MachineRegistry::get (1000).id, "sy_fm");
     EXPECT_EQ (&MachineRegistry::get (66), &MachineRegistry::get (65));
-    EXPECT_STREQ (MachineRegistry::mot (-1), "analog");
-    EXPECT_STREQ (MachineRegistry::mot (500), "fm synth");
+    EXPECT_STREQ (MachineRegistry::word (-1), "analog");
+    EXPECT_STREQ (MachineRegistry::word (500), "fm synth");
 }
 
 TEST (MachineRegistry, SlotsAndReservedSlots)
@@ -187,8 +187,8 @@ TEST (MachineRegistry, SlotsAndReservedSlots)
         EXPECT_TRUE (MachineRegistry::isReserved (i));
         EXPECT_EQ (MachineRegistry::slotId (i), "rsv_" + juce::String (i));
         EXPECT_EQ (MachineRegistry::indexOfId (MachineRegistry::slotId (i)), -1);
-        EXPECT_FALSE (MachineRegistry::estService (i));
-        EXPECT_FALSE (MachineRegistry::litUnEchantillon (i));
+        EXPECT_FALSE (MachineRegistry::isService (i));
+        EXPECT_FALSE (MachineRegistry::playsSample (i));
     }
 }
 
@@ -207,9 +207,9 @@ TEST (MachineRegistry, ServiceAndSampleFlags)
     std::vector<int> service, samples;
     for (int i = -2; i < 130; ++i)
     {
-        if (MachineRegistry::estService (i))
+        if (MachineRegistry::isService (i))
             service.push_back (i);
-        if (MachineRegistry::litUnEchantillon (i))
+        if (MachineRegistry::playsSample (i))
             samples.push_back (i);
     }
     EXPECT_EQ (service, (std::vector<int> { 43, 46, 47, 48, 53, 54, 55, 56 }));
@@ -239,13 +239,13 @@ TEST (MachineRegistry, NameLists)
 
 TEST (MachineRegistry, RoleLists)
 {
-    EXPECT_EQ (MachineRegistry::machinesDuRole (0), (std::vector<int> { 60, 0, 6, 21, 29, 24, 17 }));
-    EXPECT_EQ (MachineRegistry::machinesDuRole (6), (std::vector<int> { 16, 19, 31, 30, 14 }));
-    EXPECT_EQ (MachineRegistry::machinesDuRole (15).size(), 30u);
-    EXPECT_TRUE (MachineRegistry::machinesDuRole (16).empty());
-    EXPECT_TRUE (MachineRegistry::machinesDuRole (-1).empty());
+    EXPECT_EQ (MachineRegistry::machinesForRole (0), (std::vector<int> { 60, 0, 6, 21, 29, 24, 17 }));
+    EXPECT_EQ (MachineRegistry::machinesForRole (6), (std::vector<int> { 16, 19, 31, 30, 14 }));
+    EXPECT_EQ (MachineRegistry::machinesForRole (15).size(), 30u);
+    EXPECT_TRUE (MachineRegistry::machinesForRole (16).empty());
+    EXPECT_TRUE (MachineRegistry::machinesForRole (-1).empty());
     for (int r = 0; r < 16; ++r)
-        for (int i : MachineRegistry::machinesDuRole (r))
+        for (int i : MachineRegistry::machinesForRole (r))
             EXPECT_NE (i, 43) << "the recorder is offered to no role";
 }
 
@@ -256,18 +256,18 @@ TEST (MachineRegistry, SoundTypes)
     {
         SCOPED_TRACE (k);
         EXPECT_STREQ (MachineRegistry::typeName (k), kTypes[k].name);
-        EXPECT_EQ (MachineRegistry::machinesDuType (k), kTypes[k].machines);
+        EXPECT_EQ (MachineRegistry::machinesForType (k), kTypes[k].machines);
     }
     EXPECT_STREQ (MachineRegistry::typeName (11), "");
     EXPECT_STREQ (MachineRegistry::typeName (-1), "");
-    EXPECT_TRUE (MachineRegistry::machinesDuType (11).empty());
-    EXPECT_TRUE (MachineRegistry::machinesDuType (-1).empty());
+    EXPECT_TRUE (MachineRegistry::machinesForType (11).empty());
+    EXPECT_TRUE (MachineRegistry::machinesForType (-1).empty());
 
     const int kTrackType[16] = { 0, 1, 2, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10 };
     for (int t = 0; t < 16; ++t)
-        EXPECT_EQ (MachineRegistry::typeDeLaPiste (t), kTrackType[t]) << t;
-    EXPECT_EQ (MachineRegistry::typeDeLaPiste (16), 10);
-    EXPECT_EQ (MachineRegistry::typeDeLaPiste (-1), 10);
+        EXPECT_EQ (MachineRegistry::typeOfTrack (t), kTrackType[t]) << t;
+    EXPECT_EQ (MachineRegistry::typeOfTrack (16), 10);
+    EXPECT_EQ (MachineRegistry::typeOfTrack (-1), 10);
 }
 
 TEST (MachineRegistry, Families)

@@ -29,7 +29,7 @@ struct MachineOverride
     const char* id;
     double endBound = kDefaultEndBound; // seconds to end at default parameters; 0 = never ends by itself
     const char* silentReason = nullptr; // set when the machine makes no sound of its own here
-    bool needsInput = false;            // a neighbour-effect machine: fed a signal through setEntree
+    bool needsInput = false;            // a neighbour-effect machine: fed a signal through setInput
     const char* silentExtremes = "";    // "paramId:0 paramId:1 ...": extremes that may be silent
 };
 
@@ -106,7 +106,7 @@ std::vector<TableCase> machinesWithFactory()
         if (MachineRegistry::get (i).factory != nullptr)
         {
             cases.push_back ({ i, false });
-            if (MachineRegistry::litUnEchantillon (i))
+            if (MachineRegistry::playsSample (i))
                 cases.push_back ({ i, true });
         }
     return cases;
@@ -143,7 +143,7 @@ protected:
         {
             RmBase::Bank bank;
             bank.fill (test::toneFixture());
-            confierEchantillons (*m, test::toneFixture(), bank);
+            handOutSamples (*m, test::toneFixture(), bank);
         }
         return m;
     }
@@ -168,7 +168,7 @@ protected:
             {
                 for (int i = 0; i < n; ++i)
                     input[static_cast<size_t> (i)] = inputSample (done + i);
-                m.setEntree (input.data(), n);
+                m.setInput (input.data(), n);
             }
             std::fill (block.begin(), block.end(), 0.0f);
             if (m.isActive())
@@ -223,7 +223,7 @@ TEST_P (MachineTable, NewInstanceIsInactiveSilentAndReportsItsLayout)
     EXPECT_EQ (layout.count, row().layout.count);
     for (int p = 0; p < kMaxParams; ++p)
         EXPECT_EQ (layout.specs[p], row().layout.specs[p]) << "parameter " << p + 1;
-    EXPECT_EQ (m->voisine(), special().needsInput);
+    EXPECT_EQ (m->isNeighbour(), special().needsInput);
 
     std::vector<float> buffer (kBlock, 0.25f);
     m->process (buffer.data(), kBlock);

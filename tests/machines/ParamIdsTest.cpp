@@ -29,7 +29,7 @@ TEST (ParamIds, EveryBuilderWritesItsKey)
         { ids::amDepth, "amd" }, { ids::amFreq, "amf" }, { ids::eqFreq, "eqf" }, { ids::eqGain, "eqg" },
         { ids::srr, "srr" }, { ids::bitDepth, "bit" }, { ids::transient, "trns" }, { ids::envAttack, "enva" },
         { ids::envHold, "envh" }, { ids::envDecay, "envd" }, { ids::envDepth, "envp" }, { ids::envDest, "envt" },
-        { ids::rtrgPiste, "rtrg" }, { ids::rtimPiste, "rtim" }, { ids::volume, "vol" }, { ids::delaySend, "del" },
+        { ids::retrig, "rtrg" }, { ids::retrigTime, "rtim" }, { ids::volume, "vol" }, { ids::delaySend, "del" },
         { ids::reverbSend, "rev" }, { ids::lfoSpeed, "lfos" }, { ids::lfoDepth, "lfod" }, { ids::busOut, "out" },
         { ids::lfoDest, "lfop" }, { ids::lfoMix, "lfom" }, { ids::lfoTrack, "lfot" }, { ids::lfoShape1, "lfo1" },
         { ids::lfoShape2, "lfo2" }, { ids::lfoUpdate, "lfou" },
@@ -128,7 +128,7 @@ TEST (ParamIds, LfoDestinationNumbering)
     {
         SCOPED_TRACE (row.destination);
         EXPECT_EQ (ids::lockTargetOfDestination (row.destination), row.target);
-        EXPECT_STREQ (ids::nomDestinationLfo (row.destination), row.name);
+        EXPECT_STREQ (ids::lfoDestinationName (row.destination), row.name);
         targets.insert (ids::lockTargetOfDestination (row.destination));
     }
     EXPECT_EQ ((int) targets.size(), ids::kLockTargets); // one destination per target
@@ -138,11 +138,11 @@ TEST (ParamIds, LfoDestinationNumbering)
                                "EDEC", "EDEP", "SYN A", "SYN B", "SYN C", "SYN D", "SYN E", "SYN F", "SYN G",
                                "SYN H", "RTRG", "RTIM" };
     for (int d = 0; d < ids::kLockTargets; ++d)
-        EXPECT_STREQ (ids::nomDestinationLfo (d), kOffered[d]);
+        EXPECT_STREQ (ids::lfoDestinationName (d), kOffered[d]);
 
     // Out-of-range destinations clamp to 0..33.
-    EXPECT_STREQ (ids::nomDestinationLfo (-5), "VOL");
-    EXPECT_STREQ (ids::nomDestinationLfo (40), "RTIM");
+    EXPECT_STREQ (ids::lfoDestinationName (-5), "VOL");
+    EXPECT_STREQ (ids::lfoDestinationName (40), "RTIM");
     EXPECT_EQ (ids::lockTargetOfDestination (-5), 19);
     EXPECT_EQ (ids::lockTargetOfDestination (40), 33);
 }

@@ -93,7 +93,7 @@ TEST (ParamLaw, RetrigTimeReadsTheDivisionTable)
     EXPECT_EQ (physicalValue (s, 2.0f / 16.0f), 1.0f / 6.0f);
     EXPECT_EQ (physicalValue (s, 6.0f / 16.0f), 2.0f / 3.0f);
     for (int i = 0; i <= 16; ++i)
-        EXPECT_EQ (physicalValue (s, static_cast<float> (i) / 16.0f), kDivisionsPas[i]) << i;
+        EXPECT_EQ (physicalValue (s, static_cast<float> (i) / 16.0f), kStepDivisions[i]) << i;
 }
 
 TEST (ParamLaw, FmRatioWalksTheStretchOfTheRange)
@@ -227,7 +227,7 @@ TEST (ParamSpecModel, ParamValuesClampAndIgnoreStrayIndices)
 
 TEST (ParamSpecModel, NeutralTakeRequest)
 {
-    const DemandePrise d;
+    const TakeRequest d;
     EXPECT_EQ (d.source, -1);
     EXPECT_EQ (d.destination, -1);
     EXPECT_EQ (d.mainL, 0.5f);

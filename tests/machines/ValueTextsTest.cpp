@@ -65,9 +65,9 @@ const Case kCases[] = {
     { FN (rtimText), 16.0f, "16" },
     { FN (rtimText), 20.0f, "16" },
     { FN (rtimText), -3.0f, "OFF" },
-    { FN (valeur127Text), 63.5f, "64" },
-    { FN (valeur127Text), 64.5f, "64" },
-    { FN (valeur127Text), 127.0f, "127" },
+    { FN (value127Text), 63.5f, "64" },
+    { FN (value127Text), 64.5f, "64" },
+    { FN (value127Text), 127.0f, "127" },
     { FN (bpmText), 120.0f, "120.00 BPM" },
     { FN (bpmText), 20.005f, "20.00 BPM" }, // the float below 20.005
     { FN (delayTimeText), 1.0f, "1/32" },
@@ -117,7 +117,7 @@ TEST (ValueTexts, StepLengths)
         { 10.0f, "10 steps" }, { 16.0f, "16 steps" }, { 1.3333334f, "1.333 steps" },
     };
     for (const auto& c : kSteps)
-        EXPECT_EQ (texts::pasTexte (c.value), c.text) << c.value;
+        EXPECT_EQ (texts::stepsText (c.value), c.text) << c.value;
 }
 
 TEST (ValueTexts, Rounding)
@@ -150,11 +150,11 @@ TEST (ValueTexts, NearlyEqualIsRelativeToTheLargerMagnitude)
 
 TEST (ValueTexts, NamedTables)
 {
-    EXPECT_STREQ (texts::divisionTexte (0), "OFF");
-    EXPECT_STREQ (texts::divisionTexte (1), "1/8 step");
-    EXPECT_STREQ (texts::divisionTexte (9), "1.5 steps");
-    EXPECT_STREQ (texts::divisionTexte (16), "16 steps");
-    EXPECT_STREQ (texts::divisionTexte (17), "");
+    EXPECT_STREQ (texts::divisionText (0), "OFF");
+    EXPECT_STREQ (texts::divisionText (1), "1/8 step");
+    EXPECT_STREQ (texts::divisionText (9), "1.5 steps");
+    EXPECT_STREQ (texts::divisionText (16), "16 steps");
+    EXPECT_STREQ (texts::divisionText (17), "");
     EXPECT_STREQ (texts::trackName (1), "BD");
     EXPECT_STREQ (texts::trackName (16), "P4");
     EXPECT_STREQ (texts::trackName (0), "");

@@ -33,7 +33,7 @@ bool samePattern (const seq::Pattern& a, const seq::Pattern& b)
     for (int t = 0; t < seq::kTracks; ++t)
     {
         const auto &x = a.tracks[t], &y = b.tracks[t];
-        if (x.length != y.length || x.speed != y.speed || x.direction != y.direction || x.verrous.mask != y.verrous.mask)
+        if (x.length != y.length || x.speed != y.speed || x.direction != y.direction || x.patternLocks.mask != y.patternLocks.mask)
             return false;
         for (int s = 0; s < seq::kMaxSteps; ++s)
             if (! sameStep (x.steps[s], y.steps[s]))

@@ -2,7 +2,7 @@
 // tempo and transport travel once and are never echoed; hosted instances ignore
 // the transport. Ableton Link through its seams: the join window, the tempo
 // exchange and the start on the shared four-beat boundary.
-#include "engine/HoteStandalone.h"
+#include "engine/StandaloneHost.h"
 #include "engine/PatternLinkWire.h"
 #include "project/ProcessorHarness.h"
 #include "tests/engine/LinkTestSupport.h"
@@ -16,14 +16,14 @@ namespace
 {
 std::string sent (TarvoAudioProcessor& from, const char* command, const juce::String& argument)
 {
-    return lien::line (command, argument.toStdString(), from.getLinks().patternLink()->id().toStdString());
+    return linkwire::line (command, argument.toStdString(), from.getLinks().patternLink()->id().toStdString());
 }
 
 // Sends a marker from an instance's link: what the spy got from that instance
 // before the marker was sent before it (one socket to another keeps the order).
 std::vector<std::string> sentBefore (TarvoAudioProcessor& from, LinkSpy& spy)
 {
-    from.getLinks().patternLink()->envoyerLigne ("PAT", "127");
+    from.getLinks().patternLink()->sendLine ("PAT", "127");
     const auto id = " " + from.getLinks().patternLink()->id().toStdString();
     std::vector<std::string> fromIt;
     for (const auto& d : spy.until (sent (from, "PAT", "127")))
@@ -137,7 +137,7 @@ TEST_F (LinkedPair, HostedInstanceTakesPatternAndTempoButNeitherObeysNorSendsThe
 
 TEST_F (LinkedPair, SwitchingOffDeletesTheLinkAndItsPortFile)
 {
-    const auto file = b.p.getLinks().patternLink()->fichierPort();
+    const auto file = b.p.getLinks().patternLink()->getPortFile();
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_TRUE (b.p.getParameterTree().state.getChildWithName ("mapping").hasProperty ("link"));
 
@@ -152,7 +152,7 @@ TEST (ProcessorLink, PortFileOfAGoneProcessIsRemovedByTheNextSend)
 {
     ProcessorRig a;
     ASSERT_TRUE (a.p.getLinks().setInstanceLink (true));
-    const auto stale = PatternLink::dossier().getChildFile (juce::String (goneProcessId()) + "-dead.port");
+    const auto stale = PatternLink::portFolder().getChildFile (juce::String (goneProcessId()) + "-dead.port");
     stale.replaceWithText ("40000");
     EXPECT_EQ (a.p.getLinks().linkedInstances(), 1); // counted until a send finds it stale
 
@@ -168,7 +168,7 @@ TEST (ProcessorLink, LinkIsCreatedByTheTickWhileTheSwitchIsOn)
     EXPECT_EQ (a.p.getLinks().patternLink(), nullptr);
     a.p.messageThreadWork();
     ASSERT_NE (a.p.getLinks().patternLink(), nullptr);
-    EXPECT_TRUE (a.p.getLinks().patternLink()->estDemarre());
+    EXPECT_TRUE (a.p.getLinks().patternLink()->isStarted());
     a.p.getLinks().restoreInstanceLink (false);
     a.p.messageThreadWork();
     EXPECT_EQ (a.p.getLinks().patternLink(), nullptr);

@@ -1,7 +1,7 @@
 // The processor as a plug-in: buses and layouts, construction, preparation,
 // the machine-choice listener and the tail length.
 #include "project/ProcessorHarness.h"
-#include "engine/HoteStandalone.h"
+#include "engine/StandaloneHost.h"
 #include "machines/MachineRegistry.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +172,7 @@ TEST (ProcessorShell, StateRoundTripKeepsParametersSwitchesAndMachineMirrors)
 
 TEST (ProcessorShell, StandaloneFillsTheLinkSlotsAndEmptiesThemWhenDestroyed)
 {
-    auto& slots = korvel::hoteStandalone();
+    auto& slots = korvel::standaloneHost();
     {
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
         auto p = std::make_unique<TarvoAudioProcessor>();

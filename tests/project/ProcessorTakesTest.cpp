@@ -49,7 +49,7 @@ TEST (ProcessorTakes, ProjectWindowTriggerConsumesTheRequestWithoutATake)
         rig.block();
     rig.p.tick();
     EXPECT_EQ (rig.p.getSamples().sample (1), nullptr);
-    EXPECT_EQ (rig.p.getTakes().slots().masqueCapture(), 0);
+    EXPECT_EQ (rig.p.getTakes().slots().recordingCaptureMask(), 0);
 }
 
 TEST (ProcessorTakes, TakeFilesLiveInTheInstancesFolderUnlessOverridden)

@@ -15,7 +15,7 @@ juce::String rolesOf (int machine)
 {
     juce::StringArray roles;
     for (int r = 0; r < 16; ++r)
-        for (int i : tarvo::MachineRegistry::machinesDuRole (r))
+        for (int i : tarvo::MachineRegistry::machinesForRole (r))
             if (i == machine)
                 roles.add (kTrackNames[r]);
     return roles.isEmpty() ? juce::String ("none") : roles.joinIntoString (" ");

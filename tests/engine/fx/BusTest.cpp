@@ -17,11 +17,11 @@ constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 
 // One stereo run through a bus: the two sends and the main pair it adds into.
-struct Passe
+struct BusRun
 {
     std::vector<float> echo, room, left, right;
 
-    explicit Passe (int n) : echo ((size_t) n), room ((size_t) n), left ((size_t) n), right ((size_t) n) {}
+    explicit BusRun (int n) : echo ((size_t) n), room ((size_t) n), left ((size_t) n), right ((size_t) n) {}
 
     int size() const { return (int) left.size(); }
 
@@ -39,12 +39,12 @@ struct Passe
     }
 
     // Processes the whole run in blocks, applying the settings before each.
-    void through (Bus& bus, const Reglages& r, int block = kBlock)
+    void through (Bus& bus, const Settings& r, int block = kBlock)
     {
         for (int at = 0; at < size(); at += block)
         {
             const int n = std::min (block, size() - at);
-            bus.applique (r);
+            bus.apply (r);
             bus.process (&echo[(size_t) at], &room[(size_t) at], &left[(size_t) at], &right[(size_t) at], n);
         }
     }
@@ -58,25 +58,25 @@ std::unique_ptr<Bus> preparedBus (double rate = kRate)
 }
 
 // Settings that hear only the echo (no room return).
-Reglages echoOnly (bool pingPong)
+Settings echoOnly (bool pingPong)
 {
-    Reglages r;
+    Settings r;
     r.pingPong = pingPong;
     r.revLevel = 0.0f;
     return r;
 }
 
 // Settings that hear only the main pair (no echo or room return).
-Reglages dry()
+Settings dry()
 {
-    Reglages r;
+    Settings r;
     r.delLevel = r.revLevel = 0.0f;
     return r;
 }
 
-Reglages compressor (float threshold, float ratio, float knee, float out)
+Settings compressor (float threshold, float ratio, float knee, float out)
 {
-    Reglages r = dry();
+    Settings r = dry();
     r.cmpThreshold = threshold;
     r.cmpRatio = ratio;
     r.cmpKnee = knee;
@@ -130,10 +130,10 @@ TEST (MasterBus, ConstructionAndPreparationDefaults)
 TEST (MasterBus, PingPongImpulseAlternatesLeftRightLeft)
 {
     auto bus = preparedBus();
-    const int d = longueurEcho (4.0f, 120.0, kRate);
+    const int d = echoLengthInSamples (4.0f, 120.0, kRate);
     ASSERT_EQ (d, 12000);
     bus->setEchoLength (d);
-    Passe run (3 * d + 100);
+    BusRun run (3 * d + 100);
     run.echo[0] = 1.0f;
     run.through (*bus, echoOnly (true));
 
@@ -157,7 +157,7 @@ TEST (MasterBus, WithoutPingPongBothSidesRepeatTogether)
     auto bus = preparedBus();
     const int d = 1000;
     bus->setEchoLength (d);
-    Passe run (3 * d + 10);
+    BusRun run (3 * d + 10);
     run.echo[0] = 1.0f;
     run.through (*bus, echoOnly (false));
     const float ret = 0.7f, fb = 0.38f;
@@ -191,11 +191,11 @@ TEST (MasterBus, FeedbackFiltersSwitchOnOffTheirDefaultValueAndShapeOnlyRepeats)
         auto bus = preparedBus();
         const int d = 1000;
         bus->setEchoLength (d);
-        Reglages r = echoOnly (false);
+        Settings r = echoOnly (false);
         r.delHp = c.hp;
         r.delLp = c.lp;
         r.delFeedback = 120.0f; // acts as 95
-        Passe run (2 * d + 1);
+        BusRun run (2 * d + 1);
         run.echo[0] = 1.0f;
         run.through (*bus, r);
         EXPECT_FLOAT_EQ (bus->echoFeedback(), 0.95f);
@@ -216,10 +216,10 @@ TEST (MasterBus, ModulatedEchoStaysFiniteAndMovesTheRepeat)
 {
     auto bus = preparedBus();
     bus->setEchoLength (2400);
-    Reglages r = echoOnly (false);
+    Settings r = echoOnly (false);
     r.delMod = 100.0f; // 8 ms depth
     r.delModFreq = 5.0f;
-    Passe run (12000);
+    BusRun run (12000);
     for (int i = 0; i < 12000; i += 3000)
         run.echo[(size_t) i] = 1.0f;
     run.through (*bus, r);
@@ -235,16 +235,16 @@ TEST (MasterBus, ModulatedEchoStaysFiniteAndMovesTheRepeat)
 TEST (MasterBus, EqualiserAtZeroDecibelsIsBitIdentical)
 {
     auto bus = preparedBus();
-    Reglages r = dry();
+    Settings r = dry();
     r.eqLowGain = 6.0f; // a band that has been on keeps its coefficients once bypassed
-    Passe warm (kBlock);
+    BusRun warm (kBlock);
     warm.noise (0.5f);
     warm.through (*bus, r);
 
     r.eqLowGain = 0.0f;
     r.eqLowFreq = 300.0f;
     r.eqPeakQ = 4.0f;
-    Passe run (4 * kBlock);
+    BusRun run (4 * kBlock);
     run.noise (0.5f, 7u);
     const auto inLeft = run.left, inRight = run.right;
     run.through (*bus, r);
@@ -255,9 +255,9 @@ TEST (MasterBus, EqualiserAtZeroDecibelsIsBitIdentical)
 TEST (MasterBus, EqualiserPeakBoostsItsFrequency)
 {
     auto bus = preparedBus();
-    Reglages r = dry();
+    Settings r = dry();
     r.eqPeakGain = 12.0f;
-    Passe run (9600);
+    BusRun run (9600);
     for (int i = 0; i < run.size(); ++i)
         run.left[(size_t) i] = run.right[(size_t) i] = 0.1f * (float) std::sin (2.0 * M_PI * 1000.0 * i / kRate);
     run.through (*bus, r);
@@ -268,19 +268,19 @@ TEST (MasterBus, EqualiserPeakBoostsItsFrequency)
 // rate sounds exactly like one prepared there from the start.
 TEST (MasterBus, EqualiserFollowsASampleRateChange)
 {
-    Reglages r = dry();
+    Settings r = dry();
     r.eqLowGain = -6.0f;
     r.eqHighGain = 4.0f;
     r.eqPeakGain = 9.0f;
     r.eqPeakFreq = 2500.0f;
 
     auto moved = preparedBus (48000.0);
-    Passe warm (kBlock);
+    BusRun warm (kBlock);
     warm.through (*moved, r);
     moved->prepare (96000.0);
     auto fresh = preparedBus (96000.0);
 
-    Passe a (4 * kBlock), b (4 * kBlock);
+    BusRun a (4 * kBlock), b (4 * kBlock);
     a.noise (0.3f);
     b.noise (0.3f);
     a.through (*moved, r);
@@ -301,10 +301,10 @@ TEST (MasterBus, CompressorBypassCases)
     for (const auto& c : kCases)
     {
         auto bus = preparedBus();
-        Reglages r = compressor (-48.0f, c.ratio, 24.0f, c.out);
+        Settings r = compressor (-48.0f, c.ratio, 24.0f, c.out);
         r.cmpScHp = 200.0f;
         r.cmpMix = c.mix;
-        Passe run (4 * kBlock);
+        BusRun run (4 * kBlock);
         run.noise (1.0f);
         const auto inLeft = run.left, inRight = run.right;
         run.through (*bus, r);
@@ -325,10 +325,10 @@ TEST (MasterBus, CompressorReducesAboveThresholdByItsRatio)
     for (const auto& c : kCases)
     {
         auto bus = preparedBus();
-        Reglages r = compressor (-20.0f, 4.0f, c.knee, c.out);
+        Settings r = compressor (-20.0f, 4.0f, c.knee, c.out);
         r.cmpAttack = 1.0f;
         r.cmpRelease = 1000.0f;
-        Passe run (24000);
+        BusRun run (24000);
         for (int i = 0; i < run.size(); ++i)
             run.left[(size_t) i] = run.right[(size_t) i] = (float) std::sin (2.0 * M_PI * 100.0 * i / kRate);
         run.through (*bus, r);
@@ -347,13 +347,13 @@ TEST (MasterBus, RoomDecayAndDampingAreClamped)
     for (const auto& c : kCases)
     {
         auto a = preparedBus(), b = preparedBus();
-        Reglages r;
+        Settings r;
         r.revDecay = c.decay;
         r.revDamp = 200.0f;
-        a->applique (r);
+        a->apply (r);
         r.revDecay = c.sameAs;
         r.revDamp = 95.0f;
-        b->applique (r);
+        b->apply (r);
         for (int k = 0; k < Bus::kCombs; ++k)
         {
             EXPECT_EQ (a->combFeedback (1, k), b->combFeedback (1, k)) << c.decay;
@@ -362,19 +362,19 @@ TEST (MasterBus, RoomDecayAndDampingAreClamped)
         }
     }
     auto longest = preparedBus();
-    Reglages r;
+    Settings r;
     r.revDecay = 20.0f;
-    longest->applique (r);
+    longest->apply (r);
     EXPECT_FLOAT_EQ (longest->combFeedback (0, 0), 0.98f); // 10^(-0.0891 / 20) would exceed it
 }
 
 TEST (MasterBus, RoomRingsOnBothSidesAndDecays)
 {
     auto bus = preparedBus();
-    Reglages r;
+    Settings r;
     r.delLevel = 0.0f;
     r.revPredelay = 10.0f;
-    Passe run (48000);
+    BusRun run (48000);
     run.room[0] = 1.0f;
     run.through (*bus, r);
     const auto firstLeft = nonZero (run.left).front().first;
@@ -387,23 +387,23 @@ TEST (MasterBus, RoomRingsOnBothSidesAndDecays)
 TEST (MasterBus, GateFadesTheRoomAfterItsHoldAndReopens)
 {
     auto bus = preparedBus();
-    Reglages r;
+    Settings r;
     r.delLevel = 0.0f;
     r.revGate = 10.0f; // hold 480 samples
     // The gate envelope falls from 1 to 0.001 in about 13800 samples (x 0.9995 each).
     const int quietFrom = (int) std::ceil (std::log (0.001) / std::log (0.9995));
-    Passe run (quietFrom + 480 + 3000);
+    BusRun run (quietFrom + 480 + 3000);
     run.room[0] = 1.0f;
     run.through (*bus, r, 1);
     EXPECT_LT (bus->gateGain(), 0.01f);
 
-    Passe open (quietFrom - 10);
+    BusRun open (quietFrom - 10);
     open.room[0] = 1.0f;
     auto reopened = preparedBus();
     open.through (*reopened, r);
     EXPECT_EQ (reopened->gateGain(), 1.0f);
 
-    Passe again (2000);
+    BusRun again (2000);
     again.room[0] = 1.0f;
     again.through (*bus, r);
     EXPECT_GT (bus->gateGain(), 0.95f); // comes back as soon as the envelope rises
@@ -418,27 +418,27 @@ TEST (MasterBus, EmptyBlockAndResetLeaveNothingBehind)
 {
     auto bus = preparedBus();
     bus->setEchoLength (100);
-    Reglages r;
-    Passe hit (50);
+    Settings r;
+    BusRun hit (50);
     hit.echo[0] = hit.room[0] = 1.0f;
     hit.through (*bus, r);
 
     float none = 0.0f;
     bus->process (&none, &none, &none, &none, 0); // touches nothing
-    Passe next (200);
+    BusRun next (200);
     auto twin = preparedBus();
     twin->setEchoLength (100);
-    Passe twinHit (50);
+    BusRun twinHit (50);
     twinHit.echo[0] = twinHit.room[0] = 1.0f;
     twinHit.through (*twin, r);
-    Passe twinNext (200);
+    BusRun twinNext (200);
     next.through (*bus, r);
     twinNext.through (*twin, r);
     EXPECT_TRUE (sameBits (next.left, twinNext.left));
     EXPECT_FLOAT_EQ (next.left[50], 0.7f);
 
     bus->reset();
-    Passe silent (20000);
+    BusRun silent (20000);
     silent.through (*bus, r);
     EXPECT_TRUE (nonZero (silent.left).empty());
     EXPECT_TRUE (nonZero (silent.right).empty());
@@ -448,10 +448,10 @@ TEST (MasterBus, EmptyBlockAndResetLeaveNothingBehind)
 TEST (MasterBus, UnpreparedBusLeavesThePairAlone)
 {
     Bus bus;
-    Passe run (64);
+    BusRun run (64);
     run.echo[0] = 1.0f;
     run.noise (0.5f);
     const auto in = run.left;
-    run.through (bus, Reglages {});
+    run.through (bus, Settings {});
     EXPECT_TRUE (sameBits (run.left, in));
 }

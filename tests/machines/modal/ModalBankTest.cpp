@@ -46,17 +46,17 @@ TEST (ModalBank, NewBankState)
 TEST (ModalBank, RatioTables)
 {
     const float membrane[] = { 1.0f, 1.594f, 2.136f, 2.296f, 2.653f };
-    const float plaque[] = { 1.0f, 1.41f, 1.732f, 2.236f, 2.646f };
+    const float plate[] = { 1.0f, 1.41f, 1.732f, 2.236f, 2.646f };
     for (int m = 0; m < kModes; ++m)
     {
         EXPECT_EQ (tarvo::modal::kMembrane[m], membrane[m]);
-        EXPECT_EQ (tarvo::modal::kPlaque[m], plaque[m]);
+        EXPECT_EQ (tarvo::modal::kPlate[m], plate[m]);
     }
 }
 
 TEST (ModalBank, TuneBlendsHarmonicSeriesIntoTheTable)
 {
-    const float* tables[] = { tarvo::modal::kMembrane, tarvo::modal::kPlaque };
+    const float* tables[] = { tarvo::modal::kMembrane, tarvo::modal::kPlate };
     for (const float* table : tables)
         for (float tune : { 0.0f, 0.5f, 1.0f })
         {
@@ -93,10 +93,10 @@ TEST (ModalBank, DampShortensHigherModes)
     {
         Bank bank = preparedBank();
         const float decay = 1.5f; // every mode's Q stays inside the clamp
-        bank.set (1000.0f, tarvo::modal::kPlaque, 1.0f, decay, c.damp, 1.0f, true);
+        bank.set (1000.0f, tarvo::modal::kPlate, 1.0f, decay, c.damp, 1.0f, true);
         for (int m = 0; m < kModes; ++m)
         {
-            const double fm = 1000.0 * tarvo::modal::kPlaque[m];
+            const double fm = 1000.0 * tarvo::modal::kPlate[m];
             const double decayOfMode = quality (bank.modes[m]) * 6.9078 / (kPi * fm);
             const double expected = decay * std::pow (c.factor, m);
             EXPECT_NEAR (decayOfMode, expected, expected * 1.0e-4) << "damp " << c.damp << " mode " << m;
@@ -189,7 +189,7 @@ TEST (ModalBank, RetuningKeepsStatesUnlessAskedToClear)
 TEST (ModalBank, ProcessSumsWeightedBandPassOutputs)
 {
     Bank bank = preparedBank();
-    bank.set (220.0f, tarvo::modal::kPlaque, 0.7f, 0.4f, 0.3f, 0.5f, true);
+    bank.set (220.0f, tarvo::modal::kPlate, 0.7f, 0.4f, 0.3f, 0.5f, true);
     tarvo::dsp::Svf copies[kModes];
     for (int m = 0; m < kModes; ++m)
         copies[m] = bank.modes[m];

@@ -70,7 +70,7 @@ std::vector<float> sine (int n, float amplitude, double frequency, double rate =
 std::vector<float> feed (NbBase& m, const std::vector<float>& in)
 {
     std::vector<float> out (in.size(), 0.0f);
-    m.setEntree (in.data(), static_cast<int> (in.size()));
+    m.setInput (in.data(), static_cast<int> (in.size()));
     if (m.isActive())
         m.process (out.data(), static_cast<int> (in.size()));
     return out;
@@ -103,7 +103,7 @@ TEST_P (NeighbourMachines, GoesInactiveExactlyTheHoldLengthAfterTheLastSignal)
     for (int i = 0; i < 10 * static_cast<int> (kRate) && ended < 0; ++i)
     {
         float y = 0.0f;
-        m->setEntree (&zero, 1);
+        m->setInput (&zero, 1);
         m->process (&y, 1);
         if (std::abs (zero) + std::abs (y) > NbBase::kSignalThreshold)
             last = i;
@@ -121,28 +121,28 @@ TEST_P (NeighbourMachines, APeakOfOneMillionthDoesNotRearm)
     for (size_t i = 0; i < faint.size(); i += 2)
         faint[i] = (i % 4 == 0 ? 1.0e-6f : -1.0e-6f);
 
-    m->setEntree (faint.data(), static_cast<int> (faint.size()));
+    m->setInput (faint.data(), static_cast<int> (faint.size()));
     EXPECT_FALSE (m->isActive());
 
     faint[7] = 2.0e-6f;
-    m->setEntree (faint.data(), static_cast<int> (faint.size()));
+    m->setInput (faint.data(), static_cast<int> (faint.size()));
     EXPECT_TRUE (m->isActive());
 }
 
 TEST_P (NeighbourMachines, MissingOrShortBlocksReadAsSilence)
 {
     auto m = prepared (GetParam());
-    m->setEntree (nullptr, 64);
-    m->setEntree (nullptr, 0);
+    m->setInput (nullptr, 64);
+    m->setInput (nullptr, 0);
     EXPECT_FALSE (m->isActive());
 
     // A short block arms the machine; the samples beyond it are silence, not stale memory.
     std::vector<float> in = sine (64, 0.5f, 440.0);
-    m->setEntree (in.data(), 16);
+    m->setInput (in.data(), 16);
     std::vector<float> out (64, 0.0f);
     m->process (out.data(), 64);
     EXPECT_TRUE (tarvo::test::allFinite (out));
-    EXPECT_TRUE (m->voisine());
+    EXPECT_TRUE (m->isNeighbour());
 }
 
 TEST_P (NeighbourMachines, StaysFiniteOnSilenceLoudnessAndTrigs)
@@ -202,7 +202,7 @@ TEST (NbComb, ProcessBeforePrepareAddsNothing)
     tarvo::NbComb comb;
     std::vector<float> in = sine (64, 0.5f, 440.0);
     std::vector<float> out (64, 0.0f);
-    comb.setEntree (in.data(), 64);
+    comb.setInput (in.data(), 64);
     comb.process (out.data(), 64);
     EXPECT_EQ (tarvo::test::peak (out), 0.0f);
 }
@@ -299,14 +299,14 @@ TEST (NbFollowingFilters, FollowTheNeighbourOnlyWhileFollowIsOn)
     tarvo::NbSvf svf;
     for (NbBase* m : std::initializer_list<NbBase*> { &ladder, &svf })
     {
-        EXPECT_TRUE (m->suitLesNotes());
+        EXPECT_TRUE (m->followsNotes());
         m->setParam (7, 0.49f);
-        EXPECT_FALSE (m->suitLesNotes());
+        EXPECT_FALSE (m->followsNotes());
         m->setParam (7, 0.5f);
-        EXPECT_TRUE (m->suitLesNotes());
+        EXPECT_TRUE (m->followsNotes());
     }
-    EXPECT_FALSE (tarvo::NbComb().suitLesNotes());
-    EXPECT_FALSE (tarvo::NbComp().suitLesNotes());
+    EXPECT_FALSE (tarvo::NbComb().followsNotes());
+    EXPECT_FALSE (tarvo::NbComp().followsNotes());
 }
 
 // A trig opens the cut-off by the envelope: the high part of the neighbour passes louder.

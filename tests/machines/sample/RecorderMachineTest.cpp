@@ -11,7 +11,7 @@ namespace
 {
 enum Param { MainLevel, MainBalance, InputLevel, InputBalance, Source, Destination, Length, Rate };
 
-DemandePrise requestAfter (int param, float value, double tempo = 120.0)
+TakeRequest requestAfter (int param, float value, double tempo = 120.0)
 {
     RmRec m;
     m.prepare (48000.0, 512);
@@ -19,8 +19,8 @@ DemandePrise requestAfter (int param, float value, double tempo = 120.0)
         m.setParam (param, value);
     m.setTempo (tempo);
     m.trigger (1.0f);
-    DemandePrise out;
-    EXPECT_TRUE (m.prendreDemandePrise (out));
+    TakeRequest out;
+    EXPECT_TRUE (m.collectTakeRequest (out));
     return out;
 }
 } // namespace
@@ -46,7 +46,7 @@ TEST (RecorderMachine, EachParameterShapesItsField)
         int param;
         float value;
         double tempo;
-        DemandePrise expected;
+        TakeRequest expected;
     };
     const Case kCases[] = {
         { MainLevel, 0.0f, 120.0, { -1, -1, 0.0f, 0.0f, 0.0f, 0.0f, 2.0, 1 } },      // OFF
@@ -83,24 +83,24 @@ TEST (RecorderMachine, HandsEachRequestOverOnceAndNeverSounds)
 {
     RmRec m;
     m.prepare (48000.0, 512);
-    DemandePrise out;
+    TakeRequest out;
     out.source = 9;
-    EXPECT_FALSE (m.prendreDemandePrise (out));
+    EXPECT_FALSE (m.collectTakeRequest (out));
     EXPECT_EQ (out.source, 9) << "nothing pending leaves the request alone";
 
     m.trigger (1.0f);
     m.setParam (Source, 1.0f);
     m.trigger (1.0f); // replaces the first
-    ASSERT_TRUE (m.prendreDemandePrise (out));
+    ASSERT_TRUE (m.collectTakeRequest (out));
     EXPECT_EQ (out.source, 15);
-    EXPECT_FALSE (m.prendreDemandePrise (out));
+    EXPECT_FALSE (m.collectTakeRequest (out));
 
     m.trigger (1.0f);
     m.reset();
-    EXPECT_FALSE (m.prendreDemandePrise (out)) << "reset drops a pending request";
+    EXPECT_FALSE (m.collectTakeRequest (out)) << "reset drops a pending request";
     m.trigger (1.0f);
     m.prepare (48000.0, 512);
-    EXPECT_FALSE (m.prendreDemandePrise (out));
+    EXPECT_FALSE (m.collectTakeRequest (out));
 
     EXPECT_FALSE (m.isActive());
     float y = 0.0f;

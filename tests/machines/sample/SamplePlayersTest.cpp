@@ -70,12 +70,12 @@ TEST (SamplePlayers, WithoutASampleTheyPlayAnEightyMillisecondSine)
         m->setParam (Pitch, pitchOf (c.semitones));
         m->setParam (Hold, 1.0f); // hold, decay and retrigs do not touch the sine
         m->setParam (Retrig, 1.0f);
-        m->setGamme (c.scale, c.key);
+        m->setScale (c.scale, c.key);
         const auto note = playNote (*m, 1.0f, 100000);
         ASSERT_TRUE (note.ended);
         EXPECT_EQ (note.samples.size(), (size_t) (0.08 * kRate));
         EXPECT_NEAR (zeroCrossingFrequency (note.samples, kRate), c.hertz, c.hertz * 1e-3);
-        EXPECT_EQ (m->positionLecture(), -1.0f);
+        EXPECT_EQ (m->playPosition(), -1.0f);
     }
 }
 
@@ -98,8 +98,8 @@ TEST (SamplePlayers, StartAboveEndPlaysBackwardsAndALoopWrapsToItsUpperEnd)
     EXPECT_FALSE (looped.ended);
     EXPECT_FLOAT_EQ (looped.samples[101], kGain);
     EXPECT_FLOAT_EQ (looped.samples[202], kGain);
-    EXPECT_TRUE (loop->sansFin()) << "a loop with its decay at INF never ends";
-    EXPECT_FALSE (once->sansFin());
+    EXPECT_TRUE (loop->isEndless()) << "a loop with its decay at INF never ends";
+    EXPECT_FALSE (once->isEndless());
 }
 
 TEST (SamplePlayers, ALoopRegionOfOneFrameOrLessDoesNotLoop)
@@ -134,14 +134,14 @@ TEST (SamplePlayers, PendingRetrigsWaitInSilenceAndRestartTheNote)
     auto endless = player<RmPlay> (kRate, constant (6000, 0.5f));
     endless->setParam (Retrig, 1.0f);
     endless->trigger (1.0f);
-    EXPECT_TRUE (endless->sansFin());
+    EXPECT_TRUE (endless->isEndless());
     const auto later = playNote (*endless, 1.0f, 200000);
     EXPECT_FALSE (later.ended);
     EXPECT_FLOAT_EQ (later.samples[199999 / 12000 * 12000 - 1], 0.45f);
 
     endless->setParam (RetrigTime, 0.0f); // no interval: no retrigs
     endless->trigger (1.0f);
-    EXPECT_FALSE (endless->sansFin());
+    EXPECT_FALSE (endless->isEndless());
 }
 
 TEST (SamplePlayers, HoldLastsItsStepsAtTheTempoThenTheDecayEndsTheNote)
@@ -237,10 +237,10 @@ TEST (SamplePlayers, PlaybackSpeedFollowsRatesPitchAndTheScaleAroundTheRootNote)
         SCOPED_TRACE (c.speed);
         auto m = player<RmPlay> (48000.0, ramp (100001, c.sampleRate, c.rootNote));
         setParams (*m, { pitchOf (c.semitones), kInf });
-        m->setGamme (c.scale, 0);
-        EXPECT_EQ (m->positionLecture(), -1.0f) << "inactive";
+        m->setScale (c.scale, 0);
+        EXPECT_EQ (m->playPosition(), -1.0f) << "inactive";
         playNote (*m, 1.0f, 120);
-        EXPECT_NEAR (m->positionLecture(), 120.0 * c.speed / 100000.0, 1e-6);
+        EXPECT_NEAR (m->playPosition(), 120.0 * c.speed / 100000.0, 1e-6);
     }
 }
 
@@ -252,7 +252,7 @@ TEST (SamplePlayers, ResetSilencesAtOnce)
     ASSERT_TRUE (m->isActive());
     m->reset();
     EXPECT_FALSE (m->isActive());
-    EXPECT_FALSE (m->sansFin());
+    EXPECT_FALSE (m->isEndless());
     float y = 0.0f;
     m->process (&y, 1);
     EXPECT_EQ (y, 0.0f);

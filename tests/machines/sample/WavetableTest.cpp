@@ -58,12 +58,12 @@ TEST (WavetableBuilder, FrameCountFollowsTheSampleLength)
     for (const auto& c : kCases)
     {
         const auto sample = sampleOf (square (c.frames, 100));
-        const auto tables = RmWave::construire (sample.get());
+        const auto tables = RmWave::buildTables (sample.get());
         EXPECT_EQ (tables->frameCount, c.tableFrames) << c.frames;
         for (const auto& level : tables->levels)
             EXPECT_EQ (level.size(), (size_t) c.tableFrames * kN) << c.frames;
     }
-    EXPECT_EQ (RmWave::construire (nullptr)->frameCount, 1);
+    EXPECT_EQ (RmWave::buildTables (nullptr)->frameCount, 1);
 }
 
 TEST (WavetableBuilder, NoSampleOrOneFrameGivesASineCycle)
@@ -71,7 +71,7 @@ TEST (WavetableBuilder, NoSampleOrOneFrameGivesASineCycle)
     const SampleRef oneFrame = sampleOf ({ 0.7f });
     for (const SampleData* s : { (const SampleData*) nullptr, oneFrame.get() })
     {
-        const auto tables = RmWave::construire (s);
+        const auto tables = RmWave::buildTables (s);
         for (int level = 0; level < RmWave::kLevels; ++level)
             for (int i = 0; i < kN; i += 64)
                 ASSERT_NEAR (tables->levels[(size_t) level][(size_t) i], std::sin (2.0 * kPi * i / kN), 1e-4)
@@ -86,7 +86,7 @@ TEST (WavetableBuilder, AShortSampleIsStretchedCyclicallyOverOneFrame)
     std::vector<float> src (1024);
     for (int i = 0; i < 1024; ++i)
         src[(size_t) i] = std::sin (2.0f * (float) kPi * (float) i / 1024.0f) + 0.25f * (i == 1023 ? 1.0f : 0.0f);
-    const auto tables = RmWave::construire (sampleOf (src).get());
+    const auto tables = RmWave::buildTables (sampleOf (src).get());
     const auto& level0 = tables->levels[0];
 
     // Rebuild the expectation: stretch, remove the mean, normalise.
@@ -114,7 +114,7 @@ TEST (WavetableBuilder, FramesLoseTheirOffsetAndKeepTheirRelativeLevels)
         v += 0.3f;
     const auto quiet = square (kN, 64, 0.4f);
     frames.insert (frames.end(), quiet.begin(), quiet.end());
-    const auto tables = RmWave::construire (sampleOf (frames).get());
+    const auto tables = RmWave::buildTables (sampleOf (frames).get());
     ASSERT_EQ (tables->frameCount, 2);
 
     for (int level = 0; level < RmWave::kLevels; ++level)
@@ -130,7 +130,7 @@ TEST (WavetableBuilder, FramesLoseTheirOffsetAndKeepTheirRelativeLevels)
     EXPECT_NEAR (level0[0], 1.0f, 1e-4);
     EXPECT_NEAR (level0[kN], 0.5f, 1e-4);
 
-    const auto silent = RmWave::construire (sampleOf (std::vector<float> (3000, 0.0f)).get());
+    const auto silent = RmWave::buildTables (sampleOf (std::vector<float> (3000, 0.0f)).get());
     for (const auto& level : silent->levels)
         EXPECT_EQ (peakOf (level), 0.0f);
 }
@@ -138,7 +138,7 @@ TEST (WavetableBuilder, FramesLoseTheirOffsetAndKeepTheirRelativeLevels)
 TEST (WavetableBuilder, EachLevelKeepsOnlyItsHarmonics)
 {
     // One cycle of a square per frame: odd harmonics 1, 3, 5 ... 1023.
-    const auto tables = RmWave::construire (sampleOf (square (kN, kN)).get());
+    const auto tables = RmWave::buildTables (sampleOf (square (kN, kN)).get());
     for (int level = 0; level < RmWave::kLevels; ++level)
     {
         const float* frame = tables->levels[(size_t) level].data();

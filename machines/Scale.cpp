@@ -1,0 +1,64 @@
+#include "machines/Scale.h"
+
+#include <cmath>
+
+namespace tarvo::scale
+{
+namespace
+{
+struct Scale
+{
+    const char* name;
+    int degrees[kDegreeRow];
+};
+
+constexpr Scale kScales[kScaleCount] = {
+    { "Off", { -1 } },
+    { "Chromatic", { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -1 } },
+    { "Major", { 0, 2, 4, 5, 7, 9, 11, -1 } },
+    { "Minor", { 0, 2, 3, 5, 7, 8, 10, -1 } },
+    { "Dorian", { 0, 2, 3, 5, 7, 9, 10, -1 } },
+    { "Phrygian", { 0, 1, 3, 5, 7, 8, 10, -1 } },
+    { "Mixolydian", { 0, 2, 4, 5, 7, 9, 10, -1 } },
+    { "Harmonic minor", { 0, 2, 3, 5, 7, 8, 11, -1 } },
+    { "Minor pentatonic", { 0, 3, 5, 7, 10, -1 } },
+    { "Major pentatonic", { 0, 2, 4, 7, 9, -1 } },
+    { "Blues", { 0, 3, 5, 6, 7, 10, -1 } },
+};
+
+// Tried in this order when a note is off the scale: downward wins a tie.
+constexpr int kOffsets[] = { -1, 1, -2, 2, -3, 3, -4, 4, -5, 5, -6, 6 };
+
+bool inRange (int scale) { return scale >= 0 && scale < kScaleCount; }
+
+int pitchClass (int n) { return ((n % 12) + 12) % 12; }
+
+bool isDegree (int scale, int pitch)
+{
+    for (const int* d = degrees (scale); *d >= 0; ++d)
+        if (*d == pitch)
+            return true;
+    return false;
+}
+} // namespace
+
+const char* name (int scale) { return inRange (scale) ? kScales[scale].name : ""; }
+
+const int* degrees (int scale) { return kScales[inRange (scale) ? scale : 0].degrees; }
+
+float snap (float x, int scale, int key, int root)
+{
+    if (scale < 1 || scale >= kScaleCount)
+        return x;
+
+    const int r = static_cast<int> (std::round (x));
+    const int degree = pitchClass (root + r - key);
+    if (isDegree (scale, degree))
+        return static_cast<float> (r);
+
+    for (int offset : kOffsets)
+        if (isDegree (scale, pitchClass (degree + offset)))
+            return static_cast<float> (r + offset);
+    return static_cast<float> (r);
+}
+} // namespace tarvo::scale
