@@ -1,6 +1,6 @@
 #include "ui/editor/SkinEditor.h"
 
-namespace tarvo::ui::perso
+namespace tarvo::ui::panel
 {
 SkinEditor::SkinEditor (TarvoAudioProcessor& p)
     : juce::AudioProcessorEditor (p), midiLearn (p.getMidiLearn()), parameters (p)
@@ -24,12 +24,12 @@ void SkinEditor::resized()
 void SkinEditor::midiCommand (int, tarvo::MidiGesture, int) {}
 
 void SkinEditor::midiKnob (int, float) {}
-} // namespace tarvo::ui::perso
+} // namespace tarvo::ui::panel
 
 // The processor's editor is made here, with the editor.
 juce::AudioProcessorEditor* TarvoAudioProcessor::createEditor()
 {
     if (wrapperType == wrapperType_Standalone)
         getPresets().loadLastOnce();
-    return new tarvo::ui::perso::SkinEditor (*this);
+    return new tarvo::ui::panel::SkinEditor (*this);
 }

@@ -5,7 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace tarvo::ui::perso
+namespace tarvo::ui::panel
 {
 // The editor window in its minimal form: the framework's generic parameter
 // view at the panel's opening size. It executes learned MIDI commands for the
@@ -26,4 +26,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinEditor)
 };
-} // namespace tarvo::ui::perso
+} // namespace tarvo::ui::panel
