@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
     void serviceChain (bool songMode);
     const std::vector<int>& chain() const noexcept { return chainEntries; }
 
+    // Every edit of a pattern counts here, so the edit hash sees edits of any pattern.
+    void markEdited (int p) noexcept { ++revisions[(size_t) clamp (p)]; }
+    std::uint32_t revision (int p) const noexcept { return revisions[(size_t) clamp (p)]; }
+
     // "A01" .. "H16".
     static juce::String patternName (int p);
     // The pending pattern (which == -2), a given pattern, or the current one.
@@ -89,6 +94,7 @@ public:
 private:
     seq::Sequencer& sequencer;
     std::array<seq::Pattern, kPatterns> patterns {};
+    std::array<std::uint32_t, kPatterns> revisions {};
     int currentPattern = 0;
     int pendingPattern = -1;
     bool jumpNext = false;
