@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace tarvo
@@ -73,6 +74,11 @@ public:
     void serviceChain (bool songMode);
     const std::vector<int>& chain() const noexcept { return chainEntries; }
 
+    // Held by every edit of the patterns' content and by the state's writers and
+    // readers, so a host saving or restoring on its own thread never sees half an
+    // edit. Never taken on the audio thread, which only sees copies.
+    std::recursive_mutex& editLock() noexcept { return editMutex; }
+
     // Every edit of a pattern counts here, so the edit hash sees edits of any pattern.
     void markEdited (int p) noexcept { ++revisions[(size_t) clamp (p)]; }
     std::uint32_t revision (int p) const noexcept { return revisions[(size_t) clamp (p)]; }
@@ -95,6 +101,7 @@ private:
     seq::Sequencer& sequencer;
     std::array<seq::Pattern, kPatterns> patterns {};
     std::array<std::uint32_t, kPatterns> revisions {};
+    std::recursive_mutex editMutex;
     int currentPattern = 0;
     int pendingPattern = -1;
     bool jumpNext = false;
