@@ -2,6 +2,7 @@
 
 #include "editing/StepEdits.h"
 
+#include <array>
 #include <cstring>
 #include <mutex>
 
@@ -63,11 +64,20 @@ bool LiveCapture::recordStep (int track, const LiveRequests::Caught& caught)
 
 void LiveCapture::applyRecordedSteps()
 {
+    std::array<LiveRequests::Caught, LiveRequests::kTracks> caught;
+    bool any = false;
+    for (int t = 0; t < LiveRequests::kTracks; ++t)
+    {
+        caught[(size_t) t] = live.takeCaught (t);
+        any = any || caught[(size_t) t].packedStep >= 0;
+    }
+    if (! any)
+        return;
     const std::lock_guard<std::recursive_mutex> hold (bank.editLock());
     bool written = false;
     for (int t = 0; t < LiveRequests::kTracks; ++t)
-        if (const auto caught = live.takeCaught (t); caught.packedStep >= 0)
-            written = recordStep (t, caught) || written;
+        if (caught[(size_t) t].packedStep >= 0)
+            written = recordStep (t, caught[(size_t) t]) || written;
     if (written)
         finishEdit();
 }
