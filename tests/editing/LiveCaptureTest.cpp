@@ -1,167 +1,126 @@
-// Live capture alone on a bank, the live requests and the MIDI input: recorded
-// steps land in the pattern they were played from, pad presses toggle steps.
-#include "editing/LiveCapture.h"
-#include "engine/MachineChoice.h"
-#include "machines/MachineRegistry.h"
-#include "machines/ParamTreeHost.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-
-using namespace tarvo;
+// What the tick makes of caught steps and pad presses.
+#include "editing/EditingRig.h"
 
 namespace
 {
-constexpr int kBlock = 512;
-constexpr int kSamplesPerStep = 6000; // 120 BPM at 48 kHz
+using tarvo::test::EditingTest;
 
-struct CaptureRig
+int packed (int pattern, int step)
 {
-    ParamTreeHost host;
-    Kit kit;
-    seq::Sequencer sequencer;
-    MachineChoice machines { host.tree, host.requested, kit, sequencer };
-    PatternBank bank { sequencer };
-    LiveRequests live;
-    MidiInput midi { kit };
-    PanelState panel;
-    LiveCapture capture { bank, live, midi, panel };
-    int rendered = 0;
-
-    CaptureRig()
-    {
-        sequencer.prepare (48000.0, kBlock);
-        bank.push();
-        block();
-    }
-
-    void block()
-    {
-        sequencer.process (seq::PlayHeadState {}, kBlock, true, 120.0, 50.0);
-        rendered += kBlock;
-    }
-
-    // Plays bank pattern p from its start until just past step `step`.
-    void playPatternTo (int p, int step)
-    {
-        sequencer.runRequest.store (true);
-        bank.select (p);
-        rendered = 0;
-        while (rendered < step * kSamplesPerStep + kBlock / 2)
-            block();
-    }
-
-    // Clears the install slot, so a later push shows.
-    void settle() { block(); }
-};
-
-int pitchedMachine (int* index)
-{
-    for (int m = 0; m < MachineRegistry::count(); ++m)
-    {
-        const auto& layout = MachineRegistry::get (m).layout;
-        for (int p = 0; p < layout.count; ++p)
-            if (layout.specs[p].id != nullptr && std::strcmp (layout.specs[p].id, "pitch") == 0)
-            {
-                *index = p;
-                return m;
-            }
-    }
-    return -1;
+    return (pattern + 2) * 256 + step;
 }
 } // namespace
 
-TEST (LiveCapture, RecordedStepIsSwitchedOnWithItsPitchLockInThePatternItWasPlayedFrom)
+TEST_F (EditingTest, ARecordedStepLandsInThePatternItWasPlayedFromWithItsLock)
 {
-    for (const bool editingAnother : { false, true })
-    {
-        SCOPED_TRACE (editingAnother ? "editing another pattern" : "editing the playing pattern");
-        const auto rig = std::make_unique<CaptureRig>();
-        int pitch = -1;
-        const int machine = pitchedMachine (&pitch);
-        ASSERT_GE (machine, 0);
-        rig->machines.setWithoutDefaults (2, machine);
+    r.bank.pattern (3).tracks[6].steps[4].velocity = 0.3f;
+    r.live.catchLock (6, 2, 0.7f);
+    r.live.catchPackedStep (6, packed (3, 4));
+    r.capture.applyRecordedSteps();
 
-        rig->playPatternTo (5, 3);
-        rig->live.catchStep (rig->sequencer, 2);
-        rig->live.catchKeyboardPitch (rig->machines, 2, 0.0f);
-        rig->live.catchStep (rig->sequencer, 9); // a step without a lock
-        if (editingAnother)
-            rig->bank.setCurrentIndex (9);
-        rig->settle();
-
-        rig->capture.applyRecordedSteps();
-        const auto& recorded = rig->bank.pattern (5).tracks[2].steps[3];
-        EXPECT_EQ (recorded.trig, 1);
-        ASSERT_NE (recorded.lockFor (pitch), nullptr);
-        EXPECT_FLOAT_EQ (*recorded.lockFor (pitch), MachineRegistry::get (machine).layout.specs[pitch].defaultValue);
-        EXPECT_EQ (rig->bank.pattern (5).tracks[9].steps[3].trig, 1);
-        EXPECT_EQ (rig->bank.pattern (5).tracks[9].steps[3].lockCount, 0);
-        EXPECT_EQ (rig->bank.pattern (9).tracks[2].steps[3].trig, 0);
-        EXPECT_EQ (rig->sequencer.installPending(), ! editingAnother) << "only an edit of the current pattern is handed over";
-
-        rig->settle();
-        rig->bank.pattern (5).tracks[2].steps[3].trig = 0;
-        rig->capture.applyRecordedSteps();
-        EXPECT_EQ (rig->bank.pattern (5).tracks[2].steps[3].trig, 0) << "a caught step is applied once";
-        EXPECT_FALSE (rig->sequencer.installPending());
-    }
+    const auto& s = r.bank.pattern (3).tracks[6].steps[4];
+    EXPECT_EQ (s.trig, 1);
+    EXPECT_FLOAT_EQ (s.velocity, 0.3f) << "the stored velocity stays";
+    ASSERT_NE (s.lockFor (2), nullptr);
+    EXPECT_FLOAT_EQ (*s.lockFor (2), 0.7f);
+    EXPECT_EQ (r.bank.revision (3), 1u);
+    EXPECT_EQ (r.bank.revision (0), 0u);
+    EXPECT_EQ (r.stored, 1);
+    EXPECT_TRUE (r.sequencer.installPending());
 }
 
-TEST (LiveCapture, PadPressesToggleStepsOfTheSelectedTrackOnTheShownPage)
+TEST_F (EditingTest, ARecordedStepNeverExtendsATrackAndItsLockIsDropped)
 {
-    struct Case
-    {
-        int stepPage;
-        int firstStep;
+    r.live.catchLock (1, 0, 0.4f);
+    r.live.catchPackedStep (1, packed (0, 30));
+    r.capture.applyRecordedSteps();
+    EXPECT_EQ (r.step (1, 30).trig, 0);
+    EXPECT_EQ (r.track (1).length, 16);
+    EXPECT_EQ (r.stored, 0);
+    EXPECT_FALSE (r.sequencer.installPending());
+
+    r.live.catchPackedStep (1, packed (0, 3));
+    r.capture.applyRecordedSteps();
+    EXPECT_EQ (r.step (1, 3).trig, 1);
+    EXPECT_EQ (r.step (1, 3).lockCount, 0) << "the dropped lock does not come back";
+}
+
+TEST_F (EditingTest, ALockIsTakenOnlyWithItsStep)
+{
+    r.live.catchLock (2, 1, 0.6f); // the step is still on its way
+    r.capture.applyRecordedSteps();
+    r.live.catchPackedStep (2, packed (0, 5));
+    r.capture.applyRecordedSteps();
+    ASSERT_NE (r.step (2, 5).lockFor (1), nullptr);
+    EXPECT_FLOAT_EQ (*r.step (2, 5).lockFor (1), 0.6f);
+}
+
+TEST_F (EditingTest, AFullStepKeepsItsTrigAndRefusesTheRecordedLock)
+{
+    r.fillLocks (r.step (0, 2));
+    r.live.catchLock (0, 20, 0.1f);
+    r.live.catchPackedStep (0, packed (0, 2));
+    r.capture.applyRecordedSteps();
+    EXPECT_EQ (r.step (0, 2).trig, 1);
+    EXPECT_EQ (r.step (0, 2).lockFor (20), nullptr);
+    EXPECT_EQ (r.stored, 1);
+}
+
+TEST (LiveCaptureTarget, StepsCaughtPastTheSwitchLandInThePendingPattern)
+{
+    const struct { const char* name; int queued; bool started; int packedStep; int expected; } kCases[] = {
+        { "queued, not started", 9, false, 4, 9 },
+        { "queued and started: folded first", 9, true, 4, 9 },
+        { "nothing queued", -1, false, 4, 0 },
+        { "a pattern out of range", -1, false, (200 + 2) * 256 + 4, 0 },
+        { "a named pattern", 9, false, packed (12, 4), 12 },
     };
-    for (const auto& c : { Case { 0, 0 }, Case { 1, 16 }, Case { 3, 48 }, Case { 7, 48 }, Case { -2, 0 } })
+    for (const auto& c : kCases)
     {
-        SCOPED_TRACE (c.stepPage);
-        const auto rig = std::make_unique<CaptureRig>();
-        rig->live.selectedTrack.store (4);
-        rig->panel.stepPage.store (c.stepPage);
-        rig->midi.padVelocities[0].store (500);
-        rig->midi.padVelocities[5].store (1000);
-        rig->midi.padsPressed.store ((1u << 0) | (1u << 5));
-
-        rig->capture.applyPads();
-        const auto& steps = rig->bank.current().tracks[4].steps;
-        EXPECT_EQ (steps[c.firstStep].trig, 1);
-        EXPECT_FLOAT_EQ (steps[c.firstStep].velocity, 0.5f);
-        EXPECT_EQ (steps[c.firstStep + 5].trig, 1);
-        EXPECT_FLOAT_EQ (steps[c.firstStep + 5].velocity, 1.0f);
-        EXPECT_EQ (rig->midi.padsPressed.load(), 0u);
-        EXPECT_TRUE (rig->sequencer.installPending());
-
-        rig->settle();
-        rig->midi.padsPressed.store (1u << 5);
-        rig->capture.applyPads();
-        EXPECT_EQ (steps[c.firstStep + 5].trig, 0) << "a second press switches the step off";
-        EXPECT_EQ (steps[c.firstStep].trig, 1);
+        SCOPED_TRACE (c.name);
+        auto rig = std::make_unique<tarvo::test::EditingRig>();
+        if (c.queued >= 0)
+            rig->queue (c.queued, c.started);
+        rig->live.catchPackedStep (7, c.packedStep);
+        rig->capture.applyRecordedSteps();
+        EXPECT_EQ (rig->bank.pattern (c.expected).tracks[7].steps[4].trig, 1);
+        EXPECT_EQ (rig->bank.revision (c.expected), 1u);
     }
 }
 
-TEST (LiveCapture, PadsChoosePatternsInTheShownBankAndOtherwiseChangeNothing)
+TEST_F (EditingTest, PadsToggleStepsOfTheShownPageOnTheSelectedTrack)
 {
-    const auto rig = std::make_unique<CaptureRig>();
-    rig->bank.bankShown.store (2);
-    rig->midi.padPatternSelect.store (3);
-    rig->capture.applyPads();
-    EXPECT_EQ (rig->bank.currentIndex(), 35);
-    EXPECT_EQ (rig->midi.padPatternSelect.load(), -1);
+    r.live.selectedTrack = 3;
+    r.panel.stepPage = 1;
+    r.midi.padVelocities[0] = 500;
+    r.midi.padVelocities[3] = 0;
+    r.midi.padsPressed = (1u << 0) | (1u << 3);
+    r.capture.applyPads();
 
-    rig->settle();
-    rig->capture.applyPads();
-    EXPECT_FALSE (rig->sequencer.installPending()) << "no press, no hand-over";
+    EXPECT_EQ (r.step (3, 16).trig, 1);
+    EXPECT_FLOAT_EQ (r.step (3, 16).velocity, 0.5f);
+    EXPECT_EQ (r.step (3, 19).trig, 1);
+    EXPECT_FLOAT_EQ (r.step (3, 19).velocity, 0.01f);
+    EXPECT_EQ (r.track (3).length, 20);
+    EXPECT_EQ (r.midi.padsPressed.load(), 0u);
+    EXPECT_EQ (r.bank.revision (0), 1u);
+    EXPECT_EQ (r.stored, 1);
+    EXPECT_TRUE (r.sequencer.installPending());
 
-    rig->live.selectedTrack.store (16);
-    rig->midi.padsPressed.store (1u);
-    rig->capture.applyPads();
-    EXPECT_EQ (rig->midi.padsPressed.load(), 0u) << "presses without a valid track are dropped";
-    EXPECT_FALSE (rig->sequencer.installPending());
-    for (const auto& track : rig->bank.current().tracks)
-        EXPECT_EQ (track.steps[0].trig, 0);
+    r.step (3, 19).accent = 1;
+    r.midi.padsPressed = 1u << 3;
+    r.capture.applyPads();
+    EXPECT_EQ (r.step (3, 19).trig, 0);
+    EXPECT_EQ (r.step (3, 19).accent, 0);
+}
+
+TEST_F (EditingTest, APadChoosesAPatternOfTheShownBankAndNoPressEditsNothing)
+{
+    r.bank.bankShown = 1;
+    r.midi.padPatternSelect = 3;
+    r.capture.applyPads();
+    EXPECT_EQ (r.bank.currentIndex(), 19);
+    EXPECT_EQ (r.midi.padPatternSelect.load(), -1);
+    EXPECT_EQ (r.stored, 0);
+    EXPECT_EQ (r.bank.revision (19), 0u);
 }

@@ -134,10 +134,11 @@ TEST (LiveRequests, KeyboardPitchIsCaughtAsTheTransposedPitchLock)
                            Case { 96.0f, 1.0 }, Case { -96.0f, 0.0 } })
     {
         rig->live.catchKeyboardPitch (rig->machines, 4, c.semitones);
+        rig->live.catchPackedStep (4, 512);
         const auto caught = rig->live.takeCaught (4);
         EXPECT_EQ (caught.param, pitchIndex) << c.semitones;
         EXPECT_NEAR (caught.value, c.expected, 1.0e-4) << c.semitones;
-        EXPECT_EQ (caught.packedStep, -1) << "no step was caught";
+        EXPECT_EQ (caught.packedStep, 512);
         EXPECT_EQ (rig->live.takeCaught (4).param, -1) << "taking clears the lock";
     }
 }
