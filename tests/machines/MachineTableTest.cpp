@@ -4,7 +4,10 @@
 // the per-machine exceptions live in kOverrides. The machines that read a sample run
 // twice: without one, and with a WAV fixture as track sample and in every bank slot.
 #include "machines/MachineRegistry.h"
+#include "machines/ParamLaw.h"
 #include "machines/sample/SampleHandOut.h"
+#include "tests/machines/MachineSignal.h"
+#include "tests/machines/SoundMeasures.h"
 #include "tests/machines/sample/SampleFixture.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +82,54 @@ const MachineOverride kOverrides[] = {
     { "dx_tom", 0.31 },     // 210 ms
 };
 
+// What every machine sounds like at defaults, triggered at velocity 1 at 192000 Hz
+// (a 48000 Hz host), so that a change that alters a sound fails. Peak and RMS over
+// the note at the machine rate; onset and end in ms; the dominant frequency and the
+// fundamental's offset from the "pitch" parameter in cents, both at the host rate.
+// A column a machine cannot meet by design is named, with the reason, in the last field.
+constexpr float kUnpitched = 1.0e9f;
+
+struct Fingerprint
+{
+    const char* row; // the machine id, "_with_sample" when given the fixture
+    float peak;
+    float rms;
+    float onsetMs;
+    float endMs; // 0: still sounding after kSoundSeconds
+    float dominantHz;
+    float centsOffLaw; // kUnpitched without a pitch in Hz
+    const char* excluded = ""; // "column: reason; ..."
+};
+
+#include "tests/machines/MachineFingerprints.inc"
+
+// Tolerances of the fingerprint columns: a different rounding keeps a sound, a
+// changed algorithm does not.
+constexpr double kLevelToleranceDb = 0.05;
+constexpr double kOnsetToleranceMs = 0.02;
+constexpr double kEndToleranceMs = 0.1 + 1000.0 * kBlock / kRate; // one render block
+constexpr double kFrequencyToleranceCents = 5.0;
+constexpr double kLawToleranceCents = 2.0;     // the fundamental as it stands
+constexpr double kWaveguideLawCents = 5.0;     // the waveguides: on the law
+constexpr double kOnsetLimitMs = 1.0;
+constexpr double kHostLevelToleranceDb = 1.0;
+constexpr double kSoundSeconds = 1.5;
+constexpr int kOversampling = 4;
+constexpr double kHostRates[] = { 44100.0, 48000.0, 96000.0 };
+
+const Fingerprint* fingerprintFor (const std::string& row)
+{
+    for (const auto& f : kFingerprints)
+        if (row == f.row)
+            return &f;
+    return nullptr;
+}
+
+bool excludes (const Fingerprint& f, const char* column)
+{
+    return juce::String (f.excluded).contains (juce::String (column) + ":");
+}
+
 MachineOverride overrideFor (const char* id)
 {
     for (const auto& o : kOverrides)
@@ -113,11 +164,11 @@ std::vector<TableCase> machinesWithFactory()
 }
 
 // The signal a neighbour machine hears: a 220 Hz tone for kInputSeconds, then silence.
-float inputSample (long long n)
+float inputSample (long long n, double rate)
 {
-    if (n >= static_cast<long long> (kInputSeconds * kRate))
+    if (n >= static_cast<long long> (kInputSeconds * rate))
         return 0.0f;
-    return 0.5f * static_cast<float> (std::sin (2.0 * 3.14159265358979323846 * 220.0 * static_cast<double> (n) / kRate));
+    return 0.5f * static_cast<float> (std::sin (2.0 * 3.14159265358979323846 * 220.0 * static_cast<double> (n) / rate));
 }
 
 struct Render
@@ -148,18 +199,18 @@ protected:
         return m;
     }
 
-    std::unique_ptr<Machine> prepared() const
+    std::unique_ptr<Machine> prepared (double rate = kRate) const
     {
         auto m = made();
-        m->prepare (kRate, kBlock);
+        m->prepare (rate, kBlock);
         return m;
     }
 
     // Renders up to the given seconds in blocks, stopping early once the machine has ended.
-    Render render (Machine& m, double seconds, bool keep = false) const
+    Render render (Machine& m, double seconds, bool keep = false, double rate = kRate) const
     {
         Render r;
-        const auto total = static_cast<long long> (seconds * kRate);
+        const auto total = static_cast<long long> (seconds * rate);
         std::vector<float> block (kBlock), input (kBlock);
         for (long long done = 0; done < total; done += kBlock)
         {
@@ -167,7 +218,7 @@ protected:
             if (special().needsInput)
             {
                 for (int i = 0; i < n; ++i)
-                    input[static_cast<size_t> (i)] = inputSample (done + i);
+                    input[static_cast<size_t> (i)] = inputSample (done + i, rate);
                 m.setInput (input.data(), n);
             }
             std::fill (block.begin(), block.end(), 0.0f);
@@ -181,11 +232,11 @@ protected:
             }
             if (keep)
                 r.samples.insert (r.samples.end(), block.begin(), block.begin() + n);
-            const bool inputDone = ! special().needsInput || done + n >= static_cast<long long> (kInputSeconds * kRate);
+            const bool inputDone = ! special().needsInput || done + n >= static_cast<long long> (kInputSeconds * rate);
             if (inputDone && ! m.isActive())
             {
                 r.ended = true;
-                r.endSeconds = static_cast<double> (done + n) / kRate;
+                r.endSeconds = static_cast<double> (done + n) / rate;
                 break;
             }
         }
@@ -213,6 +264,117 @@ std::string rowName (const ::testing::TestParamInfo<TableCase>& info)
     return std::string (MachineRegistry::get (info.param.row).id) + (info.param.withSample ? "_with_sample" : "");
 }
 } // namespace
+
+namespace
+{
+struct Sound
+{
+    float peak = 0.0f;
+    double rms = 0.0;
+    double onsetMs = 0.0;
+    double endMs = 0.0;
+    double dominantHz = 0.0;
+    double centsOffLaw = kUnpitched;
+    double hostLevelDb = 0.0;
+};
+
+// The measured columns as a row of the fingerprint table.
+std::string asRow (const Sound& m)
+{
+    const auto number = [] (double v, int digits) { return juce::String (v, digits).toStdString() + "f, "; };
+    return number (m.peak, 5) + number (m.rms, 6) + number (m.onsetMs, 3) + number (m.endMs, 2)
+           + number (m.dominantHz, 2)
+           + (m.centsOffLaw == kUnpitched ? std::string ("kUnpitched") : juce::String (m.centsOffLaw, 1).toStdString() + "f");
+}
+
+// The value of the machine's "pitch" parameter in Hz at its default, or 0 without one.
+double lawPitch (const ParamLayout& layout)
+{
+    for (int p = 0; p < layout.count; ++p)
+        if (std::strcmp (layout.specs[p].id, "pitch") == 0 && layout.specs[p].unit == ParamUnit::Hertz)
+            return physicalValue (layout.specs[p], layout.specs[p].defaultValue);
+    return 0.0;
+}
+} // namespace
+
+class MachineSound : public MachineTable
+{
+protected:
+    // One note at defaults, played by a voice of a host at hostRate.
+    Sound measure (double hostRate) const
+    {
+        const double rate = kOversampling * hostRate;
+        auto m = prepared (rate);
+        m->trigger (1.0f);
+        const auto r = render (*m, kSoundSeconds, true, rate);
+
+        Sound s;
+        s.peak = r.peak;
+        s.rms = test::rms (r.samples, 0, r.samples.size());
+        s.onsetMs = 1000.0 * test::onsetSeconds (r.samples, rate);
+        s.endMs = r.ended ? 1000.0 * r.endSeconds : 0.0;
+        const auto host = test::toHostRate (r.samples, kOversampling);
+        s.hostLevelDb = test::levelDb (host, hostRate);
+
+        // The spectrum of the first half second.
+        const auto headLength = static_cast<long> (std::min (host.size(), static_cast<size_t> (0.5 * hostRate)));
+        const std::vector<float> head (host.begin(), host.begin() + headLength);
+        const test::Spectrum spectrum (head, hostRate);
+        s.dominantHz = spectrum.strongest (20.0, std::min (20000.0, 0.45 * hostRate), 25.0);
+        if (const double law = lawPitch (row().layout); law > 0.0)
+        {
+            const double span = std::exp2 (200.0 / 1200.0);
+            s.centsOffLaw = test::centsFrom (law, spectrum.strongest (law / span, law * span, 2.0));
+        }
+        return s;
+    }
+
+    const Fingerprint& expected() const
+    {
+        const auto* f = fingerprintFor (rowName (::testing::TestParamInfo<TableCase> (GetParam(), 0)));
+        static const Fingerprint none { "", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, kUnpitched, "" };
+        EXPECT_NE (f, nullptr) << "no fingerprint row for " << row().id;
+        return f != nullptr ? *f : none;
+    }
+};
+
+TEST_P (MachineSound, SoundsAtItsTriggerOnItsPitchAndKeepsItsFingerprint)
+{
+    const auto& f = expected();
+    const Sound s = measure (48000.0);
+    const auto name = rowName (::testing::TestParamInfo<TableCase> (GetParam(), 0));
+    SCOPED_TRACE ("measured: { \"" + name + "\", " + asRow (s) + ", \"" + f.excluded + "\" },");
+
+    if (! excludes (f, "onset"))
+    {
+        EXPECT_LE (s.onsetMs, kOnsetLimitMs);
+    }
+    if (f.centsOffLaw != kUnpitched && ! excludes (f, "pitch"))
+    {
+        const bool waveguide = std::strncmp (row().id, "wg_", 3) == 0;
+        EXPECT_NEAR (s.centsOffLaw, waveguide ? 0.0 : f.centsOffLaw, waveguide ? kWaveguideLawCents : kLawToleranceCents);
+    }
+
+    const auto db = [] (double a, double b) { return 20.0 * std::log10 ((a + 1.0e-12) / (b + 1.0e-12)); };
+    EXPECT_NEAR (db (s.peak, f.peak), 0.0, kLevelToleranceDb);
+    EXPECT_NEAR (db (s.rms, f.rms), 0.0, kLevelToleranceDb);
+    EXPECT_NEAR (s.onsetMs, f.onsetMs, kOnsetToleranceMs);
+    EXPECT_NEAR (s.endMs, f.endMs, kEndToleranceMs);
+    EXPECT_NEAR (test::centsFrom (f.dominantHz, s.dominantHz), 0.0, kFrequencyToleranceCents);
+}
+
+TEST_P (MachineSound, LevelHoldsAcrossHostRates)
+{
+    const auto& f = expected();
+    if (excludes (f, "level"))
+        GTEST_SKIP() << f.excluded;
+    const double reference = measure (48000.0).hostLevelDb;
+    for (double host : kHostRates)
+    {
+        const double level = measure (host).hostLevelDb;
+        EXPECT_NEAR (level, reference, kHostLevelToleranceDb) << "host at " << host << " Hz: " << level - reference << " dB";
+    }
+}
 
 TEST_P (MachineTable, NewInstanceIsInactiveSilentAndReportsItsLayout)
 {
@@ -308,6 +470,7 @@ TEST_P (MachineTable, StrayParameterIndicesAreIgnored)
 }
 
 INSTANTIATE_TEST_SUITE_P (Catalogue, MachineTable, ::testing::ValuesIn (machinesWithFactory()), rowName);
+INSTANTIATE_TEST_SUITE_P (Catalogue, MachineSound, ::testing::ValuesIn (machinesWithFactory()), rowName);
 // Until the first machine class is registered the suite has no rows.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST (MachineTable);
 
