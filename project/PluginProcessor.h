@@ -34,6 +34,8 @@ class TarvoAudioProcessor : public juce::AudioProcessor, public juce::Timer
 public:
     static constexpr int kTracks = 16;
     static constexpr int kTickMs = 25;
+    // The one program hosts list.
+    static constexpr const char* kProgramName = "Default";
 
     TarvoAudioProcessor();
     ~TarvoAudioProcessor() override;
@@ -56,7 +58,7 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    const juce::String getProgramName (int) override { return kProgramName; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
