@@ -13,9 +13,9 @@ namespace tarvo
 class ToggleParameter : public juce::AudioParameterBool
 {
 public:
-    ToggleParameter (const juce::ParameterID& id, const juce::String& name, bool defaultOn,
+    ToggleParameter (const juce::ParameterID& id, const juce::String& parameterName, bool defaultOn,
                      const juce::AudioParameterBoolAttributes& attributes = {})
-        : juce::AudioParameterBool (id, name, defaultOn, attributes), state (defaultOn ? 1.0f : 0.0f)
+        : juce::AudioParameterBool (id, parameterName, defaultOn, attributes), state (defaultOn ? 1.0f : 0.0f)
     {
     }
 

@@ -65,7 +65,8 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     // The 25 ms tick (message thread): the swap pass when the worker does not
-    // run, the message-thread work list, then the undo capture.
+    // run, the message-thread work list, then the undo capture; nothing while
+    // a preparation or a state load is under way on another thread.
     void tick();
     // The message-thread work list of the tick.
     void messageThreadWork();
