@@ -1,84 +1,153 @@
 #pragma once
 
 #include "editing/MidiCommandExecutor.h"
+#include "editing/MidiCommandNames.h"
+#include "editing/MidiMessages.h"
+#include "editing/MidiPickup.h"
+#include "editing/MidiSetupXml.h"
+#include "editing/Shortcuts.h"
 #include "engine/Kit.h"
 #include "engine/MidiInput.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
 #include <functional>
-#include <map>
-#include <set>
+#include <mutex>
 
 namespace tarvo
 {
-// MIDI learn on the message thread, in its minimal form: the global MIDI-learn
-// and shortcut files (pad notes and keys only), binding a learned note or
-// controller, and handing queued commands and knob controllers to the
-// registered executor (the panel editor). The audio thread's side is MidiInput.
+// MIDI learn on the message thread: the learnable commands, arming and binding
+// learned notes and controllers, the queued commands and knob controllers
+// (handed to the registered executor, or applied here when none is), pickup,
+// the global "MidiLearn.xml" and the learned keys. The audio thread's side is
+// MidiInput. The host's state thread reads and writes the set-up through the
+// state document, under the state lock; what it shares with the message
+// thread is atomic or guarded by its own lock.
 class MidiLearn
 {
 public:
     static constexpr int kTracks = 16;
-    static constexpr int kPickups = 10;
+    static constexpr int kKnobs = MidiInput::kKnobs;
+    static constexpr int kNotes = 128;
 
-    // Soft-takeover state of one pickup target.
-    struct Pickup
+    using Links = std::array<int, kNotes>;
+
+    // The learned links and keys that a preset load or an undo step keeps.
+    struct Table
     {
-        bool caught = false;
-        bool seen = false;
-        float lastSent = 0.0f;
-        float written = 0.0f;
-        int cc = -2;
+        Links notes {}, ccs {};
+        Shortcuts::Map keys;
+    };
+
+    // What the processor applies itself when no executor is registered; wired by the owner.
+    struct Targets
+    {
+        // The parameter of a continuous "level" or "master" command, or null.
+        std::function<juce::RangedAudioParameter* (const juce::String& command)> continuousParameter;
+        // The value knob k shows now on its target (held step, pattern locks); negative when it drives nothing.
+        std::function<float (int knob, int heldStep, bool patternLocks)> knobValue;
+        // Applies a controller value 0..1 to knob k's target.
+        std::function<void (int knob, float value)> applyKnob;
     };
 
     // folder: the preset folder, where "MidiLearn.xml" and "Shortcuts.xml" live.
     MidiLearn (MidiInput& input, Kit& kit, std::function<juce::File()> folder);
 
-    // Hook wired by the owner: a learned binding changed the state's mapping.
+    // Hooks wired by the owner: writes the state's mapping; runs a change under the state lock.
     std::function<void()> mappingChanged;
+    std::function<void (const std::function<void()>&)> underStateLock;
+    Targets targets;
 
     // Construction: the default text, then the global file when present.
     void start();
-    // The global MIDI setup as the text of "MidiLearn.xml".
-    juce::String text() const;
-    void loadFile();
-    // Writes "MidiLearn.xml" when its text changed since it was last read or written.
-    void saveFileIfChanged();
-    void loadShortcuts();
 
-    // The tick: binds a learned note or controller.
+    // Commands and learning.
+    int commandIndex (const juce::String& command) { return commands.indexFor (command); }
+    juce::String commandName (int index) const { return commands.name (index); }
+    int commandCount() const { return commands.size(); }
+    void armLearning (const juce::String& command, const juce::String& label);
+    juce::String armedCommand() const;
+    void setLearnMode (bool on);
+    bool learnMode() const noexcept { return learnModeOn.load(); }
+    void forget (const juce::String& command);
+    // "NOTE n" for the lowest linked note, else "CC n", else empty.
+    juce::String linkText (const juce::String& command) const;
+    void setKnobCc (int knob, int cc);
+    void disarmAll();
+
+    // The tick.
     void serviceLearned();
-    // The tick: loads a profile for each newly seen MIDI input device.
-    void serviceProfiles();
-    // The tick: executes the queued learned commands.
     void serviceEvents();
-    // The tick: hands knob-controller values to the executor.
     void applyPendingKnobs();
+
+    // Pickup.
+    bool knobMayAct (int knob, float value, int heldStep = -1, bool patternLocks = false);
+    void knobActed (int knob, int heldStep = -1, bool patternLocks = false);
+    bool continuousMayAct (const juce::String& command, int value);
+    void continuousActed (const juce::String& command);
+    void setPickupActive (bool on);
+    bool pickupEnabled() const noexcept { return pickup.isOn(); }
+    MidiPickup& pickupRecords() noexcept { return pickup; }
+
+    // The set-up and "MidiLearn.xml".
+    MidiSetup setup() const;
+    juce::String fileText() const;
+    juce::File file() const;
+    bool loadFile();
+    // Writes "MidiLearn.xml" when its text changed (never a fresh set-up into a missing file).
+    void saveFileIfChanged();
+    // Applies a profile's set-up; the caller holds the state lock.
+    void applyProfile (const MidiSetup& profile);
+    juce::String profileName() const;
+    void setProfileName (const juce::String& name);
+
+    // Links, keys and pads.
+    Links noteLinks() const;
+    Links ccLinks() const;
+    // Stores new links, leaving an entry that changed meanwhile to its new value.
+    void storeLinks (const Links& notesBefore, const Links& notes, const Links& ccsBefore, const Links& ccs);
+    // Adds stored links to the tables, registering their commands.
+    void addLinks (const std::vector<MidiLink>& links, Links& notes, Links& ccs);
+    Table table() const;
+    void restoreTable (const Table& t);
+    int padKey (int track) const noexcept { return padKeys[(size_t) track].load(); }
+    void setPadKey (int track, int code) noexcept { padKeys[(size_t) track].store (code); }
+    bool isPadKey (int code) const noexcept;
+    std::atomic<int> reloadKey { 0 };
+
+    Shortcuts& shortcuts() noexcept { return keys; }
+    const Shortcuts& shortcuts() const noexcept { return keys; }
+    void loadShortcuts() { keys.load(); }
 
     void setExecutor (MidiCommandExecutor* e) noexcept { executor = e; }
     MidiCommandExecutor* currentExecutor() const noexcept { return executor; }
 
-    int learnMessages() const noexcept { return learnMessageCount; }
-    int padKey (int track) const noexcept { return padKeys[(size_t) track]; }
-    const std::map<juce::String, int>& shortcuts() const noexcept { return keys; }
-    bool pickupEnabled() const noexcept { return pickupOn.load(); }
+    MidiMessages& messages() noexcept { return texts; }
+    int learnMessages() const noexcept { return texts.learnCount; }
 
-private:
     MidiInput& input;
     Kit& kit;
+
+private:
+    void notifyMappingChanged();
+    void applyLearnFile (const MidiSetup& s);
+    void applyPads (const MidiSetup& s, bool withKeys);
+    void executeWithoutEditor (const MidiCommandEvent& e);
+    juce::RangedAudioParameter* continuousParameter (const juce::String& command) const;
+    float knobValue (int knob, int heldStep, bool patternLocks) const;
+
     std::function<juce::File()> folder;
-    juce::String textDefault, textLast;
-    juce::String profileName;
-    std::set<juce::String> devicesHandled;
-    std::atomic<bool> pickupOn { true };
-    std::array<Pickup, kPickups> pickups {};
-    juce::StringArray commandNames;
-    int learnMessageCount = 0, pickupMessageCount = 0;
-    std::map<juce::String, int> keys;
-    std::array<int, kTracks> padKeys {};
+    MidiCommandNames commands;
+    MidiMessages texts;
+    MidiPickup pickup { texts };
+    Shortcuts keys;
+    std::array<std::atomic<int>, kTracks> padKeys {};
+    std::atomic<bool> learnModeOn { false };
+    mutable std::mutex profileLock;
+    juce::String profile;
+    juce::String textDefault, textLast; // under the state lock
     MidiCommandExecutor* executor = nullptr;
 };
 } // namespace tarvo

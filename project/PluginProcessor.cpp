@@ -2,6 +2,7 @@
 // preparation, the host-facing operations and the 25 ms tick.
 #include "project/PluginProcessor.h"
 
+#include "editing/MidiTargets.h"
 #include "machines/MachineRegistry.h"
 #include "machines/TrackParamBinding.h"
 
@@ -88,6 +89,18 @@ void TarvoAudioProcessor::wireHooks()
     links.songMode = [this] { return song.songMode(); };
     links.mappingChanged = writeMapping;
     midiLearn.mappingChanged = writeMapping;
+    midiLearn.underStateLock = [this] (const std::function<void()>& change) {
+        const std::lock_guard<std::recursive_mutex> guard (state.lock());
+        change();
+    };
+    midiLearn.targets = tarvo::midiTargets (parameterTree, live, panel);
+    profiles.setupChange = [this] (const std::function<void()>& change) {
+        const std::lock_guard<std::recursive_mutex> guard (state.lock());
+        undo.keepCleanAcross ([&] {
+            change();
+            state.writeMapping();
+        });
+    };
 }
 
 bool TarvoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -182,7 +195,7 @@ void TarvoAudioProcessor::messageThreadWork()
     liveCapture.applyRecordedSteps();
     liveCapture.applyPads();
     midiLearn.serviceLearned();
-    midiLearn.serviceProfiles();
+    profiles.service();
     midiLearn.serviceEvents();
     links.applySwitch();
     transport.applyReceived();

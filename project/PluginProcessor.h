@@ -3,6 +3,8 @@
 #include "editing/Clipboard.h"
 #include "editing/LiveCapture.h"
 #include "editing/MidiLearn.h"
+#include "editing/MidiDevices.h"
+#include "editing/MidiProfiles.h"
 #include "editing/PanelState.h"
 #include "editing/PatternEditing.h"
 #include "editing/SongPlayback.h"
@@ -92,6 +94,7 @@ public:
     tarvo::PanelState& getPanel() noexcept { return panel; }
     tarvo::Clipboard& getClipboard() noexcept { return clipboard; }
     tarvo::MidiLearn& getMidiLearn() noexcept { return midiLearn; }
+    tarvo::MidiProfiles& getMidiProfiles() noexcept { return profiles; }
     tarvo::LiveCapture& getLiveCapture() noexcept { return liveCapture; }
     tarvo::PatternEditing& getPatternEditing() noexcept { return editing; }
     tarvo::Transport& getTransport() noexcept { return transport; }
@@ -125,6 +128,7 @@ private:
     tarvo::PanelState panel;
     tarvo::Clipboard clipboard;
     tarvo::MidiLearn midiLearn { midiInput, kit, [] { return tarvo::PresetLibrary::folder(); } };
+    tarvo::MidiProfiles profiles { midiLearn, [] { return tarvo::PresetLibrary::folder(); }, korvel::midiDevicesSeen };
     tarvo::LiveCapture liveCapture { bank, live, midiInput, panel };
     tarvo::PatternEditing editing { bank, live, panel, parameterTree };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };

@@ -1,5 +1,7 @@
 #include "project/StateDocument.h"
 
+#include "editing/MidiMapping.h"
+
 namespace tarvo
 {
 namespace
@@ -26,8 +28,7 @@ void StateDocument::writeMapping()
 {
     const std::lock_guard<std::recursive_mutex> guard (stateLock);
     auto mapping = parameters.state.getOrCreateChildWithName (kMapping, nullptr);
-    for (int t = 0; t < Kit::kTracks; ++t)
-        mapping.setProperty ("note" + juce::String (t), parts.kit.noteOfSlot (t), nullptr);
+    writeMidiMapping (mapping, parts.midiLearn);
     mapping.setProperty ("extended", parts.live.locksOn.load() ? 1 : 0, nullptr);
     mapping.setProperty ("patmode", (int) parts.bank.mode(), nullptr);
     setOrRemove (mapping, "link", parts.links.instanceLinkOn());
@@ -41,15 +42,13 @@ void StateDocument::readMapping()
 {
     const std::lock_guard<std::recursive_mutex> guard (stateLock);
     const auto mapping = parameters.state.getChildWithName (kMapping);
-    for (int t = 0; t < Kit::kTracks; ++t)
-        if (const auto key = "note" + juce::String (t); mapping.hasProperty (key))
-            parts.kit.setNote (t, juce::jlimit (0, 127, (int) mapping.getProperty (key)));
     parts.live.locksOn.store (flag (mapping, "extended", true));
     parts.bank.restoreMode ((int) mapping.getProperty ("patmode", 0) > 0 ? PatternBank::SEQ : PatternBank::JUMP);
     parts.links.restoreInstanceLink (flag (mapping, "link", false));
     parts.live.lfoOn.store (flag (mapping, "lfo", false));
     parts.live.fxOn.store (flag (mapping, "fx", false));
     parts.links.restoreAbletonLink (flag (mapping, "abl", false));
+    readMidiMapping (mapping, parts.midiLearn);
 }
 
 void StateDocument::readPatterns() {}

@@ -107,4 +107,18 @@ void UndoHistory::tick()
         captureSnapshot();
     }
 }
+
+void UndoHistory::keepCleanAcross (const std::function<void()>& change)
+{
+    const bool wasClean = ! isModified && liveEditHash == savedEditHash;
+    change();
+    const auto h = editHash();
+    if (wasClean)
+    {
+        savedEditHash = snapshotHash = h;
+        stableTicks = -1;
+    }
+    isModified = h != savedEditHash;
+    liveEditHash = h;
+}
 } // namespace tarvo

@@ -10,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tarvo
@@ -44,6 +45,8 @@ public:
     void start();
     // The tick: a snapshot 16 quiet ticks after the last change.
     void tick();
+    // Runs a change of the MIDI set-up: a clean state stays clean and gains no undo step.
+    void keepCleanAcross (const std::function<void()>& change);
 
     bool modified() const noexcept { return isModified; }
     const std::vector<juce::MemoryBlock>& snapshots() const noexcept { return history; }

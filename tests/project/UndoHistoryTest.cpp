@@ -96,9 +96,15 @@ TEST (UndoHistory, CaptureAppendsOnlyChangedStatesAndKeepsTheNewest64)
     }
     ASSERT_EQ (undo.snapshots().size(), UndoHistory::kMaxSnapshots);
 
-    const auto other = std::make_unique<StateParts>();
-    other->load (undo.snapshots().front());
-    EXPECT_EQ (other->kit.noteOfSlot (0), 7) << "the oldest kept is the 7th edit";
-    other->load (undo.snapshots().back());
-    EXPECT_EQ (other->kit.noteOfSlot (0), 70);
+    // Pad notes live in the global "MidiLearn.xml" too, which wins over a loaded
+    // state once it exists: each snapshot is read by an instance without it.
+    const auto padNoteIn = [] (const juce::MemoryBlock& snapshot) {
+        const auto reader = std::make_unique<StateParts>();
+        reader->folder = reader->folder.getSiblingFile ("reader-presets");
+        reader->folder.getChildFile ("MidiLearn.xml").deleteFile();
+        reader->load (snapshot);
+        return reader->kit.noteOfSlot (0);
+    };
+    EXPECT_EQ (padNoteIn (undo.snapshots().front()), 7) << "the oldest kept is the 7th edit";
+    EXPECT_EQ (padNoteIn (undo.snapshots().back()), 70);
 }

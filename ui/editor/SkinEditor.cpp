@@ -21,7 +21,7 @@ void SkinEditor::resized()
     parameters.setBounds (getLocalBounds());
 }
 
-void SkinEditor::midiCommand (int, tarvo::MidiGesture, int) {}
+void SkinEditor::midiCommand (const juce::String&, tarvo::MidiGesture, int) {}
 
 void SkinEditor::midiKnob (int, float) {}
 } // namespace tarvo::ui::panel

@@ -17,7 +17,7 @@ public:
     ~SkinEditor() override;
 
     void resized() override;
-    void midiCommand (int command, tarvo::MidiGesture gesture, int value) override;
+    void midiCommand (const juce::String& command, tarvo::MidiGesture gesture, int value) override;
     void midiKnob (int knob, float value) override;
 
 private:

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <mutex>
+
+namespace tarvo
+{
+// The texts of the learnable commands, indexed by the order they were first
+// met; texts are never removed, so an index stays valid. Only indexes reach
+// the audio thread. The message thread and the host's state thread both use
+// the list, so every access takes its own small lock.
+class MidiCommandNames
+{
+public:
+    static constexpr int kMaxCommands = 256;
+
+    // The command's index, registering the text on first use; -1 for an
+    // empty text or when the list is full and does not hold it.
+    int indexFor (const juce::String& command);
+    // The index without registering, -1 when absent.
+    int find (const juce::String& command) const;
+    // The text of an index, empty when out of range.
+    juce::String name (int index) const;
+    int size() const;
+
+private:
+    mutable std::mutex lock;
+    juce::StringArray names;
+};
+} // namespace tarvo

@@ -1,0 +1,153 @@
+#include "editing/Shortcuts.h"
+
+#include "editing/MidiSetupXml.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tarvo
+{
+namespace
+{
+constexpr bool kGlobalFiles = true;
+
+bool isInstrumentKey (int code)
+{
+    using K = juce::KeyPress;
+    for (const int used : { K::spaceKey, K::escapeKey, K::returnKey, K::leftKey, K::rightKey, K::upKey, K::downKey,
+                            K::backspaceKey, K::deleteKey, K::tabKey })
+        if (code == used)
+            return true;
+    return false;
+}
+
+juce::String describe (int code) { return juce::KeyPress (code).getTextDescription().toUpperCase(); }
+} // namespace
+
+Shortcuts::Shortcuts (std::function<juce::File()> f, std::function<bool (int)> padKey)
+    : folder (std::move (f)), isPadKey (std::move (padKey))
+{
+}
+
+Shortcuts::Map Shortcuts::all() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return keys;
+}
+
+void Shortcuts::replaceAll (Map k)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    keys.swap (k);
+}
+
+int Shortcuts::keyOf (const juce::String& command) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    const auto it = keys.find (command);
+    return it != keys.end() ? it->second : 0;
+}
+
+juce::String Shortcuts::commandOf (int code) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    if (code != 0)
+        for (const auto& [command, c] : keys)
+            if (c == code)
+                return command;
+    return {};
+}
+
+void Shortcuts::armLearning (const juce::String& command, const juce::String& label)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    learnCommand = command;
+    learnLabel = label;
+}
+
+juce::String Shortcuts::armedCommand() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return learnCommand;
+}
+
+bool Shortcuts::isReserved (int code) const
+{
+    return isInstrumentKey (code) || (isPadKey != nullptr && isPadKey (code));
+}
+
+juce::String Shortcuts::learn (int code)
+{
+    juce::String command, label;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        command = std::exchange (learnCommand, {});
+        label = std::exchange (learnLabel, {});
+    }
+    if (command.isEmpty())
+        return {};
+    const auto description = describe (code);
+    if (isReserved (code))
+        return "KEY " + description + " IS ALREADY USED BY THE INSTRUMENT";
+    bind (command, code);
+    return label + ": KEY " + description;
+}
+
+void Shortcuts::removeCodeLocked (int code)
+{
+    for (auto it = keys.begin(); it != keys.end();)
+        it = it->second == code ? keys.erase (it) : std::next (it);
+}
+
+void Shortcuts::bind (const juce::String& command, int code)
+{
+    if (code == 0 || command.isEmpty())
+        return;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        removeCodeLocked (code);
+        keys[command] = code;
+    }
+    save();
+}
+
+void Shortcuts::forgetCode (int code)
+{
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        removeCodeLocked (code);
+    }
+    save();
+}
+
+void Shortcuts::forgetAll()
+{
+    replaceAll ({});
+    save();
+}
+
+juce::File Shortcuts::file() const
+{
+    return folder().getChildFile ("Shortcuts.xml");
+}
+
+bool Shortcuts::load()
+{
+    const auto f = file();
+    if (! kGlobalFiles || ! f.existsAsFile())
+        return false;
+    const auto xml = parseXmlText (f.loadFileAsString());
+    if (xml == nullptr)
+        return false;
+    replaceAll (shortcutsFromXml (*xml));
+    return true;
+}
+
+void Shortcuts::save() const
+{
+    if (! kGlobalFiles)
+        return;
+    const auto f = file();
+    f.getParentDirectory().createDirectory();
+    f.replaceWithText (xmlFileText (*shortcutsToXml (all())));
+}
+} // namespace tarvo
