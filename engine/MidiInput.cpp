@@ -17,7 +17,7 @@ MidiInput::MidiInput (Kit& k) : kit (k)
 
 void MidiInput::route (const juce::uint8* data, int size, int position, LivePlayer& player) noexcept
 {
-    if (size < 3)
+    if (size != 3)
         return;
     const int kind = data[0] & 0xf0;
     const int number = data[1] & 0x7f;

@@ -46,7 +46,7 @@ public:
 
     explicit MidiInput (Kit& kit);
 
-    // Audio thread: one incoming message at a sample position.
+    // Audio thread: one incoming message at a sample position; only 3-byte messages are routed.
     void route (const juce::uint8* data, int size, int position, LivePlayer& player) noexcept;
 
     // Message thread: calls f for each queued learned-command event, oldest first.

@@ -35,6 +35,7 @@ void PresetLibrary::loadLastOnce()
 
 bool PresetLibrary::reloadCurrent()
 {
+    ++reloadCount;
     return false;
 }
 } // namespace tarvo

@@ -26,6 +26,8 @@ public:
     // The last preset, once, when the standalone editor first opens.
     void loadLastOnce();
     bool reloadCurrent();
+    // How many reloads were asked for.
+    int reloads() const noexcept { return reloadCount; }
 
     const juce::File& currentPreset() const noexcept { return current; }
 

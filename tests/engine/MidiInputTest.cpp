@@ -1,6 +1,7 @@
 // MIDI input alone, on a kit, with a fake player: each message against the
 // armed learning, the learned tables and the pad modes, and the command queue.
 #include "engine/MidiInput.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -211,4 +212,68 @@ TEST (MidiInput, CommandQueueHolds511EventsInOrderAndDropsTheRest)
     ASSERT_EQ (more.size(), 2u);
     EXPECT_EQ (more[0].value, 77);
     EXPECT_EQ (more[1].value, 78);
+}
+
+// Whole buffers of synthetic MIDI, routed as block processing does, with the
+// allocation counter armed around the routing.
+TEST (MidiInput, RoutesSyntheticBuffersWithoutAllocating)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (MidiRig&)> arm;
+        std::vector<juce::MidiMessage> messages;
+        std::vector<int> padNotesPlayed;
+        std::vector<MidiGesture> queued;
+        std::function<void (MidiRig&)> check;
+    };
+    const auto nothing = [] (MidiRig&) {};
+    const Case cases[] = {
+        { "pads play their notes", nothing, { on (36), on (51), off (36) }, { 36, 51 }, {}, nothing },
+        { "pad base presses pads instead of playing", [] (MidiRig& r) { r.input.padBaseMode.store (true); r.input.padBase.store (40); },
+          { on (41), on (39) }, { 39 }, {}, [] (MidiRig& r) { EXPECT_EQ (r.input.padsPressed.load(), 1u << 1); } },
+        { "a learned note presses and releases and does not play", [] (MidiRig& r) { r.input.noteCommand[38].store (0); },
+          { on (38), off (38) }, {}, { MidiGesture::press, MidiGesture::release }, nothing },
+        { "a learned controller is continuous", [] (MidiRig& r) { r.input.ccCommand[7].store (1); },
+          { cc (7, 5), cc (8, 5) }, {}, { MidiGesture::continuous }, nothing },
+        { "a note-off is queued while learning is armed",
+          [] (MidiRig& r) { r.input.noteCommand[38].store (0); r.input.padBaseLearn.store (true); r.input.knobCcLearn.store (1); },
+          { off (38) }, {}, { MidiGesture::release }, nothing },
+        { "a linked note played during pad-base learning sets the base and keeps its link",
+          [] (MidiRig& r) { r.input.noteCommand[50].store (0); r.input.padBaseLearn.store (true); },
+          { on (50) }, {}, {}, [] (MidiRig& r) { EXPECT_EQ (r.input.padBase.load(), 50); EXPECT_EQ (r.input.noteCommand[50].load(), 0); } },
+        { "the reload note during pad-base learning reloads and leaves the arm",
+          [] (MidiRig& r) { r.input.reloadNote.store (45); r.input.padBaseLearn.store (true); },
+          { on (45) }, {}, {}, [] (MidiRig& r) { EXPECT_EQ (r.input.reloadRequests.load(), 1); EXPECT_TRUE (r.input.padBaseLearn.load()); } },
+        { "a controller linked and on a knob only sends the command",
+          [] (MidiRig& r) { r.input.ccCommand[9].store (2); r.input.knobCc[0].store (9); },
+          { cc (9, 64) }, {}, { MidiGesture::continuous }, [] (MidiRig& r) { EXPECT_EQ (r.input.pendingKnobCc[0].load(), -1); } },
+        { "system exclusive is never routed", [] (MidiRig& r) { r.input.learnArmed.store (0); },
+          { juce::MidiMessage::createSysExMessage ("\x01\x02\x03\x04", 4) }, {}, {}, [] (MidiRig& r) { EXPECT_EQ (r.input.learnArmed.load(), 0); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto rig = std::make_unique<MidiRig>();
+        rig->player.played.reserve (16);
+        c.arm (*rig);
+        juce::MidiBuffer buffer;
+        for (size_t i = 0; i < c.messages.size(); ++i)
+            buffer.addEvent (c.messages[i], (int) i * 7);
+        {
+            const test::ScopedAllocationCounter counter;
+            for (const auto meta : buffer)
+                rig->input.route (meta.data, meta.numBytes, meta.samplePosition, rig->player);
+            EXPECT_EQ (counter.counts().allocations, 0);
+        }
+        std::vector<int> played;
+        for (const auto& p : rig->player.played)
+            played.push_back (p.note);
+        EXPECT_EQ (played, c.padNotesPlayed);
+        std::vector<MidiGesture> queued;
+        for (const auto& e : rig->drain())
+            queued.push_back (e.gesture);
+        EXPECT_EQ (queued, c.queued);
+        c.check (*rig);
+    }
 }
