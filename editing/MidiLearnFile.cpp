@@ -106,7 +106,7 @@ bool MidiLearn::loadFile()
     const auto f = file();
     if (! kGlobalFiles || ! f.existsAsFile())
         return false;
-    const auto xml = parseXmlText (f.loadFileAsString());
+    const auto xml = parseXmlFile (f);
     if (xml == nullptr || ! xml->hasTagName (rootTag (MidiSetupForm::learnFile)))
         return false;
     applyLearnFile (midiSetupFromXml (*xml));
@@ -156,7 +156,7 @@ void MidiLearn::saveFileIfChanged()
     const auto f = file();
     if (! f.existsAsFile() && text == textDefault)
         return;
-    if (f.existsAsFile() && f.loadFileAsString() == text)
+    if (f.existsAsFile() && fileHoldsText (f, text))
     {
         textLast = text;
         return;

@@ -57,7 +57,7 @@ std::unique_ptr<juce::XmlElement> readProfile (const juce::File& file)
 {
     if (! file.existsAsFile())
         return nullptr;
-    auto xml = parseXmlText (file.loadFileAsString());
+    auto xml = parseXmlFile (file);
     return xml != nullptr && xml->hasTagName (rootTag (MidiSetupForm::profile)) ? std::move (xml) : nullptr;
 }
 

@@ -1,8 +1,12 @@
 #include "editing/MidiSetupXml.h"
 
+#include "editing/FlatXml.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace tarvo
 {
@@ -134,6 +138,30 @@ juce::String xmlFileText (const juce::XmlElement& root)
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
 {
-    return juce::parseXML (text);
+    return parseFlatXml (text.toStdString());
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size)
+{
+    std::string bytes (static_cast<const char*> (data), size);
+    bytes.resize (std::strlen (bytes.c_str())); // text ends at a zero byte
+    if (! juce::CharPointer_UTF8::isValidString (bytes.c_str(), (int) bytes.size()))
+        for (auto& c : bytes)
+            if ((unsigned char) c >= 0x80)
+                c = '?';
+    return parseFlatXml (bytes);
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    return file.loadFileAsData (data) ? parseXmlBytes (data.getData(), data.getSize()) : nullptr;
+}
+
+bool fileHoldsText (const juce::File& file, const juce::String& text)
+{
+    juce::MemoryBlock data;
+    return file.loadFileAsData (data) && data.getSize() == text.getNumBytesAsUTF8()
+           && std::memcmp (data.getData(), text.toRawUTF8(), data.getSize()) == 0;
 }
 } // namespace tarvo

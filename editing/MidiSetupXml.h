@@ -54,6 +54,12 @@ std::map<juce::String, int> shortcutsFromXml (const juce::XmlElement& root);
 juce::String xmlFileText (const juce::XmlElement& root);
 // Parses a file's text; null when it does not parse.
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
+// Parses raw bytes as UTF-8 (bytes of text that is not valid UTF-8 read as
+// "?"), in linear time whatever the input.
+std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size);
+std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);
+// Whether a file's bytes are exactly the UTF-8 form of the text.
+bool fileHoldsText (const juce::File& file, const juce::String& text);
 // An integer attribute clamped to lo..hi; empty when absent. Text that is not
 // a finite number reads as 0.
 std::optional<int> clampedAttribute (const juce::XmlElement& e, const juce::String& name, int lo, int hi);

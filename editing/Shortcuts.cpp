@@ -135,7 +135,7 @@ bool Shortcuts::load()
     const auto f = file();
     if (! kGlobalFiles || ! f.existsAsFile())
         return false;
-    const auto xml = parseXmlText (f.loadFileAsString());
+    const auto xml = parseXmlFile (f);
     if (xml == nullptr)
         return false;
     replaceAll (shortcutsFromXml (*xml));

@@ -97,8 +97,10 @@ TEST (MidiProfiles, NamesThatLeaveTheFolderWriteNothing)
         EXPECT_FALSE (r->profiles.load (name) && f == juce::File());
     }
     for (const auto& path : filesUnder (home))
+    {
         if (! before.contains (path))
             EXPECT_TRUE (juce::File (path).isAChildOf (r->profiles.folder()) || juce::File (path).getFileName() == "MidiLearn.xml") << path;
+    }
 }
 
 TEST (MidiProfiles, ProfileFilesKeepNoteLinksUnlessTheyBringOne)
