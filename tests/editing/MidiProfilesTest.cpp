@@ -99,7 +99,9 @@ TEST (MidiProfiles, NamesThatLeaveTheFolderWriteNothing)
     for (const auto& path : filesUnder (home))
     {
         if (! before.contains (path))
+        {
             EXPECT_TRUE (juce::File (path).isAChildOf (r->profiles.folder()) || juce::File (path).getFileName() == "MidiLearn.xml") << path;
+        }
     }
 }
 
