@@ -141,7 +141,7 @@ void MidiLearn::applyLearnFile (const MidiSetup& s)
     addLinks (s.links, notes, ccs);
     storeLinks (noteLinks(), notes, ccLinks(), ccs);
     setProfileName (s.profile);
-    pickup.setOn (s.pickup);
+    pickup.setSwitch (s.pickup);
     input.mappingDirty.store (true);
     textLast = fileText();
 }

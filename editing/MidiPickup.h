@@ -35,6 +35,8 @@ public:
     bool isOn() const noexcept { return on.load(); }
     // Sets the switch and resets every record.
     void setOn (bool enabled);
+    // Sets the switch alone: any thread (the records stay the message thread's).
+    void setSwitch (bool enabled) noexcept { on.store (enabled); }
     void resetAll();
 
     // The decision for a controller sending `value` to a target now at `current`.
