@@ -5,6 +5,7 @@
 #include "editing/MidiLearn.h"
 #include "editing/PanelState.h"
 #include "editing/PatternEditing.h"
+#include "editing/PitchEditing.h"
 #include "editing/SongPlayback.h"
 #include "editing/Transport.h"
 #include "engine/AudioBlock.h"
@@ -91,6 +92,7 @@ public:
     tarvo::MidiLearn& getMidiLearn() noexcept { return midiLearn; }
     tarvo::LiveCapture& getLiveCapture() noexcept { return liveCapture; }
     tarvo::PatternEditing& getPatternEditing() noexcept { return editing; }
+    tarvo::PitchEditing& getPitch() noexcept { return pitch; }
     tarvo::Transport& getTransport() noexcept { return transport; }
     tarvo::StateDocument& getState() noexcept { return state; }
     tarvo::UndoHistory& getUndo() noexcept { return undo; }
@@ -124,6 +126,7 @@ private:
     tarvo::MidiLearn midiLearn { midiInput, kit, [] { return tarvo::PresetLibrary::folder(); } };
     tarvo::LiveCapture liveCapture { bank, live, midiInput, panel };
     tarvo::PatternEditing editing { bank, live, panel, parameterTree };
+    tarvo::PitchEditing pitch { bank, parameterTree, requestedMachines };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
     tarvo::StateDocument state { parameterTree, { kit, live, bank, links, midiLearn, machines, worker } };
     tarvo::UndoHistory undo { { *this, bank, kit, midiLearn, midiInput, samples, state } };

@@ -5,6 +5,7 @@
 // the live requests, the panel, the MIDI input and a parameter tree.
 #include "editing/LiveCapture.h"
 #include "editing/PatternEditing.h"
+#include "editing/PitchEditing.h"
 #include "engine/Kit.h"
 #include "machines/ParamTreeHost.h"
 
@@ -27,12 +28,14 @@ struct EditingRig
     MidiInput midi { kit };
     PatternEditing editing { bank, live, panel, host.tree };
     LiveCapture capture { bank, live, midi, panel };
+    PitchEditing pitch { bank, host.tree, host.requested };
     int stored = 0; // calls of the patternsChanged hooks
 
     EditingRig()
     {
         editing.patternsChanged = [this] { ++stored; };
         capture.patternsChanged = [this] { ++stored; };
+        pitch.patternsChanged = [this] { ++stored; };
     }
 
     seq::Track& track (int t) { return bank.current().tracks[t]; }
