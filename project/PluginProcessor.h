@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/Clipboard.h"
+#include "editing/KnobPages.h"
 #include "editing/LiveCapture.h"
 #include "editing/MidiLearn.h"
 #include "editing/PanelState.h"
@@ -93,6 +94,7 @@ public:
     tarvo::LiveCapture& getLiveCapture() noexcept { return liveCapture; }
     tarvo::PatternEditing& getPatternEditing() noexcept { return editing; }
     tarvo::PitchEditing& getPitch() noexcept { return pitch; }
+    tarvo::KnobPages& getKnobs() noexcept { return knobs; }
     tarvo::Transport& getTransport() noexcept { return transport; }
     tarvo::StateDocument& getState() noexcept { return state; }
     tarvo::UndoHistory& getUndo() noexcept { return undo; }
@@ -127,6 +129,7 @@ private:
     tarvo::LiveCapture liveCapture { bank, live, midiInput, panel };
     tarvo::PatternEditing editing { bank, live, panel, parameterTree };
     tarvo::PitchEditing pitch { bank, parameterTree, requestedMachines };
+    tarvo::KnobPages knobs { { panel, live, bank, sequencer, requestedMachines, parameterTree } };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
     tarvo::StateDocument state { parameterTree, { kit, live, bank, links, midiLearn, machines, worker } };
     tarvo::UndoHistory undo { { *this, bank, kit, midiLearn, midiInput, samples, state } };

@@ -3,6 +3,7 @@
 // The parts that pattern editing works on, without a processor: a sequencer
 // that no audio thread runs (its slots show what was handed over), the bank,
 // the live requests, the panel, the MIDI input and a parameter tree.
+#include "editing/KnobPages.h"
 #include "editing/LiveCapture.h"
 #include "editing/PatternEditing.h"
 #include "editing/PitchEditing.h"
@@ -29,6 +30,7 @@ struct EditingRig
     PatternEditing editing { bank, live, panel, host.tree };
     LiveCapture capture { bank, live, midi, panel };
     PitchEditing pitch { bank, host.tree, host.requested };
+    KnobPages knobs { { panel, live, bank, sequencer, host.requested, host.tree } };
     int stored = 0; // calls of the patternsChanged hooks
 
     EditingRig()
