@@ -83,6 +83,7 @@ void TarvoAudioProcessor::wireHooks()
         const auto sample = samples.sample (track);
         return sample != nullptr ? sample->rootNote : -1;
     };
+    randomiser.snapshot = [this] { undo.captureSnapshot(); };
     bank.songDrives = [this] { return song.drivesPatterns(); };
     bank.selected = [this] (int p) {
         if (! song.songMode())

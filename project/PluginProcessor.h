@@ -7,6 +7,7 @@
 #include "editing/PanelState.h"
 #include "editing/PatternEditing.h"
 #include "editing/PitchEditing.h"
+#include "editing/Randomiser.h"
 #include "editing/SongPlayback.h"
 #include "editing/Transport.h"
 #include "engine/AudioBlock.h"
@@ -95,6 +96,7 @@ public:
     tarvo::PatternEditing& getPatternEditing() noexcept { return editing; }
     tarvo::PitchEditing& getPitch() noexcept { return pitch; }
     tarvo::KnobPages& getKnobs() noexcept { return knobs; }
+    tarvo::Randomiser& getRandomiser() noexcept { return randomiser; }
     tarvo::Transport& getTransport() noexcept { return transport; }
     tarvo::StateDocument& getState() noexcept { return state; }
     tarvo::UndoHistory& getUndo() noexcept { return undo; }
@@ -130,6 +132,8 @@ private:
     tarvo::PatternEditing editing { bank, live, panel, parameterTree };
     tarvo::PitchEditing pitch { bank, parameterTree, requestedMachines };
     tarvo::KnobPages knobs { { panel, live, bank, sequencer, requestedMachines, parameterTree } };
+    juce::Random random; // the processor's one random source
+    tarvo::Randomiser randomiser { { bank, panel, requestedMachines, parameterTree, random } };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
     tarvo::StateDocument state { parameterTree, { kit, live, bank, links, midiLearn, machines, worker } };
     tarvo::UndoHistory undo { { *this, bank, kit, midiLearn, midiInput, samples, state } };

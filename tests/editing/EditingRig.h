@@ -7,6 +7,7 @@
 #include "editing/LiveCapture.h"
 #include "editing/PatternEditing.h"
 #include "editing/PitchEditing.h"
+#include "editing/Randomiser.h"
 #include "engine/Kit.h"
 #include "machines/ParamTreeHost.h"
 
@@ -30,6 +31,9 @@ struct EditingRig
     PatternEditing editing { bank, live, panel, host.tree };
     LiveCapture capture { bank, live, midi, panel };
     PitchEditing pitch { bank, host.tree, host.requested };
+    juce::Random random { 1234 };
+    Randomiser randomiser { { bank, panel, host.requested, host.tree, random } };
+    int snapshots = 0; // calls of the randomiser's snapshot hook
     KnobPages knobs { { panel, live, bank, sequencer, host.requested, host.tree } };
     int stored = 0; // calls of the patternsChanged hooks
 
@@ -38,6 +42,8 @@ struct EditingRig
         editing.patternsChanged = [this] { ++stored; };
         capture.patternsChanged = [this] { ++stored; };
         pitch.patternsChanged = [this] { ++stored; };
+        randomiser.patternsChanged = [this] { ++stored; };
+        randomiser.snapshot = [this] { ++snapshots; };
     }
 
     seq::Track& track (int t) { return bank.current().tracks[t]; }
