@@ -8,6 +8,7 @@
 #include "editing/PatternEditing.h"
 #include "editing/PitchEditing.h"
 #include "editing/Randomiser.h"
+#include "editing/SongEditing.h"
 #include "editing/SongPlayback.h"
 #include "editing/Transport.h"
 #include "engine/AudioBlock.h"
@@ -86,6 +87,7 @@ public:
     tarvo::PatternBank& getPatterns() noexcept { return bank; }
     tarvo::InstanceLinks& getLinks() noexcept { return links; }
     tarvo::SongPlayback& getSong() noexcept { return song; }
+    tarvo::SongEditing& getSongEditing() noexcept { return songEditing; }
     tarvo::MidiInput& getMidiInput() noexcept { return midiInput; }
     tarvo::TakeRecorder& getTakes() noexcept { return takes; }
     tarvo::AudioBlock& getAudioBlock() noexcept { return block; }
@@ -121,7 +123,8 @@ private:
     tarvo::MasterSection master { parameterTree };
     tarvo::PatternBank bank { sequencer };
     tarvo::InstanceLinks links { sequencer, parameterTree, wrapperType };
-    tarvo::SongPlayback song { sequencer };
+    tarvo::SongPlayback song { { sequencer, bank, links, parameterTree } };
+    tarvo::SongEditing songEditing { song, bank, parameterTree };
     tarvo::MidiInput midiInput { kit };
     tarvo::TakeRecorder takes;
     tarvo::AudioBlock block { { kit, sequencer, machines, live, midiInput, takes, master, links }, parameterTree };
