@@ -79,6 +79,11 @@ void TarvoAudioProcessor::wireHooks()
 {
     const auto writeMapping = [this] { state.writeMapping(); };
     kit.pairCreated = [this] (int track, tarvo::MachinePair& pair) { samples.giveTo (track, pair); };
+    pitch.sampleRoot = [this] (int track) {
+        const auto sample = samples.sample (track);
+        return sample != nullptr ? sample->rootNote : -1;
+    };
+    randomiser.snapshot = [this] { undo.captureSnapshot(); };
     bank.songDrives = [this] { return song.drivesPatterns(); };
     bank.selected = [this] (int p) {
         if (! song.songMode())

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "editing/Clipboard.h"
+#include "editing/KnobPages.h"
 #include "editing/LiveCapture.h"
 #include "editing/MidiLearn.h"
 #include "editing/PanelState.h"
 #include "editing/PatternEditing.h"
+#include "editing/PitchEditing.h"
+#include "editing/Randomiser.h"
+#include "editing/SongEditing.h"
 #include "editing/SongPlayback.h"
 #include "editing/Transport.h"
 #include "engine/AudioBlock.h"
@@ -86,6 +90,7 @@ public:
     tarvo::PatternBank& getPatterns() noexcept { return bank; }
     tarvo::InstanceLinks& getLinks() noexcept { return links; }
     tarvo::SongPlayback& getSong() noexcept { return song; }
+    tarvo::SongEditing& getSongEditing() noexcept { return songEditing; }
     tarvo::MidiInput& getMidiInput() noexcept { return midiInput; }
     tarvo::TakeRecorder& getTakes() noexcept { return takes; }
     tarvo::AudioBlock& getAudioBlock() noexcept { return block; }
@@ -94,6 +99,9 @@ public:
     tarvo::MidiLearn& getMidiLearn() noexcept { return midiLearn; }
     tarvo::LiveCapture& getLiveCapture() noexcept { return liveCapture; }
     tarvo::PatternEditing& getPatternEditing() noexcept { return editing; }
+    tarvo::PitchEditing& getPitch() noexcept { return pitch; }
+    tarvo::KnobPages& getKnobs() noexcept { return knobs; }
+    tarvo::Randomiser& getRandomiser() noexcept { return randomiser; }
     tarvo::Transport& getTransport() noexcept { return transport; }
     tarvo::StateDocument& getState() noexcept { return state; }
     tarvo::UndoHistory& getUndo() noexcept { return undo; }
@@ -118,7 +126,8 @@ private:
     tarvo::MasterSection master { parameterTree };
     tarvo::PatternBank bank { sequencer };
     tarvo::InstanceLinks links { sequencer, parameterTree, wrapperType };
-    tarvo::SongPlayback song { sequencer };
+    tarvo::SongPlayback song { { sequencer, bank, links, parameterTree } };
+    tarvo::SongEditing songEditing { song, bank, parameterTree };
     tarvo::MidiInput midiInput { kit };
     tarvo::TakeRecorder takes;
     tarvo::AudioBlock block { { kit, sequencer, machines, live, midiInput, takes, master, links }, parameterTree };
@@ -127,6 +136,10 @@ private:
     tarvo::MidiLearn midiLearn { midiInput, kit, [] { return tarvo::PresetLibrary::folder(); } };
     tarvo::LiveCapture liveCapture { bank, live, midiInput, panel };
     tarvo::PatternEditing editing { bank, live, panel, parameterTree };
+    tarvo::PitchEditing pitch { bank, parameterTree, requestedMachines };
+    tarvo::KnobPages knobs { { panel, live, bank, sequencer, requestedMachines, parameterTree } };
+    juce::Random random; // the processor's one random source
+    tarvo::Randomiser randomiser { { bank, panel, requestedMachines, parameterTree, random } };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
     tarvo::StateDocument state { parameterTree, { kit, live, bank, links, midiLearn, machines, worker } };
     tarvo::UndoHistory undo { { *this, bank, kit, midiLearn, midiInput, samples, state } };
