@@ -43,13 +43,15 @@ TarvoAudioProcessor::TarvoAudioProcessor()
     wireHooks();
     midiLearn.start();
     state.writeMapping();
+    sampleDocument.writeSamples();
+    sampleDocument.writeBank();
     undo.start();
     startTimer (kTickMs);
     midiLearn.loadShortcuts();
 
     static std::atomic<bool> factoryPresetsInstalled { false };
     if (kInstallFactoryPresetsAtStart && ! factoryPresetsInstalled.exchange (true))
-        presets.installFactoryPresets (korvel::factoryPresetFolder ("TARVO"));
+        presets.installFactoryPresets (presets.factoryFolder());
 }
 
 TarvoAudioProcessor::~TarvoAudioProcessor()
@@ -79,6 +81,9 @@ void TarvoAudioProcessor::wireHooks()
 {
     const auto writeMapping = [this] { state.writeMapping(); };
     kit.pairCreated = [this] (int track, tarvo::MachinePair& pair) { samples.giveTo (track, pair); };
+    samples.trackFilesChanged = [this] { sampleDocument.writeSamples(); };
+    samples.bankFilesChanged = [this] { sampleDocument.writeBank(); };
+    sampleDocument.report = [this] (const juce::String& message) { status.post (message); };
     bank.songDrives = [this] { return song.drivesPatterns(); };
     bank.selected = [this] (int p) {
         if (! song.songMode())
@@ -147,6 +152,8 @@ void TarvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void TarvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     state.load (data, sizeInBytes);
+    sampleDocument.readSamples();
+    sampleDocument.readBank();
 }
 
 void TarvoAudioProcessor::tick()
@@ -197,6 +204,17 @@ void TarvoAudioProcessor::deliverTakes()
             machines.select (take.destination, player);
         status.post (take.message);
     }
+}
+
+juce::String TarvoAudioProcessor::stepTake (int track, int direction)
+{
+    const auto load = [this, track] (const juce::File& file, juce::String& failure) {
+        const bool loaded = samples.loadSample (track, file, true);
+        if (! loaded)
+            failure = samples.message();
+        return loaded;
+    };
+    return tarvo::loadAdjacentTake (track, direction, takes.folder (tarvo::PresetLibrary::folder()), samples.file (track), load);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
