@@ -55,13 +55,13 @@ inline juce::File writeConstantWav (const juce::File& file, double seconds, doub
     return file;
 }
 
-// All the files below a folder, by path relative to it.
-inline juce::StringArray filesBelow (const juce::File& folder)
+// All the files below a folder, by path relative to it, sorted and joined by ", ".
+inline juce::String filesBelow (const juce::File& folder)
 {
     juce::StringArray names;
     for (const auto& f : folder.findChildFiles (juce::File::findFiles, true, "*"))
         names.add (f.getRelativePathFrom (folder));
     names.sort (false);
-    return names;
+    return names.joinIntoString (", ");
 }
 } // namespace tarvo::test
