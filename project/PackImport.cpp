@@ -9,6 +9,13 @@ namespace
 constexpr int kWriteBuffer = 16384;
 constexpr const char* kSamplesPart = "samples/";
 
+// A name whose bytes are not UTF-8 cannot be read safely as text.
+bool isValidName (const juce::String& name)
+{
+    const char* raw = name.toRawUTF8();
+    return juce::CharPointer_UTF8::isValidString (raw, (int) strlen (raw));
+}
+
 bool passedOver (const juce::String& name)
 {
     return name.endsWith ("/") || name.contains ("..") || name.startsWith ("__MACOSX") || name.contains ("/.")
@@ -72,7 +79,7 @@ public:
             return result;
         }
         for (int i = 0; i < zip.getNumEntries(); ++i)
-            if (const auto* entry = zip.getEntry (i); entry != nullptr && ! entry->isSymbolicLink)
+            if (const auto* entry = zip.getEntry (i); entry != nullptr && ! entry->isSymbolicLink && isValidName (entry->filename))
                 importEntry (zip, i, *entry);
         return result;
     }
