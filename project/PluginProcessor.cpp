@@ -151,6 +151,8 @@ void TarvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TarvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The sample readers run under the same pause as the state load.
+    const tarvo::MachineWorker::Pause pause (worker);
     state.load (data, sizeInBytes);
     sampleDocument.readSamples();
     sampleDocument.readBank();
