@@ -43,13 +43,15 @@ TarvoAudioProcessor::TarvoAudioProcessor()
     wireHooks();
     midiLearn.start();
     state.writeMapping();
+    sampleDocument.writeSamples();
+    sampleDocument.writeBank();
     undo.start();
     startTimer (kTickMs);
     midiLearn.loadShortcuts();
 
     static std::atomic<bool> factoryPresetsInstalled { false };
     if (kInstallFactoryPresetsAtStart && ! factoryPresetsInstalled.exchange (true))
-        presets.installFactoryPresets (korvel::factoryPresetFolder ("TARVO"));
+        presets.installFactoryPresets (presets.factoryFolder());
 }
 
 TarvoAudioProcessor::~TarvoAudioProcessor()
@@ -84,6 +86,9 @@ void TarvoAudioProcessor::wireHooks()
         return sample != nullptr ? sample->rootNote : -1;
     };
     randomiser.snapshot = [this] { undo.captureSnapshot(); };
+    samples.trackFilesChanged = [this] { sampleDocument.writeSamples(); };
+    samples.bankFilesChanged = [this] { sampleDocument.writeBank(); };
+    sampleDocument.report = [this] (const juce::String& message) { status.post (message); };
     bank.songDrives = [this] { return song.drivesPatterns(); };
     bank.selected = [this] (int p) {
         if (! song.songMode())
@@ -151,7 +156,11 @@ void TarvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TarvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The sample readers run under the same pause as the state load.
+    const tarvo::MachineWorker::Pause pause (worker);
     state.load (data, sizeInBytes);
+    sampleDocument.readSamples();
+    sampleDocument.readBank();
 }
 
 // While a preparation or a state load runs on another thread, the tick waits for the next one.
@@ -209,6 +218,17 @@ void TarvoAudioProcessor::deliverTakes()
             machines.select (take.destination, player);
         status.post (take.message);
     }
+}
+
+juce::String TarvoAudioProcessor::stepTake (int track, int direction)
+{
+    const auto load = [this, track] (const juce::File& file, juce::String& failure) {
+        const bool loaded = samples.loadSample (track, file, true);
+        if (! loaded)
+            failure = samples.message();
+        return loaded;
+    };
+    return tarvo::loadAdjacentTake (track, direction, takes.folder (tarvo::PresetLibrary::folder()), samples.file (track), load);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

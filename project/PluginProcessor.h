@@ -25,6 +25,7 @@
 #include "engine/TakeRecorder.h"
 #include "machines/ParamLayoutHost.h"
 #include "project/PresetLibrary.h"
+#include "project/SampleDocument.h"
 #include "project/StateDocument.h"
 #include "project/TrackSamples.h"
 #include "project/UndoHistory.h"
@@ -78,6 +79,10 @@ public:
     // The swap pass and the work list, as one tick without the undo capture.
     void serviceMachineChanges();
 
+    // Moves a track to the take before (direction below 0) or after the one it plays;
+    // the message to show.
+    juce::String stepTake (int track, int direction);
+
     // The parts.
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameterTree; }
     tarvo::Kit& getKit() noexcept { return kit; }
@@ -104,6 +109,7 @@ public:
     tarvo::Randomiser& getRandomiser() noexcept { return randomiser; }
     tarvo::Transport& getTransport() noexcept { return transport; }
     tarvo::StateDocument& getState() noexcept { return state; }
+    tarvo::SampleDocument& getSampleDocument() noexcept { return sampleDocument; }
     tarvo::UndoHistory& getUndo() noexcept { return undo; }
     tarvo::PresetLibrary& getPresets() noexcept { return presets; }
     tarvo::StatusLine& getStatus() noexcept { return status; }
@@ -122,7 +128,7 @@ private:
     tarvo::LiveRequests live;
     tarvo::MachineChoice machines { parameterTree, requestedMachines, kit, sequencer };
     tarvo::MachineWorker worker { [this] { machines.servicePass(); } };
-    tarvo::TrackSamples samples { machines };
+    tarvo::TrackSamples samples { machines, parameterTree };
     tarvo::MasterSection master { parameterTree };
     tarvo::PatternBank bank { sequencer };
     tarvo::InstanceLinks links { sequencer, parameterTree, wrapperType };
@@ -142,6 +148,7 @@ private:
     tarvo::Randomiser randomiser { { bank, panel, requestedMachines, parameterTree, random } };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
     tarvo::StateDocument state { parameterTree, { kit, live, bank, links, midiLearn, machines, worker } };
+    tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::UndoHistory undo { { *this, bank, kit, midiLearn, midiInput, samples, state } };
     tarvo::PresetLibrary presets;
     tarvo::StatusLine status;

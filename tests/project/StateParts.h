@@ -17,7 +17,7 @@ struct StateParts
     LiveRequests live;
     MachineChoice machines { host.tree, host.requested, kit, sequencer };
     MachineWorker worker { [this] { machines.servicePass(); } };
-    TrackSamples samples { machines };
+    TrackSamples samples { machines, host.tree };
     PatternBank bank { sequencer };
     InstanceLinks links { sequencer, host.tree, juce::AudioProcessor::wrapperType_Undefined };
     MidiInput midi { kit };
