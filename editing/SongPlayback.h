@@ -29,6 +29,13 @@ public:
     juce::String play();
     void stop();
 
+    // A stored song and mode take over (the state reader); the cursor and playback stay.
+    void restore (const seq::Song& stored, bool storedMode) noexcept
+    {
+        rows = stored;
+        mode.store (storedMode);
+    }
+
     // Test seam until a song can be edited and started.
     void setPlayingForTest (bool on) noexcept { isPlaying = on; }
 

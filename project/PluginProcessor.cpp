@@ -153,6 +153,7 @@ void TarvoAudioProcessor::tick()
 {
     if (! worker.isRunning())
         machines.servicePass();
+    const std::lock_guard<std::recursive_mutex> guard (state.lock());
     messageThreadWork();
     undo.tick();
 }

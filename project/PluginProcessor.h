@@ -63,7 +63,9 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     // The 25 ms tick (message thread): the swap pass when the worker does not
-    // run, the message-thread work list, then the undo capture.
+    // run, the message-thread work list, then the undo capture; the work list
+    // and the capture hold the state lock, so a host's save or load on another
+    // thread waits for the tick to end.
     void tick();
     // The message-thread work list of the tick.
     void messageThreadWork();
@@ -122,9 +124,9 @@ private:
     tarvo::MidiLearn midiLearn { midiInput, kit, [] { return tarvo::PresetLibrary::folder(); } };
     tarvo::LiveCapture liveCapture { bank, live, midiInput, panel };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
-    tarvo::StateDocument state { parameterTree, { kit, live, bank, links, midiLearn, machines, worker } };
-    tarvo::UndoHistory undo { { *this, bank, kit, midiLearn, midiInput, samples, state } };
     tarvo::PresetLibrary presets;
+    tarvo::StateDocument state { parameterTree, { kit, live, bank, song, links, midiInput, midiLearn, machines, worker, presets } };
+    tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state } };
     tarvo::StatusLine status;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoAudioProcessor)

@@ -26,6 +26,10 @@ const Command kCommands[] = {
       "       [--param id=value ...] [--machine TRACK=ID ...] [--out file.wav] [--takes folder]\n"
       "                   run the whole instrument in-process with MIDI notes and a host transport; write its main output",
       probe::runRender },
+    { "state",
+      "state <file>       load a state document (preset XML or a packed host state) into a fresh processor;\n"
+      "                   print its parameters, patterns, song, mapping and samples, then the document it saves",
+      probe::runState },
 };
 
 int usage()
