@@ -61,8 +61,11 @@ void StateDocument::writePatterns()
     SongDocument::write (parts.song.song(), parts.song.songMode(), patterns);
     for (int p = PatternBank::kPatterns; --p >= 0;)
         patterns.prependChildElement (PatternDocument::write (bank.pattern (p), p).release());
-    auto tree = parameters.state.getOrCreateChildWithName (kPatterns, nullptr);
-    tree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (patterns), nullptr);
+    // The new element takes the old one's place.
+    auto& state = parameters.state;
+    const int place = state.indexOf (state.getChildWithName (kPatterns));
+    state.removeChild (place, nullptr);
+    state.addChild (juce::ValueTree::fromXml (patterns), place, nullptr);
 }
 
 void StateDocument::writeMapping()
@@ -70,7 +73,6 @@ void StateDocument::writeMapping()
     const Guard guard (lock());
     auto tree = parameters.state.getOrCreateChildWithName (kMapping, nullptr);
     mapping.write (tree);
-    writePatterns();
     parts.midiLearn.saveFileIfChanged();
 }
 
@@ -181,7 +183,8 @@ void StateDocument::ensureParams (juce::ValueTree& copy)
 void StateDocument::save (juce::MemoryBlock& destination)
 {
     const Guard guard (lock());
-    writeMapping(); // the patterns with it
+    writeMapping();
+    writePatterns();
     auto copy = parameters.copyState();
     ensureParams (copy);
     if (const auto xml = copy.createXml())

@@ -57,7 +57,7 @@ public:
     // The current state as preset text.
     juce::String asXmlText();
 
-    // Rewrites "mapping", then the patterns.
+    // Rewrites "mapping" (the patterns are rewritten by every save).
     void writeMapping();
     void readMapping();
     // Rewrites "patterns" (with the song).

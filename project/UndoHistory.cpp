@@ -42,11 +42,11 @@ struct EditHasher
                 add (v);
     }
 
-    void add (const seq::Track& t)
+    void add (const seq::Track& t, int steps)
     {
         for (const int v : { (int) t.length, (int) t.speed, (int) t.direction })
             add (v);
-        for (int i = 0; i < t.playedLength(); ++i)
+        for (int i = 0; i < steps; ++i)
             add (t.steps[i]);
         add ((std::uint64_t) t.patternLocks.mask);
         for (int target = 0; target < seq::kLockTargets; ++target)
@@ -91,10 +91,10 @@ std::uint64_t UndoHistory::editHash() const
     hasher.tag ("PATT");
     hasher.add (parts.bank.currentIndex());
     for (const auto& track : parts.bank.current().tracks)
-        hasher.add (track);
-    // Every pattern through its edit count: an edit of any pattern is seen.
+        hasher.add (track, track.playedLength());
+    // Every pattern, its content hashed again only after an edit counted on it.
     for (int p = 0; p < PatternBank::kPatterns; ++p)
-        hasher.add ((std::uint64_t) parts.bank.revision (p));
+        hasher.add (patternHash (p));
 
     hasher.tag ("SONG");
     hasher.add (parts.song.song());
@@ -116,6 +116,19 @@ std::uint64_t UndoHistory::editHash() const
             hasher.add (file.getFullPathName());
         }
     return hasher.h;
+}
+
+std::uint64_t UndoHistory::patternHash (int p) const
+{
+    auto& cached = patternHashes[(size_t) p];
+    if (! cached.known || cached.revision != parts.bank.revision (p))
+    {
+        EditHasher hasher;
+        for (const auto& track : parts.bank.pattern (p).tracks)
+            hasher.add (track, seq::kMaxSteps);
+        cached = { true, parts.bank.revision (p), hasher.h };
+    }
+    return cached.hash;
 }
 
 void UndoHistory::start()

@@ -11,6 +11,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,15 @@ public:
 
 private:
     void restoreSnapshot (const juce::MemoryBlock& snapshot);
+    std::uint64_t patternHash (int p) const;
+
+    // The content hash of each pattern, recomputed only when its edit count moved.
+    struct PatternHash
+    {
+        bool known = false;
+        std::uint32_t revision = 0;
+        std::uint64_t hash = 0;
+    };
 
     Parts parts;
     int runStateIndex = -1;
@@ -73,5 +83,6 @@ private:
     std::uint64_t savedEditHash = 0;
     int stableTicks = -1;
     bool isModified = false;
+    mutable std::array<PatternHash, PatternBank::kPatterns> patternHashes {};
 };
 } // namespace tarvo
