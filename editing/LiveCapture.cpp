@@ -1,17 +1,33 @@
 #include "editing/LiveCapture.h"
 
-#include <utility>
+#include "editing/StepEdits.h"
+
+#include <array>
+#include <cstring>
+#include <mutex>
 
 namespace tarvo
 {
 namespace
 {
-// The bank index and step of a packed step value (bank index -1 or -2 when none).
-std::pair<int, int> unpackStep (int packed)
+constexpr int kPackBase = 256; // packed step: (pattern + 2) x 256 + step
+constexpr float kPadVelocityUnit = 0.001f;
+
+// The pattern a packed step belongs to: the playing pattern it names, else
+// (caught past the switch to the queued one) the pending pattern, else the current one.
+int targetPattern (const PatternBank& bank, int packed)
 {
-    const int v = packed - 512;
-    const int step = ((v % 256) + 256) % 256;
-    return { (v - step) / 256, step };
+    if (packed >= kPackBase)
+    {
+        const int p = packed / kPackBase - 2;
+        return p >= 0 && p < PatternBank::kPatterns ? p : bank.currentIndex();
+    }
+    return bank.pendingIndex() >= 0 ? bank.pendingIndex() : bank.currentIndex();
+}
+
+bool sameStep (const seq::Step& a, const seq::Step& b)
+{
+    return std::memcmp (&a, &b, sizeof (seq::Step)) == 0;
 }
 } // namespace
 
@@ -20,45 +36,67 @@ LiveCapture::LiveCapture (PatternBank& b, LiveRequests& l, MidiInput& m, const P
 {
 }
 
+void LiveCapture::finishEdit()
+{
+    bank.push();
+    if (patternsChanged)
+        patternsChanged();
+}
+
+bool LiveCapture::recordStep (int track, const LiveRequests::Caught& caught)
+{
+    bank.reconcilePending();
+    const int p = targetPattern (bank, caught.packedStep);
+    auto& t = bank.pattern (p).tracks[track];
+    const int index = caught.packedStep % kPackBase;
+    if (index >= t.playedLength())
+        return false; // a live-recorded step never extends a track; its lock is dropped
+    auto& step = t.steps[index];
+    seq::Step before;
+    std::memcpy (&before, &step, sizeof (seq::Step));
+    step.trig = 1;
+    if (caught.param >= 0)
+        step.setLock (caught.param, caught.value); // refused on a full step: the trig stays
+    if (! sameStep (before, step))
+        bank.markEdited (p);
+    return true;
+}
+
 void LiveCapture::applyRecordedSteps()
 {
-    bool edited = false;
+    std::array<LiveRequests::Caught, LiveRequests::kTracks> caught;
+    bool any = false;
     for (int t = 0; t < LiveRequests::kTracks; ++t)
     {
-        const auto caught = live.takeCaught (t);
-        if (caught.packedStep < 0)
-            continue;
-        const auto [pattern, index] = unpackStep (caught.packedStep);
-        if (pattern < 0 || pattern >= PatternBank::kPatterns || index >= seq::kMaxSteps)
-            continue;
-        auto& step = bank.pattern (pattern).tracks[t].steps[index];
-        step.trig = 1;
-        if (caught.param >= 0)
-            step.setLock (caught.param, caught.value);
-        edited = edited || pattern == bank.currentIndex();
+        caught[(size_t) t] = live.takeCaught (t);
+        any = any || caught[(size_t) t].packedStep >= 0;
     }
-    if (edited)
-        bank.push();
+    if (! any)
+        return;
+    const std::lock_guard<std::recursive_mutex> hold (bank.editLock());
+    bool written = false;
+    for (int t = 0; t < LiveRequests::kTracks; ++t)
+        if (caught[(size_t) t].packedStep >= 0)
+            written = recordStep (t, caught[(size_t) t]) || written;
+    if (written)
+        finishEdit();
 }
 
 void LiveCapture::applyPads()
 {
     if (const int pad = midi.padPatternSelect.exchange (-1); pad >= 0)
-        bank.select (bank.bankShown.load() * 16 + pad);
+        bank.select (bank.bankShown.load() * PatternBank::kPatternsPerBank + pad);
 
     const auto pressed = midi.padsPressed.exchange (0);
-    const int track = live.selectedTrack.load();
-    if (pressed == 0 || track < 0 || track >= LiveRequests::kTracks)
+    if (pressed == 0)
         return;
-    auto& steps = bank.current().tracks[track].steps;
-    for (int k = 0; k < 16; ++k)
-        if ((pressed >> k) & 1u)
-        {
-            auto& step = steps[juce::jlimit (0, 3, panel.stepPage.load()) * 16 + k];
-            step.trig = step.trig ? 0 : 1;
-            if (step.trig)
-                step.velocity = juce::jlimit (0.0f, 1.0f, (float) midi.padVelocities[(size_t) k].load() / 1000.0f);
-        }
-    bank.push();
+    const std::lock_guard<std::recursive_mutex> hold (bank.editLock());
+    auto& track = bank.current().tracks[juce::jlimit (0, LiveRequests::kTracks - 1, live.selectedTrack.load())];
+    for (int k = 0; k < edit::kStepsPerPage; ++k)
+        if (((pressed >> k) & 1u) != 0)
+            edit::toggleStep (track, edit::stepOfKey (panel.stepPage.load(), k),
+                              (float) midi.padVelocities[(size_t) k].load() * kPadVelocityUnit);
+    bank.markEdited (bank.currentIndex());
+    finishEdit();
 }
 } // namespace tarvo

@@ -5,21 +5,33 @@
 #include "engine/MidiInput.h"
 #include "engine/PatternBank.h"
 
+#include <functional>
+
 namespace tarvo
 {
-// Applies on the tick what the audio thread caught, in its minimal form: a
-// live-recorded step is switched on (with its pitch lock) in the pattern it was
-// played from; pad presses in pad-base mode toggle steps of the selected track
-// or select a pattern. Message thread.
+// Applies on the tick what the audio thread caught: live-recorded steps (with
+// their pitch lock) in the pattern they were played from, and pad presses in
+// the pad-base mode, which toggle steps of the shown page on the selected track
+// or select a pattern. Each holds the bank's edit lock while it edits, marks
+// the patterns it changed, hands them over and rewrites the stored patterns.
+//
+// Threads: message thread (the tick).
 class LiveCapture
 {
 public:
     LiveCapture (PatternBank& bank, LiveRequests& live, MidiInput& midi, const PanelState& panel);
 
+    // Called after a live edit, to rewrite the stored patterns at once.
+    std::function<void()> patternsChanged;
+
     void applyRecordedSteps();
     void applyPads();
 
 private:
+    // Writes one caught step into its pattern; true when it was within the track's length.
+    bool recordStep (int track, const LiveRequests::Caught& caught);
+    void finishEdit();
+
     PatternBank& bank;
     LiveRequests& live;
     MidiInput& midi;

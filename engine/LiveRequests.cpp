@@ -46,7 +46,21 @@ int LiveRequests::packCaughtStep (const seq::Sequencer& sequencer, int track) no
 void LiveRequests::catchStep (const seq::Sequencer& sequencer, int track) noexcept
 {
     if (track >= 0 && track < kTracks)
-        caughtStep[(size_t) track].store (packCaughtStep (sequencer, track));
+        catchPackedStep (track, packCaughtStep (sequencer, track));
+}
+
+void LiveRequests::catchPackedStep (int track, int packedStep) noexcept
+{
+    if (track >= 0 && track < kTracks)
+        caughtStep[(size_t) track].store (packedStep);
+}
+
+void LiveRequests::catchLock (int track, int param, float value) noexcept
+{
+    if (track < 0 || track >= kTracks)
+        return;
+    caughtValue[(size_t) track].store (value);
+    caughtParam[(size_t) track].store (param);
 }
 
 void LiveRequests::catchKeyboardPitch (const MachineChoice& machines, int track, float semitones) noexcept
@@ -65,8 +79,7 @@ void LiveRequests::catchKeyboardPitch (const MachineChoice& machines, int track,
             continue;
         const auto* raw = machineParams[(size_t) track][(size_t) p];
         const float current = raw != nullptr ? raw->load() : spec.defaultValue;
-        caughtValue[(size_t) track].store (juce::jlimit (0.0f, 1.0f, transposed (spec, current, semitones)));
-        caughtParam[(size_t) track].store (p);
+        catchLock (track, p, juce::jlimit (0.0f, 1.0f, transposed (spec, current, semitones)));
         return;
     }
 }
@@ -75,6 +88,8 @@ LiveRequests::Caught LiveRequests::takeCaught (int track) noexcept
 {
     Caught c;
     c.packedStep = caughtStep[(size_t) track].exchange (-1);
+    if (c.packedStep < 0)
+        return c;
     c.param = caughtParam[(size_t) track].exchange (-1);
     c.value = caughtValue[(size_t) track].load();
     return c;

@@ -49,8 +49,14 @@ public:
     void catchKeyboardPitch (const MachineChoice& machines, int track, float semitones) noexcept;
     // Audio thread: the step a live trigger of the track lands on, for recording.
     void catchStep (const seq::Sequencer& sequencer, int track) noexcept;
+    // Audio thread: hands a packed step to the message thread; a lock caught
+    // with it must be stored first (value, then target, then the step).
+    void catchPackedStep (int track, int packedStep) noexcept;
+    void catchLock (int track, int param, float value) noexcept;
 
-    // Message thread: a caught step (packed, -1 when none) and its parameter lock (-1 when none), cleared.
+    // Message thread: a caught step (packed, -1 when none) and its parameter lock
+    // (-1 when none), cleared. The lock is taken only with a step, so one still
+    // being written with its step stays for the next call.
     struct Caught
     {
         int packedStep = -1;

@@ -45,15 +45,16 @@ bool Step::setLock (int target, float value)
     return true;
 }
 
-void Step::clearLock (int target)
+bool Step::clearLock (int target)
 {
     const int i = findLock (*this, target);
     if (i < 0)
-        return;
+        return false;
     const int count = std::min<int> (lockCount, kStepLocks);
     std::copy (locks + i + 1, locks + count, locks + i);
     lockCount = (uint8_t) (count - 1);
     locks[lockCount] = {};
+    return true;
 }
 
 bool PatternLocks::has (int target) const

@@ -38,8 +38,9 @@ struct Step
     // Sets or replaces the lock of a target (value clamped to 0..1); false when
     // the target is out of range or all eight locks hold other targets.
     bool setLock (int target, float value);
-    // Removes the lock of a target, keeping the others compact and in order.
-    void clearLock (int target);
+    // Removes the lock of a target, keeping the others compact and in order;
+    // false when the step does not lock it.
+    bool clearLock (int target);
 };
 
 // A track's pattern-level locks: bit i of mask set when target i is locked.

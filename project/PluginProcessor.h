@@ -4,6 +4,7 @@
 #include "editing/LiveCapture.h"
 #include "editing/MidiLearn.h"
 #include "editing/PanelState.h"
+#include "editing/PatternEditing.h"
 #include "editing/SongPlayback.h"
 #include "editing/Transport.h"
 #include "engine/AudioBlock.h"
@@ -91,6 +92,7 @@ public:
     tarvo::Clipboard& getClipboard() noexcept { return clipboard; }
     tarvo::MidiLearn& getMidiLearn() noexcept { return midiLearn; }
     tarvo::LiveCapture& getLiveCapture() noexcept { return liveCapture; }
+    tarvo::PatternEditing& getPatternEditing() noexcept { return editing; }
     tarvo::Transport& getTransport() noexcept { return transport; }
     tarvo::StateDocument& getState() noexcept { return state; }
     tarvo::UndoHistory& getUndo() noexcept { return undo; }
@@ -123,6 +125,7 @@ private:
     tarvo::Clipboard clipboard;
     tarvo::MidiLearn midiLearn { midiInput, kit, [] { return tarvo::PresetLibrary::folder(); } };
     tarvo::LiveCapture liveCapture { bank, live, midiInput, panel };
+    tarvo::PatternEditing editing { bank, live, panel, parameterTree };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
     tarvo::PresetLibrary presets;
     tarvo::StateDocument state { parameterTree, { kit, live, bank, song, links, midiInput, midiLearn, machines, worker, presets } };

@@ -19,11 +19,11 @@ float logRange (float minimum, float maximum, float v)
     return minimum * std::pow (maximum / minimum, clampUnit (v));
 }
 
-// Ends a phase that reached 1.
-void wrapOnce (float& phase)
+// Keeps the fractional part of a phase that reached 1 (an increment may pass a whole cycle).
+void wrapPhase (float& phase)
 {
     if (phase >= 1.0f)
-        phase -= 1.0f;
+        phase -= std::floor (phase);
 }
 } // namespace
 
@@ -85,9 +85,9 @@ void FmMachine::process (float* out, int n)
         const float f = (startFrequency - endFrequency) * pitchEnvelope + endFrequency;
         const float fm = ratio * f;
         carrierPhase += f / sampleRate;
-        wrapOnce (carrierPhase);
+        wrapPhase (carrierPhase);
         modulatorPhase += fm / sampleRate;
-        wrapOnce (modulatorPhase);
+        wrapPhase (modulatorPhase);
 
         const float mod = dsp::polySine (modulatorPhase + feedback * previousModulator);
         previousModulator = mod;

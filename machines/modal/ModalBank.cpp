@@ -13,6 +13,9 @@ constexpr float kPi = 3.14159265f;
 constexpr float kLn1000 = 6.9078f;
 constexpr float kMinQ = 0.7f;
 constexpr float kMaxQ = 2000.0f;
+// A struck mode rings with the square root of the rate: its gain, exact at this
+// rate, follows the root so a sound keeps its level at any rate.
+constexpr double kLoudnessRate = 192000.0;
 } // namespace
 
 void Bank::set (float frequency, const float* ratios, float tune, float decay, float damp,
@@ -34,7 +37,7 @@ void Bank::set (float frequency, const float* ratios, float tune, float decay, f
 
         // The gain follows the mode's own frequency even where the filter
         // clamps it; a mode at 0 Hz or below cannot ring and stays silent.
-        float gain = fm > 0.0f ? (float) (sampleRate / (960.0 * (double) fm)) : 0.0f;
+        float gain = fm > 0.0f ? (float) (std::sqrt (sampleRate * kLoudnessRate) / (960.0 * (double) fm)) : 0.0f;
         if (m == 1 || m == 3)
             gain *= oddGain;
         gains[m] = gain;

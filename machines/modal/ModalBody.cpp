@@ -56,7 +56,8 @@ void Body::render (float* out, int n, float outputGain)
     for (int i = 0; i < n; ++i)
     {
         const float excitation = tone.tick (strike.tick()).bp;
-        out[i] += bank.process (excitation) * velocity * outputGain * envelope;
+        // The modes' Q already rings them down in the decay time: the envelope only times the end.
+        out[i] += bank.process (excitation) * velocity * outputGain;
         envelope *= envelopeCoefficient;
 
         if (envelope < kEndLevel)

@@ -24,7 +24,8 @@ struct Strike
 };
 
 // The struck body shared by the modal machines: a noise strike, band-passed
-// by the tone filter, rings the resonator bank under one decay envelope.
+// by the tone filter, rings the resonator bank; an envelope falling with the
+// lowest mode times the end of the note.
 class Body
 {
 public:

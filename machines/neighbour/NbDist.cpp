@@ -27,7 +27,7 @@ NbDist::NbDist()
 void NbDist::reset()
 {
     tone = 0.0f;
-    dc = 0.0f;
+    dc = 0.0;
     clearActivity();
 }
 
@@ -78,7 +78,7 @@ void NbDist::process (float* out, int n)
         const float x = input (i);
         const float s = shape (mode, drive * x);
         dc += (s - dc) * dcStep;
-        float s1 = s - dc;
+        float s1 = static_cast<float> (s - dc);
         if (step > 0.0f)
             s1 = crushed (s1, step);
         tone += (s1 - tone) * toneStep;

@@ -18,6 +18,6 @@ public:
 
 private:
     float tone = 0.0f;
-    float dc = 0.0f;
+    double dc = 0.0; // DC-blocker state: a float state stalls short of a constant input and never falls silent
 };
 } // namespace tarvo

@@ -49,7 +49,8 @@ protected:
                 tune (std::min (base * std::exp2 (octaves * envelope.level), highest));
             const float y = filter (x) * (envelope.level * vca + 1.0f - vca);
             out[i] += y;
-            followActivity (std::abs (x) + std::abs (y));
+            // Only the input keeps these filters awake: at high resonance they ring on forever.
+            followActivity (std::abs (x));
         }
     }
 

@@ -24,9 +24,19 @@ struct Guide
     float allpassCoefficient = 0.0f;
     float allpassIn[kAllpassSections] = {};
     float allpassOut[kAllpassSections] = {};
+    float ahead = 0.0f; // what process returns one loop delay later: the loop heard without its delay
 
     // One sample in, one sample out.
     float process (float x);
+
+    // Sets the delay so that the whole loop (delay, loss filter and all-pass
+    // chain) lasts one period of the frequency; where a period cannot hold the
+    // chain's delay, the all-pass coefficient is eased until it fits.
+    void tune (float frequency);
+
+    // Phase delay in samples of the loss filter and the all-pass chain at
+    // omega radians per sample.
+    double filterDelay (double omega) const;
 
     // Sizes the delay line (the only allocation) and clears everything.
     void allocate (int length);
@@ -38,9 +48,9 @@ private:
     float disperse (float y);
 };
 
-// Loop delay in samples for a pitch: one period, at least 2 samples and at
-// most the line's length minus 3.
-float loopDelay (double sampleRate, float frequency, int bufferLength);
+// Loop delay in samples for a pitch: one period less the delay of the loop's
+// filters, at least 2 samples and at most the line's length minus 3.
+float loopDelay (double sampleRate, float frequency, int bufferLength, double filterSamples = 0.0);
 
 // Feedback gain per pass that takes the loop down by 60 dB in t60 seconds,
 // capped at 0.9995.

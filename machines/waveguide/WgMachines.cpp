@@ -17,7 +17,6 @@ constexpr int kWgTubeSlot = 32;
 enum Param { Pitch, Decay, Damp, Pos, Hard, Stiff, Tone };
 
 constexpr float kExcitationGain = 1.6f;
-constexpr float kFollowerRelease = 0.99995f;
 } // namespace
 
 WgBase::WgBase (int catalogueSlot, float gainConstant)
@@ -45,7 +44,7 @@ void WgBase::prepare (double rate, int)
 void WgBase::reset()
 {
     active = false;
-    follower = 0.0f;
+    startWindow();
     guide.clear();
     std::fill (positionBuffer.begin(), positionBuffer.end(), 0.0f);
     positionIndex = 0;
@@ -61,11 +60,11 @@ void WgBase::trigger (float vel)
 
     const float f = physical (Pitch);
     const float t60 = physical (Decay) * 0.001f;
-    guide.delay = wg::loopDelay (sampleRate, f, (int) guide.buffer.size());
     guide.feedback = wg::loopFeedback (t60, f);
     guide.lossCoefficient = std::clamp (1.0f - 0.92f * values[Damp], 0.02f, 1.0f);
     guide.stiffness = values[Stiff];
     guide.allpassCoefficient = -0.7f * values[Stiff];
+    guide.tune (f);
     guide.clear();
 
     strike.start ((0.2f + 3.0f * (1.0f - values[Hard])) * 0.001f, dsp::noteSeed (dsp::reseed::kWg, triggerCounter));
@@ -76,7 +75,8 @@ void WgBase::trigger (float vel)
     positionIndex = 0;
 
     gain = dsp::rateLoudness (sampleRate) * clampUnit (vel);
-    follower = 1.0f;
+    window = std::max (1, (int) std::ceil (sampleRate / std::max (f, 1.0f)));
+    startWindow();
     active = true;
 }
 
@@ -96,19 +96,34 @@ void WgBase::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const float x = tone.tick (strike.tick()).bp;
-        const float o = guide.process (kExcitationGain * comb (x));
+        // Heard without the loop's delay, so the note sounds at its trigger.
+        guide.process (kExcitationGain * comb (tone.tick (strike.tick()).bp));
+        const float o = guide.ahead;
         out[i] += gain * outputGain * o;
 
-        const float level = std::abs (o);
-        dsp::followPeak (follower, level, kFollowerRelease);
-
-        if (follower < dsp::kEndThreshold)
+        if (periodEnds (std::abs (o)))
         {
             reset();
             return;
         }
     }
+}
+
+void WgBase::startWindow()
+{
+    windowPeak = 0.0f;
+    windowLeft = window;
+}
+
+bool WgBase::periodEnds (float level)
+{
+    windowPeak = std::max (windowPeak, level);
+    if (--windowLeft > 0)
+        return false;
+    // A whole period below the threshold, with the strike spent, ends the note.
+    const bool silent = windowPeak < dsp::kEndThreshold && strike.level < dsp::kEndThreshold;
+    startWindow();
+    return silent;
 }
 
 WgStick::WgStick() : WgBase (kWgStickSlot, 3.404f) {}

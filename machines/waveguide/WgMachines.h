@@ -27,6 +27,9 @@ protected:
 
 private:
     float comb (float x);
+    void startWindow();
+    // Takes one output level; true once a whole period has stayed below the end threshold.
+    bool periodEnds (float level);
 
     const float outputGain;
     wg::Guide guide;
@@ -35,7 +38,9 @@ private:
     std::vector<float> positionBuffer;
     int32_t positionIndex = 0;
     int32_t positionDelay = 1;
-    float follower = 0.0f;
+    int32_t window = 1;     // samples in one period of the pitch
+    int32_t windowLeft = 1;
+    float windowPeak = 0.0f; // peak output level within the current period
     float gain = 0.0f;
     uint32_t triggerCounter = 0;
 };

@@ -118,7 +118,8 @@ TEST (PatternModel, StepLocksStayCompactWithOnePerTarget)
     EXPECT_FALSE (s.setLock (34, 0.5f));
     EXPECT_FALSE (s.setLock (-1, 0.5f));
 
-    s.clearLock (8);
+    EXPECT_TRUE (s.clearLock (8));
+    EXPECT_FALSE (s.clearLock (8)) << "a target without a lock";
     EXPECT_EQ (s.lockCount, 7);
     const int expected[] = { 0, 4, 12, 16, 20, 24, 28 };
     for (int i = 0; i < 7; ++i)

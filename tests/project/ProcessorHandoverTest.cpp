@@ -1,5 +1,5 @@
 // Pattern hand-over and selection: JUMP and SEQ changes, the pending pattern,
-// deferred publication, the pattern chain and the small pattern queries.
+// deferred publication and the pattern chain, through the whole processor.
 #include "project/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -58,16 +58,6 @@ struct HandOverRig : ProcessorRig
     }
 };
 } // namespace
-
-TEST (PatternSelection, PatternNamesRunFromA01ToH16)
-{
-    const std::pair<int, const char*> kNames[] = {
-        { 0, "A01" }, { 15, "A16" }, { 16, "B01" }, { 127, "H16" },
-        { 41, "C10" }, { -1, "A01" }, { -20, "A01" }, { 200, "H09" },
-    };
-    for (const auto& [p, name] : kNames)
-        EXPECT_EQ (tarvo::PatternBank::patternName (p), juce::String (name)) << p;
-}
 
 TEST (PatternSelection, SeqModeReselectingThePlayingPatternCancelsTheQueuedOne)
 {
@@ -191,46 +181,6 @@ TEST (PatternSelection, SongPlaybackMakesSelectionAnEditOnly)
     EXPECT_FALSE (rig.p.getSequencer().installPending());
     rig.step();
     EXPECT_EQ (rig.playing(), 0);
-}
-
-TEST (PatternSelection, QueriesForTheUserInterface)
-{
-    HandOverRig rig (tarvo::PatternBank::SEQ, false);
-    rig.p.getPatterns().setCurrentIndex (7);
-    EXPECT_EQ (rig.p.getPatterns().patternOfHit (-2), 7);
-    EXPECT_EQ (rig.p.getPatterns().patternOfHit (12), 12);
-    EXPECT_EQ (rig.p.getPatterns().patternOfHit (128), 7);
-    EXPECT_EQ (rig.p.getPatterns().patternOfHit (-1), 7);
-
-    EXPECT_EQ (rig.p.getPatterns().choosePatternInBank (3), -1) << "pads do not pick patterns";
-    rig.p.getPatterns().padsPickPattern.store (true);
-    rig.p.getPatterns().bankShown.store (2);
-    EXPECT_EQ (rig.p.getPatterns().choosePatternInBank (20), 47);
-    EXPECT_EQ (rig.p.getPatterns().currentIndex(), 47);
-
-    const std::pair<double, bool> kBlink[] = { { -3.5, true }, { 0.0, true }, { 0.99, true }, { 1.0, false },
-                                               { 1.5, false }, { 2.0, true }, { 3.2, false }, { 64.5, true } };
-    for (const auto& [position, on] : kBlink)
-    {
-        rig.p.getSequencer().position.store (position);
-        EXPECT_EQ (rig.p.getPatterns().blinkOn(), on) << position;
-    }
-}
-
-TEST (PatternChain, AddingAnswersTheChainAndStopsAtSixtyFour)
-{
-    HandOverRig rig (tarvo::PatternBank::JUMP, false);
-    EXPECT_EQ (rig.p.getPatterns().chainAdd (2), "CHAIN A01 A03");
-    EXPECT_EQ (rig.p.getPatterns().chainAdd (27), "CHAIN A01 A03 B12");
-    for (int k = 3; k < 64; ++k)
-        EXPECT_NE (rig.p.getPatterns().chainAdd (k), "CHAIN FULL") << k;
-    ASSERT_EQ (rig.p.getPatterns().chain().size(), 64u);
-    EXPECT_EQ (rig.p.getPatterns().chainAdd (5), "CHAIN FULL");
-    EXPECT_EQ (rig.p.getPatterns().chain().size(), 64u);
-
-    rig.p.getPatterns().select (4); // choosing by hand ends the chain
-    EXPECT_TRUE (rig.p.getPatterns().chain().empty());
-    EXPECT_EQ (rig.p.getPatterns().chainAdd (500), "CHAIN A05 H16");
 }
 
 TEST (PatternChain, PlaysItsPatternsInOrderOnePassEachRepeatsCollapsing)

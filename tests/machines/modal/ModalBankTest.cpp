@@ -1,4 +1,5 @@
 // The modal resonator bank: tuning, decays, the quality clamp, gains, states.
+#include "machines/dsp/Noise.h"
 #include "machines/modal/ModalBank.h"
 #include "tests/machines/MachineSignal.h"
 
@@ -212,4 +213,24 @@ TEST (ModalBank, ZeroFrequencyModesStaySilent)
         EXPECT_EQ (bank.gains[m], 0.0f);
     for (float v : impulseResponse (bank, 256))
         ASSERT_TRUE (std::isfinite (v));
+}
+
+TEST (ModalBank, NoiseRingsAtOneLevelAtAnyRate)
+{
+    // White noise of one variance at each rate: the energy a mode gathers grows with the
+    // rate's root, and the gain takes it out again (exactly at 192000 Hz, as before).
+    std::vector<double> levels;
+    for (double rate : { 176400.0, 192000.0, 384000.0 })
+    {
+        Bank bank;
+        bank.setSampleRate (rate);
+        bank.set (200.0f, tarvo::modal::kMembrane, 1.0f, 0.01f, 0.0f, 1.0f, true); // broad modes: a steady level
+        std::uint32_t noise = tarvo::dsp::kNoiseSeed;
+        std::vector<float> out ((size_t) rate); // one second
+        for (auto& y : out)
+            y = bank.process (tarvo::dsp::nextNoise (noise));
+        levels.push_back (tarvo::test::rms (out, out.size() / 2, out.size()));
+    }
+    for (double level : levels)
+        EXPECT_NEAR (20.0 * std::log10 (level / levels[1]), 0.0, 0.5);
 }

@@ -1,5 +1,6 @@
 // The modal machines: partials, strike position, velocity and the end of a note.
 #include "machines/modal/ModalMachines.h"
+#include "machines/ParamLaw.h"
 #include "tests/machines/MachineSignal.h"
 
 #include <gtest/gtest.h>
@@ -118,4 +119,24 @@ TEST (ModalMachines, StrikeNoiseIsReseededEachNote)
     a.prepare (kRate, 512); // the counter starts again
     a.trigger (1.0f);
     EXPECT_EQ (firstA, renderMachine (a, 4096));
+}
+
+TEST (ModalMachines, RingFallsSixtyDecibelsInTheDecay)
+{
+    // With no damping every mode rings for the whole decay: half of it takes 30 dB.
+    std::unique_ptr<Machine> machines[] = { std::make_unique<MoDrum>(), std::make_unique<MoPlate>() };
+    for (auto& m : machines)
+    {
+        m->prepare (kRate, 512);
+        m->setParam (2, 0.5f); // decay
+        m->setParam (3, 0.0f); // damp
+        m->trigger (1.0f);
+        const double decay = 0.001 * physicalValue (m->params().specs[2], 0.5f);
+        const auto out = renderMachine (*m, (int) (decay * kRate));
+        const auto window = (size_t) (0.02 * kRate);
+        const auto early = (size_t) (0.2 * decay * kRate);
+        const auto late = early + (size_t) (0.5 * decay * kRate);
+        const double fall = 20.0 * std::log10 (tarvo::test::rms (out, early, early + window) / tarvo::test::rms (out, late, late + window));
+        EXPECT_NEAR (fall, 30.0, 3.0) << m->params().specs[0].id;
+    }
 }

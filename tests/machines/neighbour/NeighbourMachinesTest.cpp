@@ -31,6 +31,7 @@ struct NbCase
     // Settings under which the watched magnitudes are |input| + |output| (the comb
     // watches its line instead: no feedback and a dry output make both equal).
     std::vector<std::pair<int, float>> settings;
+    bool watchesInputOnly = false; // the resonant filters, which may ring on by themselves
 };
 
 template <class T>
@@ -43,8 +44,8 @@ const NbCase kCases[] = {
     { "comb", makeNb<tarvo::NbComb>, 0.25, { { 1, 0.5f }, { 6, 0.0f } } },
     { "ring", makeNb<tarvo::NbRing>, 0.05, {} },
     { "comp", makeNb<tarvo::NbComp>, 0.05, {} },
-    { "ladder", makeNb<tarvo::NbLadder>, 0.05, {} },
-    { "svf", makeNb<tarvo::NbSvf>, 0.05, {} },
+    { "ladder", makeNb<tarvo::NbLadder>, 0.05, {}, true },
+    { "svf", makeNb<tarvo::NbSvf>, 0.05, {}, true },
     { "dist", makeNb<tarvo::NbDist>, 0.05, {} },
     { "chorus", makeNb<tarvo::NbChorus>, 0.08, {} },
 };
@@ -105,7 +106,7 @@ TEST_P (NeighbourMachines, GoesInactiveExactlyTheHoldLengthAfterTheLastSignal)
         float y = 0.0f;
         m->setInput (&zero, 1);
         m->process (&y, 1);
-        if (std::abs (zero) + std::abs (y) > NbBase::kSignalThreshold)
+        if (std::abs (zero) + (GetParam().watchesInputOnly ? 0.0f : std::abs (y)) > NbBase::kSignalThreshold)
             last = i;
         if (! m->isActive())
             ended = i;
@@ -384,4 +385,40 @@ TEST (NbChorus, WetSignalIsTheDelayedNeighbour)
             ASSERT_NEAR (out[i], 0.0f, 1.0e-7f) << mode << " at " << i;
         EXPECT_GT (tarvo::test::peak (out), 0.0f);
     }
+}
+
+TEST (NbResonantFilters, SelfOscillationLastsWhileTheNeighbourPlaysThenEnds)
+{
+    // At full resonance both filters drone on by themselves once excited.
+    const NbCase droning[] = {
+        { "ladder", makeNb<tarvo::NbLadder>, 0.05, { { 1, 1.0f } }, true },
+        { "svf", makeNb<tarvo::NbSvf>, 0.05, { { 1, 1.0f } }, true },
+    };
+    for (const auto& c : droning)
+    {
+        SCOPED_TRACE (c.name);
+        auto m = prepared (c);
+        m->trigger (1.0f);
+        feed (*m, sine (512, 0.5f, 440.0));
+        const auto tail = feed (*m, std::vector<float> (static_cast<size_t> (m->holdLength()) - 1, 0.0f));
+        EXPECT_TRUE (m->isActive());
+        EXPECT_GT (tarvo::test::peak (tail, tail.size() / 2), 1.0e-3f) << "rings while the hold runs";
+        feed (*m, std::vector<float> (1, 0.0f));
+        EXPECT_FALSE (m->isActive()) << "ends a hold length after its input stopped";
+    }
+}
+
+TEST (NbDist, TheAsymmetricShaperGoesQuietAfterItsInputStops)
+{
+    // Mode 2 turns silence into a constant that the DC blocker must take out entirely.
+    const NbCase dist { "dist", makeNb<tarvo::NbDist>, 0.05, { { 0, 2.0f / 3.0f } } };
+    auto m = prepared (dist);
+    feed (*m, sine (512, 0.5f, 440.0));
+    bool ended = false;
+    for (int block = 0; block < 100 && ! ended; ++block) // 2 s
+    {
+        feed (*m, std::vector<float> (960, 0.0f));
+        ended = ! m->isActive();
+    }
+    EXPECT_TRUE (ended);
 }

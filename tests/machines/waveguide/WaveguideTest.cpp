@@ -2,7 +2,9 @@
 // bypass, the strike-position comb and the end on the output level.
 #include "machines/waveguide/Guide.h"
 #include "machines/waveguide/WgMachines.h"
-#include "tests/machines/MachineSignal.h"
+#include "machines/ParamLaw.h"
+#include "tests/machines/MachineRender.h"
+#include "tests/machines/SoundMeasures.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -14,6 +16,8 @@ using tarvo::test::renderMachine;
 
 namespace
 {
+constexpr double kMachineRate = 192000.0;
+
 wg::Guide guideOf (int length, float delay, float feedback)
 {
     wg::Guide g;
@@ -99,22 +103,58 @@ TEST (Waveguide, CombDelayIsAShareOfThePeriod)
     EXPECT_EQ (wg::combDelay (1.0f, 192000.0, 50.0f, 964), 963);  // at most length - 1
 }
 
-TEST (WaveguideMachines, EndOnThePeakFollowerNotBefore)
+TEST (WaveguideMachines, SoundAtTheTriggerAndEndSoonAfterFallingSilent)
 {
-    // The follower starts at 1 and falls by 0.99995 per sample at most: a
-    // quickly dying loop still ends only after ln(1e-4) / ln(0.99995) samples.
+    // 20 ms to -60 dB with the most damping: the note ends on its own level, not a
+    // follower's second-long release.
     std::unique_ptr<Machine> machines[] = { std::make_unique<WgStick>(), std::make_unique<WgTube>() };
     for (auto& m : machines)
-    {
-        m->prepare (192000.0, 512);
-        m->setParam (1, 0.0f); // shortest decay
-        m->setParam (2, 1.0f); // most damping
-        m->trigger (1.0f);
-        renderMachine (*m, 184000);
-        EXPECT_TRUE (m->isActive());
-        renderMachine (*m, 400);
-        EXPECT_FALSE (m->isActive());
-    }
+        for (float pitch : { 0.0f, 1.0f })
+        {
+            SCOPED_TRACE (pitch);
+            m->prepare (kMachineRate, 512);
+            m->setParam (0, pitch);
+            m->setParam (1, 0.0f); // shortest decay
+            m->setParam (2, 1.0f); // most damping
+            const auto note = test::playNote (*m, 1.0f, (long) kMachineRate);
+            ASSERT_TRUE (note.ended);
+            EXPECT_LT (test::onsetSeconds (note.samples, kMachineRate), 0.001);
+            EXPECT_LT ((double) note.samples.size(), 0.2 * kMachineRate);
+
+            // Its last period is below the end threshold at the output gain's scale.
+            const auto period = (size_t) std::ceil (kMachineRate / physicalValue (m->params().specs[0], pitch));
+            EXPECT_LT (test::peak (note.samples, note.samples.size() - period), 1.0e-4f * 4.0f);
+        }
+}
+
+TEST (WaveguideMachines, FundamentalStaysOnThePitchLaw)
+{
+    // Corners of pitch, stiffness and damping, at the rates of 44100, 48000 and 96000 Hz hosts
+    // (the top pitch at full damping dies within a few periods, too soon to have a pitch).
+    struct Corner { float pitch, stiff, damp; };
+    const Corner kCorners[] = {
+        { 0.4f, 0.1f, 0.45f }, { 0.0f, 0.0f, 0.0f }, { 0.0f, 1.0f, 1.0f }, { 0.6f, 1.0f, 1.0f },
+        { 1.0f, 0.0f, 0.6f }, { 1.0f, 1.0f, 0.0f }, { 1.0f, 1.0f, 0.6f }, { 0.5f, 1.0f, 0.5f },
+    };
+    std::unique_ptr<Machine> machines[] = { std::make_unique<WgStick>(), std::make_unique<WgTube>() };
+    for (auto& m : machines)
+        for (double rate : { 176400.0, 192000.0, 384000.0 })
+            for (const auto& c : kCorners)
+            {
+                SCOPED_TRACE (::testing::Message() << m->params().specs[0].maximum << " Hz range, rate " << rate << ", pitch "
+                                                   << c.pitch << " stiff " << c.stiff << " damp " << c.damp);
+                m->prepare (rate, 512);
+                m->setParam (0, c.pitch);
+                m->setParam (1, 0.6f); // a decay long enough to resolve the pitch
+                m->setParam (2, c.damp);
+                m->setParam (5, c.stiff);
+                m->trigger (1.0f);
+                const auto host = test::toHostRate (renderMachine (*m, (int) (0.4 * rate)), 4);
+                const double law = physicalValue (m->params().specs[0], c.pitch);
+                const double span = std::exp2 (300.0 / 1200.0);
+                const double found = test::Spectrum (host, rate / 4.0).strongest (law / span, law * span, 2.0);
+                EXPECT_NEAR (test::centsFrom (law, found), 0.0, 5.0);
+            }
 }
 
 TEST (WaveguideMachines, HighPitchAtALowRatePlaysOnTheShortestLoop)

@@ -1,0 +1,104 @@
+// The undo history alone on its parts: what the edit hash covers, the snapshot
+// after 16 quiet ticks, the modified flag and the bounded history.
+#include "project/StateParts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace
+{
+std::unique_ptr<StateParts> startedParts()
+{
+    auto parts = std::make_unique<StateParts>();
+    parts->undo.start();
+    return parts;
+}
+} // namespace
+
+TEST (UndoHistory, EveryKindOfEditChangesTheHash)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (StateParts&)> edit;
+    };
+    const Case cases[] = {
+        { "a parameter", [] (StateParts& s) { s.host.set (ParamIds::masterGain, -1.0f); } },
+        { "a step of the current pattern", [] (StateParts& s) { s.bank.current().tracks[3].steps[9].trig = 1; } },
+        { "a step lock", [] (StateParts& s) { s.bank.current().tracks[0].steps[0].setLock (2, 0.5f); } },
+        { "a track length", [] (StateParts& s) { s.bank.current().tracks[15].length = 7; } },
+        { "another current pattern", [] (StateParts& s) { s.bank.pattern (1).tracks[0].steps[0].trig = 1; s.bank.setCurrentIndex (1); } },
+        { "a pad note", [] (StateParts& s) { s.kit.setNote (6, 100); } },
+        { "a knob controller", [] (StateParts& s) { s.midi.knobCc[7].store (74); } },
+        { "a track sample", [] (StateParts& s) { s.samples.place (2, s.folder.getChildFile ("kick.wav"), nullptr); } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto parts = startedParts();
+        const auto before = parts->undo.editHash();
+        EXPECT_EQ (parts->undo.editHash(), before) << "the hash is stable";
+        c.edit (*parts);
+        EXPECT_NE (parts->undo.editHash(), before) << c.name;
+    }
+}
+
+TEST (UndoHistory, SnapshotFollowsSixteenQuietTicksAndARenewedEditRestartsTheCount)
+{
+    const auto parts = startedParts();
+    auto& undo = parts->undo;
+    ASSERT_EQ (undo.snapshots().size(), 1u);
+    for (int k = 0; k < 40; ++k)
+        undo.tick();
+    EXPECT_EQ (undo.snapshots().size(), 1u) << "nothing changed";
+    EXPECT_FALSE (undo.modified());
+
+    parts->host.set (ParamIds::masterGain, -2.0f);
+    undo.tick(); // sees the change
+    EXPECT_TRUE (undo.modified());
+    for (int k = 0; k < 10; ++k)
+        undo.tick();
+    parts->host.set (ParamIds::masterGain, -3.0f); // a new edit inside the quiet window
+    undo.tick();
+    for (int k = 0; k < UndoHistory::kQuietTicks - 1; ++k)
+        undo.tick();
+    EXPECT_EQ (undo.snapshots().size(), 1u) << "15 quiet ticks";
+    undo.tick();
+    ASSERT_EQ (undo.snapshots().size(), 2u) << "the 16th";
+    EXPECT_EQ (undo.lastSnapshotHash(), undo.editHash());
+
+    // The snapshot holds the state as it was then.
+    const auto other = std::make_unique<StateParts>();
+    other->load (undo.snapshots().back());
+    EXPECT_EQ (other->get (ParamIds::masterGain), -3.0f);
+
+    // Returning to the starting state clears the modified flag.
+    parts->host.set (ParamIds::masterGain, 0.0f);
+    undo.tick();
+    EXPECT_FALSE (undo.modified());
+}
+
+TEST (UndoHistory, CaptureAppendsOnlyChangedStatesAndKeepsTheNewest64)
+{
+    const auto parts = startedParts();
+    auto& undo = parts->undo;
+    undo.captureSnapshot();
+    EXPECT_EQ (undo.snapshots().size(), 1u) << "an unchanged state is not captured twice";
+
+    for (int k = 1; k <= 70; ++k)
+    {
+        parts->kit.setNote (0, k);
+        undo.captureSnapshot();
+    }
+    ASSERT_EQ (undo.snapshots().size(), UndoHistory::kMaxSnapshots);
+
+    const auto other = std::make_unique<StateParts>();
+    other->load (undo.snapshots().front());
+    EXPECT_EQ (other->kit.noteOfSlot (0), 7) << "the oldest kept is the 7th edit";
+    other->load (undo.snapshots().back());
+    EXPECT_EQ (other->kit.noteOfSlot (0), 70);
+}
