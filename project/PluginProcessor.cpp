@@ -88,6 +88,7 @@ void TarvoAudioProcessor::wireHooks()
     links.songMode = [this] { return song.songMode(); };
     links.mappingChanged = writeMapping;
     midiLearn.mappingChanged = writeMapping;
+    editing.patternsChanged = [this] { state.writePatterns(); };
 }
 
 bool TarvoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
