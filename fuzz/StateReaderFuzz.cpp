@@ -3,14 +3,17 @@
 #include "project/PluginProcessor.h"
 
 #include <cstdlib>
-#include <memory>
 
 namespace
 {
+// One processor for the whole run. Both are left to the process's end: the
+// framework's shutdown list is itself a static, destroyed before a static
+// initialiser here would run its shutdown.
 TarvoAudioProcessor& processor()
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
-    static const auto made = std::make_unique<TarvoAudioProcessor>();
+    static const auto* juce = new juce::ScopedJuceInitialiser_GUI();
+    static auto* made = new TarvoAudioProcessor();
+    juce::ignoreUnused (juce);
     return *made;
 }
 } // namespace
