@@ -98,17 +98,20 @@ bool AudioBlock::begin (juce::AudioProcessor& host, juce::AudioBuffer<float>& bu
     if (block.n == 0 || buffer.getNumChannels() == 0 || block.n > (int) scratch.size())
         return false;
 
-    if (const int channels = enabledChannels (host.getBus (false, 0)); channels > 0)
+    // A main output whose second channel the buffer lacks plays as a mono one;
+    // without its first channel the main pair is absent.
+    const int mainChannels = enabledChannels (host.getBus (false, 0));
+    block.mainLeft = mainChannels > 0 ? busChannel (host, buffer, false, 0, 0) : nullptr;
+    if (block.mainLeft != nullptr)
     {
-        block.mainLeft = busChannel (host, buffer, false, 0, 0);
-        block.mainMono = channels < 2;
-        block.mainRight = block.mainMono ? scratch.data() : busChannel (host, buffer, false, 0, 1);
+        block.mainRight = mainChannels > 1 ? busChannel (host, buffer, false, 0, 1) : nullptr;
+        block.mainMono = block.mainRight == nullptr;
         if (block.mainMono)
+        {
+            block.mainRight = scratch.data();
             std::fill_n (scratch.begin(), block.n, 0.0f);
-        if (block.mainLeft != nullptr && block.mainRight != nullptr)
-            block.outputs[0] = { block.mainLeft, block.mainRight };
-        else
-            block.mainLeft = block.mainRight = nullptr;
+        }
+        block.outputs[0] = { block.mainLeft, block.mainRight };
     }
     for (int i = 1; i < kOutputPairs; ++i)
         if (enabledChannels (host.getBus (false, i)) >= 2)

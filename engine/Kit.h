@@ -69,6 +69,7 @@ public:
 
     // Renders numSamples of all tracks, adding into `outputs` (9 pairs), the two
     // mono sends (may be null) and, when given, the 16 per-track capture pairs.
+    // A track whose output and the main pair are both absent renders into no pair.
     void render (const Destination* outputs, float* delaySend, float* reverbSend, int numSamples,
                  const Destination* captures);
 

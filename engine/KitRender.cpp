@@ -40,6 +40,8 @@ int outputOf (const Voice& v)
 
 void addInto (const Destination& from, const Destination& to, int n)
 {
+    if (to.left == nullptr)
+        return;
     for (int i = 0; i < n; ++i)
     {
         to.left[i] += from.left[i];
@@ -153,6 +155,8 @@ void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* re
             continue;
 
         Voice& v = voices[(size_t) t];
+        // The main pair stands in for an absent output; with the main pair absent
+        // too the track renders into no pair.
         const int o = outputOf (v);
         const Destination& out = outputs[o].left != nullptr ? outputs[o] : outputs[0];
 

@@ -2,6 +2,37 @@
 
 namespace tarvo
 {
+namespace
+{
+// The worker whose gate this thread holds (through a Turn or a Pause), if any:
+// a state load from within a tick, or a tick within a pause, must not wait for itself.
+thread_local const MachineWorker* gateHolder = nullptr;
+} // namespace
+
+// Holds the gate exclusively unless this thread holds it already.
+class GateHold
+{
+public:
+    explicit GateHold (MachineWorker& worker) : outer (gateHolder)
+    {
+        if (outer == &worker)
+            return;
+        lock = std::unique_lock<std::shared_mutex> (worker.gate);
+        gateHolder = &worker;
+    }
+
+    ~GateHold()
+    {
+        if (lock.owns_lock())
+            gateHolder = outer;
+    }
+
+private:
+    std::unique_lock<std::shared_mutex> lock;
+    const MachineWorker* outer;
+    JUCE_DECLARE_NON_COPYABLE (GateHold)
+};
+
 class MachineWorker::Thread : public juce::Thread
 {
 public:
@@ -34,7 +65,13 @@ private:
     std::function<void()> pass;
 };
 
-MachineWorker::MachineWorker (std::function<void()> pass) : thread (std::make_unique<Thread> (std::move (pass))) {}
+MachineWorker::MachineWorker (std::function<void()> pass)
+    : thread (std::make_unique<Thread> ([this, p = std::move (pass)] {
+          if (const Turn turn { *this }; turn)
+              p();
+      }))
+{
+}
 
 MachineWorker::~MachineWorker() = default;
 
@@ -60,6 +97,7 @@ bool MachineWorker::isRunning() const
 
 void MachineWorker::setAutoService (bool on)
 {
+    const GateHold hold (*this);
     automatic = on;
     if (on)
         start();
@@ -73,15 +111,37 @@ void MachineWorker::startIfAutomatic()
         start();
 }
 
-MachineWorker::Pause::Pause (MachineWorker& w) : worker (w), wasRunning (w.isRunning())
+MachineWorker::Pause::Pause (MachineWorker& w, Restart restart)
+    : worker (w), hold (std::make_unique<GateHold> (w))
 {
-    if (wasRunning)
-        worker.stop();
+    restartAfter = restart == Restart::whenAutomatic ? worker.automatic
+                   : restart == Restart::whenItRan   ? worker.isRunning()
+                                                     : false;
+    worker.stop();
 }
 
 MachineWorker::Pause::~Pause()
 {
-    if (wasRunning)
+    if (restartAfter)
         worker.start();
+}
+
+MachineWorker::Turn::Turn (MachineWorker& worker) : outer (gateHolder)
+{
+    if (outer == &worker)
+    {
+        granted = true;
+        return;
+    }
+    lock = std::shared_lock<std::shared_mutex> (worker.gate, std::try_to_lock);
+    granted = lock.owns_lock();
+    if (granted)
+        gateHolder = &worker;
+}
+
+MachineWorker::Turn::~Turn()
+{
+    if (lock.owns_lock())
+        gateHolder = outer;
 }
 } // namespace tarvo

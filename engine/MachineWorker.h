@@ -4,12 +4,20 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 namespace tarvo
 {
+class GateHold;
+
 // The worker "TARVO service machines": repeats a pass (the machine swaps) and
 // waits 1 ms until told to exit. Started, stopped and paused on the message
 // thread or the host's preparing thread; the pass runs on the worker.
+//
+// A gate keeps the passes and the 25 ms tick (each holding a Turn) apart from a
+// preparation or a state load (each holding a Pause), whatever threads they
+// run on: a pass never builds a pair at a rate being changed.
 class MachineWorker
 {
 public:
@@ -30,22 +38,44 @@ public:
     // Starts the worker when automatic service is on.
     void startIfAutomatic();
 
-    // Stops the worker for its lifetime and restarts it afterwards when it ran.
+    // Holds the gate (waiting for a pass or a tick under way to end) and stops
+    // the worker for its lifetime; afterwards restarts it as `restart` says.
     class Pause
     {
     public:
-        explicit Pause (MachineWorker& worker);
+        enum class Restart { never, whenItRan, whenAutomatic };
+
+        explicit Pause (MachineWorker& worker, Restart restart = Restart::whenItRan);
         ~Pause();
 
     private:
         MachineWorker& worker;
-        bool wasRunning = false;
+        std::unique_ptr<GateHold> hold;
+        bool restartAfter = false;
         JUCE_DECLARE_NON_COPYABLE (Pause)
     };
 
+    // The right to run a pass or a tick, refused (without waiting) while a
+    // Pause is held on another thread.
+    class Turn
+    {
+    public:
+        explicit Turn (MachineWorker& worker);
+        ~Turn();
+        explicit operator bool() const noexcept { return granted; }
+
+    private:
+        std::shared_lock<std::shared_mutex> lock;
+        const MachineWorker* outer = nullptr;
+        bool granted = false;
+        JUCE_DECLARE_NON_COPYABLE (Turn)
+    };
+
 private:
+    friend class GateHold;
     class Thread;
     std::unique_ptr<Thread> thread;
+    std::shared_mutex gate;
     bool automatic = true;
 };
 } // namespace tarvo

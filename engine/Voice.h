@@ -70,6 +70,7 @@ public:
     void cutEndless();
 
     // --- chain
+    // Adds n samples into left/right (either null: no pair) and the sends (may be null).
     void render (float* left, float* right, float* delaySend, float* reverbSend, int n);
     float computeEnvelope (int n);
     void armRetrig (double samplesPerStep);

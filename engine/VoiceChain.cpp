@@ -345,6 +345,8 @@ void Voice::writeOutput (const float* host, float* left, float* right, float* de
 template <bool Steady>
 void Voice::writeSamples (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n)
 {
+    // Without an output pair (the host gave none) the track still runs and feeds the sends.
+    const bool toPair = left != nullptr && right != nullptr;
     const bool envOnVolume = envOn && envDestination == 0;
     const float d = envDepth;
 
@@ -379,9 +381,12 @@ void Voice::writeSamples (const float* host, float* left, float* right, float* d
             continue;
         }
 
-        const float theta = (pan + 1.0f) * kQuarterPi;
-        left[i] += (Steady ? fixedLeft : std::cos (theta)) * out;
-        right[i] += (Steady ? fixedRight : std::sin (theta)) * out;
+        if (toPair)
+        {
+            const float theta = (pan + 1.0f) * kQuarterPi;
+            left[i] += (Steady ? fixedLeft : std::cos (theta)) * out;
+            right[i] += (Steady ? fixedRight : std::sin (theta)) * out;
+        }
         if (delaySend != nullptr)
             delaySend[i] += sendDelay * out;
         if (reverbSend != nullptr)

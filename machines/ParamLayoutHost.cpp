@@ -1,6 +1,7 @@
 #include "machines/ParamLayoutHost.h"
 
 #include "machines/MachineRegistry.h"
+#include "machines/ToggleParameter.h"
 #include "machines/ValueTexts.h"
 #include <algorithm>
 
@@ -212,7 +213,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParam (const ParamDef& d, const 
         case Kind::Bool:
             break;
     }
-    return std::make_unique<juce::AudioParameterBool> (pid, name, d.def >= 0.5f, boolAttr (d.text));
+    return std::make_unique<ToggleParameter> (pid, name, d.def >= 0.5f, boolAttr (d.text));
 }
 
 juce::String trackLabel (int track, const juce::String& label)

@@ -108,7 +108,8 @@ void TarvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const int n = std::max (samplesPerBlock, tarvo::AudioBlock::kMinBuffer);
     links.prepare (sampleRate, samplesPerBlock);
-    worker.stop();
+    // No pass or tick runs until the kit and its pairs know the new rate.
+    const tarvo::MachineWorker::Pause pause (worker, tarvo::MachineWorker::Pause::Restart::whenAutomatic);
     master.prepare (sampleRate);
     kit.prepare (sampleRate, n);
     sequencer.prepare (sampleRate, n);
@@ -116,12 +117,11 @@ void TarvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     const int latency = kit.voice (0).getLatency();
     takes.prepare (sampleRate, n, latency);
     setLatencySamples (latency);
-    worker.startIfAutomatic();
 }
 
 void TarvoAudioProcessor::releaseResources()
 {
-    worker.stop();
+    const tarvo::MachineWorker::Pause pause (worker, tarvo::MachineWorker::Pause::Restart::never);
 }
 
 void TarvoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -150,19 +150,26 @@ void TarvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     state.load (data, sizeInBytes);
 }
 
+// While a preparation or a state load runs on another thread, the tick waits for the next one.
 void TarvoAudioProcessor::tick()
 {
-    if (! worker.isRunning())
-        machines.servicePass();
-    const std::lock_guard<std::recursive_mutex> guard (state.lock());
-    messageThreadWork();
-    undo.tick();
+    if (const tarvo::MachineWorker::Turn turn { worker }; turn)
+    {
+        if (! worker.isRunning())
+            machines.servicePass();
+        const std::lock_guard<std::recursive_mutex> guard (state.lock());
+        messageThreadWork();
+        undo.tick();
+    }
 }
 
 void TarvoAudioProcessor::serviceMachineChanges()
 {
-    machines.servicePass();
-    messageThreadWork();
+    if (const tarvo::MachineWorker::Turn turn { worker }; turn)
+    {
+        machines.servicePass();
+        messageThreadWork();
+    }
 }
 
 void TarvoAudioProcessor::messageThreadWork()

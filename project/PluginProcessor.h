@@ -35,6 +35,8 @@ class TarvoAudioProcessor : public juce::AudioProcessor, public juce::Timer
 public:
     static constexpr int kTracks = 16;
     static constexpr int kTickMs = 25;
+    // The one program hosts list.
+    static constexpr const char* kProgramName = "Default";
 
     TarvoAudioProcessor();
     ~TarvoAudioProcessor() override;
@@ -57,15 +59,16 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    const juce::String getProgramName (int) override { return kProgramName; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     // The 25 ms tick (message thread): the swap pass when the worker does not
-    // run, the message-thread work list, then the undo capture; the work list
-    // and the capture hold the state lock, so a host's save or load on another
+    // run, the message-thread work list, then the undo capture; nothing while
+    // a preparation or a state load is under way on another thread. The work
+    // list and the capture hold the state lock, so a host's save on another
     // thread waits for the tick to end.
     void tick();
     // The message-thread work list of the tick.

@@ -49,8 +49,7 @@ TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapA
     for (int i = 0; i < MachineRegistry::count(); ++i)
         if (MachineRegistry::get (i).factory != nullptr)
             machines.push_back (i);
-    if (machines.empty())
-        GTEST_SKIP() << "no machine class exists yet";
+    ASSERT_FALSE (machines.empty()) << "the factory table has no machine";
 
     EngineHarness h;
     auto kit = std::make_unique<Kit>();

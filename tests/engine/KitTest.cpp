@@ -268,8 +268,7 @@ TEST_F (KitTest, AMachineRequestIsRefusedWhileTheVoiceStillFadesOrHoldsARetiredP
     for (int i = 0; i < MachineRegistry::count() && machine < 0; ++i)
         if (MachineRegistry::get (i).factory != nullptr)
             machine = i;
-    if (machine < 0)
-        GTEST_SKIP() << "no machine class exists yet";
+    ASSERT_GE (machine, 0) << "the factory table has no machine";
 
     int hooked = -1;
     kit.pairCreated = [&] (int track, MachinePair& pair) {

@@ -191,3 +191,11 @@ TEST (ProcessorShell, StandaloneFillsTheLinkSlotsAndEmptiesThemWhenDestroyed)
     EXPECT_FALSE (slots.linkAvailable);
     EXPECT_FALSE (slots.linkPeers);
 }
+
+// Validators scan the programs: the one program must have a name.
+TEST (ProcessorShell, TheOneProgramHasAName)
+{
+    const auto p = std::make_unique<TarvoAudioProcessor>();
+    ASSERT_EQ (p->getNumPrograms(), 1);
+    EXPECT_EQ (p->getProgramName (0), "Default");
+}
