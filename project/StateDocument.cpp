@@ -137,20 +137,21 @@ std::unique_ptr<juce::XmlElement> StateDocument::cleaned (const juce::XmlElement
     return copy;
 }
 
-void StateDocument::apply (const juce::XmlElement& document)
+void StateDocument::apply (const juce::XmlElement& document, RunState runState)
 {
     const Guard guard (lock());
     const auto copy = cleaned (document);
-    const float runState = parameters.getRawParameterValue (ParamIds::seqOn)->load();
+    const float running = parameters.getRawParameterValue (ParamIds::seqOn)->load();
     parameters.replaceState (juce::ValueTree::fromXml (*copy));
     parts.machines.refreshMirrors();
-    keepRunState (runState);
+    if (runState == RunState::kept)
+        keepRunState (running);
     readMapping();
     readPatterns();
     parts.machines.clearDefaultsPending();
 }
 
-// Loading a state never starts or stops the sequencer.
+// Puts the run state back as it was before the load.
 void StateDocument::keepRunState (float before)
 {
     auto* run = parameters.getParameter (ParamIds::seqOn);
@@ -191,13 +192,13 @@ void StateDocument::save (juce::MemoryBlock& destination)
         pack (*xml, destination);
 }
 
-void StateDocument::load (const void* data, int size)
+void StateDocument::load (const void* data, int size, RunState runState)
 {
     const MachineWorker::Pause pause (parts.worker);
     const Guard guard (lock());
     const auto xml = unpack (data, size);
     if (xml != nullptr && xml->hasTagName (parameters.state.getType().toString()))
-        apply (*xml);
+        apply (*xml, runState);
 }
 
 juce::String StateDocument::asXmlText()

@@ -49,11 +49,16 @@ public:
 
     // The whole state, packed for the host.
     void save (juce::MemoryBlock& destination);
+    // Whether a load takes the stored run state ("seq_on") or keeps the current
+    // one: a host restores every parameter as saved, an undo step never starts
+    // or stops the sequencer.
+    enum class RunState { stored, kept };
+
     // Restores a packed state (the worker paused); an unreadable one, or one of
     // another root, changes nothing.
-    void load (const void* data, int size);
+    void load (const void* data, int size, RunState runState = RunState::stored);
     // Applies a state document (a copy of it is cleaned first).
-    void apply (const juce::XmlElement& document);
+    void apply (const juce::XmlElement& document, RunState runState = RunState::stored);
     // The current state as preset text.
     juce::String asXmlText();
 

@@ -194,8 +194,8 @@ bool UndoHistory::redo()
     return true;
 }
 
-// The pattern mode, the song mode, the instance-link switch and (unless the
-// global MIDI-learn file governs) the learned links stay as they are.
+// The run state, the pattern mode, the song mode, the instance-link switch and
+// (unless the global MIDI-learn file governs) the learned links stay as they are.
 void UndoHistory::restoreSnapshot (const juce::MemoryBlock& snapshot)
 {
     const auto patternMode = parts.bank.mode();
@@ -203,7 +203,7 @@ void UndoHistory::restoreSnapshot (const juce::MemoryBlock& snapshot)
     const bool linked = parts.links.instanceLinkOn();
     const auto links = parts.midiLearn.table();
 
-    parts.state.load (snapshot.getData(), (int) snapshot.getSize());
+    parts.state.load (snapshot.getData(), (int) snapshot.getSize(), StateDocument::RunState::kept);
     if (! parts.midiLearn.globalFileGoverns())
         parts.midiLearn.putTable (links);
     parts.bank.restoreMode (patternMode);

@@ -163,19 +163,21 @@ TEST (StateRoundTrip, ANewInstanceWritesParametersThenMappingThenPatterns)
                juce::String ("<pat i=\"0\"><trk i=\"0\" len=\"16\" spd=\"2\"/><trk i=\"1\""));
 }
 
-TEST (StateRoundTrip, LoadingKeepsTheSequencerRunningOrStopped)
+// A host restores every parameter as saved, the run state included (an undo
+// step keeps it: see UndoRedo).
+TEST (StateRoundTrip, AHostLoadTakesTheSavedRunState)
 {
-    for (const float running : { 0.0f, 1.0f })
+    for (const float saved : { 0.0f, 1.0f })
     {
         ProcessorRig source;
-        source.set (ParamIds::seqOn, 1.0f - running);
+        source.set (ParamIds::seqOn, saved);
         juce::MemoryBlock state;
         source.p.getStateInformation (state);
 
         ProcessorRig rig;
-        rig.set (ParamIds::seqOn, running);
+        rig.set (ParamIds::seqOn, 1.0f - saved);
         rig.p.setStateInformation (state.getData(), (int) state.getSize());
-        EXPECT_EQ (rig.get (ParamIds::seqOn), running);
+        EXPECT_EQ (rig.get (ParamIds::seqOn), saved);
     }
 }
 
