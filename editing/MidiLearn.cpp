@@ -100,6 +100,60 @@ void MidiLearn::serviceLearned()
 
 void MidiLearn::serviceProfiles() {}
 
+int MidiLearn::commandIndex (const juce::String& command)
+{
+    if (command.isEmpty())
+        return -1;
+    if (const int i = commandNames.indexOf (command); i >= 0)
+        return i;
+    if (commandNames.size() >= kMaxCommands)
+        return -1;
+    commandNames.add (command);
+    return commandNames.size() - 1;
+}
+
+MidiLearn::Table MidiLearn::table() const
+{
+    Table t;
+    for (size_t i = 0; i < t.notes.size(); ++i)
+    {
+        t.notes[i] = input.noteCommand[i].load();
+        t.ccs[i] = input.ccCommand[i].load();
+    }
+    t.keys = keys;
+    return t;
+}
+
+void MidiLearn::putTable (const Table& t)
+{
+    for (size_t i = 0; i < t.notes.size(); ++i)
+    {
+        input.noteCommand[i].exchange (t.notes[i]);
+        input.ccCommand[i].exchange (t.ccs[i]);
+    }
+    keys = t.keys;
+}
+
+void MidiLearn::clearLinks()
+{
+    for (size_t i = 0; i < input.noteCommand.size(); ++i)
+    {
+        input.noteCommand[i].exchange (-1);
+        input.ccCommand[i].exchange (-1);
+    }
+    keys.clear();
+}
+
+bool MidiLearn::globalFilesOn()
+{
+    return kGlobalFiles;
+}
+
+bool MidiLearn::globalFileGoverns() const
+{
+    return kGlobalFiles && folder().getChildFile ("MidiLearn.xml").existsAsFile();
+}
+
 void MidiLearn::serviceEvents()
 {
     input.drainEvents ([this] (const MidiCommandEvent& e) {

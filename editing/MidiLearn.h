@@ -63,7 +63,32 @@ public:
 
     int learnMessages() const noexcept { return learnMessageCount; }
     int padKey (int track) const noexcept { return padKeys[(size_t) track]; }
+    void setPadKey (int track, int key) noexcept { padKeys[(size_t) track] = key; }
     const std::map<juce::String, int>& shortcuts() const noexcept { return keys; }
+    void setShortcut (const juce::String& command, int key) { keys[command] = key; }
+
+    // Learned commands are texts; a command's index is its place in this list.
+    static constexpr int kMaxCommands = 256;
+    // The command's index, registering it on first use; -1 for an empty text or a full list.
+    int commandIndex (const juce::String& command);
+    int commandCount() const noexcept { return commandNames.size(); }
+    juce::String commandName (int index) const { return commandNames[index]; }
+
+    // The learned note and controller links and the shortcuts, as a load keeps them.
+    struct Table
+    {
+        std::array<int, 128> notes {};
+        std::array<int, 128> ccs {};
+        std::map<juce::String, int> keys;
+    };
+    Table table() const;
+    void putTable (const Table& t);
+    // Removes every note and controller link and every shortcut.
+    void clearLinks();
+    // Whether the global MIDI-learn file governs (the global-files switch is on and the file exists).
+    bool globalFileGoverns() const;
+    // Whether the global files are read and written at all.
+    static bool globalFilesOn();
     bool pickupEnabled() const noexcept { return pickupOn.load(); }
 
 private:

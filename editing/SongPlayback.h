@@ -49,6 +49,13 @@ public:
     // True while the song chooses the pattern that plays.
     bool drivesPatterns() const noexcept { return mode.load() && isPlaying; }
 
+    // A stored song and mode take over (the state reader); the cursor and playback stay.
+    void restore (const seq::Song& stored, bool storedMode)
+    {
+        setSong (stored);
+        mode.store (storedMode);
+    }
+
     const seq::Song& song() const noexcept { return rows; }
     const seq::SongPlayer& cursor() const noexcept { return player; }
     // Installs a song with every field clamped; playback goes on.

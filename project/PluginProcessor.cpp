@@ -43,6 +43,7 @@ TarvoAudioProcessor::TarvoAudioProcessor()
     wireHooks();
     midiLearn.start();
     state.writeMapping();
+    state.writePatterns();
     sampleDocument.writeSamples();
     sampleDocument.writeBank();
     undo.start();
@@ -89,6 +90,14 @@ void TarvoAudioProcessor::wireHooks()
     samples.trackFilesChanged = [this] { sampleDocument.writeSamples(); };
     samples.bankFilesChanged = [this] { sampleDocument.writeBank(); };
     sampleDocument.report = [this] (const juce::String& message) { status.post (message); };
+    state.writeSampleElements = [this] {
+        sampleDocument.writeSamples();
+        sampleDocument.writeBank();
+    };
+    state.readSampleElements = [this] {
+        sampleDocument.readSamples();
+        sampleDocument.readBank();
+    };
     bank.songDrives = [this] { return song.drivesPatterns(); };
     bank.selected = [this] (int p) {
         if (! song.songMode())
@@ -98,6 +107,11 @@ void TarvoAudioProcessor::wireHooks()
     links.songMode = [this] { return song.songMode(); };
     links.mappingChanged = writeMapping;
     midiLearn.mappingChanged = writeMapping;
+    const auto writePatterns = [this] { state.writePatterns(); };
+    editing.patternsChanged = writePatterns;
+    liveCapture.patternsChanged = writePatterns;
+    pitch.patternsChanged = writePatterns;
+    randomiser.patternsChanged = writePatterns;
 }
 
 bool TarvoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -156,11 +170,7 @@ void TarvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TarvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // The sample readers run under the same pause as the state load.
-    const tarvo::MachineWorker::Pause pause (worker);
     state.load (data, sizeInBytes);
-    sampleDocument.readSamples();
-    sampleDocument.readBank();
 }
 
 // While a preparation or a state load runs on another thread, the tick waits for the next one.
@@ -170,6 +180,7 @@ void TarvoAudioProcessor::tick()
     {
         if (! worker.isRunning())
             machines.servicePass();
+        const std::lock_guard<std::recursive_mutex> guard (state.lock());
         messageThreadWork();
         undo.tick();
     }

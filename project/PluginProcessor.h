@@ -72,7 +72,9 @@ public:
 
     // The 25 ms tick (message thread): the swap pass when the worker does not
     // run, the message-thread work list, then the undo capture; nothing while
-    // a preparation or a state load is under way on another thread.
+    // a preparation or a state load is under way on another thread. The work
+    // list and the capture hold the state lock, so a host's save on another
+    // thread waits for the tick to end.
     void tick();
     // The message-thread work list of the tick.
     void messageThreadWork();
@@ -147,10 +149,10 @@ private:
     juce::Random random; // the processor's one random source
     tarvo::Randomiser randomiser { { bank, panel, requestedMachines, parameterTree, random } };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
-    tarvo::StateDocument state { parameterTree, { kit, live, bank, links, midiLearn, machines, worker } };
-    tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
-    tarvo::UndoHistory undo { { *this, bank, kit, midiLearn, midiInput, samples, state } };
     tarvo::PresetLibrary presets;
+    tarvo::StateDocument state { parameterTree, { kit, live, bank, song, links, midiInput, midiLearn, machines, worker, presets } };
+    tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
+    tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state } };
     tarvo::StatusLine status;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoAudioProcessor)

@@ -58,6 +58,15 @@ void PresetLibrary::loadLastOnce()
     lastPresetLoaded = true; // loading a preset is not available yet
 }
 
+void PresetLibrary::restoreCurrent (const juce::String& name)
+{
+    const auto presets = folder();
+    const auto file = presets.getChildFile (name + ".xml");
+    // A name with a path in it would reach outside the preset folder.
+    const bool inFolder = name.isNotEmpty() && file.getParentDirectory() == presets;
+    current = inFolder && file.existsAsFile() ? file : juce::File();
+}
+
 bool PresetLibrary::reloadCurrent()
 {
     return false;

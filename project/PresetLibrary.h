@@ -44,6 +44,20 @@ public:
 
     const juce::File& currentPreset() const noexcept { return current; }
 
+    // What the state's mapping stores of the library.
+    bool favouriteOn() const noexcept { return favourite; }
+    int reloadKeyCode() const noexcept { return reloadKey; }
+    PresetPart reloadPart() const noexcept { return reloadScope; }
+    // The current preset named by a stored state: that preset in the preset
+    // folder when it exists there as a file, else none.
+    void restoreCurrent (const juce::String& name);
+    void restoreFavourite (bool on) noexcept { favourite = on; }
+    void restoreReload (int key, PresetPart part) noexcept
+    {
+        reloadKey = key;
+        reloadScope = part;
+    }
+
 private:
     juce::File factory;
     juce::File current;

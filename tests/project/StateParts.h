@@ -21,10 +21,12 @@ struct StateParts
     PatternBank bank { sequencer };
     InstanceLinks links { sequencer, host.tree, juce::AudioProcessor::wrapperType_Undefined };
     MidiInput midi { kit };
+    SongPlayback song { { sequencer, bank, links, host.tree } };
+    PresetLibrary presets;
     juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("presets");
     MidiLearn midiLearn { midi, kit, [this] { return folder; } };
-    StateDocument state { host.tree, { kit, live, bank, links, midiLearn, machines, worker } };
-    UndoHistory undo { { host, bank, kit, midiLearn, midi, samples, state } };
+    StateDocument state { host.tree, { kit, live, bank, song, links, midi, midiLearn, machines, worker, presets } };
+    UndoHistory undo { { host, bank, song, links, kit, midiLearn, midi, samples, state } };
 
     StateParts()
     {

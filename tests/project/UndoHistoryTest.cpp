@@ -96,9 +96,11 @@ TEST (UndoHistory, CaptureAppendsOnlyChangedStatesAndKeepsTheNewest64)
     }
     ASSERT_EQ (undo.snapshots().size(), UndoHistory::kMaxSnapshots);
 
-    const auto other = std::make_unique<StateParts>();
-    other->load (undo.snapshots().front());
-    EXPECT_EQ (other->kit.noteOfSlot (0), 7) << "the oldest kept is the 7th edit";
-    other->load (undo.snapshots().back());
-    EXPECT_EQ (other->kit.noteOfSlot (0), 70);
+    // The stored pad note (a load lets the global MIDI-learn file win over it).
+    const auto storedNote = [] (const juce::MemoryBlock& snapshot) {
+        const auto xml = StateDocument::unpack (snapshot.getData(), (int) snapshot.getSize());
+        return xml->getChildByName ("mapping")->getIntAttribute ("note0");
+    };
+    EXPECT_EQ (storedNote (undo.snapshots().front()), 7) << "the oldest kept is the 7th edit";
+    EXPECT_EQ (storedNote (undo.snapshots().back()), 70);
 }

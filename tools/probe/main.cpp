@@ -29,6 +29,10 @@ const Command kCommands[] = {
     { "import", "import FILE...    import presets (.xml) or preset packs (.zip) into the preset folder of the current HOME;\n"
       "                   print the counts, the error and every file written",
       probe::runImport },
+    { "state",
+      "state <file>       load a state document (preset XML or a packed host state) into a fresh processor;\n"
+      "                   print its parameters, patterns, song, mapping and samples, then the document it saves",
+      probe::runState },
 };
 
 int usage()
