@@ -11,8 +11,8 @@ constexpr double kRates[] = { 48000.0, 96000.0 };
 
 // The 16 costliest machines of the cost table when these kits were chosen.
 const char* const kCostliest[kTracks] = {
-    "nb_ladder", "in_tine", "nb_svf", "nb_comp", "in_pan", "va_kick", "nb_comb", "hy_kick",
-    "co_snare", "gr_shake", "in_cord", "co_buzz", "mo_plate", "fr_bowl", "wg_tube", "sy_duo",
+    "nb_ladder", "in_tine", "va_kick", "hy_kick", "dx_kick", "sy_fm", "dx_snare", "dx_tom",
+    "fm_perc", "co_snare", "mt_open", "mt_cym", "nb_svf", "fm_snare", "nb_comb", "fm_cym",
 };
 
 // Sound machines, each followed on the next track by a neighbour effect.

@@ -6,6 +6,8 @@
 #include "KitRun.h"
 #include "machines/MachineRegistry.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,6 +84,7 @@ double timeMachine (tarvo::Machine& m, double rate, int seconds)
 
 std::vector<MachineCost> machineCosts (double hostRate, int seconds)
 {
+    const juce::ScopedNoDenormals noDenormals; // as the processor's block runs
     std::vector<MachineCost> costs;
     for (int i = 0; i < tarvo::MachineRegistry::count(); ++i)
     {
