@@ -1,6 +1,7 @@
 #include "machines/analog/AnKick.h"
 
 #include "machines/dsp/Envelope.h"
+#include "machines/dsp/Oscillators.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ void AnKick::process (float* out, int n)
     for (int i = 0; i < n; ++i)
     {
         const float phase = body.next (sampleRate);
-        const float s = std::sin (analog::kTwoPi * phase);
+        const float s = dsp::polySine (phase);
         // No morph adds a zero to the sine, and a click that has decayed to
         // zero adds a zero to the sum: both are skipped.
         float shape = morph != 0.0f ? s + morph * (analog::triangle (phase) - s) : s;
@@ -70,7 +71,7 @@ void AnKick::process (float* out, int n)
         if (clickAmplitude != 0.0f)
         {
             analog::advance (clickPhase, clickIncrement);
-            click = std::sin (analog::kTwoPi * clickPhase) * clickAmplitude;
+            click = dsp::polySine (clickPhase) * clickAmplitude;
             clickAmplitude *= clickCoefficient;
         }
 
