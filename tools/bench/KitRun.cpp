@@ -7,6 +7,7 @@
 #include "project/PluginProcessor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace bench
@@ -108,9 +109,15 @@ KitFigures renderKit (const KitCase& kit, int seconds)
         worst = std::max (worst, spent);
         f.peak = std::max (f.peak, buffer.getMagnitude (0, kBlock));
         for (int c = 0; c < buffer.getNumChannels(); ++c)
-            f.hash = hashSamples (f.hash, buffer.getReadPointer (c), kBlock);
+        {
+            const float* x = buffer.getReadPointer (c);
+            f.hash = hashSamples (f.hash, x, kBlock);
+            f.nonFinite += std::count_if (x, x + kBlock, [] (float v) { return ! std::isfinite (v); });
+        }
     }
 
+    for (int t = 0; t < kTracks; ++t)
+        f.machines += std::string (t > 0 ? " " : "") + tarvo::MachineRegistry::get (p.getKit().voice (t).getMachineId()).id;
     const double blockSeconds = kBlock / kit.rate;
     f.audioSeconds = blocks * blockSeconds;
     f.meanBlockShare = f.cpuSeconds / std::max (blocks, 1) / blockSeconds;

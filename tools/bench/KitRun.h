@@ -3,6 +3,7 @@
 #include "BenchCases.h"
 
 #include <cstdint>
+#include <string>
 
 namespace bench
 {
@@ -14,6 +15,8 @@ struct KitFigures
     double meanBlockShare = 0.0;  // mean block time / block duration
     double worstBlockShare = 0.0; // worst block time / block duration
     float peak = 0.0f;
+    long nonFinite = 0; // samples that are NaN or infinite
+    std::string machines; // the machine ids the tracks hold, as loaded
     std::uint64_t hash = 0;
 };
 

@@ -2,7 +2,8 @@
 // and prints, per kit, the real-time factor, the mean and worst block as a
 // share of the block's duration and a hash of the output (equal hashes: the
 // same sound), then the cost of each machine alone.
-// Usage: tarvo-bench [seconds per kit] [seconds per machine].
+// Usage: tarvo-bench [seconds per kit] [seconds per machine] [kit name part]
+// (with a kit name part, only the kits whose name contains it, and no table).
 #include "BenchCases.h"
 #include "KitRun.h"
 #include "MachineCost.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -29,6 +31,10 @@ void printKit (const bench::KitCase& kit, const bench::KitFigures& f)
     std::printf ("%-18s %6.0f Hz  %8.1fx  mean %6.2f %%  worst %6.2f %%  peak %6.3f  hash %016llx\n", kit.name.c_str(),
                  kit.rate, f.audioSeconds / std::max (f.cpuSeconds, 1.0e-9), 100.0 * f.meanBlockShare,
                  100.0 * f.worstBlockShare, (double) f.peak, (unsigned long long) f.hash);
+    if (kit.rate == 48000.0 && ! kit.idle)
+        std::printf ("  %s\n", f.machines.c_str());
+    if (f.nonFinite > 0)
+        std::printf ("  %ld samples not finite\n", f.nonFinite);
 }
 } // namespace
 
@@ -40,13 +46,18 @@ int main (int argc, char** argv)
 
     std::printf ("kit                  rate     real-time   block time (share of its duration)\n");
     std::uint64_t hash = 0xcbf29ce484222325ull;
+    const std::string only = argc > 3 ? argv[3] : "";
     for (const auto& kit : bench::kitCases())
     {
+        if (kit.name.find (only) == std::string::npos)
+            continue;
         const auto f = bench::renderKit (kit, kitSeconds);
         printKit (kit, f);
         hash = bench::hashSamples (hash, reinterpret_cast<const float*> (&f.hash), 2);
     }
     std::printf ("output hash: %016llx\n\n", (unsigned long long) hash);
+    if (! only.empty())
+        return 0;
 
     std::printf ("machine cost at 192000 Hz, retriggered every sixteenth (CPU ms per second of audio)\n");
     for (const auto& c : bench::machineCosts (48000.0, machineSeconds))
