@@ -1,7 +1,6 @@
 #include "machines/analog/AnKick.h"
 
 #include "machines/dsp/Envelope.h"
-#include "machines/dsp/Oscillators.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +58,7 @@ void AnKick::process (float* out, int n)
     for (int i = 0; i < n; ++i)
     {
         const float phase = body.next (sampleRate);
-        const float s = dsp::polySine (phase);
+        const float s = std::sin (analog::kTwoPi * phase);
         // No morph adds a zero to the sine, and a click that has decayed to
         // zero adds a zero to the sum: both are skipped.
         float shape = morph != 0.0f ? s + morph * (analog::triangle (phase) - s) : s;
@@ -71,7 +70,7 @@ void AnKick::process (float* out, int n)
         if (clickAmplitude != 0.0f)
         {
             analog::advance (clickPhase, clickIncrement);
-            click = dsp::polySine (clickPhase) * clickAmplitude;
+            click = std::sin (analog::kTwoPi * clickPhase) * clickAmplitude;
             clickAmplitude *= clickCoefficient;
         }
 

@@ -1,7 +1,6 @@
 #include "machines/analog/AnTom.h"
 
 #include "machines/dsp/Envelope.h"
-#include "machines/dsp/Oscillators.h"
 
 #include <cmath>
 
@@ -11,7 +10,6 @@ namespace
 {
 enum Param { kPitch, kBend, kDecay, kFeedback, kTone };
 constexpr float kTickLowpass = 0.15f; // the same at every rate
-constexpr float kTurnsPerRadian = 1.0f / analog::kTwoPi;
 } // namespace
 
 AnTom::AnTom()
@@ -59,7 +57,7 @@ void AnTom::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const float y = dsp::polySine (sweep.next (sampleRate) + feedback * previous * kTurnsPerRadian);
+        const float y = std::sin (analog::kTwoPi * sweep.next (sampleRate) + feedback * previous);
         previous = y;
 
         const float d = dsp::nextNoise (noise) - noiseLowpass;

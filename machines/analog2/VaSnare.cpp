@@ -1,6 +1,5 @@
 #include "machines/analog2/VaSnare.h"
 
-#include "machines/dsp/FastMath.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -63,7 +62,7 @@ void VaSnare::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const float f1 = base * dsp::fast::exp2 (bend * bendEnvelope / 12.0f);
+        const float f1 = base * std::exp2 (bend * bendEnvelope / 12.0f);
         va::advance (phase1, f1, sampleRate);
         va::advance (phase2, ratio * f1, sampleRate);
         const float tone = (dsp::polySine (static_cast<float> (phase1)) + mix * dsp::polySine (static_cast<float> (phase2))) * toneEnvelope;

@@ -1,7 +1,5 @@
 #include "machines/neighbour/NbComp.h"
 
-#include "machines/dsp/FastMath.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -60,12 +58,12 @@ void NbComp::process (float* out, int n)
     for (int i = 0; i < n; ++i)
     {
         const float x = input (i);
-        const float over = 20.0f * dsp::fast::log10 (std::abs (x) + 1.0e-9f) - threshold;
+        const float over = 20.0f * std::log10 (std::abs (x) + 1.0e-9f) - threshold;
         const float wanted = wantedReduction (over, slope);
         const float k = wanted > reduction ? attack : release;
         reduction = reduction * k + (1.0f - k) * wanted;
         duck *= release;
-        const float gain = dsp::fast::decibelsToGain (makeup - reduction - duckDepth * duck);
+        const float gain = std::pow (10.0f, (makeup - reduction - duckDepth * duck) / 20.0f);
         const float y = (1.0f - mix) * x + mix * x * gain;
         out[i] += y;
         followActivity (std::abs (x) + std::abs (y));

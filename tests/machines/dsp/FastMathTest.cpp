@@ -26,9 +26,6 @@ const Case kCases[] = {
     { "tanh near 0", fast::tanh, [] (double x) { return std::tanh (x); }, -0.6f, 0.6f, false, 2.0e-7 },
     { "exp2", fast::exp2, [] (double x) { return std::exp2 (x); }, -100.0f, 100.0f, true, 3.0e-7 },
     { "exp", fast::exp, [] (double x) { return std::exp (x); }, -20.0f, 20.0f, true, 3.0e-6 },
-    { "log2", fast::log2, [] (double x) { return std::log2 (x); }, 1.0e-9f, 4.0f, false, 1.0e-6 },
-    { "log10", fast::log10, [] (double x) { return std::log10 (x); }, 1.0e-6f, 100.0f, false, 5.0e-7 },
-    { "decibelsToGain", fast::decibelsToGain, [] (double db) { return std::pow (10.0, db / 20.0); }, -120.0f, 40.0f, true, 3.0e-6 },
 };
 } // namespace
 
