@@ -10,12 +10,15 @@ namespace tarvo
 {
 namespace
 {
-constexpr int kPackBase = 256; // packed step: (pattern + 2) x 256 + step
 constexpr float kPadVelocityUnit = 0.001f;
 
-// The pattern a packed step belongs to: the playing pattern it names, else
-// (caught past the switch to the queued one) the pending pattern, else the current one.
-int targetPattern (const PatternBank& bank, int packed)
+bool sameStep (const seq::Step& a, const seq::Step& b)
+{
+    return std::memcmp (&a, &b, sizeof (seq::Step)) == 0;
+}
+} // namespace
+
+int LiveCapture::targetPattern (const PatternBank& bank, int packed)
 {
     if (packed >= kPackBase)
     {
@@ -24,12 +27,6 @@ int targetPattern (const PatternBank& bank, int packed)
     }
     return bank.pendingIndex() >= 0 ? bank.pendingIndex() : bank.currentIndex();
 }
-
-bool sameStep (const seq::Step& a, const seq::Step& b)
-{
-    return std::memcmp (&a, &b, sizeof (seq::Step)) == 0;
-}
-} // namespace
 
 LiveCapture::LiveCapture (PatternBank& b, LiveRequests& l, MidiInput& m, const PanelState& p)
     : bank (b), live (l), midi (m), panel (p)
@@ -48,7 +45,7 @@ bool LiveCapture::recordStep (int track, const LiveRequests::Caught& caught)
     bank.reconcilePending();
     const int p = targetPattern (bank, caught.packedStep);
     auto& t = bank.pattern (p).tracks[track];
-    const int index = caught.packedStep % kPackBase;
+    const int index = stepOfPacked (caught.packedStep);
     if (index >= t.playedLength())
         return false; // a live-recorded step never extends a track; its lock is dropped
     auto& step = t.steps[index];

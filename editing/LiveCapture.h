@@ -27,6 +27,13 @@ public:
     void applyRecordedSteps();
     void applyPads();
 
+    // A step packed as (pattern + 2) x 256 + step, as the audio thread publishes it.
+    static constexpr int kPackBase = 256;
+    static int stepOfPacked (int packed) noexcept { return packed % kPackBase; }
+    // The pattern a packed step belongs to: the playing pattern it names, else
+    // (caught past the switch to the queued one) the pending pattern, else the current one.
+    static int targetPattern (const PatternBank& bank, int packed);
+
 private:
     // Writes one caught step into its pattern; true when it was within the track's length.
     bool recordStep (int track, const LiveRequests::Caught& caught);

@@ -111,15 +111,25 @@ public:
     // Adds stored links to the tables, registering their commands.
     void addLinks (const std::vector<MidiLink>& links, Links& notes, Links& ccs);
     Table table() const;
-    void restoreTable (const Table& t);
+    void putTable (const Table& t);
+    // Removes every note and controller link and every shortcut.
+    void clearLinks();
+    // Whether the global files are read and written at all.
+    static bool globalFilesOn();
+    // Whether the global MIDI-learn file governs (the switch is on and the file exists).
+    bool globalFileGoverns() const;
     int padKey (int track) const noexcept { return padKeys[(size_t) track].load(); }
     void setPadKey (int track, int code) noexcept { padKeys[(size_t) track].store (code); }
     bool isPadKey (int code) const noexcept;
     std::atomic<int> reloadKey { 0 };
 
-    Shortcuts& shortcuts() noexcept { return keys; }
-    const Shortcuts& shortcuts() const noexcept { return keys; }
+    // The learned keys (a copy) and the key-learning part.
+    Shortcuts::Map shortcuts() const { return keys.all(); }
+    void setShortcut (const juce::String& command, int code) { keys.set (command, code); }
+    Shortcuts& shortcutKeys() noexcept { return keys; }
     void loadShortcuts() { keys.load(); }
+    // After a mapping is read: "Shortcuts.xml" when it exists, else written when any key is set.
+    void readOrWriteShortcuts();
 
     void setExecutor (MidiCommandExecutor* e) noexcept { executor = e; }
     MidiCommandExecutor* currentExecutor() const noexcept { return executor; }

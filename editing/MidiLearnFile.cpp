@@ -202,7 +202,30 @@ MidiLearn::Table MidiLearn::table() const
     return { noteLinks(), ccLinks(), keys.all() };
 }
 
-void MidiLearn::restoreTable (const Table& t)
+void MidiLearn::readOrWriteShortcuts()
+{
+    if (keys.file().existsAsFile())
+        keys.load();
+    else if (! keys.all().empty())
+        keys.save();
+}
+
+void MidiLearn::clearLinks()
+{
+    putTable ({ noLinks(), noLinks(), {} });
+}
+
+bool MidiLearn::globalFilesOn()
+{
+    return kGlobalFiles;
+}
+
+bool MidiLearn::globalFileGoverns() const
+{
+    return kGlobalFiles && file().existsAsFile();
+}
+
+void MidiLearn::putTable (const Table& t)
 {
     for (size_t i = 0; i < t.notes.size(); ++i)
     {

@@ -1,6 +1,7 @@
 // The two track parameters set beside the pattern edits: mute and envelope destination.
 #include "editing/PatternEditing.h"
 
+#include "editing/ParameterWrites.h"
 #include "machines/ParamIds.h"
 
 #include <iterator>
@@ -11,14 +12,6 @@ namespace
 {
 constexpr const char* kEnvelopeDestinations[] = { "VOL", "CUTOFF", "WIDTH" };
 constexpr int kEnvelopeDestinationCount = (int) std::size (kEnvelopeDestinations);
-
-// One host gesture setting a normalised value.
-void gesture (juce::RangedAudioParameter& p, float normalised)
-{
-    p.beginChangeGesture();
-    p.setValueNotifyingHost (normalised);
-    p.endChangeGesture();
-}
 } // namespace
 
 juce::AudioParameterChoice* PatternEditing::choiceParameter (const juce::String& id) const
@@ -32,7 +25,7 @@ void PatternEditing::toggleTrackMute (int track)
         return;
     const auto id = ParamIds::mute (track);
     if (auto* p = parameters.getParameter (id))
-        gesture (*p, parameters.getRawParameterValue (id)->load() > 0.5f ? 0.0f : 1.0f);
+        edit::gesture (*p, parameters.getRawParameterValue (id)->load() > 0.5f ? 0.0f : 1.0f);
 }
 
 juce::String PatternEditing::setEnvelopeDestination (int track, int destination)
@@ -40,7 +33,7 @@ juce::String PatternEditing::setEnvelopeDestination (int track, int destination)
     if (! validTrack (track) || destination < 0 || destination >= kEnvelopeDestinationCount)
         return {};
     if (auto* choice = choiceParameter (ParamIds::envDest (track)))
-        gesture (*choice, choice->convertTo0to1 ((float) destination));
+        edit::gesture (*choice, choice->convertTo0to1 ((float) destination));
     juce::String text = trackLabel (track) + " ENVELOPE: " + kEnvelopeDestinations[destination];
     if (const auto* depth = parameters.getRawParameterValue (ParamIds::envDepth (track)); depth != nullptr && depth->load() == 0.0f)
         text << "  (EDEP 0 = OFF)";

@@ -110,6 +110,12 @@ void Shortcuts::bind (const juce::String& command, int code)
     save();
 }
 
+void Shortcuts::set (const juce::String& command, int code)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    keys[command] = code;
+}
+
 void Shortcuts::forgetCode (int code)
 {
     {

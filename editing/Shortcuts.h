@@ -31,6 +31,8 @@ public:
     juce::String armedCommand() const;
     // Learns the key for the armed command and disarms; the message to show.
     juce::String learn (int code);
+    // Sets a command's key as a stored document gives it, writing no file.
+    void set (const juce::String& command, int code);
     // Binds without refusals, taking the code from every other command.
     void bind (const juce::String& command, int code);
     void forgetCode (int code);

@@ -35,8 +35,7 @@ juce::String Transport::local (bool start)
             on->setValueNotifyingHost (1.0f);
         sequencer.runRequest.store (true);
     }
-    // While the song plays, the pattern of its row is not known here: only the tempo goes out.
-    links.announceTransport (true, t, song.drivesPatterns() ? -1 : bank.currentIndex());
+    links.announceTransport (true, t, song.drivesPatterns() ? song.playingPattern() : bank.currentIndex());
     return message;
 }
 

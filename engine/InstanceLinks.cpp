@@ -140,6 +140,18 @@ void InstanceLinks::sendPattern (int pattern)
         link->sendPattern (pattern);
 }
 
+void InstanceLinks::sendSongPattern (int pattern)
+{
+    if (linkOn.load() && running())
+        link->sendPattern (pattern);
+}
+
+void InstanceLinks::sendSongStop()
+{
+    if (linkOn.load() && running())
+        link->sendTransport (false, 0);
+}
+
 int InstanceLinks::linkedInstances() const
 {
     int files = PatternLink::portFolder().getNumberOfChildFiles (juce::File::findFiles, "*.port");

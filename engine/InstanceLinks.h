@@ -67,6 +67,9 @@ public:
     void announceTransport (bool play, std::int64_t startNs, int pattern);
     // Sends a pattern the user chose, unless it was itself received.
     void sendPattern (int pattern);
+    // The song's sends while the link is on and open: the pattern it queued, and STOP at its end.
+    void sendSongPattern (int pattern);
+    void sendSongStop();
     // The other instances that announce a port (stale files included until a send removes them).
     int linkedInstances() const;
     Received takeReceived();

@@ -4,7 +4,6 @@
 #include "machines/MachineRegistry.h"
 #include "machines/ParamLaw.h"
 
-#include <cstring>
 
 namespace tarvo
 {
@@ -72,16 +71,13 @@ void LiveRequests::catchKeyboardPitch (const MachineChoice& machines, int track,
     if (machine < 0 || machine >= MachineRegistry::count())
         return;
     const auto& layout = MachineRegistry::get (machine).layout;
-    for (int p = 0; p < layout.count; ++p)
-    {
-        const auto& spec = layout.specs[p];
-        if (spec.id == nullptr || std::strcmp (spec.id, "pitch") != 0)
-            continue;
-        const auto* raw = machineParams[(size_t) track][(size_t) p];
-        const float current = raw != nullptr ? raw->load() : spec.defaultValue;
-        catchLock (track, p, juce::jlimit (0.0f, 1.0f, transposed (spec, current, semitones)));
+    const int p = pitchParamIndex (layout);
+    if (p < 0)
         return;
-    }
+    const auto& spec = layout.specs[p];
+    const auto* raw = machineParams[(size_t) track][(size_t) p];
+    const float current = raw != nullptr ? raw->load() : spec.defaultValue;
+    catchLock (track, p, juce::jlimit (0.0f, 1.0f, transposed (spec, current, semitones)));
 }
 
 LiveRequests::Caught LiveRequests::takeCaught (int track) noexcept

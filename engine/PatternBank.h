@@ -46,6 +46,13 @@ public:
     int currentIndex() const noexcept { return currentPattern; }
     // Makes p the edited pattern without handing anything over.
     void setCurrentIndex (int p) noexcept { currentPattern = clamp (p); }
+    // A stored current pattern takes over; when it changed, the next hand-over switches to it at once.
+    void restoreCurrent (int p) noexcept
+    {
+        if (clamp (p) != currentPattern)
+            jumpNext = true;
+        currentPattern = clamp (p);
+    }
     int pendingIndex() const noexcept { return pendingPattern; }
     bool publishDeferred() const noexcept { return publishLater; }
     bool jumpPending() const noexcept { return jumpNext; }

@@ -152,6 +152,8 @@ private:
     Targets computeTargets();
     void setTargets (const Targets& t);
     void jumpAllSmoothers();
+    bool neighbourAwake (int n) const;
+    void followKnobs();
     float* machineBlock (int n, bool neighbour);
     void feedNeighbour (int m);
     void renderFadingPair (float* buffer, int m);
@@ -164,7 +166,7 @@ private:
     void writeSamples (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
     void updateTail (int n);
     void tuneFilter (int i, int ratio);
-    void processSteady (float* buffer, int m, bool eqOn);
+    void processSteady (float* buffer, int m, bool eqOn, bool filterOn);
 
     std::atomic<float> position { -1.0f };
     std::atomic<int> triggerCount { 0 };

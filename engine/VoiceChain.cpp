@@ -132,7 +132,18 @@ float* Voice::machineBlock (int n, bool neighbour)
     return block;
 }
 
-void Voice::feedNeighbour (int m)
+// An idle neighbour machine with a silent input, nothing left in the upsampler
+// and no envelope running would render silence: it is left asleep.
+bool Voice::neighbourAwake (int n) const
+{
+    if (instanceActive (0) || instanceActive (1) || (envOn && envState != 0))
+        return true;
+    if (oversampler != nullptr && ! oversampler->flushed())
+        return true;
+    return std::any_of (neighbourIn, neighbourIn + n, [] (float x) { return x != 0.0f; });
+}
+
+void Voice::followKnobs()
 {
     for (int p = 0; p < kMaxParams; ++p)
     {
@@ -142,6 +153,10 @@ void Voice::feedNeighbour (int m)
         machine (0)->setParam (p, v);
         machine (1)->setParam (p, v);
     }
+}
+
+void Voice::feedNeighbour (int m)
+{
     machine (activeInstance)->setInput (neighbourBuffer.data(), m);
 }
 
@@ -421,7 +436,10 @@ void Voice::updateTail (int n)
 void Voice::render (float* left, float* right, float* delaySend, float* reverbSend, int n)
 {
     n = std::min (n, capacity);
-    const bool neighbour = neighbourIn != nullptr && isNeighbour();
+    const bool neighbourTrack = neighbourIn != nullptr && isNeighbour() && playable();
+    if (neighbourTrack)
+        followKnobs(); // an effect follows its knobs, asleep or not
+    const bool neighbour = neighbourTrack && neighbourAwake (n);
     const bool active = tail || instanceActive (0) || instanceActive (1) || fading != nullptr || neighbour;
     if (n < 1 || ! active || ! playable())
     {

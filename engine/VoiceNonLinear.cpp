@@ -13,6 +13,15 @@ namespace
 {
 constexpr int kEnvCutoff = 1;
 constexpr int kEnvWidth = 2;
+constexpr float kOpenCutoff = 20000.0f;
+constexpr float kFlatResonance = 0.7072f;
+
+// The default filter, a 12 dB low-pass open at 20 kHz with neither resonance
+// nor width, passes the audible band: it is skipped.
+bool neutralFilter (int type, bool steep, float cutoff, float res, float width)
+{
+    return type == dsp::TrackFilter::kLowPass && ! steep && cutoff >= kOpenCutoff && res <= kFlatResonance && width <= 0.0f;
+}
 } // namespace
 
 void Voice::tuneFilter (int i, int ratio)
@@ -39,7 +48,7 @@ void Voice::tuneFilter (int i, int ratio)
 
 // The stages one after the other, each over the whole block, with the values
 // their smoothers hold.
-void Voice::processSteady (float* buffer, int m, bool eqOn)
+void Voice::processSteady (float* buffer, int m, bool eqOn, bool filterOn)
 {
     const float depth = amDepth.getTargetValue();
     const float freq = amFreq.getTargetValue();
@@ -50,7 +59,10 @@ void Voice::processSteady (float* buffer, int m, bool eqOn)
         for (int i = 0; i < m; ++i)
             buffer[i] = eq.process (buffer[i]);
 
-    filter.processBlock (buffer, m);
+    if (filterOn)
+        filter.processBlock (buffer, m);
+    else
+        filter.clear();
 
     const float gain = driveGain.getTargetValue();
     const float mix = driveMix.getTargetValue();
@@ -64,7 +76,8 @@ void Voice::processNonLinear (float* buffer, int m)
     eq.update (resolve (chain::kEqf), resolve (chain::kEqg));
 
     const int type = std::clamp (static_cast<int> (resolve (chain::kFtype)), 0, 2);
-    filter.setMode (type, chain::valueOf (binding.fltp) >= 0.5f);
+    const bool steep = chain::valueOf (binding.fltp) >= 0.5f;
+    filter.setMode (type, steep);
 
     const bool envOnFilter = envOn && (envDestination == kEnvCutoff || envDestination == kEnvWidth);
     const bool perSample = envOnFilter || filterCutoff.isSmoothing() || filterRes.isSmoothing() || filterWidth.isSmoothing();
@@ -74,7 +87,9 @@ void Voice::processNonLinear (float* buffer, int m)
     const int ratio = oversampler != nullptr ? 4 : 1;
     const bool eqOn = ! eq.bypassed();
     if (! perSample && ! amDepth.isSmoothing() && ! amFreq.isSmoothing() && ! driveMix.isSmoothing() && ! driveGain.isSmoothing())
-        return processSteady (buffer, m, eqOn);
+        return processSteady (buffer, m, eqOn,
+                              ! neutralFilter (type, steep, filterCutoff.getCurrentValue(), filterRes.getCurrentValue(),
+                                               filterWidth.getCurrentValue()));
 
     for (int i = 0; i < m; ++i)
     {

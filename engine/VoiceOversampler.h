@@ -1,17 +1,16 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "engine/HalfBandFir.h"
 
-#include <memory>
 #include <vector>
 
 namespace tarvo
 {
 // The voice's four-times oversampler: two half-band equiripple FIR stages up
-// and down. It counts the silence its upsampling filters took since their last
-// input: once that silence has flushed their state back to zero, a block of
-// silence needs no filtering, for it would upsample to zeros and leave the
-// state at zero.
+// and down, designed and summed as the framework's oversampler does. It counts
+// the silence its upsampling filters took since their last input: once that
+// silence has flushed their state back to zero, a block of silence needs no
+// filtering, for it would upsample to zeros and leave the state at zero.
 class VoiceOversampler
 {
 public:
@@ -29,11 +28,14 @@ public:
 
     // Host samples of silence that bring the upsampling filters' state back to zero.
     int getFlushLength() const { return flushLength; }
+    // True when the upsampling filters' state is back to zero.
+    bool flushed() const { return unflushed == 0; }
 
 private:
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+    HalfBandFir first, second;   // host rate <-> 2x, 2x <-> 4x
+    std::vector<float> middle;  // the 2x block
+    std::vector<float> block;   // the 4x block: every up returns it
     std::vector<float> silence;
-    float* block = nullptr; // the last stage's buffer: every up returns it
     int flushLength = 0;
     int unflushed = 0; // host samples of silence still needed to flush the state
 };

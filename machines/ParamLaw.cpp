@@ -1,6 +1,7 @@
 #include "machines/ParamLaw.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace tarvo
 {
@@ -112,5 +113,18 @@ float transposed (const ParamSpec& s, float n, float semitones)
     }
 
     return clampUnit (static_cast<float> (result));
+}
+
+bool transposable (const ParamSpec& s)
+{
+    return s.unit == ParamUnit::Semitones || (s.logarithmic && s.minimum > 0.0f);
+}
+
+int pitchParamIndex (const ParamLayout& layout)
+{
+    for (int p = 0; p < layout.count && p < kMaxParams; ++p)
+        if (layout.specs[p].id != nullptr && std::strcmp (layout.specs[p].id, "pitch") == 0)
+            return p;
+    return -1;
 }
 } // namespace tarvo

@@ -33,4 +33,10 @@ const char* unitName (int unit);
 // The normalised value of n moved by the given semitones; unchanged when the parameter
 // cannot be transposed.
 float transposed (const ParamSpec& s, float n, float semitones);
+
+// True when semitone shifts move the parameter: unit Semitones, or logarithmic with a minimum above 0.
+bool transposable (const ParamSpec& s);
+
+// The first parameter in use whose id is "pitch", or -1 when the layout has none.
+int pitchParamIndex (const ParamLayout& layout);
 } // namespace tarvo

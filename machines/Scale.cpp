@@ -33,6 +33,34 @@ bool inRange (int scale) { return scale >= 0 && scale < kScaleCount; }
 
 int pitchClass (int n) { return ((n % 12) + 12) % 12; }
 
+constexpr const char* kPitchClassNames[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+
+// Semitones above C of the letters A..G.
+constexpr int kLetterValues[7] = { 9, 11, 0, 2, 4, 5, 7 };
+
+bool isSeparator (juce::juce_wchar c) { return c == ' ' || c == '-' || c == '.' || c == '_'; }
+
+bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+
+// The note of a token starting at `at`, or -1: a letter, an optional accidental
+// ("#" or "s" up, "b" down only before a digit), one digit, then the end or a separator.
+int noteAt (const juce::String& name, int at)
+{
+    const int n = name.length();
+    const auto letter = juce::CharacterFunctions::toUpperCase (name[at]);
+    if (letter < 'A' || letter > 'G')
+        return -1;
+    int i = at + 1;
+    int accidental = 0;
+    if (i < n && (name[i] == '#' || name[i] == 's'))
+        accidental = 1, ++i;
+    else if (i + 1 < n && name[i] == 'b' && isDigit (name[i + 1]))
+        accidental = -1, ++i;
+    if (i >= n || ! isDigit (name[i]) || (i + 1 < n && ! isSeparator (name[i + 1])))
+        return -1;
+    return kLetterValues[letter - 'A'] + accidental + 12 * ((int) (name[i] - '0') + 1);
+}
+
 bool isDegree (int scale, int pitch)
 {
     for (const int* d = degrees (scale); *d >= 0; ++d)
@@ -60,5 +88,23 @@ float snap (float x, int scale, int key, int root)
         if (isDegree (scale, pitchClass (degree + offset)))
             return static_cast<float> (r + offset);
     return static_cast<float> (r);
+}
+
+const char* pitchClassName (int n) { return kPitchClassNames[pitchClass (n)]; }
+
+juce::String noteName (int note)
+{
+    return juce::String (pitchClassName (note)) + juce::String (note / 12 - 1);
+}
+
+int noteFromName (const juce::String& fileName)
+{
+    const auto name = fileName.containsChar ('.') ? fileName.upToLastOccurrenceOf (".", false, false) : fileName;
+    int found = -1;
+    for (int at = 0; at < name.length(); ++at)
+        if (at == 0 || isSeparator (name[at - 1]))
+            if (const int note = noteAt (name, at); note >= 0)
+                found = note;
+    return found;
 }
 } // namespace tarvo::scale

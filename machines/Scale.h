@@ -1,6 +1,8 @@
 #pragma once
 
-// The instrument's scales and the snapping of a pitch to a scale.
+#include <juce_core/juce_core.h>
+
+// The instrument's scales, the snapping of a pitch to a scale and note names.
 namespace tarvo::scale
 {
 constexpr int kScaleCount = 11;  // 0 "Off", then 1..10
@@ -15,4 +17,13 @@ const int* degrees (int scale);
 // x (semitones above the note root) rounded and moved to the nearest degree of the scale
 // in the given key, downward first on a tie; unchanged for a scale outside 1..10.
 float snap (float x, int scale, int key, int root);
+
+// "C" .. "B" for pitch classes 0..11 (any integer is taken modulo 12).
+const char* pitchClassName (int pitchClass);
+
+// The note's name with its octave, MIDI note 60 = "C4", 0 = "C-1".
+juce::String noteName (int note);
+
+// The MIDI note named in a file name ("Kick C3.wav" = 48), or -1 when it names none.
+int noteFromName (const juce::String& fileName);
 } // namespace tarvo::scale

@@ -44,13 +44,16 @@ TarvoAudioProcessor::TarvoAudioProcessor()
     wireHooks();
     midiLearn.start();
     state.writeMapping();
+    state.writePatterns();
+    sampleDocument.writeSamples();
+    sampleDocument.writeBank();
     undo.start();
     startTimer (kTickMs);
     midiLearn.loadShortcuts();
 
     static std::atomic<bool> factoryPresetsInstalled { false };
     if (kInstallFactoryPresetsAtStart && ! factoryPresetsInstalled.exchange (true))
-        presets.installFactoryPresets (korvel::factoryPresetFolder ("TARVO"));
+        presets.installFactoryPresets (presets.factoryFolder());
 }
 
 TarvoAudioProcessor::~TarvoAudioProcessor()
@@ -80,6 +83,22 @@ void TarvoAudioProcessor::wireHooks()
 {
     const auto writeMapping = [this] { state.writeMapping(); };
     kit.pairCreated = [this] (int track, tarvo::MachinePair& pair) { samples.giveTo (track, pair); };
+    pitch.sampleRoot = [this] (int track) {
+        const auto sample = samples.sample (track);
+        return sample != nullptr ? sample->rootNote : -1;
+    };
+    randomiser.snapshot = [this] { undo.captureSnapshot(); };
+    samples.trackFilesChanged = [this] { sampleDocument.writeSamples(); };
+    samples.bankFilesChanged = [this] { sampleDocument.writeBank(); };
+    sampleDocument.report = [this] (const juce::String& message) { status.post (message); };
+    state.writeSampleElements = [this] {
+        sampleDocument.writeSamples();
+        sampleDocument.writeBank();
+    };
+    state.readSampleElements = [this] {
+        sampleDocument.readSamples();
+        sampleDocument.readBank();
+    };
     bank.songDrives = [this] { return song.drivesPatterns(); };
     bank.selected = [this] (int p) {
         if (! song.songMode())
@@ -101,6 +120,11 @@ void TarvoAudioProcessor::wireHooks()
             state.writeMapping();
         });
     };
+    const auto writePatterns = [this] { state.writePatterns(); };
+    editing.patternsChanged = writePatterns;
+    liveCapture.patternsChanged = writePatterns;
+    pitch.patternsChanged = writePatterns;
+    randomiser.patternsChanged = writePatterns;
 }
 
 bool TarvoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -169,6 +193,7 @@ void TarvoAudioProcessor::tick()
     {
         if (! worker.isRunning())
             machines.servicePass();
+        const std::lock_guard<std::recursive_mutex> guard (state.lock());
         messageThreadWork();
         undo.tick();
     }
@@ -217,6 +242,17 @@ void TarvoAudioProcessor::deliverTakes()
             machines.select (take.destination, player);
         status.post (take.message);
     }
+}
+
+juce::String TarvoAudioProcessor::stepTake (int track, int direction)
+{
+    const auto load = [this, track] (const juce::File& file, juce::String& failure) {
+        const bool loaded = samples.loadSample (track, file, true);
+        if (! loaded)
+            failure = samples.message();
+        return loaded;
+    };
+    return tarvo::loadAdjacentTake (track, direction, takes.folder (tarvo::PresetLibrary::folder()), samples.file (track), load);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "editing/Clipboard.h"
+#include "editing/KnobPages.h"
 #include "editing/LiveCapture.h"
 #include "editing/MidiLearn.h"
 #include "editing/MidiDevices.h"
 #include "editing/MidiProfiles.h"
 #include "editing/PanelState.h"
 #include "editing/PatternEditing.h"
+#include "editing/PitchEditing.h"
+#include "editing/Randomiser.h"
+#include "editing/SongEditing.h"
 #include "editing/SongPlayback.h"
 #include "editing/Transport.h"
 #include "engine/AudioBlock.h"
@@ -23,6 +27,7 @@
 #include "engine/TakeRecorder.h"
 #include "machines/ParamLayoutHost.h"
 #include "project/PresetLibrary.h"
+#include "project/SampleDocument.h"
 #include "project/StateDocument.h"
 #include "project/TrackSamples.h"
 #include "project/UndoHistory.h"
@@ -69,12 +74,18 @@ public:
 
     // The 25 ms tick (message thread): the swap pass when the worker does not
     // run, the message-thread work list, then the undo capture; nothing while
-    // a preparation or a state load is under way on another thread.
+    // a preparation or a state load is under way on another thread. The work
+    // list and the capture hold the state lock, so a host's save on another
+    // thread waits for the tick to end.
     void tick();
     // The message-thread work list of the tick.
     void messageThreadWork();
     // The swap pass and the work list, as one tick without the undo capture.
     void serviceMachineChanges();
+
+    // Moves a track to the take before (direction below 0) or after the one it plays;
+    // the message to show.
+    juce::String stepTake (int track, int direction);
 
     // The parts.
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameterTree; }
@@ -88,6 +99,7 @@ public:
     tarvo::PatternBank& getPatterns() noexcept { return bank; }
     tarvo::InstanceLinks& getLinks() noexcept { return links; }
     tarvo::SongPlayback& getSong() noexcept { return song; }
+    tarvo::SongEditing& getSongEditing() noexcept { return songEditing; }
     tarvo::MidiInput& getMidiInput() noexcept { return midiInput; }
     tarvo::TakeRecorder& getTakes() noexcept { return takes; }
     tarvo::AudioBlock& getAudioBlock() noexcept { return block; }
@@ -97,8 +109,12 @@ public:
     tarvo::MidiProfiles& getMidiProfiles() noexcept { return profiles; }
     tarvo::LiveCapture& getLiveCapture() noexcept { return liveCapture; }
     tarvo::PatternEditing& getPatternEditing() noexcept { return editing; }
+    tarvo::PitchEditing& getPitch() noexcept { return pitch; }
+    tarvo::KnobPages& getKnobs() noexcept { return knobs; }
+    tarvo::Randomiser& getRandomiser() noexcept { return randomiser; }
     tarvo::Transport& getTransport() noexcept { return transport; }
     tarvo::StateDocument& getState() noexcept { return state; }
+    tarvo::SampleDocument& getSampleDocument() noexcept { return sampleDocument; }
     tarvo::UndoHistory& getUndo() noexcept { return undo; }
     tarvo::PresetLibrary& getPresets() noexcept { return presets; }
     tarvo::StatusLine& getStatus() noexcept { return status; }
@@ -117,11 +133,12 @@ private:
     tarvo::LiveRequests live;
     tarvo::MachineChoice machines { parameterTree, requestedMachines, kit, sequencer };
     tarvo::MachineWorker worker { [this] { machines.servicePass(); } };
-    tarvo::TrackSamples samples { machines };
+    tarvo::TrackSamples samples { machines, parameterTree };
     tarvo::MasterSection master { parameterTree };
     tarvo::PatternBank bank { sequencer };
     tarvo::InstanceLinks links { sequencer, parameterTree, wrapperType };
-    tarvo::SongPlayback song { sequencer };
+    tarvo::SongPlayback song { { sequencer, bank, links, parameterTree } };
+    tarvo::SongEditing songEditing { song, bank, parameterTree };
     tarvo::MidiInput midiInput { kit };
     tarvo::TakeRecorder takes;
     tarvo::AudioBlock block { { kit, sequencer, machines, live, midiInput, takes, master, links }, parameterTree };
@@ -131,10 +148,15 @@ private:
     tarvo::MidiProfiles profiles { midiLearn, [] { return tarvo::PresetLibrary::folder(); }, korvel::midiDevicesSeen };
     tarvo::LiveCapture liveCapture { bank, live, midiInput, panel };
     tarvo::PatternEditing editing { bank, live, panel, parameterTree };
+    tarvo::PitchEditing pitch { bank, parameterTree, requestedMachines };
+    tarvo::KnobPages knobs { { panel, live, bank, sequencer, requestedMachines, parameterTree } };
+    juce::Random random; // the processor's one random source
+    tarvo::Randomiser randomiser { { bank, panel, requestedMachines, parameterTree, random } };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
-    tarvo::StateDocument state { parameterTree, { kit, live, bank, links, midiLearn, machines, worker } };
-    tarvo::UndoHistory undo { { *this, bank, kit, midiLearn, midiInput, samples, state } };
     tarvo::PresetLibrary presets;
+    tarvo::StateDocument state { parameterTree, { kit, live, bank, song, links, midiInput, midiLearn, machines, worker, presets } };
+    tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
+    tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state } };
     tarvo::StatusLine status;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoAudioProcessor)

@@ -1,12 +1,11 @@
 #include "project/PresetLibrary.h"
 
-juce::File korvel::factoryPresetFolder (const juce::String& product)
-{
-    return juce::File ("/Library/Application Support").getChildFile ("Korvel Audio").getChildFile (product).getChildFile ("Factory Presets");
-}
+#include "project/PresetOrder.h"
 
 namespace tarvo
 {
+PresetLibrary::PresetLibrary() : factory (defaultFactoryFolder()) {}
+
 juce::File PresetLibrary::folder()
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("Korvel Audio").getChildFile ("TARVO");
@@ -14,16 +13,42 @@ juce::File PresetLibrary::folder()
     return folder;
 }
 
+juce::File PresetLibrary::sampleFolder()
+{
+    return folder().getChildFile ("Samples");
+}
+
+juce::File PresetLibrary::defaultFactoryFolder()
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable (kFactoryFolderVariable, {});
+    if (juce::File::isAbsolutePath (path))
+        return juce::File (path);
+    return korvel::factoryPresetFolder ("TARVO");
+}
+
 int PresetLibrary::installFactoryPresets (const juce::File& factoryFolder)
 {
-    if (! factoryFolder.isDirectory())
-        return 0;
-    const auto target = folder();
-    int copied = 0;
-    for (const auto& file : factoryFolder.findChildFiles (juce::File::findFiles, false, "*.xml"))
-        if (const auto destination = target.getChildFile (file.getFileName()); ! destination.exists() && file.copyFileTo (destination))
-            ++copied;
-    return copied;
+    return korvel::installFactoryPresets (factoryFolder, folder(), sampleFolder());
+}
+
+korvel::ImportResult PresetLibrary::importPresets (const juce::File& chosen)
+{
+    return korvel::importPresets (chosen, folder(), sampleFolder());
+}
+
+juce::Array<juce::File> PresetLibrary::presetFiles() const
+{
+    return orderedPresets (folder());
+}
+
+bool PresetLibrary::movePreset (const juce::File& preset, int direction)
+{
+    return movePresetInOrder (folder(), preset, direction);
+}
+
+void PresetLibrary::renameInOrder (const juce::File& oldFile, const juce::File& newFile)
+{
+    renamePresetInOrder (folder(), oldFile, newFile);
 }
 
 void PresetLibrary::loadLastOnce()
@@ -31,6 +56,15 @@ void PresetLibrary::loadLastOnce()
     if (lastPresetLoaded)
         return;
     lastPresetLoaded = true; // loading a preset is not available yet
+}
+
+void PresetLibrary::restoreCurrent (const juce::String& name)
+{
+    const auto presets = folder();
+    const auto file = presets.getChildFile (name + ".xml");
+    // A name with a path in it would reach outside the preset folder.
+    const bool inFolder = name.isNotEmpty() && file.getParentDirectory() == presets;
+    current = inFolder && file.existsAsFile() ? file : juce::File();
 }
 
 bool PresetLibrary::reloadCurrent()

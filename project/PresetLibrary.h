@@ -1,28 +1,43 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "project/FactoryInstall.h"
+#include "project/PackImport.h"
 
-namespace korvel
-{
-// The system-wide folder of a product's factory presets.
-juce::File factoryPresetFolder (const juce::String& product);
-} // namespace korvel
+#include <juce_core/juce_core.h>
 
 namespace tarvo
 {
 // Which part of a preset a load or reload takes.
 enum class PresetPart : int { whole, kit, patterns };
 
-// The preset folder and the preset library, in their minimal form: factory
-// presets are copied once when their folder exists; loading a preset is not
-// available yet. Message thread.
+// The preset library on disk: the preset and sample folders, the factory install, the
+// import of presets and packs, and the preset list in display order. Loading a preset is
+// not available yet. Message thread; the folder functions from any thread.
 class PresetLibrary
 {
 public:
+    // The variable that, when set, names the factory folder instead of the system one.
+    static constexpr const char* kFactoryFolderVariable = "TARVO_FACTORY_PRESETS";
+
+    PresetLibrary();
+
     // The user's Music folder / "Korvel Audio" / "TARVO", created when missing.
     static juce::File folder();
-    // Copies the factory presets that the preset folder lacks; how many.
+    // "Samples" inside the preset folder.
+    static juce::File sampleFolder();
+
+    // The factory folder: the variable's folder when set, else the system one.
+    static juce::File defaultFactoryFolder();
+    const juce::File& factoryFolder() const noexcept { return factory; }
+    void setFactoryFolder (const juce::File& f) { factory = f; }
+    // Copies the factory presets and samples not offered before; how many.
     int installFactoryPresets (const juce::File& factoryFolder);
+
+    korvel::ImportResult importPresets (const juce::File& chosen);
+    juce::Array<juce::File> presetFiles() const;
+    bool movePreset (const juce::File& preset, int direction);
+    static void renameInOrder (const juce::File& oldFile, const juce::File& newFile);
+
     // The last preset, once, when the standalone editor first opens.
     void loadLastOnce();
     bool reloadCurrent();
@@ -31,7 +46,22 @@ public:
 
     const juce::File& currentPreset() const noexcept { return current; }
 
+    // What the state's mapping stores of the library.
+    bool favouriteOn() const noexcept { return favourite; }
+    int reloadKeyCode() const noexcept { return reloadKey; }
+    PresetPart reloadPart() const noexcept { return reloadScope; }
+    // The current preset named by a stored state: that preset in the preset
+    // folder when it exists there as a file, else none.
+    void restoreCurrent (const juce::String& name);
+    void restoreFavourite (bool on) noexcept { favourite = on; }
+    void restoreReload (int key, PresetPart part) noexcept
+    {
+        reloadKey = key;
+        reloadScope = part;
+    }
+
 private:
+    juce::File factory;
     juce::File current;
     bool lastPresetLoaded = false;
     bool favourite = false;

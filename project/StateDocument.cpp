@@ -1,78 +1,219 @@
 #include "project/StateDocument.h"
 
-#include "editing/MidiMapping.h"
+#include "editing/DocumentValues.h"
+#include "editing/SongDocument.h"
+#include "machines/ParamIds.h"
+#include "project/PatternDocument.h"
+#include "project/StateSanitiser.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <cmath>
+#include <vector>
 
 namespace tarvo
 {
 namespace
 {
 const juce::Identifier kMapping ("mapping");
-
-void setOrRemove (juce::ValueTree& tree, const juce::Identifier& name, bool on)
-{
-    if (on)
-        tree.setProperty (name, 1, nullptr);
-    else
-        tree.removeProperty (name, nullptr);
-}
-
-bool flag (const juce::ValueTree& tree, const char* name, bool whenMissing)
-{
-    return tree.hasProperty (name) ? (int) tree.getProperty (name) != 0 : whenMissing;
-}
+const juce::Identifier kPatterns ("patterns");
+const juce::Identifier kParam ("PARAM");
+constexpr juce::uint32 kHostFormMagic = 0x21324356; // the framework's packed-XML tag
 } // namespace
 
-StateDocument::StateDocument (juce::AudioProcessorValueTreeState& params, Parts p) : parameters (params), parts (p) {}
+StateDocument::StateDocument (juce::AudioProcessorValueTreeState& params, Parts p)
+    : parameters (params),
+      parts (p),
+      mapping ({ p.kit, p.live, p.bank, p.links, p.midi, p.midiLearn, p.presets })
+{
+    for (const auto* param : parameters.processor.getParameters())
+        if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (param))
+            parameterIds.insert (ranged->paramID);
+}
+
+void StateDocument::pack (const juce::XmlElement& document, juce::MemoryBlock& destination)
+{
+    juce::AudioProcessor::copyXmlToBinary (document, destination);
+}
+
+std::unique_ptr<juce::XmlElement> StateDocument::unpack (const void* data, int size)
+{
+    if (data == nullptr || size <= 8 || juce::ByteOrder::littleEndianInt (data) != kHostFormMagic)
+        return nullptr;
+    const auto* bytes = static_cast<const char*> (data);
+    const auto stored = (int) juce::jmin ((juce::uint32) (size - 8), juce::ByteOrder::littleEndianInt (bytes + 4));
+    const auto length = (int) (std::find (bytes + 8, bytes + 8 + juce::jmax (0, stored), '\0') - (bytes + 8)); // text ends at a NUL
+    // Text that is not UTF-8 is refused before anything decodes it.
+    if (length <= 0 || ! juce::CharPointer_UTF8::isValidString (bytes + 8, length))
+        return nullptr;
+    return StateSanitiser::parse (juce::String::fromUTF8 (bytes + 8, length));
+}
+
+void StateDocument::writePatterns()
+{
+    const Guard guard (lock());
+    auto& bank = parts.bank;
+    bank.reconcilePending();
+    juce::XmlElement patterns (kPatterns);
+    patterns.setAttribute ("current", bank.currentIndex());
+    // Built back to front: prepending is what the element list does cheaply.
+    SongDocument::write (parts.song.song(), parts.song.songMode(), patterns);
+    for (int p = PatternBank::kPatterns; --p >= 0;)
+        patterns.prependChildElement (PatternDocument::write (bank.pattern (p), p).release());
+    // The new element takes the old one's place.
+    auto& state = parameters.state;
+    int place = state.indexOf (state.getChildWithName (kPatterns));
+    if (place >= 0)
+        state.removeChild (place, nullptr);
+    else if (const int mappingAt = state.indexOf (state.getChildWithName (kMapping)); mappingAt >= 0)
+        place = mappingAt + 1; // the patterns follow the mapping
+    state.addChild (juce::ValueTree::fromXml (patterns), place, nullptr);
+}
 
 void StateDocument::writeMapping()
 {
-    const std::lock_guard<std::recursive_mutex> guard (stateLock);
-    auto mapping = parameters.state.getOrCreateChildWithName (kMapping, nullptr);
-    writeMidiMapping (mapping, parts.midiLearn);
-    mapping.setProperty ("extended", parts.live.locksOn.load() ? 1 : 0, nullptr);
-    mapping.setProperty ("patmode", (int) parts.bank.mode(), nullptr);
-    setOrRemove (mapping, "link", parts.links.instanceLinkOn());
-    setOrRemove (mapping, "abl", parts.links.abletonLinkOn());
-    mapping.setProperty ("lfo", parts.live.lfoOn.load() ? 1 : 0, nullptr);
-    mapping.setProperty ("fx", parts.live.fxOn.load() ? 1 : 0, nullptr);
+    const Guard guard (lock());
+    auto tree = parameters.state.getOrCreateChildWithName (kMapping, nullptr);
+    mapping.write (tree);
     parts.midiLearn.saveFileIfChanged();
 }
 
 void StateDocument::readMapping()
 {
-    const std::lock_guard<std::recursive_mutex> guard (stateLock);
-    const auto mapping = parameters.state.getChildWithName (kMapping);
-    parts.live.locksOn.store (flag (mapping, "extended", true));
-    parts.bank.restoreMode ((int) mapping.getProperty ("patmode", 0) > 0 ? PatternBank::SEQ : PatternBank::JUMP);
-    parts.links.restoreInstanceLink (flag (mapping, "link", false));
-    parts.live.lfoOn.store (flag (mapping, "lfo", false));
-    parts.live.fxOn.store (flag (mapping, "fx", false));
-    parts.links.restoreAbletonLink (flag (mapping, "abl", false));
-    readMidiMapping (mapping, parts.midiLearn);
+    const Guard guard (lock());
+    mapping.read (parameters.state.getChildWithName (kMapping));
 }
 
-void StateDocument::readPatterns() {}
+void StateDocument::readPatterns()
+{
+    const Guard guard (lock());
+    const auto tree = parameters.state.getChildWithName (kPatterns);
+    if (! tree.isValid())
+    {
+        const auto song = SongDocument::read (nullptr);
+        parts.song.restore (song.song, song.songMode);
+        return;
+    }
+    if (const auto xml = tree.createXml())
+        readBank (*xml);
+}
+
+void StateDocument::readBank (const juce::XmlElement& patterns)
+{
+    auto& bank = parts.bank;
+    bank.reconcilePending();
+    bank.dropPending();
+
+    // The "pat" elements of each pattern, in document order.
+    std::array<std::vector<const juce::XmlElement*>, PatternBank::kPatterns> stored;
+    for (const auto* child : patterns.getChildIterator())
+        if (const int p = document::intAttribute (*child, "i", -1); p >= 0 && p < PatternBank::kPatterns)
+            stored[(size_t) p].push_back (child);
+
+    // Only patterns that change count as edited.
+    auto scratch = std::make_unique<seq::Pattern>();
+    for (int p = 0; p < PatternBank::kPatterns; ++p)
+    {
+        *scratch = seq::Pattern {};
+        for (const auto* pat : stored[(size_t) p])
+            PatternDocument::read (*pat, *scratch);
+        if (! PatternDocument::same (*scratch, bank.pattern (p)))
+        {
+            bank.pattern (p) = *scratch;
+            bank.markEdited (p);
+        }
+    }
+
+    const auto song = SongDocument::read (&patterns);
+    parts.song.restore (song.song, song.songMode);
+    bank.restoreCurrent (document::clampedInt (patterns, "current", 0, 0, PatternBank::kPatterns - 1));
+    bank.push();
+}
+
+std::unique_ptr<juce::XmlElement> StateDocument::cleaned (const juce::XmlElement& document) const
+{
+    auto copy = std::make_unique<juce::XmlElement> (document);
+    StateSanitiser::sanitiseNumbers (*copy);
+    StateSanitiser::dropStrayParams (*copy, parameterIds);
+    StateSanitiser::completeMachineParams (*copy);
+    return copy;
+}
+
+void StateDocument::apply (const juce::XmlElement& document, RunState runState)
+{
+    const Guard guard (lock());
+    const auto copy = cleaned (document);
+    const float running = parameters.getRawParameterValue (ParamIds::seqOn)->load();
+    parameters.replaceState (juce::ValueTree::fromXml (*copy));
+    parts.machines.refreshMirrors();
+    if (runState == RunState::kept)
+        keepRunState (running);
+    readMapping();
+    readPatterns();
+    if (readSampleElements)
+        readSampleElements();
+    parts.machines.clearDefaultsPending();
+}
+
+// Puts the run state back as it was before the load.
+void StateDocument::keepRunState (float before)
+{
+    auto* run = parameters.getParameter (ParamIds::seqOn);
+    if (std::abs (parameters.getRawParameterValue (ParamIds::seqOn)->load() - before) > 1.0e-6f)
+        run->setValueNotifyingHost (run->convertTo0to1 (before));
+}
+
+void StateDocument::ensureParams (juce::ValueTree& copy)
+{
+    std::map<juce::String, juce::ValueTree> byId;
+    for (auto child : copy)
+        if (child.hasType (kParam))
+            byId.emplace (child.getProperty ("id").toString(), child);
+    for (auto* param : parameters.processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
+        if (ranged == nullptr)
+            continue;
+        auto& child = byId[ranged->paramID];
+        if (! child.isValid())
+        {
+            child = juce::ValueTree (kParam);
+            child.setProperty ("id", ranged->paramID, nullptr);
+            copy.appendChild (child, nullptr);
+        }
+        child.setProperty ("value", parameters.getRawParameterValue (ranged->paramID)->load(), nullptr);
+    }
+}
 
 void StateDocument::save (juce::MemoryBlock& destination)
 {
-    const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    const Guard guard (lock());
     writeMapping();
-    if (const auto xml = parameters.copyState().createXml())
-        juce::AudioProcessor::copyXmlToBinary (*xml, destination);
+    writePatterns();
+    if (writeSampleElements)
+        writeSampleElements();
+    auto copy = parameters.copyState();
+    ensureParams (copy);
+    if (const auto xml = copy.createXml())
+        pack (*xml, destination);
 }
 
-void StateDocument::load (const void* data, int size)
+void StateDocument::load (const void* data, int size, RunState runState)
 {
     const MachineWorker::Pause pause (parts.worker);
-    const std::lock_guard<std::recursive_mutex> guard (stateLock);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, size);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
-        return;
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
-    readMapping();
-    readPatterns();
-    parts.machines.refreshMirrors();
-    parts.machines.clearDefaultsPending();
+    const Guard guard (lock());
+    const auto xml = unpack (data, size);
+    if (xml != nullptr && xml->hasTagName (parameters.state.getType().toString()))
+        apply (*xml, runState);
+}
+
+juce::String StateDocument::asXmlText()
+{
+    juce::MemoryBlock packed;
+    save (packed);
+    const auto xml = unpack (packed.getData(), (int) packed.getSize());
+    return xml != nullptr ? xml->toString() : juce::String();
 }
 
 void StateDocument::setExtended (bool on)

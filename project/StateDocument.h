@@ -1,25 +1,34 @@
 #pragma once
 
 #include "editing/MidiLearn.h"
+#include "editing/SongPlayback.h"
 #include "engine/InstanceLinks.h"
 #include "engine/Kit.h"
 #include "engine/LiveRequests.h"
 #include "engine/MachineChoice.h"
 #include "engine/MachineWorker.h"
+#include "engine/MidiInput.h"
 #include "engine/PatternBank.h"
+#include "project/MappingDocument.h"
+#include "project/PresetLibrary.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
+#include <functional>
 #include <mutex>
+#include <set>
 
 namespace tarvo
 {
-// The state document in its minimal form: the parameters ("PARAM", written by
-// the parameter tree) and the "mapping" element with the pad notes and the
-// engine switches. Patterns, song and samples are not stored yet.
+// The state document: the parameter tree ("PARAM"), "mapping", and "patterns"
+// with the song, in three forms: packed for the host, as preset text, and as
+// undo snapshots. Its writers bring the tree up to date from the parts; its
+// readers bring the parts back from a stored document, cleaned of bad values.
 //
-// Threads: save and load run on whichever thread the host calls them, under
-// the state lock; the switches and the mapping writes on the message thread.
+// Threads: save and load run on whichever thread the host calls them; the rest
+// on the message thread. Every writer and reader holds the state lock, which is
+// the pattern bank's edit lock: a save or load never interleaves with an edit.
 class StateDocument
 {
 public:
@@ -28,21 +37,43 @@ public:
         Kit& kit;
         LiveRequests& live;
         PatternBank& bank;
+        SongPlayback& song;
         InstanceLinks& links;
+        MidiInput& midi;
         MidiLearn& midiLearn;
         MachineChoice& machines;
         MachineWorker& worker;
+        PresetLibrary& presets;
     };
 
     StateDocument (juce::AudioProcessorValueTreeState& parameters, Parts parts);
 
+    // Hooks wired by the owner: the "samples" and "bank" elements, written after
+    // the patterns and read after them, under the state lock.
+    std::function<void()> writeSampleElements;
+    std::function<void()> readSampleElements;
+
     // The whole state, packed for the host.
     void save (juce::MemoryBlock& destination);
-    // Restores a packed state; an unreadable one changes nothing.
-    void load (const void* data, int size);
+    // Whether a load takes the stored run state ("seq_on") or keeps the current
+    // one: a host restores every parameter as saved, an undo step never starts
+    // or stops the sequencer.
+    enum class RunState { stored, kept };
 
+    // Restores a packed state (the worker paused); an unreadable one, or one of
+    // another root, changes nothing.
+    void load (const void* data, int size, RunState runState = RunState::stored);
+    // Applies a state document (a copy of it is cleaned first).
+    void apply (const juce::XmlElement& document, RunState runState = RunState::stored);
+    // The current state as preset text.
+    juce::String asXmlText();
+
+    // Rewrites "mapping" (the patterns are rewritten by every save).
     void writeMapping();
     void readMapping();
+    // Rewrites "patterns" (with the song).
+    void writePatterns();
+    // Reads "patterns" (with the song) into the bank and hands the current pattern over.
     void readPatterns();
 
     // The engine switches stored in the mapping.
@@ -50,11 +81,24 @@ public:
     void setLfoActive (bool on);
     void setFxActive (bool on);
 
-    std::recursive_mutex& lock() noexcept { return stateLock; }
+    std::recursive_mutex& lock() noexcept { return parts.bank.editLock(); }
+
+    // The document packed in the host form, and unpacked; null when the data
+    // is not a readable state document.
+    static void pack (const juce::XmlElement& document, juce::MemoryBlock& destination);
+    static std::unique_ptr<juce::XmlElement> unpack (const void* data, int size);
 
 private:
+    using Guard = std::lock_guard<std::recursive_mutex>;
+
+    std::unique_ptr<juce::XmlElement> cleaned (const juce::XmlElement& document) const;
+    void ensureParams (juce::ValueTree& copy);
+    void keepRunState (float before);
+    void readBank (const juce::XmlElement& patterns);
+
     juce::AudioProcessorValueTreeState& parameters;
     Parts parts;
-    std::recursive_mutex stateLock;
+    MappingDocument mapping;
+    std::set<juce::String> parameterIds;
 };
 } // namespace tarvo

@@ -1,70 +1,134 @@
 #include "project/UndoHistory.h"
 
+#include "editing/SongDocument.h"
+#include "machines/ParamIds.h"
+
+#include <algorithm>
+#include <cstring>
+
 namespace tarvo
 {
 namespace
 {
-// FNV-1a, 64 bits.
+// Folds whole values, FNV-1a style.
 struct EditHasher
 {
-    std::uint64_t h = 14695981039346656037ull;
+    std::uint64_t h = 0x14650fb0739d0383ull;
 
-    void bytes (const void* data, size_t size)
+    void add (std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; }
+    void add (int v) { add ((std::uint64_t) (std::uint32_t) v); }
+    void add (float v)
     {
-        const auto* p = static_cast<const unsigned char*> (data);
-        for (size_t i = 0; i < size; ++i)
-            h = (h ^ p[i]) * 1099511628211ull;
+        std::uint32_t bits = 0;
+        std::memcpy (&bits, &v, sizeof bits);
+        add ((std::uint64_t) bits);
     }
-
-    void add (int v) { bytes (&v, sizeof v); }
-    void add (float v) { bytes (&v, sizeof v); }
-    void add (const juce::String& s) { bytes (s.toRawUTF8(), s.getNumBytesAsUTF8()); }
+    void add (const juce::String& s) { add ((std::uint64_t) s.hashCode64()); }
+    // Four letters that separate the sections.
+    void tag (const char (&t)[5]) { add ((std::uint64_t) juce::ByteOrder::littleEndianInt (t)); }
 
     void add (const seq::Step& s)
     {
-        for (const int v : { (int) s.trig, (int) s.micro, (int) s.probability, (int) s.slide, (int) s.mute,
-                             (int) s.accent, (int) s.ratchet, (int) s.condition, (int) s.lockCount })
+        for (const int v : { (int) s.trig, (int) s.micro, (int) s.probability, (int) s.slide, (int) s.lockCount })
             add (v);
         add (s.velocity);
-        for (int i = 0; i < s.lockCount && i < seq::kStepLocks; ++i)
+        for (int i = 0; i < std::min ((int) s.lockCount, seq::kStepLocks); ++i)
         {
             add ((int) s.locks[i].param);
             add (s.locks[i].value);
         }
+        if (s.mute != 0 || s.accent != 0 || s.ratchet != 1 || s.condition != 0)
+            for (const int v : { (int) s.mute, (int) s.accent, (int) s.ratchet, (int) s.condition })
+                add (v);
     }
 
-    void add (const seq::Track& t)
+    void add (const seq::Track& t, int steps)
     {
-        add ((int) t.length);
-        add ((int) t.speed);
-        add ((int) t.direction);
-        for (const auto& step : t.steps)
-            add (step);
-        bytes (&t.patternLocks.mask, sizeof t.patternLocks.mask);
-        for (const float v : t.patternLocks.values)
+        for (const int v : { (int) t.length, (int) t.speed, (int) t.direction })
             add (v);
+        for (int i = 0; i < steps; ++i)
+            add (t.steps[i]);
+        add ((std::uint64_t) t.patternLocks.mask);
+        for (int target = 0; target < seq::kLockTargets; ++target)
+            if (t.patternLocks.has (target))
+                add (t.patternLocks.values[target]);
+    }
+
+    void add (const seq::Song& song)
+    {
+        if (SongDocument::isEmpty (song))
+            return;
+        add ((int) song.count);
+        for (int i = 0; i < std::clamp ((int) song.count, 1, seq::kSongRows); ++i)
+        {
+            const auto& r = song.rows[i];
+            for (const int v : { (int) r.pattern, (int) r.repetitions, (int) r.target, (int) r.offset, (int) r.length,
+                                 (int) r.tempo, (int) r.mutes })
+                add (v);
+        }
     }
 };
 } // namespace
 
-UndoHistory::UndoHistory (Parts p) : parts (p) {}
+UndoHistory::UndoHistory (Parts p) : parts (p)
+{
+    const auto& params = parts.processor.getParameters();
+    for (int i = 0; i < params.size(); ++i)
+        if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (params[i]); ranged != nullptr && ranged->paramID == ParamIds::seqOn)
+            runStateIndex = i;
+}
 
 std::uint64_t UndoHistory::editHash() const
 {
+    const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
     EditHasher hasher;
-    for (const auto* param : parts.processor.getParameters())
-        hasher.add (param->getValue());
-    for (const auto& track : parts.bank.pattern (parts.bank.currentIndex()).tracks)
-        hasher.add (track);
+    hasher.tag ("PARM");
+    const auto& params = parts.processor.getParameters();
+    for (int i = 0; i < params.size(); ++i)
+        if (i != runStateIndex)
+            hasher.add (params[i]->getValue());
+
+    hasher.tag ("PATT");
+    hasher.add (parts.bank.currentIndex());
+    for (const auto& track : parts.bank.current().tracks)
+        hasher.add (track, track.playedLength());
+    // Every pattern, its content hashed again only after an edit counted on it.
+    for (int p = 0; p < PatternBank::kPatterns; ++p)
+        hasher.add (patternHash (p));
+
+    hasher.tag ("SONG");
+    hasher.add (parts.song.song());
+
+    hasher.tag ("PADS");
     for (int t = 0; t < Kit::kTracks; ++t)
     {
         hasher.add (parts.kit.noteOfSlot (t));
         hasher.add (parts.midiLearn.padKey (t));
-        hasher.add (parts.samples.file (t).getFullPathName());
     }
     for (const auto& cc : parts.midi.knobCc)
         hasher.add (cc.load());
+
+    hasher.tag ("SMPL");
+    for (int t = 0; t < Kit::kTracks; ++t)
+        if (const auto file = parts.samples.file (t); file != juce::File())
+        {
+            hasher.add (t);
+            hasher.add (file.getFullPathName());
+        }
     return hasher.h;
+}
+
+std::uint64_t UndoHistory::patternHash (int p) const
+{
+    auto& cached = patternHashes[(size_t) p];
+    if (! cached.known || cached.revision != parts.bank.revision (p))
+    {
+        EditHasher hasher;
+        for (const auto& track : parts.bank.pattern (p).tracks)
+            hasher.add (track, seq::kMaxSteps);
+        cached = { true, parts.bank.revision (p), hasher.h };
+    }
+    return cached.hash;
 }
 
 void UndoHistory::start()
@@ -73,15 +137,35 @@ void UndoHistory::start()
     captureSnapshot();
 }
 
+void UndoHistory::markSaved()
+{
+    liveEditHash = savedEditHash = editHash();
+    isModified = false;
+}
+
+void UndoHistory::keepCleanAcross (const std::function<void()>& change)
+{
+    const bool wasClean = ! isModified && liveEditHash == savedEditHash;
+    change();
+    const auto h = editHash();
+    if (wasClean)
+    {
+        savedEditHash = snapshotHash = h;
+        stableTicks = -1;
+    }
+    isModified = h != savedEditHash;
+    liveEditHash = h;
+}
+
 void UndoHistory::captureSnapshot()
 {
     const auto h = editHash();
     if (! history.empty() && h == snapshotHash)
         return;
-    if (! history.empty())
-        history.resize ((size_t) cursor + 1);
     juce::MemoryBlock snapshot;
     parts.state.save (snapshot);
+    if (! history.empty())
+        history.resize ((size_t) cursor + 1); // the redo tail goes
     history.push_back (std::move (snapshot));
     if (history.size() > kMaxSnapshots)
         history.erase (history.begin(), history.end() - (std::ptrdiff_t) kMaxSnapshots);
@@ -108,17 +192,41 @@ void UndoHistory::tick()
     }
 }
 
-void UndoHistory::keepCleanAcross (const std::function<void()>& change)
+bool UndoHistory::undo()
 {
-    const bool wasClean = ! isModified && liveEditHash == savedEditHash;
-    change();
-    const auto h = editHash();
-    if (wasClean)
-    {
-        savedEditHash = snapshotHash = h;
-        stableTicks = -1;
-    }
-    isModified = h != savedEditHash;
-    liveEditHash = h;
+    if (cursor <= 0)
+        return false;
+    restoreSnapshot (history[(size_t) --cursor]);
+    return true;
+}
+
+bool UndoHistory::redo()
+{
+    if (cursor + 1 >= (int) history.size())
+        return false;
+    restoreSnapshot (history[(size_t) ++cursor]);
+    return true;
+}
+
+// The run state, the pattern mode, the song mode, the instance-link switch and
+// (unless the global MIDI-learn file governs) the learned links stay as they are.
+void UndoHistory::restoreSnapshot (const juce::MemoryBlock& snapshot)
+{
+    const auto patternMode = parts.bank.mode();
+    const bool songMode = parts.song.songMode();
+    const bool linked = parts.links.instanceLinkOn();
+    const auto links = parts.midiLearn.table();
+
+    parts.state.load (snapshot.getData(), (int) snapshot.getSize(), StateDocument::RunState::kept);
+    if (! parts.midiLearn.globalFileGoverns())
+        parts.midiLearn.putTable (links);
+    parts.bank.restoreMode (patternMode);
+    parts.links.restoreInstanceLink (linked);
+    parts.song.setSongMode (songMode);
+    parts.state.writeMapping();
+
+    liveEditHash = snapshotHash = editHash();
+    isModified = liveEditHash != savedEditHash;
+    stableTicks = -1;
 }
 } // namespace tarvo

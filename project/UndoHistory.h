@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editing/MidiLearn.h"
+#include "editing/SongPlayback.h"
+#include "engine/InstanceLinks.h"
 #include "engine/Kit.h"
 #include "engine/MidiInput.h"
 #include "engine/PatternBank.h"
@@ -9,16 +11,16 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace tarvo
 {
-// The whole-state edit hash and the undo snapshots, in their minimal form: the
-// hash covers the parameters, the current pattern, the pad notes and keys, the
-// knob controllers and the sample files; a snapshot is taken once the hash has
-// stayed unchanged for 16 ticks. Message thread.
+// The whole-state edit hash and the snapshot undo: a snapshot of the whole
+// state is taken once the hash has stayed unchanged for 16 ticks, the history
+// keeps the 64 newest, and undo and redo restore them. Message thread.
 class UndoHistory
 {
 public:
@@ -29,6 +31,8 @@ public:
     {
         juce::AudioProcessor& processor;
         PatternBank& bank;
+        SongPlayback& song;
+        InstanceLinks& links;
         Kit& kit;
         MidiLearn& midiLearn;
         MidiInput& midi;
@@ -38,6 +42,8 @@ public:
 
     explicit UndoHistory (Parts parts);
 
+    // Everything a user edit can change, but the run state: playing and
+    // stopping are not edits.
     std::uint64_t editHash() const;
     // Appends a snapshot of the whole state when it changed since the last one.
     void captureSnapshot();
@@ -45,16 +51,34 @@ public:
     void start();
     // The tick: a snapshot 16 quiet ticks after the last change.
     void tick();
+    // Restore the snapshot before or after the cursor; false when there is none.
+    bool undo();
+    bool redo();
+    // The state as it is counts as saved (a preset saved or loaded).
+    void markSaved();
     // Runs a change of the MIDI set-up: a clean state stays clean and gains no undo step.
     void keepCleanAcross (const std::function<void()>& change);
 
     bool modified() const noexcept { return isModified; }
     const std::vector<juce::MemoryBlock>& snapshots() const noexcept { return history; }
+    int position() const noexcept { return cursor; }
     int quietTicks() const noexcept { return stableTicks; }
     std::uint64_t lastSnapshotHash() const noexcept { return snapshotHash; }
 
 private:
+    void restoreSnapshot (const juce::MemoryBlock& snapshot);
+    std::uint64_t patternHash (int p) const;
+
+    // The content hash of each pattern, recomputed only when its edit count moved.
+    struct PatternHash
+    {
+        bool known = false;
+        std::uint32_t revision = 0;
+        std::uint64_t hash = 0;
+    };
+
     Parts parts;
+    int runStateIndex = -1;
     std::uint64_t snapshotHash = 0;
     std::vector<juce::MemoryBlock> history;
     int cursor = 0;
@@ -62,5 +86,6 @@ private:
     std::uint64_t savedEditHash = 0;
     int stableTicks = -1;
     bool isModified = false;
+    mutable std::array<PatternHash, PatternBank::kPatterns> patternHashes {};
 };
 } // namespace tarvo

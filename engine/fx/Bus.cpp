@@ -75,6 +75,18 @@ void Bus::prepare (double rate)
 
 void Bus::reset()
 {
+    clearReturns();
+    gate.quiet = 0;
+    gate.envelope = 0.0f;
+    gate.gain = 1.0f;
+    comp.envelope = 0.0f;
+    for (auto& b : sections)
+        b.clear();
+    modPhase = 0.0f;
+}
+
+void Bus::clearReturns()
+{
     lineA.clear();
     lineB.clear();
     preDelay.clear();
@@ -88,15 +100,10 @@ void Bus::reset()
         for (auto& a : allPasses[side])
             a.ring.clear();
     }
-    for (auto& f : filters)
-        f.state = 0.0f;
-    for (auto& b : sections)
-        b.clear();
-    modPhase = 0.0f;
-    gate.quiet = 0;
-    gate.envelope = 0.0f;
-    gate.gain = 1.0f;
-    comp.envelope = 0.0f;
+    for (int f = 0; f < detectorHp; ++f) // the echo's and the room's filters
+        filters[f].state = 0.0f;
+    returnsAsleep = false;
+    quietSamples = 0;
 }
 
 Settings Bus::roundedToSteps (const Settings& r)

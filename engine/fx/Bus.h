@@ -93,6 +93,14 @@ private:
         float a, b;
     };
 
+    // The echo and room returns of a block; returns their peak.
+    float renderReturns (const float* echoSend, const float* roomSend, float* left, float* right, int n);
+    // Counts how long sends and returns stayed silent; once longer than a pass
+    // through the lines, clears the returns' state and lets them sleep.
+    void followQuiet (bool sendsSilent, float returnPeak, int n);
+    void clearReturns();
+    int longestPass() const;
+
     EchoReads readEcho();
     void writeEcho (EchoReads reads, float send);
     void room (float x, float& outL, float& outR);
@@ -132,5 +140,9 @@ private:
     float combDecay = -1.0f, combDampingSet = -1.0f;
 
     Compressor comp;
+
+    // Asleep, the returns are skipped: their state is zero and so are the sends.
+    bool returnsAsleep = false;
+    int quietSamples = 0;
 };
 } // namespace tarvo::fx

@@ -19,12 +19,35 @@ double clampedPosition (double p, int size)
 {
     return std::clamp (p, 1.0, static_cast<double> (std::max (1, size - 2)));
 }
+
+// Returns below this (-180 dB) count as silence for the sleep of the returns.
+constexpr float kQuietReturn = 1.0e-9f;
+
+bool silent (const float* x, int n)
+{
+    return std::all_of (x, x + n, [] (float v) { return v == 0.0f; });
+}
 } // namespace
 
 void Bus::process (const float* echoSend, const float* roomSend, float* left, float* right, int n)
 {
     if (n <= 0 || lineA.size() == 0) // nothing to do, or not prepared
         return;
+    const bool sendsSilent = silent (echoSend, n) && silent (roomSend, n);
+    if (! (returnsAsleep && sendsSilent))
+    {
+        returnsAsleep = false;
+        followQuiet (sendsSilent, renderReturns (echoSend, roomSend, left, right, n), n);
+    }
+    if (sections[lowL].active || sections[highL].active || sections[peakL].active)
+        equalise (left, right, n);
+    if (comp.on)
+        compress (left, right, n);
+}
+
+float Bus::renderReturns (const float* echoSend, const float* roomSend, float* left, float* right, int n)
+{
+    float peak = 0.0f;
     for (int i = 0; i < n; ++i)
     {
         const auto reads = readEcho();
@@ -36,11 +59,36 @@ void Bus::process (const float* echoSend, const float* roomSend, float* left, fl
         room (x, roomL, roomR);
         left[i] += reads.a * echoReturn + roomL * roomReturn;
         right[i] += reads.b * echoReturn + roomR * roomReturn;
+        peak = std::max ({ peak, std::abs (reads.a), std::abs (reads.b), std::abs (roomL), std::abs (roomR) });
     }
-    if (sections[lowL].active || sections[highL].active || sections[peakL].active)
-        equalise (left, right, n);
-    if (comp.on)
-        compress (left, right, n);
+    return peak;
+}
+
+void Bus::followQuiet (bool sendsSilent, float returnPeak, int n)
+{
+    quietSamples = sendsSilent && returnPeak < kQuietReturn ? quietSamples + n : 0;
+    if (quietSamples <= longestPass())
+        return;
+    clearReturns();
+    returnsAsleep = true;
+    quietSamples = 0;
+}
+
+// A sample's longest way through the lines: twice round the echo, the pre-delay,
+// the longest comb and the all-passes.
+int Bus::longestPass() const
+{
+    int room = 0;
+    for (int side = 0; side < 2; ++side)
+    {
+        int combMax = 0, allPassSum = 0;
+        for (const auto& c : combs[side])
+            combMax = std::max (combMax, c.ring.size());
+        for (const auto& a : allPasses[side])
+            allPassSum += a.ring.size();
+        room = std::max (room, combMax + allPassSum);
+    }
+    return 2 * echoLength + preDelayLength + room;
 }
 
 Bus::EchoReads Bus::readEcho()

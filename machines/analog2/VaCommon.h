@@ -27,7 +27,7 @@ constexpr float kHighpassDamping = 1.4144272f;
 inline float decay60Ms (float ms, double sampleRate) { return dsp::fall60 (ms * 0.001 * sampleRate); }
 
 // Phase increment of a frequency, at most 0.45.
-inline double increment (double hz, double sampleRate) { return std::min (hz / sampleRate, 0.45); }
+inline double increment (double hz, double sampleRate) { return std::min (hz * (1.0 / sampleRate), 0.45); }
 
 // Advances a phase by a frequency's increment, wrapping at 1.
 inline void advance (double& phase, double hz, double sampleRate)

@@ -80,13 +80,14 @@ void FmMachine::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    const double period = 1.0 / sampleRate;
     for (int i = 0; i < n; ++i)
     {
         const float f = (startFrequency - endFrequency) * pitchEnvelope + endFrequency;
         const float fm = ratio * f;
-        carrierPhase += f / sampleRate;
+        carrierPhase += f * period;
         wrapPhase (carrierPhase);
-        modulatorPhase += fm / sampleRate;
+        modulatorPhase += fm * period;
         wrapPhase (modulatorPhase);
 
         const float mod = dsp::polySine (modulatorPhase + feedback * previousModulator);

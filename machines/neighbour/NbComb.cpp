@@ -2,6 +2,7 @@
 
 #include "machines/dsp/DelayRead.h"
 #include "machines/dsp/Envelope.h"
+#include "machines/dsp/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,7 @@ void NbComb::process (float* out, int n)
         const float v = g * damped + x;
         line[static_cast<size_t> (writeIndex)] = v;
         writeIndex = writeIndex + 1 < length ? writeIndex + 1 : 0;
-        const float y = (1.0f - mix) * x + mix * std::tanh ((a * r + b * v) * norm);
+        const float y = (1.0f - mix) * x + mix * dsp::fast::tanh ((a * r + b * v) * norm);
         out[i] += y;
         followActivity (std::abs (y) + std::abs (v));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machines/dsp/AttackDecay.h"
+#include "machines/dsp/FastMath.h"
 #include "machines/neighbour/NbBase.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ protected:
             const float x = input (i);
             envelope.step();
             if (i % 8 == 0)
-                tune (std::min (base * std::exp2 (octaves * envelope.level), highest));
+                tune (std::min (base * dsp::fast::exp2 (octaves * envelope.level), highest));
             const float y = filter (x) * (envelope.level * vca + 1.0f - vca);
             out[i] += y;
             // Only the input keeps these filters awake: at high resonance they ring on forever.

@@ -1,5 +1,6 @@
 #include "machines/neighbour/NbLadder.h"
 
+#include "machines/dsp/FastMath.h"
 #include "machines/dsp/Oscillators.h"
 
 #include <cmath>
@@ -37,15 +38,16 @@ void NbLadder::process (float* out, int n)
 
     render (
         out, n,
-        [&g, rate] (float f) { g = static_cast<float> (1.0 - std::exp (-dsp::kTwoPi * f / rate)); },
+        [&g, rate] (float f) { g = 1.0f - dsp::fast::exp (static_cast<float> (-dsp::kTwoPi * f / rate)); },
         [this, &g, k, drive, makeup] (float x) {
-            const float in = std::tanh (drive * x - k * s4);
-            s1 += g * (in - std::tanh (s1));
-            const float t1 = std::tanh (s1);
-            s2 += g * (t1 - std::tanh (s2));
-            const float t2 = std::tanh (s2);
-            s3 += g * (t2 - std::tanh (s3));
-            s4 += g * (std::tanh (s3) - s4);
+            using dsp::fast::tanh;
+            const float in = tanh (drive * x - k * s4);
+            s1 += g * (in - tanh (s1));
+            const float t1 = tanh (s1);
+            s2 += g * (t1 - tanh (s2));
+            const float t2 = tanh (s2);
+            s3 += g * (t2 - tanh (s3));
+            s4 += g * (tanh (s3) - s4);
             return s4 * makeup;
         });
 }

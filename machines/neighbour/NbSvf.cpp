@@ -1,5 +1,7 @@
 #include "machines/neighbour/NbSvf.h"
 
+#include "machines/dsp/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,7 +56,7 @@ void NbSvf::process (float* out, int n)
             h2 = lh + c * bp;
 
             const float v = (hp - (damping + g) * l1 - l2) * gNorm;
-            const float b = std::tanh (g * v + l1);
+            const float b = dsp::fast::tanh (g * v + l1);
             const float l = g * b + l2;
             l1 = b + g * v;
             l2 = l + g * b;

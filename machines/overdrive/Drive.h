@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machines/Machine.h"
+#include "machines/dsp/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ struct Drive
         if (! (amount > 0.0f))
             return x;
         const float a = x * (1.0f + 22.0f * amount);
-        const float soft = std::tanh (a);
+        const float soft = dsp::fast::tanh (a);
         const float clipped = std::clamp (a, -1.0f, 1.0f);
         return ((1.0f - hardness) * soft + hardness * clipped) * makeUp;
     }

@@ -3,8 +3,11 @@
 // The parts that pattern editing works on, without a processor: a sequencer
 // that no audio thread runs (its slots show what was handed over), the bank,
 // the live requests, the panel, the MIDI input and a parameter tree.
+#include "editing/KnobPages.h"
 #include "editing/LiveCapture.h"
 #include "editing/PatternEditing.h"
+#include "editing/PitchEditing.h"
+#include "editing/Randomiser.h"
 #include "engine/Kit.h"
 #include "machines/ParamTreeHost.h"
 
@@ -27,12 +30,20 @@ struct EditingRig
     MidiInput midi { kit };
     PatternEditing editing { bank, live, panel, host.tree };
     LiveCapture capture { bank, live, midi, panel };
+    PitchEditing pitch { bank, host.tree, host.requested };
+    juce::Random random { 1234 };
+    Randomiser randomiser { { bank, panel, host.requested, host.tree, random } };
+    int snapshots = 0; // calls of the randomiser's snapshot hook
+    KnobPages knobs { { panel, live, bank, sequencer, host.requested, host.tree } };
     int stored = 0; // calls of the patternsChanged hooks
 
     EditingRig()
     {
         editing.patternsChanged = [this] { ++stored; };
         capture.patternsChanged = [this] { ++stored; };
+        pitch.patternsChanged = [this] { ++stored; };
+        randomiser.patternsChanged = [this] { ++stored; };
+        randomiser.snapshot = [this] { ++snapshots; };
     }
 
     seq::Track& track (int t) { return bank.current().tracks[t]; }

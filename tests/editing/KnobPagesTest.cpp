@@ -1,5 +1,5 @@
-// The track knob pages: labels, lock targets, and the LFO destination names that follow them.
-#include "editing/KnobPages.h"
+// The fixed knob pages: labels, lock targets, and the LFO destination names that follow them.
+#include "editing/KnobTables.h"
 #include "machines/ParamIds.h"
 #include <gtest/gtest.h>
 

@@ -126,7 +126,7 @@ TEST (MidiLearnFile, StateMappingKeepsLinksKeysAndControllers)
     auto& learn = rig.p.getMidiLearn();
     learnNote (rig, "step5", 61);
     learn.setKnobCc (7, 99);
-    learn.shortcuts().bind ("play", 'M');
+    learn.shortcutKeys().bind ("play", 'M');
     juce::MemoryBlock state;
     rig.p.getStateInformation (state);
     learnFile().deleteFile();
@@ -136,6 +136,6 @@ TEST (MidiLearnFile, StateMappingKeepsLinksKeysAndControllers)
     other.p.setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_EQ (other.p.getMidiLearn().linkText ("step5"), "NOTE 61");
     EXPECT_EQ (other.p.getMidiInput().knobCc[7].load(), 99);
-    EXPECT_EQ (other.p.getMidiLearn().shortcuts().keyOf ("play"), 'M');
+    EXPECT_EQ (other.p.getMidiLearn().shortcutKeys().keyOf ("play"), 'M');
     EXPECT_TRUE (PresetLibrary::folder().getChildFile ("Shortcuts.xml").existsAsFile()) << "a state with shortcuts writes the file";
 }

@@ -159,7 +159,7 @@ TEST (MidiProfiles, DeviceListSeamFeedsTheProcessor)
 TEST (Shortcuts, LearningKeys)
 {
     const auto r = std::make_unique<ProfileRig>();
-    auto& keys = r->learn.shortcuts();
+    auto& keys = r->learn.shortcutKeys();
     struct Case
     {
         int code;
@@ -192,7 +192,7 @@ TEST (Shortcuts, LearningKeys)
 TEST (Shortcuts, BadFilesLoadWhatIsValid)
 {
     const auto r = std::make_unique<ProfileRig>();
-    auto& keys = r->learn.shortcuts();
+    auto& keys = r->learn.shortcutKeys();
     juce::String many = "<ANY>";
     for (int i = 0; i < 5000; ++i)
         many << "<KEY commande=\"c" << i << "\" code=\"" << (i + 1) << "\"/>";

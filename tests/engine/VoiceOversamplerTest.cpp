@@ -2,6 +2,8 @@
 // skips once flushed must change nothing, up or down.
 #include "engine/VoiceOversampler.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -105,4 +107,21 @@ TEST (VoiceOversampler, TheFlushOutlastsTheUpsampledImpulseResponse)
     const VoiceOversampler voice (kMaxBlock);
     EXPECT_GT (lastNonZero, 0);
     EXPECT_LT (lastNonZero, voice.getFlushLength());
+}
+
+TEST (VoiceOversampler, ZerosGivenAsInputFlushTheStateLikeSilence)
+{
+    VoiceOversampler voice (kMaxBlock);
+    std::vector<float> input (kMaxBlock, 0.5f), zeros (kMaxBlock, 0.0f);
+    EXPECT_TRUE (voice.flushed());
+    voice.up (input.data(), 64);
+    EXPECT_FALSE (voice.flushed());
+    int fed = 0;
+    while (! voice.flushed() && fed < 100 * kMaxBlock)
+    {
+        voice.up (zeros.data(), 64);
+        fed += 64;
+    }
+    EXPECT_GE (fed, voice.getFlushLength());
+    EXPECT_LT (fed, voice.getFlushLength() + 64);
 }

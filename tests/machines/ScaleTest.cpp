@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace tarvo;
 
@@ -64,4 +65,26 @@ TEST (Scale, SnapMovesToTheNearestDegreeDownwardFirst)
     for (const auto& c : kCases)
         EXPECT_FLOAT_EQ (scale::snap (c.x, c.scale, c.key, c.root), c.expected)
             << "x " << c.x << " scale " << c.scale << " key " << c.key << " root " << c.root;
+}
+
+TEST (Scale, NoteNamesCarryTheOctaveWithMiddleCAsC4)
+{
+    const std::pair<int, const char*> kCases[] = { { 0, "C-1" }, { 60, "C4" }, { 69, "A4" }, { 127, "G9" }, { 61, "C#4" }, { 47, "B2" } };
+    for (const auto& [note, name] : kCases)
+        EXPECT_EQ (scale::noteName (note), juce::String (name)) << note;
+}
+
+TEST (Scale, ANoteInAFileNameIsItsLastTokenWithOneOctaveDigit)
+{
+    const std::pair<const char*, int> kCases[] = {
+        { "Kick C3.wav", 48 }, { "Bass_c#1", 25 }, { "snare_Eb2-take.aif", 39 }, { "Pad A3-4", 57 },
+        { "bassline", -1 }, { "E.wav", -1 }, { "C10", -1 }, { "Cb", -1 }, { "", -1 },
+        { "C4", 60 }, { "Bb3", 58 }, { "F#2", 42 }, { "Fs2", 42 },
+        { "A1 lead G2.wav", 43 },   // the last token wins
+        { "xC3", -1 },              // a token starts the name or follows a separator
+        { "D3.take.wav", 50 },      // only the last dot cuts the extension; "." separates
+        { "Eb", -1 },               // a "b" without a digit is no accidental, and the octave is missing
+    };
+    for (const auto& [name, note] : kCases)
+        EXPECT_EQ (scale::noteFromName (name), note) << name;
 }

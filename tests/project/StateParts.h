@@ -17,14 +17,16 @@ struct StateParts
     LiveRequests live;
     MachineChoice machines { host.tree, host.requested, kit, sequencer };
     MachineWorker worker { [this] { machines.servicePass(); } };
-    TrackSamples samples { machines };
+    TrackSamples samples { machines, host.tree };
     PatternBank bank { sequencer };
     InstanceLinks links { sequencer, host.tree, juce::AudioProcessor::wrapperType_Undefined };
     MidiInput midi { kit };
+    SongPlayback song { { sequencer, bank, links, host.tree } };
+    PresetLibrary presets;
     juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("presets");
     MidiLearn midiLearn { midi, kit, [this] { return folder; } };
-    StateDocument state { host.tree, { kit, live, bank, links, midiLearn, machines, worker } };
-    UndoHistory undo { { host, bank, kit, midiLearn, midi, samples, state } };
+    StateDocument state { host.tree, { kit, live, bank, song, links, midi, midiLearn, machines, worker, presets } };
+    UndoHistory undo { { host, bank, song, links, kit, midiLearn, midi, samples, state } };
 
     StateParts()
     {

@@ -96,15 +96,11 @@ TEST (UndoHistory, CaptureAppendsOnlyChangedStatesAndKeepsTheNewest64)
     }
     ASSERT_EQ (undo.snapshots().size(), UndoHistory::kMaxSnapshots);
 
-    // Pad notes live in the global "MidiLearn.xml" too, which wins over a loaded
-    // state once it exists: each snapshot is read by an instance without it.
-    const auto padNoteIn = [] (const juce::MemoryBlock& snapshot) {
-        const auto reader = std::make_unique<StateParts>();
-        reader->folder = reader->folder.getSiblingFile ("reader-presets");
-        reader->folder.getChildFile ("MidiLearn.xml").deleteFile();
-        reader->load (snapshot);
-        return reader->kit.noteOfSlot (0);
+    // The stored pad note (a load lets the global MIDI-learn file win over it).
+    const auto storedNote = [] (const juce::MemoryBlock& snapshot) {
+        const auto xml = StateDocument::unpack (snapshot.getData(), (int) snapshot.getSize());
+        return xml->getChildByName ("mapping")->getIntAttribute ("note0");
     };
-    EXPECT_EQ (padNoteIn (undo.snapshots().front()), 7) << "the oldest kept is the 7th edit";
-    EXPECT_EQ (padNoteIn (undo.snapshots().back()), 70);
+    EXPECT_EQ (storedNote (undo.snapshots().front()), 7) << "the oldest kept is the 7th edit";
+    EXPECT_EQ (storedNote (undo.snapshots().back()), 70);
 }

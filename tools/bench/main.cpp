@@ -1,99 +1,66 @@
-// tarvo-bench: renders 60 s of the whole processor at 48000 Hz in 512-frame
-// blocks, all 16 tracks playing a busy pattern on the machines a new instance
-// starts with, and prints the real-time factor, the block times and a hash of
-// the output (equal hashes: the same sound). Usage: tarvo-bench [seconds].
-#include "project/PluginProcessor.h"
+// tarvo-bench: renders kits through the whole processor in 512-frame blocks
+// and prints, per kit, the real-time factor, the mean and worst block as a
+// share of the block's duration and a hash of the output (equal hashes: the
+// same sound), then the cost of each machine alone.
+// Usage: tarvo-bench [seconds per kit] [seconds per machine] [kit name part]
+// (with a kit name part, only the kits whose name contains it, and no table).
+#include "BenchCases.h"
+#include "KitRun.h"
+#include "MachineCost.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <iostream>
+#include <string>
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
-constexpr int kSeconds = 60;
+constexpr int kKitSeconds = 20;
+constexpr int kMachineSeconds = 4;
+constexpr int kMaxSeconds = 600;
 
-// FNV-1a over the bytes of a block's samples: renders that hash alike sound alike.
-std::uint64_t hashSamples (std::uint64_t h, const float* samples, int n)
+int secondsArg (int argc, char** argv, int index, int fallback)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*> (samples);
-    for (size_t i = 0; i < sizeof (float) * (size_t) n; ++i)
-        h = (h ^ bytes[i]) * 0x100000001b3ull;
-    return h;
+    return argc > index ? std::clamp (std::atoi (argv[index]), 1, kMaxSeconds) : fallback;
 }
 
-// CPU time of the calling thread, in seconds.
-double threadCpuSeconds()
+void printKit (const bench::KitCase& kit, const bench::KitFigures& f)
 {
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
-}
-
-// Every step of every track on, with varied velocities, accents and ratchets.
-tarvo::seq::Pattern busyPattern()
-{
-    tarvo::seq::Pattern pattern;
-    for (int t = 0; t < tarvo::seq::kTracks; ++t)
-        for (int s = 0; s < 16; ++s)
-        {
-            auto& step = pattern.tracks[t].steps[s];
-            step.trig = 1;
-            step.velocity = 0.5f + 0.03f * (float) ((s + t) % 16);
-            step.accent = (s % 4 == 0) ? 1 : 0;
-            step.ratchet = (s % 8 == 7) ? 2 : 1;
-        }
-    return pattern;
+    std::printf ("%-18s %6.0f Hz  %8.1fx  mean %6.2f %%  worst %6.2f %%  peak %6.3f  hash %016llx\n", kit.name.c_str(),
+                 kit.rate, f.audioSeconds / std::max (f.cpuSeconds, 1.0e-9), 100.0 * f.meanBlockShare,
+                 100.0 * f.worstBlockShare, (double) f.peak, (unsigned long long) f.hash);
+    if (kit.rate == 48000.0 && ! kit.idle)
+        std::printf ("  %s\n", f.machines.c_str());
+    if (f.nonFinite > 0)
+        std::printf ("  %ld samples not finite\n", f.nonFinite);
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    // An optional first argument shortens the run (e.g. under a profiler).
-    const int seconds = argc > 1 ? std::clamp (std::atoi (argv[1]), 1, kSeconds) : kSeconds;
+    const int kitSeconds = secondsArg (argc, argv, 1, kKitSeconds);
+    const int machineSeconds = secondsArg (argc, argv, 2, kMachineSeconds);
     juce::ScopedJuceInitialiser_GUI juce;
-    auto processor = std::make_unique<TarvoAudioProcessor>();
-    auto& p = *processor;
-    p.getWorker().setAutoService (false);
-    p.prepareToPlay (kRate, kBlock);
-    p.getPatterns().pattern (0) = busyPattern();
-    p.getPatterns().push();
-    if (auto* on = p.getParameterTree().getParameter (tarvo::ParamIds::seqOn))
-        on->setValueNotifyingHost (1.0f);
-    p.getSequencer().runRequest.store (true);
 
-    juce::AudioBuffer<float> buffer (std::max (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), kBlock);
-    juce::MidiBuffer midi;
-    const int blocks = (int) (kRate * seconds) / kBlock;
-    double total = 0.0, worst = 0.0, peak = 0.0;
+    std::printf ("kit                  rate     real-time   block time (share of its duration)\n");
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (int b = 0; b < blocks; ++b)
+    const std::string only = argc > 3 ? argv[3] : "";
+    for (const auto& kit : bench::kitCases())
     {
-        buffer.clear();
-        const double start = threadCpuSeconds();
-        p.processBlock (buffer, midi);
-        const double spent = threadCpuSeconds() - start;
-        total += spent;
-        worst = std::max (worst, spent);
-        peak = std::max (peak, (double) buffer.getMagnitude (0, kBlock));
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            hash = hashSamples (hash, buffer.getReadPointer (c), kBlock);
+        if (kit.name.find (only) == std::string::npos)
+            continue;
+        const auto f = bench::renderKit (kit, kitSeconds);
+        printKit (kit, f);
+        hash = bench::hashSamples (hash, reinterpret_cast<const float*> (&f.hash), 2);
     }
+    std::printf ("output hash: %016llx\n\n", (unsigned long long) hash);
+    if (! only.empty())
+        return 0;
 
-    const double audio = (double) blocks * kBlock / kRate;
-    const double blockSeconds = kBlock / kRate;
-    std::cout << "rendered: " << audio << " s at " << kRate << " Hz in " << kBlock << "-frame blocks, 16 tracks busy\n"
-              << "machines: catalogue machine " << p.getKit().voice (0).getMachineId() << " on every track (a new instance's)\n"
-              << "cpu time: " << total << " s\n"
-              << "real-time factor: " << audio / total << "x\n"
-              << "mean block: " << 100.0 * total / blocks / blockSeconds << " % of the block's duration\n"
-              << "worst block: " << 100.0 * worst / blockSeconds << " % of the block's duration\n"
-              << "output peak: " << peak << "\n"
-              << "output hash: " << std::hex << hash << std::dec << std::endl;
+    std::printf ("machine cost at 192000 Hz, retriggered every sixteenth (CPU ms per second of audio)\n");
+    for (const auto& c : bench::machineCosts (48000.0, machineSeconds))
+        std::printf ("  %-10s %7.2f\n", c.id.c_str(), c.msPerSecond);
     return 0;
 }

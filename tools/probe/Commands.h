@@ -13,6 +13,8 @@ int runLayout (const Args& args);
 int runParams (const Args& args);
 int runRenderMachine (const Args& args);
 int runRender (const Args& args);
+int runImport (const Args& args);
+int runState (const Args& args);
 
 // Prints a message to stderr and returns 1 (for one-line failures).
 int fail (const juce::String& message);

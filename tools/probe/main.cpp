@@ -26,6 +26,13 @@ const Command kCommands[] = {
       "       [--param id=value ...] [--machine TRACK=ID ...] [--out file.wav] [--takes folder]\n"
       "                   run the whole instrument in-process with MIDI notes and a host transport; write its main output",
       probe::runRender },
+    { "import", "import FILE...    import presets (.xml) or preset packs (.zip) into the preset folder of the current HOME;\n"
+      "                   print the counts, the error and every file written",
+      probe::runImport },
+    { "state",
+      "state <file>       load a state document (preset XML or a packed host state) into a fresh processor;\n"
+      "                   print its parameters, patterns, song, mapping and samples, then the document it saves",
+      probe::runState },
 };
 
 int usage()

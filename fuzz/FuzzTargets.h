@@ -1,0 +1,19 @@
+#pragma once
+
+// The fuzz targets' bodies, shared by the fuzzers and by the test that replays their corpora.
+#include <cstddef>
+#include <cstdint>
+
+namespace tarvo::fuzz
+{
+// Imports the bytes as a preset pack into a scratch preset folder; aborts when a written
+// file lies outside its folder.
+void importPackBytes (const std::uint8_t* data, std::size_t size);
+
+// Reads the bytes as an audio file; aborts when a sample comes back beyond its limits.
+void readSampleBytes (const std::uint8_t* data, std::size_t size);
+
+// Reads the bytes as "MidiLearn.xml", a MIDI profile and "Shortcuts.xml"; aborts when a
+// value comes back out of range or a set-up written back reads differently.
+void readMidiFileBytes (const std::uint8_t* data, std::size_t size);
+} // namespace tarvo::fuzz

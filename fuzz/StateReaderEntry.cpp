@@ -1,0 +1,44 @@
+#include "fuzz/StateReaderEntry.h"
+
+#include "project/PluginProcessor.h"
+
+namespace tarvo::fuzz
+{
+namespace
+{
+constexpr juce::uint32 kPackedTag = 0x21324356;
+
+// The text framed as the host form: tag, length, text and its NUL.
+juce::MemoryBlock packText (const std::uint8_t* data, std::size_t size)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) kPackedTag);
+    out.writeInt ((int) size + 1);
+    out.write (data, size);
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+bool wholeDocument (const juce::MemoryBlock& saved)
+{
+    const auto xml = StateDocument::unpack (saved.getData(), (int) saved.getSize());
+    if (xml == nullptr || ! xml->hasTagName ("TARVO") || xml->getChildByName ("mapping") == nullptr)
+        return false;
+    const auto* patterns = xml->getChildByName ("patterns");
+    return patterns != nullptr && patterns->getNumChildElements() >= PatternBank::kPatterns;
+}
+} // namespace
+
+bool feedStateReader (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
+{
+    if (size > (std::size_t) std::numeric_limits<int>::max() / 2)
+        return false;
+    processor.setStateInformation (data, (int) size);
+    const auto packed = packText (data, size);
+    processor.setStateInformation (packed.getData(), (int) packed.getSize());
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    processor.getUndo().tick();
+    return wholeDocument (saved);
+}
+} // namespace tarvo::fuzz

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class TarvoAudioProcessor;
+
+namespace tarvo::fuzz
+{
+// Feeds bytes to the state reader as a host would: as a packed state, then as
+// document text packed the way a host stores it; then saves the state again.
+// True when the state saved afterwards reads back as a whole document.
+bool feedStateReader (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size);
+} // namespace tarvo::fuzz

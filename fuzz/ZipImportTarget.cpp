@@ -1,0 +1,28 @@
+#include "fuzz/FuzzTargets.h"
+#include "fuzz/ScratchFolder.h"
+#include "project/PackImport.h"
+
+#include <cstdlib>
+
+namespace tarvo::fuzz
+{
+void importPackBytes (const std::uint8_t* data, std::size_t size)
+{
+    const auto scratch = freshScratchFolder ("zip");
+    const auto pack = scratch.getChildFile ("pack.zip");
+    pack.replaceWithData (data, size);
+    const auto presets = scratch.getChildFile ("presets");
+    const auto samples = presets.getChildFile ("Samples");
+    korvel::ImportLimits limits;
+    limits.maxEntries = 256;
+    limits.maxEntryBytes = 1 << 20;
+    limits.maxPackBytes = 4 << 20;
+    const auto result = korvel::importPresets (pack, presets, samples, limits);
+    for (const auto& f : result.written)
+        if (! f.isAChildOf (presets) || ! f.existsAsFile())
+            std::abort();
+    if (result.written.size() != result.presets + result.samples)
+        std::abort();
+    scratch.deleteRecursively();
+}
+} // namespace tarvo::fuzz

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// Fast float approximations of the transcendental functions that machines and
+// the track chain call per sample where the C library's are slow. Each stays
+// within 3e-7 of the exact result (absolute for tanh, relative for exp2) over
+// the range its callers use: far below -100 dB of full scale.
+namespace tarvo::dsp::fast
+{
+constexpr float kLn2 = 0.69314718f;
+constexpr float kLog2E = 1.44269504f;
+
+// 2^x for x in -126..126 (clamped outside).
+inline float exp2 (float x)
+{
+    x = x < -126.0f ? -126.0f : (x > 126.0f ? 126.0f : x);
+    const float whole = static_cast<float> (static_cast<int> (x + (x >= 0.0f ? 0.5f : -0.5f)));
+    const float f = (x - whole) * kLn2; // |f| <= ln 2 / 2: the series converges fast
+    const float p = 1.0f + f * (1.0f + f * (0.5f + f * (1.0f / 6.0f + f * (1.0f / 24.0f + f * (1.0f / 120.0f + f * (1.0f / 720.0f))))));
+    const std::int32_t bits = (static_cast<std::int32_t> (whole) + 127) << 23;
+    float scale;
+    std::memcpy (&scale, &bits, sizeof scale);
+    return p * scale;
+}
+
+inline float exp (float x) { return exp2 (x * kLog2E); }
+
+// tanh(x): the odd series near 0, 1 - 2 / (e^2|x| + 1) elsewhere.
+inline float tanh (float x)
+{
+    const float a = x < 0.0f ? -x : x;
+    const float x2 = x * x;
+    const float series = x * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f + x2 * (-17.0f / 315.0f + x2 * (62.0f / 2835.0f + x2 * (-1382.0f / 155925.0f + x2 * (21844.0f / 6081075.0f)))))));
+    const float far = 1.0f - 2.0f / (exp2 (2.0f * kLog2E * (a < 20.0f ? a : 20.0f)) + 1.0f);
+    return a < 0.5f ? series : (x < 0.0f ? -far : far);
+}
+} // namespace tarvo::dsp::fast

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "editing/MidiLearn.h"
+#include "engine/InstanceLinks.h"
+#include "engine/Kit.h"
+#include "engine/LiveRequests.h"
+#include "engine/MidiInput.h"
+#include "engine/PatternBank.h"
+#include "project/PresetLibrary.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace tarvo
+{
+// The "mapping" element of the state document: the per-project MIDI and
+// keyboard set-up and the switches. The caller holds the state lock.
+class MappingDocument
+{
+public:
+    struct Parts
+    {
+        Kit& kit;
+        LiveRequests& live;
+        PatternBank& bank;
+        InstanceLinks& links;
+        MidiInput& midi;
+        MidiLearn& midiLearn;
+        PresetLibrary& presets;
+    };
+
+    explicit MappingDocument (Parts parts);
+
+    // Brings the element up to date from the parts.
+    void write (juce::ValueTree& mapping);
+    // Reads a stored element back (the global files then still apply); an
+    // invalid tree leaves the parts as they are.
+    void read (const juce::ValueTree& mapping);
+
+private:
+    void writePads (juce::ValueTree& mapping);
+    void writeLinks (juce::ValueTree& mapping);
+    void writeSwitches (juce::ValueTree& mapping);
+    void readSwitches (const juce::ValueTree& mapping);
+    void readPads (const juce::ValueTree& mapping);
+    void readLinks (const juce::ValueTree& mapping);
+    void applyGlobalFiles (bool mappingRead);
+
+    Parts parts;
+};
+} // namespace tarvo

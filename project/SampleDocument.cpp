@@ -1,0 +1,134 @@
+#include "project/SampleDocument.h"
+
+#include "project/SamplePaths.h"
+#include "project/SampleReader.h"
+
+namespace tarvo
+{
+namespace
+{
+const juce::Identifier kSamples ("samples");
+const juce::Identifier kBank ("bank");
+
+juce::Identifier fileKey (int i) { return "file" + juce::String (i); }
+juce::Identifier relKey (int i) { return "rel" + juce::String (i); }
+
+void writeRelative (juce::ValueTree& element, int i, const juce::File& file, const juce::File& folder)
+{
+    if (const auto rel = pathInsideFolder (file, folder); file != juce::File() && rel.isNotEmpty())
+        element.setProperty (relKey (i), rel, nullptr);
+    else
+        element.removeProperty (relKey (i), nullptr);
+}
+
+juce::File resolve (const StoredSamplePath& stored, const juce::File& folder, bool& foundByName)
+{
+    foundByName = false;
+    return stored.isEmpty() ? juce::File() : resolveStoredSample (stored.file, stored.rel, folder, foundByName);
+}
+} // namespace
+
+void writeSamplesElement (juce::ValueTree root, const std::array<juce::File, TrackSamples::kTracks>& files,
+                          const juce::File& sampleFolder)
+{
+    auto element = root.getOrCreateChildWithName (kSamples, nullptr);
+    for (int i = 0; i < TrackSamples::kTracks; ++i)
+    {
+        const auto& f = files[(size_t) i];
+        element.setProperty (fileKey (i), f == juce::File() ? juce::String() : f.getFullPathName(), nullptr);
+        writeRelative (element, i, f, sampleFolder);
+    }
+}
+
+void writeBankElement (juce::ValueTree root, const std::array<juce::File, TrackSamples::kBankSlots>& files,
+                       const juce::File& sampleFolder)
+{
+    const bool any = std::any_of (files.begin(), files.end(), [] (const juce::File& f) { return f != juce::File(); });
+    if (! any)
+    {
+        root.removeChild (root.getChildWithName (kBank), nullptr);
+        return;
+    }
+    auto element = root.getOrCreateChildWithName (kBank, nullptr);
+    element.removeAllProperties (nullptr);
+    for (int i = 0; i < TrackSamples::kBankSlots; ++i)
+        if (const auto& f = files[(size_t) i]; f != juce::File())
+        {
+            element.setProperty (fileKey (i), f.getFullPathName(), nullptr);
+            writeRelative (element, i, f, sampleFolder);
+        }
+}
+
+std::vector<StoredSamplePath> readStoredPaths (const juce::ValueTree& element, int count)
+{
+    std::vector<StoredSamplePath> paths ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        paths[(size_t) i] = { element.getProperty (fileKey (i)).toString(), element.getProperty (relKey (i)).toString() };
+    return paths;
+}
+
+SampleDocument::SampleDocument (juce::AudioProcessorValueTreeState& p, std::recursive_mutex& l, TrackSamples& s,
+                                std::function<juce::File()> folder)
+    : parameters (p), stateLock (l), samples (s), sampleFolder (std::move (folder))
+{
+}
+
+void SampleDocument::writeSamples()
+{
+    const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    writeSamplesElement (parameters.state, samples.trackFiles(), sampleFolder());
+}
+
+void SampleDocument::writeBank()
+{
+    const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    writeBankElement (parameters.state, samples.bankFiles(), sampleFolder());
+}
+
+void SampleDocument::readSamples()
+{
+    const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    const auto stored = readStoredPaths (parameters.state.getChildWithName (kSamples), TrackSamples::kTracks);
+    const auto folder = sampleFolder();
+    juce::String foundTracks;
+    for (int t = 0; t < TrackSamples::kTracks; ++t)
+    {
+        if (stored[(size_t) t].isEmpty())
+        {
+            if (samples.file (t) != juce::File())
+                samples.clearSample (t);
+            continue;
+        }
+        bool byName = false;
+        const auto target = resolve (stored[(size_t) t], folder, byName);
+        if (samples.holdsLoaded (t, target))
+            continue;
+        if (! samples.loadSample (t, target, false))
+            samples.markMissing (t, target);
+        else if (byName)
+            foundTracks << (foundTracks.isEmpty() ? "" : " ") << juce::String (t + 1);
+    }
+    if (foundTracks.isNotEmpty() && report)
+        report ("FOUND BY NAME IN SAMPLES: TRACK " + foundTracks);
+}
+
+void SampleDocument::readBank()
+{
+    const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    const auto stored = readStoredPaths (parameters.state.getChildWithName (kBank), TrackSamples::kBankSlots);
+    const auto folder = sampleFolder();
+    bool changed = false;
+    for (int slot = 0; slot < TrackSamples::kBankSlots; ++slot)
+    {
+        bool byName = false;
+        const auto target = resolve (stored[(size_t) slot], folder, byName);
+        if (samples.bankSlotHolds (slot, target))
+            continue;
+        juce::String ignored;
+        samples.setBankSlot (slot, target, target == juce::File() ? SampleRef() : readSample (target, ignored));
+        changed = true;
+    }
+    if (changed)
+        samples.rebuildBankTracks();
+}
+} // namespace tarvo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "project/TrackSamples.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace tarvo
+{
+// One stored sample path: the full path and, for a file inside the sample folder, the
+// path relative to it.
+struct StoredSamplePath
+{
+    juce::String file, rel;
+    bool isEmpty() const { return file.isEmpty() && rel.isEmpty(); }
+};
+
+// The "samples" and "bank" elements of the state document.
+// Writes "samples": "file<i>" for all 16 tracks, "rel<i>" only for files inside the folder.
+void writeSamplesElement (juce::ValueTree root, const std::array<juce::File, TrackSamples::kTracks>& files,
+                          const juce::File& sampleFolder);
+// Writes "bank" with an attribute pair per slot that has a file; removes it when none has.
+void writeBankElement (juce::ValueTree root, const std::array<juce::File, TrackSamples::kBankSlots>& files,
+                       const juce::File& sampleFolder);
+// The stored paths of an element's `count` entries (all empty when it is absent).
+std::vector<StoredSamplePath> readStoredPaths (const juce::ValueTree& element, int count);
+
+// The state document's sample elements against the track samples and the bank. Each call
+// takes the state lock (recursive), then the sample lock inside it. Threads: the message
+// thread and the host's state thread.
+class SampleDocument
+{
+public:
+    SampleDocument (juce::AudioProcessorValueTreeState& parameters, std::recursive_mutex& stateLock,
+                    TrackSamples& samples, std::function<juce::File()> sampleFolder);
+
+    void writeSamples();
+    void writeBank();
+    // Brings the 16 tracks in line with "samples"; samples found by name are reported
+    // through `report` as "FOUND BY NAME IN SAMPLES: TRACK " and the track numbers.
+    void readSamples();
+    // Brings the 48 slots in line with "bank".
+    void readBank();
+
+    std::function<void (const juce::String&)> report;
+
+private:
+    juce::AudioProcessorValueTreeState& parameters;
+    std::recursive_mutex& stateLock;
+    TrackSamples& samples;
+    std::function<juce::File()> sampleFolder;
+};
+} // namespace tarvo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <set>
+
+// The clean-up of a stored state document before anything reads it.
+namespace tarvo::StateSanitiser
+{
+// Replaces every attribute value that reads as a number that is not finite
+// ("1e999", "-inf", " NaN ", "nan(1)") by "0", in the element and all below it.
+void sanitiseNumbers (juce::XmlElement& root);
+
+// Appends the machine choices and machine parameters the document lacks for
+// each track, with the defaults of the machine the track asks for; existing
+// values are never changed.
+void completeMachineParams (juce::XmlElement& root);
+
+// Removes "PARAM" children that name no parameter in `ids`, and repeats of an
+// id after its first, so a document holds at most one per parameter.
+void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids);
+
+// Parses a state document's text; null when it is not XML or nests deeper than
+// `maxDepth` elements (the parser and the tree conversions recurse per level).
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth = 32);
+} // namespace tarvo::StateSanitiser

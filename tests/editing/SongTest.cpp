@@ -1,0 +1,308 @@
+// The song: resolution order, passage counts, edits and playback under the own transport.
+#include "editing/SongEditing.h"
+#include "editing/SongLength.h"
+#include "editing/SongModel.h"
+#include "machines/ParamIds.h"
+#include "machines/ParamTreeHost.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+using namespace tarvo;
+using namespace tarvo::seq;
+
+namespace
+{
+constexpr int A = 0, B = 1, C = 2;
+
+SongRow pat (int p, int repetitions = 1)
+{
+    SongRow r;
+    r.pattern = (int16_t) p;
+    r.repetitions = (uint8_t) repetitions;
+    return r;
+}
+
+// A jump row to a 1-based row: a LOOP (with its passes), a HALT or a JUMP by its place.
+SongRow jumpTo (int row1, int repetitions = 1)
+{
+    SongRow r;
+    r.pattern = kSongJump;
+    r.target = (uint8_t) (row1 - 1);
+    r.repetitions = (uint8_t) repetitions;
+    return r;
+}
+
+const SongRow kEnd {};
+
+Song songOf (std::vector<SongRow> rows)
+{
+    Song s;
+    s.count = (int) rows.size();
+    for (size_t i = 0; i < rows.size(); ++i)
+        s.rows[i] = rows[i];
+    return s;
+}
+
+// The patterns the song plays passage by passage, at most `limit`.
+std::vector<int> heard (const Song& song, int limit = 64)
+{
+    std::vector<int> out;
+    SongPlayer p;
+    for (int p0 = resolve (song, p); p0 >= 0 && (int) out.size() < limit; forward (p), p0 = resolve (song, p))
+        out.push_back (p0);
+    return out;
+}
+
+Song fullSong()
+{
+    Song s;
+    s.count = kSongRows;
+    for (int i = 0; i < kSongRows; ++i)
+        s.rows[i] = pat (i % 128, 99);
+    return s;
+}
+} // namespace
+
+TEST (SongModel, LoopsRepeatTheirSectionsAndCountPassages)
+{
+    struct Case
+    {
+        const char* name;
+        Song song;
+        std::vector<int> heard;
+        int passages;
+    };
+    const Case kCases[] = {
+        { "two loops to row 1", songOf ({ pat (A), jumpTo (1, 2), pat (B), jumpTo (1, 2), kEnd }), { A, A, B, A, A, B }, 6 },
+        { "a loop of one pass does not jump", songOf ({ pat (A), jumpTo (1, 1), pat (B), kEnd }), { A, B }, 2 },
+        { "repetitions", songOf ({ pat (A, 3), pat (B, 2) }), { A, A, A, B, B }, 5 },
+        { "a jump skips", songOf ({ pat (A), jumpTo (4), pat (B), pat (C), kEnd }), { A, C }, 2 },
+        { "a halt stops", songOf ({ pat (A), jumpTo (2), pat (B) }), { A }, 1 },
+        { "nested loops", songOf ({ pat (A), pat (B), jumpTo (2, 3), jumpTo (1, 2), kEnd }), { A, B, B, B, A, B, B, B }, 8 },
+        { "empty song", Song {}, {}, 0 },
+        { "no pattern", songOf ({ jumpTo (1, 0) }), {}, 0 },
+        { "endless loop", songOf ({ pat (A), pat (B), jumpTo (1, 0), kEnd }), { A, B, A, B, A, B, A, B }, -1 },
+        { "endless loop left by a jump over an end",
+          songOf ({ jumpTo (3), kEnd, pat (A), jumpTo (2, 0) }), { A }, 1 },
+        { "endless loop without a pattern in its section", songOf ({ pat (A), jumpTo (3), jumpTo (2, 0) }), { A }, 1 },
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto h = heard (c.song, (int) c.heard.size());
+        EXPECT_EQ (h, c.heard);
+        EXPECT_EQ (countPassages (c.song), c.passages);
+    }
+}
+
+TEST (SongModel, FiniteSongsOfManyPassagesAreCountedAndNestedLoopsInBulk)
+{
+    EXPECT_EQ (countPassages (fullSong()), 99 * 99);
+
+    auto looped = fullSong(); // 98 rows of 99 passages, played 99 times
+    looped.rows[98] = jumpTo (1, 99);
+    EXPECT_EQ (countPassages (looped), 98 * 99 * 99);
+
+    // Eight loops nested at 99 passes each: far beyond the int range, yet finite.
+    Song nested;
+    nested.count = 10;
+    nested.rows[0] = pat (A);
+    for (int i = 1; i <= 8; ++i)
+        nested.rows[i] = jumpTo (1, 99);
+    nested.rows[9] = kEnd;
+    EXPECT_EQ (countPassages (nested), std::numeric_limits<int>::max());
+
+    auto endless = fullSong();
+    endless.rows[98] = jumpTo (50, 0);
+    EXPECT_EQ (countPassages (endless), -1) << "a jump back without a bound";
+}
+
+TEST (SongModel, ClampsOfAnInstalledSong)
+{
+    Song s;
+    s.count = 120;
+    s.rows[0] = pat (-7);
+    s.rows[1] = pat (A, 0);
+    s.rows[2].tempo = 5;
+    s.rows[2].pattern = A;
+    s.rows[3] = pat (B);
+    s.rows[3].tempo = 400;
+    s.rows[3].offset = 70;
+    s.rows[3].length = 80;
+    s.rows[4] = jumpTo (1, 0);
+    const auto c = clampedSong (s);
+    EXPECT_EQ (c.count, 99);
+    EXPECT_EQ (c.rows[0].pattern, kSongEnd);
+    EXPECT_EQ (c.rows[1].repetitions, 1);
+    EXPECT_EQ (c.rows[2].tempo, 20);
+    EXPECT_EQ (c.rows[3].tempo, 300);
+    EXPECT_EQ (c.rows[3].offset, 63);
+    EXPECT_EQ (c.rows[3].length, 64);
+    EXPECT_EQ (c.rows[4].repetitions, 0) << "a LOOP may be endless";
+}
+
+namespace
+{
+struct SongRig
+{
+    ParamTreeHost host;
+    Sequencer sequencer;
+    PatternBank bank { sequencer };
+    InstanceLinks links { sequencer, host.tree, juce::AudioProcessor::wrapperType_Undefined };
+    SongPlayback playback { { sequencer, bank, links, host.tree } };
+    SongEditing edit { playback, bank, host.tree };
+
+    void set (std::vector<SongRow> rows) { playback.setSong (songOf (std::move (rows))); }
+    const Song& song() const { return playback.song(); }
+
+    // The audio thread completing one passage.
+    void pass()
+    {
+        sequencer.playing.store (true);
+        sequencer.passages.fetch_add (1);
+        playback.service();
+    }
+};
+
+std::unique_ptr<SongRig> makeRig() { return std::make_unique<SongRig>(); }
+} // namespace
+
+TEST (SongEditing, RemovingAndInsertingRowsRetargetJumps)
+{
+    auto rig = makeRig();
+    rig->set ({ pat (A), pat (B), pat (C), pat (A), pat (B), jumpTo (5, 2), jumpTo (3, 2), kEnd });
+    EXPECT_EQ (rig->edit.removeRow (2), juce::String ("ROW 03 REMOVED"));
+    EXPECT_EQ (rig->song().count, 7);
+    EXPECT_EQ (rig->song().rows[4].target, 3) << "the loop to row 5 now targets row 4";
+    EXPECT_EQ (rig->song().rows[5].target, 2) << "a target on the removed row names the row that followed";
+    EXPECT_EQ (rig->song().rows[7].pattern, kSongEnd);
+
+    EXPECT_EQ (rig->edit.insertRow (1), juce::String ("ROW 02 INSERTED"));
+    EXPECT_EQ (rig->song().rows[1].pattern, B) << "a copy of the row";
+    EXPECT_EQ (rig->song().rows[5].target, 4);
+    EXPECT_EQ (rig->song().rows[6].target, 3);
+
+    auto empty = makeRig();
+    empty->bank.setCurrentIndex (17);
+    EXPECT_EQ (empty->edit.insertRow (0), juce::String ("ROW 01 INSERTED"));
+    EXPECT_EQ (empty->song().rows[0].pattern, 17) << "the current pattern in front of END";
+    EXPECT_EQ (empty->song().rows[1].pattern, kSongEnd);
+    EXPECT_EQ (empty->edit.removeRow (0), juce::String ("ROW 01 REMOVED"));
+    EXPECT_EQ (empty->edit.removeRow (0), juce::String ("LAST ROW STAYS"));
+
+    auto full = makeRig();
+    full->playback.setSong (fullSong());
+    EXPECT_EQ (full->edit.insertRow (3), juce::String ("SONG FULL (99 ROWS)"));
+}
+
+TEST (SongEditing, SteppingFields)
+{
+    using F = SongField;
+    struct Case
+    {
+        SongRow row;
+        int index;
+        F field;
+        int delta;
+        int pattern, repetitions, tempo;
+    };
+    SongRow tempo25 = pat (A);
+    tempo25.tempo = 25;
+    const Case kCases[] = {
+        { kEnd, 1, F::pattern, 1, kSongJump, 1, 0 },         // a LOOP to row 1
+        { kEnd, 1, F::pattern, 2, A, 1, 0 },
+        { pat (A), 1, F::tempo, 1, A, 1, 133 },              // the current tempo
+        { tempo25, 1, F::tempo, -10, A, 1, 0 },
+        { pat (A), 1, F::tempo, -1, A, 1, 0 },
+        { pat (A, 99), 1, F::repetitions, 5, A, 99, 0 },
+        { pat (A, 1), 1, F::repetitions, -1, A, 1, 0 },
+        { jumpTo (1, 1), 1, F::repetitions, -1, kSongJump, 0, 0 }, // endless
+        { kEnd, 1, F::repetitions, 3, kSongEnd, 1, 0 },       // does not apply
+    };
+    for (const auto& c : kCases)
+    {
+        auto rig = makeRig();
+        rig->host.set (ParamIds::seqBpm, 133.0f);
+        rig->set ({ pat (B), c.row, kEnd });
+        rig->edit.stepField (c.index, c.field, c.delta);
+        const auto& r = rig->song().rows[c.index];
+        EXPECT_EQ (r.pattern, c.pattern) << (int) c.field << " " << c.delta;
+        EXPECT_EQ (r.repetitions, c.repetitions) << (int) c.field << " " << c.delta;
+        EXPECT_EQ (r.tempo, c.tempo) << (int) c.field << " " << c.delta;
+    }
+    auto rig = makeRig();
+    rig->set ({ kEnd });
+    rig->edit.stepField (0, F::pattern, 1);
+    EXPECT_EQ (kindOf (rig->song().rows[0], 0), RowKind::halt) << "on row 1 a jump row halts";
+}
+
+TEST (SongEditing, MutesClipboardAndMessages)
+{
+    auto rig = makeRig();
+    rig->set ({ pat (A), pat (B), kEnd });
+    EXPECT_EQ (rig->edit.toggleMute (1, 3), juce::String ("TRACK 4 MUTED ON ROW 02"));
+    EXPECT_EQ (rig->song().rows[1].mutes, 1 << 3);
+    EXPECT_EQ (rig->edit.toggleMute (1, 3), juce::String ("TRACK 4 PLAYS ON ROW 02"));
+    EXPECT_EQ (rig->edit.toggleMute (2, 3), juce::String()) << "not a pattern row";
+    EXPECT_EQ (rig->edit.toggleMute (0, 16), juce::String());
+
+    EXPECT_EQ (rig->edit.paste(), juce::String ("NO SONG COPIED"));
+    EXPECT_EQ (rig->edit.copy(), juce::String ("SONG COPIED (3 ROWS)"));
+    EXPECT_EQ (rig->edit.clear(), juce::String ("SONG CLEARED"));
+    EXPECT_TRUE (isEmpty (rig->song()));
+    EXPECT_EQ (rig->edit.copy(), juce::String ("SONG COPIED (1 ROWS)"));
+    EXPECT_EQ (rig->edit.paste(), juce::String ("SONG PASTED (1 ROWS)"));
+}
+
+TEST (SongPlayback, OwnTransportFollowsPassagesAndStopsLinkedInstancesAtTheEnd)
+{
+    auto rig = makeRig();
+    EXPECT_EQ (rig->playback.play(), juce::String ("SONG IS EMPTY"));
+    rig->set ({ pat (A), jumpTo (1, 2), pat (B), jumpTo (1, 2), kEnd });
+    rig->playback.setSongMode (true);
+    EXPECT_EQ (rig->playback.play(), juce::String ("SONG ROW 01"));
+    EXPECT_TRUE (rig->sequencer.installPending());
+    EXPECT_TRUE (rig->sequencer.runRequest.load());
+    EXPECT_TRUE (rig->playback.drivesPatterns());
+
+    std::vector<int> playing { rig->playback.playingPattern() };
+    rig->playback.service();
+    EXPECT_TRUE (rig->sequencer.queuedPending()) << "the next passage is queued one passage ahead";
+    for (int k = 0; k < 5; ++k)
+    {
+        rig->pass();
+        playing.push_back (rig->playback.playingPattern());
+    }
+    EXPECT_EQ (playing, (std::vector<int> { A, A, B, A, A, B }));
+    rig->pass(); // the end: the silent pattern is playing
+    EXPECT_EQ (rig->playback.cursor().finished, 1);
+    rig->sequencer.playing.store (false);
+    rig->playback.service();
+    EXPECT_FALSE (rig->playback.playing());
+    EXPECT_EQ (rig->playback.cursor().row, 0) << "the next start plays row 1";
+}
+
+TEST (SongPlayback, HaltResumesAfterItAndTwoStopsRewind)
+{
+    auto rig = makeRig();
+    rig->set ({ pat (A), jumpTo (2), pat (B), kEnd });
+    rig->playback.setSongMode (true);
+    rig->playback.play();
+    rig->playback.service();
+    rig->pass();
+    EXPECT_EQ (rig->playback.cursor().halted, 1);
+    rig->sequencer.playing.store (false);
+    rig->playback.service();
+    EXPECT_EQ (rig->playback.cursor().row, 2) << "the row after the HALT";
+    EXPECT_EQ (rig->playback.play(), juce::String ("SONG ROW 03"));
+
+    rig->playback.stop();
+    EXPECT_EQ (rig->playback.cursor().row, 2) << "one stop keeps the row";
+    rig->playback.stop();
+    EXPECT_EQ (rig->playback.cursor().row, 0) << "a second stop rewinds";
+    EXPECT_EQ (rig->playback.playFrom (1), juce::String ("SONG ROW 01")) << "from the HALT row the song starts over";
+}

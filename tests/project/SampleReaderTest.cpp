@@ -1,0 +1,141 @@
+// Reading audio files into mono samples: the channel mean, the 60 s limit, the root note
+// in the name, and the error texts of files that cannot be read.
+#include "machines/Scale.h"
+#include "project/SampleReader.h"
+#include "tests/project/FileFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+TEST (SampleReader, StereoOfOppositeHalvesReadsAsZeros)
+{
+    const auto file = writeConstantWav (home().getChildFile ("pair.wav"), 0.5, 8000.0, { 0.5f, -0.5f });
+    juce::String error;
+    const auto s = readSample (file, error);
+    ASSERT_NE (s, nullptr) << error;
+    ASSERT_EQ (s->frames.size(), 4000u);
+    for (float v : s->frames)
+        ASSERT_EQ (v, 0.0f);
+    EXPECT_EQ (s->sampleRate, 8000.0);
+    EXPECT_EQ (s->name, "pair");
+    EXPECT_EQ (s->fileSize, file.getSize());
+    EXPECT_EQ (s->modificationTime, file.getLastModificationTime().toMilliseconds());
+}
+
+TEST (SampleReader, ReadsAtMostTheFirstSixtySeconds)
+{
+    const struct { double seconds; size_t frames; } cases[] = { { 90.0, 60u * 2000u }, { 10.0, 10u * 2000u } };
+    for (const auto& c : cases)
+    {
+        const auto file = writeConstantWav (home().getChildFile ("long.wav"), c.seconds, 2000.0, { 0.25f });
+        juce::String error;
+        const auto s = readSample (file, error);
+        ASSERT_NE (s, nullptr) << error;
+        EXPECT_EQ (s->frames.size(), c.frames) << c.seconds << " s";
+        EXPECT_NEAR (s->frames.back(), 0.25f, 1.0e-4f);
+    }
+}
+
+TEST (SampleReader, RootNoteComesFromTheName)
+{
+    const auto file = writeConstantWav (home().getChildFile ("snare_Eb2-take.wav"), 0.01, 8000.0, { 0.1f });
+    juce::String error;
+    EXPECT_EQ (readSample (file, error)->rootNote, 39);
+    const auto plain = writeConstantWav (home().getChildFile ("bassline.wav"), 0.01, 8000.0, { 0.1f });
+    EXPECT_EQ (readSample (plain, error)->rootNote, -1);
+}
+
+TEST (SampleReader, NoteInNameFollowsTheTokenRules)
+{
+    const struct { const char* name; int note; } cases[] = {
+        { "Kick C3.wav", 48 }, { "Bass_c#1", 25 }, { "bassline", -1 }, { "Pad A3-4", 57 },
+        { "snare_Eb2-take.aif", 39 }, { "E.wav", -1 }, { "C10", -1 }, { "Cb", -1 },
+        { "Bb3", 58 }, { "F#2", 42 }, { "Cs4.wav", 61 }, { "", -1 }, { "x.C4", -1 }, { "a.b C4.wav", 60 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (scale::noteFromName (c.name), c.note) << c.name;
+}
+
+namespace
+{
+juce::MemoryBlock wavBytes (double seconds, double rate, int channels)
+{
+    const auto file = writeConstantWav (home().getChildFile ("source.wav"), seconds, rate, std::vector<float> ((size_t) channels, 0.3f));
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+void putLittleEndian (juce::MemoryBlock& data, size_t at, juce::uint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        data[at + (size_t) i] = (char) ((value >> (8 * i)) & 0xff);
+}
+
+// The offset of a chunk's size field in a RIFF file.
+size_t chunkSizeAt (const juce::MemoryBlock& data, const char* id)
+{
+    for (size_t i = 12; i + 8 <= data.getSize(); ++i)
+        if (memcmp (static_cast<const char*> (data.getData()) + i, id, 4) == 0)
+            return i + 4;
+    return 0;
+}
+} // namespace
+
+TEST (SampleReader, BadFilesGiveTheirErrorText)
+{
+    const auto wav = wavBytes (0.1, 8000.0, 2);
+    const size_t fmt = chunkSizeAt (wav, "fmt "), data = chunkSizeAt (wav, "data");
+    ASSERT_GT (fmt, 0u);
+    ASSERT_GT (data, 0u);
+    const struct
+    {
+        const char* label;
+        std::function<juce::MemoryBlock()> bytes;
+        const char* error;
+    } cases[] = {
+        { "empty", [] { return juce::MemoryBlock(); }, "UNREADABLE " },
+        { "text", [] { return juce::MemoryBlock ("not audio at all", 16); }, "UNREADABLE " },
+        { "header only", [&] { return juce::MemoryBlock (wav.getData(), data + 4); }, "READ FAILED " },
+        { "cut in the header", [&] { return juce::MemoryBlock (wav.getData(), fmt + 6); }, "UNREADABLE " },
+        { "truncated", [&] { return juce::MemoryBlock (wav.getData(), wav.getSize() / 2); }, "READ FAILED " },
+        { "huge data chunk",
+          [&] {
+              auto d = wav;
+              putLittleEndian (d, data, 0xfffffff0u, 4);
+              return d;
+          },
+          "READ FAILED " },
+        { "huge rate",
+          [&] {
+              auto d = wav;
+              putLittleEndian (d, fmt + 8, 0xfffffff0u, 4);
+              return d;
+          },
+          "UNREADABLE " },
+        { "thousands of channels",
+          [&] {
+              auto d = wav;
+              putLittleEndian (d, fmt + 6, 4000u, 2);
+              putLittleEndian (d, fmt + 16, 8000u, 2);
+              return d;
+          },
+          "UNREADABLE " },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = home().getChildFile ("bad.wav");
+        const auto bytes = c.bytes();
+        file.deleteFile();
+        file.create();
+        file.appendData (bytes.getData(), bytes.getSize());
+        juce::String error = "untouched";
+        EXPECT_EQ (readSample (file, error), nullptr) << c.label;
+        EXPECT_EQ (error, juce::String (c.error) + "bad.wav") << c.label;
+    }
+    juce::String error;
+    EXPECT_EQ (readSample (home().getChildFile ("gone.wav"), error), nullptr);
+    EXPECT_EQ (error, "MISSING FILE gone.wav");
+}
