@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 // One probe subcommand: takes its own arguments, prints to stdout, returns the exit status.
 namespace probe
 {
@@ -15,6 +17,9 @@ int runRenderMachine (const Args& args);
 int runRender (const Args& args);
 int runImport (const Args& args);
 int runState (const Args& args);
+
+// A state document in a file, packed as a host stores it or as XML text; null with an error.
+std::unique_ptr<juce::XmlElement> readStateDocument (const juce::File& file, juce::String& error);
 
 // Prints a message to stderr and returns 1 (for one-line failures).
 int fail (const juce::String& message);

@@ -19,7 +19,7 @@ namespace
 constexpr const char* kUsage =
     "usage: render [--seconds S] [--rate R] [--block N] [--tempo BPM] [--playing]\n"
     "              [--note NOTE@SAMPLE[:VELOCITY] ...] [--param id=value ...] [--out file.wav]\n"
-    "              [--machine TRACK=ID ...] [--takes folder]";
+    "              [--machine TRACK=ID ...] [--takes folder] [--state FILE [--song]]";
 
 struct Note
 {
@@ -39,7 +39,9 @@ struct Options
     juce::StringArray params; // host parameter id = value in its own units
     std::vector<std::pair<int, int>> machines; // track 0..15, catalogue index
     juce::String out = "render.wav";
-    juce::String takes; // folder for take files; empty: no tick runs during the render
+    juce::String takes; // folder for take files
+    juce::String state; // a state document loaded first, as a host restores it
+    bool song = false;  // play the song of the state (song mode) along the host's transport
 };
 
 // The host's transport: a tempo, a play state and a position that advances while it plays.
@@ -103,9 +105,9 @@ bool parseOptions (const probe::Args& args, Options& o, juce::String& error)
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& flag = args[i];
-        if (flag == "--playing")
+        if (flag == "--playing" || flag == "--song")
         {
-            o.playing = true;
+            (flag == "--song" ? o.song : o.playing) = true;
             continue;
         }
         if (i + 1 >= args.size() || args[i + 1].startsWith ("--"))
@@ -132,6 +134,8 @@ bool parseOptions (const probe::Args& args, Options& o, juce::String& error)
             o.out = value;
         else if (flag == "--takes")
             o.takes = value;
+        else if (flag == "--state")
+            o.state = value;
         else if (! kValueFlags.contains (flag))
             return refuse (error, "unknown option " + flag + "\n" + kUsage);
         else if (! parseValue (flag, value, o, error))
@@ -184,6 +188,27 @@ void report (const Options& o, int latency, const std::vector<float>& left, cons
               << "\nfinite: " << (finite ? "yes" : "no") << "\nfirst sound at sample: " << first
               << "\nwrote: " << file.getFullPathName() << std::endl;
 }
+// Restores a state document as a host does; with --song, song mode plays its song.
+bool loadState (TarvoAudioProcessor& p, const Options& o, juce::String& error)
+{
+    const auto document = probe::readStateDocument (juce::File::getCurrentWorkingDirectory().getChildFile (o.state), error);
+    if (document == nullptr)
+        return false;
+    juce::MemoryBlock packed;
+    tarvo::StateDocument::pack (*document, packed);
+    p.setStateInformation (packed.getData(), (int) packed.getSize());
+    if (o.song)
+    {
+        if (p.getSong().song().rows[0].pattern == -2)
+            return refuse (error, o.state + " holds no song");
+        p.getSong().setSongMode (true);
+        if (auto* on = p.getParameterTree().getParameter (tarvo::ParamIds::seqOn))
+            on->setValueNotifyingHost (1.0f); // the sequencer runs, so the host's transport plays the song
+    }
+    std::cout << "state: " << o.state << (o.song ? ", song mode" : "") << "\n";
+    return true;
+}
+
 // Prints each take file in the folder with its format, then the processor's last message.
 void reportTakes (const juce::File& folder, const juce::String& status)
 {
@@ -220,14 +245,16 @@ int probe::runRender (const Args& args)
     head.playing = o.playing;
     p.setPlayHead (&head);
     p.prepareToPlay (o.rate, o.block);
+    if (o.state.isNotEmpty() && ! loadState (p, o, error))
+        return fail (error);
     for (const auto& [track, machine] : o.machines)
         p.getMachines().select (track, machine); // with the machine's defaults, as a user's choice
     if (! o.machines.empty())
         p.serviceMachineChanges();
     if (! applyParams (p, o.params, error))
         return fail (error);
-    const bool ticking = o.takes.isNotEmpty();
-    if (ticking)
+    const bool ticking = o.takes.isNotEmpty() || o.state.isNotEmpty();
+    if (o.takes.isNotEmpty())
         p.getTakes().setFolderOverride (juce::File::getCurrentWorkingDirectory().getChildFile (o.takes));
     p.serviceMachineChanges();
     const int tickSamples = std::max (1, (int) std::llround (0.025 * o.rate));
@@ -261,7 +288,7 @@ int probe::runRender (const Args& args)
     if (! writeWav (file, channels, 2, total, o.rate, 24, error))
         return fail (error);
     report (o, p.getLatencySamples(), left, right, file);
-    if (ticking)
+    if (o.takes.isNotEmpty())
         reportTakes (p.getTakes().folder (tarvo::PresetLibrary::folder()), p.getStatus().message());
     return 0;
 }

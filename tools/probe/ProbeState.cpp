@@ -16,25 +16,6 @@ using tarvo::seq::Pattern;
 using tarvo::seq::Step;
 using tarvo::seq::Track;
 
-// The document in a file: packed as a host stores it, or as XML text.
-std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, juce::String& error)
-{
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-    {
-        error = "cannot read " + file.getFullPathName();
-        return nullptr;
-    }
-    auto xml = tarvo::StateDocument::unpack (bytes.getData(), (int) bytes.getSize());
-    if (xml == nullptr && juce::CharPointer_UTF8::isValidString ((const char*) bytes.getData(), (int) bytes.getSize()))
-        xml = tarvo::StateSanitiser::parse (bytes.toString());
-    if (xml == nullptr)
-        error = file.getFileName() + " is not a state document: not readable as XML";
-    else if (! xml->hasTagName ("TARVO"))
-        error = file.getFileName() + " is not a state document: its root is <" + xml->getTagName() + ">, not <TARVO>";
-    return error.isEmpty() ? std::move (xml) : nullptr;
-}
-
 void printParameters (TarvoAudioProcessor& p)
 {
     std::cout << "parameters (not at their default):\n";
@@ -136,12 +117,31 @@ void printSamples (TarvoAudioProcessor& p)
 }
 } // namespace
 
+// The document in a file: packed as a host stores it, or as XML text.
+std::unique_ptr<juce::XmlElement> probe::readStateDocument (const juce::File& file, juce::String& error)
+{
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+    {
+        error = "cannot read " + file.getFullPathName();
+        return nullptr;
+    }
+    auto xml = tarvo::StateDocument::unpack (bytes.getData(), (int) bytes.getSize());
+    if (xml == nullptr && juce::CharPointer_UTF8::isValidString ((const char*) bytes.getData(), (int) bytes.getSize()))
+        xml = tarvo::StateSanitiser::parse (bytes.toString());
+    if (xml == nullptr)
+        error = file.getFileName() + " is not a state document: not readable as XML";
+    else if (! xml->hasTagName ("TARVO"))
+        error = file.getFileName() + " is not a state document: its root is <" + xml->getTagName() + ">, not <TARVO>";
+    return error.isEmpty() ? std::move (xml) : nullptr;
+}
+
 int probe::runState (const Args& args)
 {
     if (args.size() != 1)
         return fail ("usage: state <file>");
     juce::String error;
-    const auto document = readDocument (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), error);
+    const auto document = readStateDocument (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), error);
     if (document == nullptr)
         return fail (error);
 
