@@ -146,6 +146,6 @@ TEST (OfflineExportIsolation, TheRenderAllocatesNothingPerBlock)
         EXPECT_TRUE (r.ok);
         return counter.counts().allocations;
     };
-    const long shortLoop = allocationsFor (2), longLoop = allocationsFor (1) ;
+    const long shortLoop = allocationsFor (2), longLoop = allocationsFor (1);
     EXPECT_LT (std::abs (longLoop - shortLoop), 200) << shortLoop << " then " << longLoop;
 }

@@ -175,8 +175,9 @@ TEST (OfflineExport, TwoExportsOfOneNameInOneSecondKeepBothFiles)
     EXPECT_NE (first.file, second.file);
     EXPECT_TRUE (first.file.existsAsFile());
     EXPECT_TRUE (second.file.existsAsFile());
-    if (first.file.getFileNameWithoutExtension() + "_2" == second.file.getFileNameWithoutExtension())
-        SUCCEED() << "same second: numbered";
+    const auto firstStem = first.file.getFileNameWithoutExtension();
+    if (second.file.getFileNameWithoutExtension().startsWith (firstStem))
+        EXPECT_EQ (second.file.getFileNameWithoutExtension(), firstStem + "_2") << "same second: numbered";
     EXPECT_EQ (rig.files().size(), 2);
 }
 
