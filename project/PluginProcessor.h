@@ -45,8 +45,16 @@ public:
     // The one program hosts list.
     static constexpr const char* kProgramName = "Default";
 
-    TarvoAudioProcessor();
+    // A private instance (the offline export) leaves the world alone: no instance
+    // link or Ableton Link, no file written ("MidiLearn.xml", "Shortcuts.xml",
+    // takes), no factory install, and no 25 ms timer (its owner drives it), so it
+    // may be built on another thread while the message thread runs no timer.
+    enum class Instance { live, offline };
+
+    explicit TarvoAudioProcessor (Instance instance = Instance::live);
     ~TarvoAudioProcessor() override;
+
+    bool isOffline() const noexcept { return offline; }
 
     static BusesProperties busesTarvo();
 
@@ -125,6 +133,7 @@ private:
     void wireHooks();
     void deliverTakes();
 
+    const bool offline;
     // In construction order.
     tarvo::RequestedMachines requestedMachines {};
     juce::AudioProcessorValueTreeState parameterTree;
