@@ -18,10 +18,40 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
     return StateSanitiser::parse (juce::String::fromUTF8 (data, size));
 }
 
+namespace
+{
+const juce::Identifier kMapping ("mapping");
+const juce::Identifier kFavourite ("favori");
+} // namespace
+
 bool isFavouritePreset (const juce::File& file)
 {
     const auto root = readXmlFile (file);
-    const auto* mapping = root != nullptr ? root->getChildByName ("mapping") : nullptr;
-    return mapping != nullptr && mapping->getIntAttribute ("favori") != 0;
+    const auto* mapping = root != nullptr ? root->getChildByName (kMapping) : nullptr;
+    return mapping != nullptr && mapping->getIntAttribute (kFavourite) != 0;
+}
+
+FavouriteToggle toggleFavouritePreset (const juce::File& file)
+{
+    const auto root = readXmlFile (file);
+    if (root == nullptr)
+        return {};
+    auto* mapping = root->getChildByName (kMapping);
+    if (mapping == nullptr)
+        mapping = root->createNewChildElement (kMapping);
+    const bool mark = mapping->getIntAttribute (kFavourite) == 0;
+    mapping->setAttribute (kFavourite, mark ? 1 : 0);
+    if (root->writeTo (file))
+        return { true, mark };
+    return { false, isFavouritePreset (file) };
+}
+
+juce::Array<juce::File> nonFavouritePresets (const juce::Array<juce::File>& files)
+{
+    juce::Array<juce::File> kept;
+    for (const auto& f : files)
+        if (f.existsAsFile() && ! isFavouritePreset (f))
+            kept.add (f);
+    return kept;
 }
 } // namespace tarvo
