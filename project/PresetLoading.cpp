@@ -52,6 +52,28 @@ struct HeldSetup
     }
 };
 
+// The global MIDI files a load finds missing. Reading a preset's mapping writes its set-up
+// and keys into them; a load that keeps the player's set-up removes them again.
+class MissingGlobalFiles
+{
+public:
+    explicit MissingGlobalFiles (MidiLearn& learn)
+    {
+        for (const auto& f : { learn.file(), learn.shortcutKeys().file() })
+            if (! f.existsAsFile())
+                missing.add (f);
+    }
+
+    void removeWritten() const
+    {
+        for (const auto& f : missing)
+            f.deleteFile();
+    }
+
+private:
+    juce::Array<juce::File> missing;
+};
+
 // Puts back what no load changes, when the load ends either way: the pattern mode and
 // the instance-link switch always, the reload note and key unless the global file governs.
 class KeptSwitches
@@ -165,10 +187,15 @@ bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juc
 
     const auto currentBefore = parts.presets.currentPreset();
     const HeldSetup setup (parts.kit, parts.midi, parts.midiLearn);
+    const bool globalFileGoverns = parts.midiLearn.globalFileGoverns();
+    const MissingGlobalFiles missing (parts.midiLearn);
     parts.state.apply (*document, StateDocument::RunState::kept,
                        part == PresetPart::kit ? StateDocument::PendingChange::kept : StateDocument::PendingChange::cancelled);
-    if (! parts.midiLearn.globalFileGoverns())
+    if (! globalFileGoverns)
+    {
+        missing.removeWritten();
         setup.putBack (parts.kit, parts.midi, parts.midiLearn);
+    }
     kept.putBack();
     parts.presets.setCurrentPreset (part == PresetPart::whole ? preset : currentBefore);
     parts.state.writeMapping();

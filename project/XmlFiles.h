@@ -7,7 +7,7 @@
 namespace tarvo
 {
 // Reads an XML file through the guarded parser: null when the file is missing, larger
-// than `maxBytes`, not UTF-8, not XML or nested deeper than 32 elements.
+// than `maxBytes`, not UTF-8, not XML, cut short or nested deeper than 32 elements.
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file,
                                                juce::int64 maxBytes = 64 * 1024 * 1024);
 
