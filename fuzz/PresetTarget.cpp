@@ -1,6 +1,7 @@
 // The preset reader's fuzz body: bytes written as a preset file and loaded whole.
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/ScratchFolder.h"
+#include "fuzz/StateReaderEntry.h"
 #include "project/PluginProcessor.h"
 
 namespace tarvo::fuzz
@@ -14,16 +15,6 @@ juce::File writePresetFile (const std::uint8_t* data, std::size_t size)
     out.write (data, size);
     return file;
 }
-
-// The state after a load saves as a whole document: mapping and every pattern.
-bool wholeState (TarvoAudioProcessor& processor)
-{
-    const auto xml = processor.getState().asXml();
-    if (xml == nullptr || ! xml->hasTagName ("TARVO") || xml->getChildByName ("mapping") == nullptr)
-        return false;
-    const auto* patterns = xml->getChildByName ("patterns");
-    return patterns != nullptr && patterns->getNumChildElements() >= PatternBank::kPatterns;
-}
 } // namespace
 
 bool loadPresetBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
@@ -35,6 +26,7 @@ bool loadPresetBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, 
     const auto current = processor.getPresets().currentPreset();
     if (! processor.getPresetLoading().load (file, PresetPart::whole))
         return undo.editHash() == hash && undo.lastSnapshotHash() == snapshot && processor.getPresets().currentPreset() == current;
-    return processor.getPresets().currentPreset() == file && ! undo.modified() && wholeState (processor);
+    return processor.getPresets().currentPreset() == file && ! undo.modified() 
+           && isWholeDocument (processor.getState().asXml().get());
 }
 } // namespace tarvo::fuzz

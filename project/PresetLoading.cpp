@@ -158,7 +158,7 @@ bool PresetLoading::load (const juce::File& preset, PresetPart part)
 // patterns and song, or the current state with the loaded ones.
 std::unique_ptr<juce::XmlElement> PresetLoading::partDocument (const juce::XmlElement& loaded, PresetPart part)
 {
-    const auto current = parts.state.asXml();
+    auto current = parts.state.asXml();
     if (current == nullptr)
         return nullptr;
     if (part == PresetPart::kit)
@@ -168,7 +168,7 @@ std::unique_ptr<juce::XmlElement> PresetLoading::partDocument (const juce::XmlEl
         return document;
     }
     takePatterns (*current, loaded);
-    return std::make_unique<juce::XmlElement> (*current);
+    return current;
 }
 
 bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juce::File& preset, PresetPart part)
