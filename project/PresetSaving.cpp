@@ -38,7 +38,7 @@ bool PresetSaving::save (const juce::File& preset)
     const auto previous = parts.presets.currentPreset();
     parts.presets.setCurrentPreset (preset); // the mapping names it
     const auto now = juce::Time::getCurrentTime();
-    freezeTakes (preset);
+    freeze (preset, kKeepVersions && preset.existsAsFile());
     const auto text = parts.state.asXmlText();
     if (kKeepVersions && preset.existsAsFile())
         archiveVersion (preset, now);
@@ -57,17 +57,22 @@ bool PresetSaving::save (const juce::File& preset)
 
 void PresetSaving::freezeTakes (const juce::File& preset)
 {
+    freeze (preset, false);
+}
+
+void PresetSaving::freeze (const juce::File& preset, bool keepReplaced)
+{
     const auto now = juce::Time::getCurrentTime();
     bool changed = false;
     for (int t = 0; t < TrackSamples::kTracks; ++t)
-        changed = freezeTake (t, preset, now) || changed;
+        changed = freezeTake (t, preset, now, keepReplaced) || changed;
     if (changed && writeSamples)
         writeSamples();
 }
 
-// A take of the scratch folder goes beside the preset; a different take it replaces there
-// is kept under a stamped name first, for the version this save makes.
-bool PresetSaving::freezeTake (int track, const juce::File& preset, const juce::Time& now)
+// A take of the scratch folder goes beside the preset; when asked, a different take it
+// replaces there is kept under a stamped name first, for the version this save makes.
+bool PresetSaving::freezeTake (int track, const juce::File& preset, const juce::Time& now, bool keepReplaced)
 {
     const auto take = parts.samples.file (track);
     if (take == juce::File() || ! take.isAChildOf (parts.takes.folder (PresetLibrary::folder())) || ! take.existsAsFile())
@@ -75,7 +80,7 @@ bool PresetSaving::freezeTake (int track, const juce::File& preset, const juce::
     const auto target = presetTakeCopy (PresetLibrary::folder(), preset, track);
     if (! target.getParentDirectory().createDirectory())
         return false;
-    if (kKeepVersions && preset.existsAsFile() && target.existsAsFile() && ! target.hasIdenticalContentTo (take))
+    if (keepReplaced && target.existsAsFile() && ! target.hasIdenticalContentTo (take))
     {
         const auto kept = target.getParentDirectory().getNonexistentChildFile (
             target.getFileNameWithoutExtension() + " - " + versions::stamp (now), target.getFileExtension(), true);

@@ -72,7 +72,8 @@ public:
     bool toggleFavourite (const juce::File& file);
 
 private:
-    bool freezeTake (int track, const juce::File& preset, const juce::Time& now);
+    void freeze (const juce::File& preset, bool keepReplaced);
+    bool freezeTake (int track, const juce::File& preset, const juce::Time& now, bool keepReplaced);
     void archiveVersion (const juce::File& preset, const juce::Time& now);
 
     Parts parts;
