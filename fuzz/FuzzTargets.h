@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class TarvoAudioProcessor;
+
 namespace tarvo::fuzz
 {
 // Imports the bytes as a preset pack into a scratch preset folder; aborts when a written
@@ -16,4 +18,8 @@ void readSampleBytes (const std::uint8_t* data, std::size_t size);
 // Reads the bytes as "MidiLearn.xml", a MIDI profile and "Shortcuts.xml"; aborts when a
 // value comes back out of range or a set-up written back reads differently.
 void readMidiFileBytes (const std::uint8_t* data, std::size_t size);
+
+// Writes the bytes as a preset file and loads it whole into the processor. False when a
+// refused file changed the state, or a loaded one is not current or does not save whole.
+bool loadPresetBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size);
 } // namespace tarvo::fuzz

@@ -99,6 +99,7 @@ void TarvoAudioProcessor::wireHooks()
     randomiser.snapshot = [this] { undo.captureSnapshot(); };
     samples.trackFilesChanged = [this] { sampleDocument.writeSamples(); };
     samples.bankFilesChanged = [this] { sampleDocument.writeBank(); };
+    presetSaving.writeSamples = [this] { sampleDocument.writeSamples(); };
     sampleDocument.report = [this] (const juce::String& message) { status.post (message); };
     state.writeSampleElements = [this] {
         sampleDocument.writeSamples();
@@ -236,7 +237,7 @@ void TarvoAudioProcessor::messageThreadWork()
     if (midiInput.mappingDirty.exchange (false))
         state.writeMapping();
     if (midiInput.reloadRequests.exchange (0) > 0)
-        presets.reloadCurrent();
+        presetLoading.reloadCurrent();
 }
 
 // Finished takes go onto their tracks; a track that cannot play a sample gets the player.

@@ -27,6 +27,8 @@
 #include "engine/TakeRecorder.h"
 #include "machines/ParamLayoutHost.h"
 #include "project/PresetLibrary.h"
+#include "project/PresetLoading.h"
+#include "project/PresetSaving.h"
 #include "project/SampleDocument.h"
 #include "project/StateDocument.h"
 #include "project/TrackSamples.h"
@@ -125,6 +127,8 @@ public:
     tarvo::SampleDocument& getSampleDocument() noexcept { return sampleDocument; }
     tarvo::UndoHistory& getUndo() noexcept { return undo; }
     tarvo::PresetLibrary& getPresets() noexcept { return presets; }
+    tarvo::PresetSaving& getPresetSaving() noexcept { return presetSaving; }
+    tarvo::PresetLoading& getPresetLoading() noexcept { return presetLoading; }
     tarvo::StatusLine& getStatus() noexcept { return status; }
 
 private:
@@ -167,6 +171,8 @@ private:
     tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state } };
     tarvo::StatusLine status;
+    tarvo::PresetSaving presetSaving { { presets, state, samples, undo, takes } };
+    tarvo::PresetLoading presetLoading { { parameterTree, presets, presetSaving, state, undo, bank, song, links, kit, midiInput, midiLearn } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoAudioProcessor)
 };

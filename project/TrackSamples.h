@@ -43,6 +43,8 @@ public:
     // Leaves the track without a sample but with the file it failed to read.
     void markMissing (int track, const juce::File& file);
     juce::File file (int track) const;
+    // Gives the track's sample another file holding the same audio (nothing rebuilt or announced).
+    void repointFile (int track, const juce::File& file);
     SampleRef sample (int track) const;
     // True when the track holds this file with its sample present.
     bool holdsLoaded (int track, const juce::File& file) const;

@@ -56,6 +56,10 @@ public:
     bool redo();
     // The state as it is counts as saved (a preset saved or loaded).
     void markSaved();
+    // A part of a preset was loaded over the state: modified, whatever the hash.
+    void markPartLoaded();
+    // No capture is pending until the next change.
+    void holdCapture() noexcept { stableTicks = -1; }
     // Runs a change of the MIDI set-up: a clean state stays clean and gains no undo step.
     void keepCleanAcross (const std::function<void()>& change);
 

@@ -30,6 +30,6 @@ void SkinEditor::midiKnob (int, float) {}
 juce::AudioProcessorEditor* TarvoAudioProcessor::createEditor()
 {
     if (wrapperType == wrapperType_Standalone)
-        getPresets().loadLastOnce();
+        getPresetLoading().loadLastOnce();
     return new tarvo::ui::panel::SkinEditor (*this);
 }
