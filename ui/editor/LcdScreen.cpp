@@ -73,6 +73,19 @@ bool onScreen (int x, int y) noexcept { return x >= 0 && x < kWidth && y >= 0 &&
 // The width the raster font gives n characters.
 int rasterWidth (int n, int scale) noexcept { return n > 0 ? scale * (4 * n - 1) : 0; }
 
+Screen::Trace shape (Screen::Kind kind, float x, float y, float w, float h, std::uint8_t ink, int step = 1)
+{
+    Screen::Trace t;
+    t.kind = kind;
+    t.x = x;
+    t.y = y;
+    t.w = w;
+    t.h = h;
+    t.ink = ink;
+    t.step = step;
+    return t;
+}
+
 // The width the vector font is taken to give n characters.
 int vectorWidth (int n, int scale)
 {
@@ -107,7 +120,7 @@ std::uint8_t Screen::pixel (int x, int y) const noexcept
 void Screen::fill (int x, int y, int w, int h, std::uint8_t ink)
 {
     if (vectorMode)
-        return record ({ Kind::fill, (float) x, (float) y, (float) w, (float) h, ink });
+        return record (shape (Kind::fill, (float) x, (float) y, (float) w, (float) h, ink));
     for (int row = y; row < y + h; ++row)
         for (int col = x; col < x + w; ++col)
             setPixel (col, row, ink);
@@ -116,7 +129,7 @@ void Screen::fill (int x, int y, int w, int h, std::uint8_t ink)
 void Screen::frame (int x, int y, int w, int h, std::uint8_t ink)
 {
     if (vectorMode)
-        return record ({ Kind::frame, (float) x, (float) y, (float) w, (float) h, ink });
+        return record (shape (Kind::frame, (float) x, (float) y, (float) w, (float) h, ink));
     if (w >= 1)
         for (int col = x; col < x + w; ++col)
         {
@@ -135,7 +148,7 @@ void Screen::hLine (int x, int y, int length, std::uint8_t ink, int step)
 {
     step = std::max (1, step);
     if (vectorMode)
-        return record ({ Kind::hLine, (float) x, (float) y, (float) length, 1.0f, ink, step });
+        return record (shape (Kind::hLine, (float) x, (float) y, (float) length, 1.0f, ink, step));
     if (y < 0 || y >= kHeight)
         return;
     for (int k = 0; k * step < length; ++k)
@@ -146,7 +159,7 @@ void Screen::vLine (int x, int y, int length, std::uint8_t ink, int step)
 {
     step = std::max (1, step);
     if (vectorMode)
-        return record ({ Kind::vLine, (float) x, (float) y, 1.0f, (float) length, ink, step });
+        return record (shape (Kind::vLine, (float) x, (float) y, 1.0f, (float) length, ink, step));
     if (x < 0 || x >= kWidth)
         return;
     for (int k = 0; k * step < length; ++k)
@@ -174,7 +187,7 @@ int Screen::text (int x, int y, const juce::String& s, std::uint8_t ink, int sca
     {
         if (n > 0)
         {
-            Trace t { Kind::text, (float) x, (float) y, 0.0f, size == 1.0f ? 0.0f : size, ink };
+            auto t = shape (Kind::text, (float) x, (float) y, 0.0f, size == 1.0f ? 0.0f : size, ink);
             t.text = upper;
             t.scale = scale;
             record (std::move (t));
@@ -200,7 +213,7 @@ void Screen::textIn (int x, int y, const juce::String& s, std::uint8_t ink, int 
     const float left = anchor == Anchor::left     ? (float) zoneX
                        : anchor == Anchor::centre ? (float) zoneX + (float) zoneWidth / 2.0f
                                                   : (float) (zoneX + zoneWidth);
-    Trace t { Kind::text, left, (float) y, (float) zoneWidth, 0.0f, ink };
+    auto t = shape (Kind::text, left, (float) y, (float) zoneWidth, 0.0f, ink);
     t.text = upper;
     t.scale = scale;
     t.anchor = anchor;
@@ -222,7 +235,7 @@ void Screen::inverse (int x, int y, int w, int h, const juce::String& s, bool ce
 void Screen::ring (int cx, int cy, std::uint8_t ink)
 {
     if (vectorMode)
-        return record ({ Kind::ring, (float) cx, (float) cy, 0.0f, 0.0f, ink });
+        return record (shape (Kind::ring, (float) cx, (float) cy, 0.0f, 0.0f, ink));
     for (int row = 0; row < 11; ++row)
         for (int col = 0; col < 11; ++col)
             if (kRing[(size_t) row][col] == '#')
@@ -232,7 +245,7 @@ void Screen::ring (int cx, int cy, std::uint8_t ink)
 void Screen::needle (int cx, int cy, float angle, std::uint8_t ink)
 {
     if (vectorMode)
-        return record ({ Kind::needle, (float) cx, (float) cy, angle, 0.0f, ink });
+        return record (shape (Kind::needle, (float) cx, (float) cy, angle, 0.0f, ink));
     const double c = std::cos (angle), s = std::sin (angle);
     for (int dy = -5; dy <= 5; ++dy)
         for (int dx = -5; dx <= 5; ++dx)

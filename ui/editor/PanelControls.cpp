@@ -209,11 +209,19 @@ const Label* labelFor (const juce::String& id) noexcept
 
 namespace tarvo::ui
 {
-const std::array<int, kCells> kCellTracks { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
+const std::array<TrackCell, kCells> kTracks { {
+    { 0, "BD" }, { 1, "SD" }, { 2, "HT" }, { 3, "MT" }, { 4, "LT" }, { 5, "CP" }, { 6, "RS" }, { 7, "CB" },
+    { 8, "CH" }, { 9, "OH" }, { 10, "RD" }, { 11, "CR" }, { 12, "P1" }, { 13, "P2" }, { 14, "P3" }, { 15, "P4" },
+} };
 
 int trackForCell (int cell) noexcept
 {
-    return cell >= 0 && cell < kCells ? kCellTracks[(size_t) cell] : -1;
+    return cell >= 0 && cell < kCells ? kTracks[(size_t) cell].track : -1;
+}
+
+const char* trackNameOfCell (int cell) noexcept
+{
+    return cell >= 0 && cell < kCells ? kTracks[(size_t) cell].name : "";
 }
 
 juce::String trackCellId (int cell)

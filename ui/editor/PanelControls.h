@@ -56,10 +56,17 @@ const Label* labelFor (const juce::String& id) noexcept;
 namespace tarvo::ui
 {
 constexpr int kCells = 16;
-// Cell c shows track kCellTracks[c]: cells 0..7 are "slot1".."slot8", 8..15 "mute1".."mute8".
-extern const std::array<int, kCells> kCellTracks;
+// What track cell c shows: cells 0..7 are "slot1".."slot8", 8..15 "mute1".."mute8".
+struct TrackCell
+{
+    int track;
+    const char* name;
+};
+extern const std::array<TrackCell, kCells> kTracks;
 // The track a cell shows, -1 outside 0..15.
 int trackForCell (int cell) noexcept;
+// The name of the track a cell shows, empty outside 0..15.
+const char* trackNameOfCell (int cell) noexcept;
 // "slot" + (cell + 1) for cells 0..7, "mute" + (cell - 7) for 8..15, empty outside.
 juce::String trackCellId (int cell);
 // The click zone of knob-page LED k (0..2) in panel units; empty for another k.

@@ -99,6 +99,7 @@ TEST (PanelControls, TrackCells)
     for (int c = 0; c < 16; ++c)
     {
         EXPECT_EQ (trackForCell (c), c);
+        EXPECT_STREQ (trackNameOfCell (c), c == 0 ? "BD" : c == 15 ? "P4" : trackNameOfCell (c));
         EXPECT_EQ (p2::find (trackCellId (c))->kind, Kind::trackCell);
     }
     EXPECT_EQ (trackForCell (16), -1);
