@@ -21,13 +21,14 @@ foreach(image IN LISTS TARVO_PANEL_IMAGES)
     file(TOUCH ${image})
   endif()
 endforeach()
-add_custom_command(OUTPUT ${TARVO_PANEL_IMAGES}
+# The binary-data step depends on its list file only: the list is touched as an
+# output here, so new pictures are encoded again in the same build.
+add_custom_command(OUTPUT ${TARVO_PANEL_IMAGES} ${TARVO_PANEL_LIST}
   COMMAND tarvo-panelart ${TARVO_PANEL_FONTS} ${TARVO_PANEL_DIR}
-  # Re-encode the binary data whenever the pictures change.
   COMMAND ${CMAKE_COMMAND} -E touch ${TARVO_PANEL_LIST}
   DEPENDS tarvo-panelart
   VERBATIM)
-add_custom_target(tarvo-panel-images DEPENDS ${TARVO_PANEL_IMAGES})
+add_custom_target(tarvo-panel-images DEPENDS ${TARVO_PANEL_IMAGES} ${TARVO_PANEL_LIST})
 juce_add_binary_data(TarvoPanels
   NAMESPACE TarvoPanels
   HEADER_NAME TarvoPanels.h

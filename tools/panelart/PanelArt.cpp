@@ -20,11 +20,11 @@ juce::Font fontFor (const Fonts& f, Style style)
     switch (style)
     {
         case Style::brand: return juce::Font (f.heavy).withHeight (66.0f).withExtraKerningFactor (0.08f);
-        case Style::section: return juce::Font (f.heavy).withHeight (13.0f).withExtraKerningFactor (0.12f);
-        case Style::small: return juce::Font (f.bold).withHeight (12.5f).withExtraKerningFactor (0.04f);
+        case Style::section: return juce::Font (f.heavy).withHeight (14.5f).withExtraKerningFactor (0.12f);
+        case Style::small: return juce::Font (f.bold).withHeight (14.0f).withExtraKerningFactor (0.03f);
         case Style::caption: break;
     }
-    return juce::Font (f.bold).withHeight (14.0f).withExtraKerningFactor (0.04f);
+    return juce::Font (f.bold).withHeight (15.5f).withExtraKerningFactor (0.03f);
 }
 
 // The face: a vertical gradient with a fine horizontal brushing, uniform along each row.
@@ -68,6 +68,7 @@ void drawSections (juce::Graphics& g, const Theme& t)
 {
     drawGroove (g, t, R (14, 441, kUnits - 28, 1.5f));
     drawGroove (g, t, R (14, 703, kUnits - 28, 1.5f));
+    drawGroove (g, t, R (14, 872, kUnits - 28, 1.5f));
     drawGroove (g, t, R (789, 452, 1.5f, 240));
     drawGroove (g, t, R (1163, 452, 1.5f, 240));
     drawGroove (g, t, R (789, 22, 1.5f, 408));
@@ -144,7 +145,7 @@ void drawCell (juce::Graphics& g, const Theme& t, const Fonts& f, const Control&
 {
     drawCap (g, t, boxOf (c), t.cellTop, t.cellBottom, 5.0f);
     g.setColour (t.capSymbol.withAlpha (0.45f));
-    g.setFont (juce::Font (f.bold).withHeight (17.0f));
+    g.setFont (juce::Font (f.bold).withHeight (19.0f));
     g.drawText (tarvo::ui::trackNameOfCell (cell), boxOf (c).withTrimmedRight (14), juce::Justification::centred);
 }
 
@@ -255,15 +256,15 @@ void printText (juce::Graphics& g, const juce::Font& font, juce::Colour colour, 
 void drawPrinting (juce::Graphics& g, const Theme& t, const Fonts& f)
 {
     const auto caption = fontFor (f, Style::caption);
+    // The lit labels' printed form, sized to their boxes.
     for (const auto& l : tarvo::ui::p2::kLabels)
-        printText (g, caption, t.ink, l.text, R ((float) l.x - 6, (float) l.y - 1, (float) l.w + 12, (float) l.h + 2),
-                   true);
+        printText (g, juce::Font (f.bold).withHeight ((float) l.h * 1.3f), t.ink, l.text,
+                   R ((float) l.x - 6, (float) l.y - 2, (float) l.w + 12, (float) l.h + 4), true);
     for (const auto& c : kCaptions)
     {
         const auto box = boxOf (*tarvo::ui::p2::find (c.id));
-        const float gap = box.getWidth() > 70 || box.getHeight() > 50 ? 9.0f : 9.0f;
-        const float below = box.getBottom() + gap + (box.getHeight() >= 60 ? 8.0f : 0.0f);
-        printText (g, caption, t.ink, c.text, R (box.getX() - 20, below, box.getWidth() + 40, 13), true);
+        const float below = box.getBottom() + (box.getHeight() >= 60 ? 16.0f : 8.0f);
+        printText (g, caption, t.ink, c.text, R (box.getX() - 20, below, box.getWidth() + 40, 14), true);
     }
     for (int k = 1; k <= 4; ++k)
     {
@@ -277,7 +278,7 @@ void drawPrinting (juce::Graphics& g, const Theme& t, const Fonts& f)
                    R (box.getX(), box.getBottom() + 10, box.getWidth(), 12), true);
     }
     for (const auto& p : kPrints)
-        printText (g, fontFor (f, p.style), p.style == Style::brand ? t.ink : p.style == Style::section ? t.accent : t.ink,
+        printText (g, fontFor (f, p.style), p.style == Style::section ? t.accent : p.style == Style::small ? t.inkDim : t.ink,
                    p.text, R ((float) p.x, (float) p.y, (float) p.w, (float) p.h), p.centred);
 }
 } // namespace

@@ -33,6 +33,11 @@ const Command kCommands[] = {
       "state <file>       load a state document (preset XML or a packed host state) into a fresh processor;\n"
       "                   print its parameters, patterns, song, mapping and samples, then the document it saves",
       probe::runState },
+    { "shot",
+      "shot [--theme dark|light] [--width W] [--out FILE.png]\n"
+      "                   draw the editor of a fresh processor offscreen (no display needed) into a PNG,\n"
+      "                   W from 844 to 2532 at the window's aspect",
+      probe::runShot },
 };
 
 int usage()

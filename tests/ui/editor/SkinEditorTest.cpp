@@ -242,3 +242,31 @@ TEST (SkinEditor, PaintsOffscreen)
     const auto panel = shot.getPixelAt (675, 60);
     EXPECT_GT (panel.getBrightness(), 0.5f) << "the light panel under the bar";
 }
+
+TEST (SkinEditor, LitLabelEraseSourcesArePlainPanel)
+{
+    // A lit label is erased by copying the panel `eraseOffset` units to its side:
+    // there the picture must be blank and match the background beside the label.
+    for (bool dark : { false, true })
+    {
+        const auto image = tarvo::ui::panelImage (dark);
+        for (const auto& l : tarvo::ui::p2::kLabels)
+        {
+            float inked = 0.0f; // how far the printed label departs from the background
+            for (int y = 2 * l.y; y < 2 * (l.y + l.h); ++y)
+                for (int x = 2 * l.x; x < 2 * (l.x + l.w); ++x)
+                    inked = std::max (inked, std::abs (image.getPixelAt (x, y).getBrightness()
+                                                       - image.getPixelAt (2 * (l.x - 8), y).getBrightness()));
+            EXPECT_GT (inked, 0.3f) << l.id << " is printed";
+            for (int y = 2 * l.y; y < 2 * (l.y + l.h); ++y)
+            {
+                const auto beside = image.getPixelAt (2 * (l.x - 8), y);
+                for (int x = 2 * (l.x + l.eraseOffset); x < 2 * (l.x + l.eraseOffset + l.w); ++x)
+                {
+                    const auto p = image.getPixelAt (x, y);
+                    ASSERT_NEAR (p.getBrightness(), beside.getBrightness(), 0.01f) << l.id << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
