@@ -115,6 +115,24 @@ TEST (SkinEditor, WatchedChangeRepaintsAtOnceAndMessagesRepaintEveryTick)
     EXPECT_EQ (rig.ticks (5), 0);
 }
 
+TEST (SkinEditor, TransportChangesRepaintAtOnce)
+{
+    EditorRig rig;
+    rig.ticks (40);
+    auto& sequencer = rig.processor.getSequencer();
+    const std::function<void()> changes[] = {
+        [&] { sequencer.playing.store (true); },
+        [&] { sequencer.runRequest.store (true); },
+        [&] { rig.processor.getLive().recordOn.store (true); },
+        [&] { sequencer.playing.store (false); },
+    };
+    for (const auto& change : changes)
+    {
+        change();
+        EXPECT_EQ (rig.ticks (1), 1);
+    }
+}
+
 TEST (SkinEditor, LearnAndPickupMessages)
 {
     auto owner = std::make_unique<TarvoAudioProcessor>();
