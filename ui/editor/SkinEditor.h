@@ -99,7 +99,7 @@ private:
     void tickRepaintRegime();
     int waveformColumn();
 
-    // Parts built by other pieces of the panel; until then they do nothing.
+    // Steps that the panel's dispatcher, windows and drawing will fill; until then they do nothing.
     void serveMutesByNotes() {}
     void syncKitCursor() {}
     void applyPreparedMutes() { preparedMutes = 0; }
@@ -161,7 +161,7 @@ private:
     juce::String message;
     int messageTicks = 0;
 
-    // Other parts' state this one reads: the knob being dragged, the kit window's track.
+    // State of the knob drags and the kit window, read by the tick.
     int draggedKnob = -1;
     int kitTrack = -1;
 
