@@ -68,6 +68,8 @@ public:
     int position() const noexcept { return cursor; }
     int quietTicks() const noexcept { return stableTicks; }
     std::uint64_t lastSnapshotHash() const noexcept { return snapshotHash; }
+    // The edit hash as the last tick saw it.
+    std::uint64_t liveHash() const noexcept { return liveEditHash; }
 
 private:
     void restoreSnapshot (const juce::MemoryBlock& snapshot);

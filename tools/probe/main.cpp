@@ -37,6 +37,11 @@ const Command kCommands[] = {
       "export STATEFILE [--song] [--out FOLDER] [--rate R] [--block N] [--cap SECONDS]\n"
       "                   write the pattern (or the song) of a state document to a WAV file as the offline export does",
       probe::runExport },
+    { "shot",
+      "shot [--theme dark|light] [--width W] [--out FILE.png]\n"
+      "                   draw the editor of a fresh processor offscreen (no display needed) into a PNG,\n"
+      "                   W from 844 to 2532 at the window's aspect",
+      probe::runShot },
 };
 
 int usage()
