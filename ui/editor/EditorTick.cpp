@@ -63,7 +63,7 @@ void SkinEditor::tick (juce::uint32 nowMs)
 
 void SkinEditor::tickMessages()
 {
-    const int reloads = processor.getPresets().reloads();
+    const int reloads = processor.getPresetLoading().reloads();
     if (reloads != reloadsSeen)
     {
         reloadsSeen = reloads;
