@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 // The anti-aliased square, the polynomial sine and the phase step shared by the machines.
@@ -50,21 +51,23 @@ inline float blepSquare (float& phase, float d)
     return s + polyBlep (phase, d) - polyBlep (q, d);
 }
 
-// sin(2 pi p) by the odd Taylor series to the 11th power over a quarter period.
+// sin(2 pi p) by the odd Taylor series to the 11th power over a quarter
+// period, without branches (|p| below 2^22): p is taken to -0.5..0.5 by the
+// nearest whole number, then folded to -0.25..0.25.
 inline float polySine (float p)
 {
-    float u = p - std::floor (p);
-    float sign = 1.0f;
-    if (u >= 0.5f)
-    {
-        u -= 0.5f;
-        sign = -1.0f;
-    }
-    if (u > 0.25f)
-        u = 0.5f - u;
+    constexpr float kRoundMagic = 12582912.0f; // 1.5 x 2^23: adding it rounds to a whole number
+    const float t = p - ((p + kRoundMagic) - kRoundMagic);
+    const float m = std::fabs (t);
+    const float u = std::min (m, 0.5f - m);
     const float a = 6.28318530717958647692f * u;
     const float z = -a * a;
-    const float series = 1.0f + z * (0.16666667f + z * (8.333334e-3f + z * (1.984127e-4f + z * (2.7557319e-6f + z * 2.5052108e-8f))));
-    return sign * a * series;
+    const float z2 = z * z;
+    // The series in z in pairs (Estrin's scheme): a shorter chain of dependent steps than Horner's.
+    const float low = 1.0f + z * 0.16666667f;
+    const float mid = 8.333334e-3f + z * 1.984127e-4f;
+    const float high = 2.7557319e-6f + z * 2.5052108e-8f;
+    const float series = low + z2 * (mid + z2 * high);
+    return std::copysign (a * series, t);
 }
 } // namespace tarvo::dsp
