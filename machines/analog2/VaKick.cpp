@@ -1,5 +1,6 @@
 #include "machines/analog2/VaKick.h"
 
+#include "machines/dsp/FastMath.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -60,7 +61,7 @@ void VaKick::process (float* out, int n)
     for (int i = 0; i < n; ++i)
     {
         va::advance (phase, base * std::exp2 (sweep * pitchEnvelope / 12.0f), sampleRate);
-        const float body = std::tanh (drive * dsp::polySine (static_cast<float> (phase))) / driveNorm * amplitudeEnvelope;
+        const float body = dsp::fast::tanh (drive * dsp::polySine (static_cast<float> (phase))) / driveNorm * amplitudeEnvelope;
 
         const float u = dsp::nextNoise (rng);
         clickState += (u * clickEnvelope - clickState) * clickCoefficient;
