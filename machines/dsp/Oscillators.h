@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 // The anti-aliased square, the polynomial sine and the phase step shared by the machines.
 namespace tarvo::dsp
@@ -49,6 +50,39 @@ inline float blepSquare (float& phase, float d)
         q -= 1.0f;
     const float s = phase < 0.5f ? 1.0f : -1.0f;
     return s + polyBlep (phase, d) - polyBlep (q, d);
+}
+
+// The reciprocal of a phase increment for the corrections below (0 for 0).
+inline float blepInverse (float d) { return d > 0.0f ? 1.0f / d : 0.0f; }
+
+// polyBlep with the reciprocal of d given, without branches (0 <= d <= 0.5,
+// so that the two corrections never overlap).
+inline float polyBlep (float t, float d, float inverse)
+{
+    const float before = std::max (0.0f, d - t) * inverse;          // 1 - t / d just after the edge
+    const float after = std::max (0.0f, (t - 1.0f) + d) * inverse;   // 1 + (t - 1) / d just before it
+    return after * after - before * before;
+}
+
+// blepSquare without branches, for banks of oscillators (0 <= d <= 0.5,
+// inverse its blepInverse); a single oscillator runs faster on the branches.
+inline float blepSquareBranchless (float& phase, float d, float inverse)
+{
+    const float advanced = phase + d;
+    phase = advanced - (advanced >= 1.0f ? 1.0f : 0.0f);
+    const float half = phase + 0.5f;
+    const float q = half - (half >= 1.0f ? 1.0f : 0.0f);
+    const float s = phase < 0.5f ? 1.0f : -1.0f;
+    return s + polyBlep (phase, d, inverse) - polyBlep (q, d, inverse);
+}
+
+// Advances N squares (as blepSquare) into out: a loop the compiler can vectorise
+// where the file is built without floating-point traps (see cmake/TarvoSources.cmake).
+template <std::size_t N>
+void blepSquares (float (&phases)[N], const float (&increments)[N], const float (&inverses)[N], float (&out)[N])
+{
+    for (std::size_t k = 0; k < N; ++k)
+        out[k] = blepSquareBranchless (phases[k], increments[k], inverses[k]);
 }
 
 // sin(2 pi p) by the odd Taylor series to the 11th power over a quarter

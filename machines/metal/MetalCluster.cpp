@@ -20,11 +20,10 @@ void Cluster::processSplit (float& a, float& b)
     a = 0.0f;
     b = 0.0f;
 
+    float squares[kOscillators];
+    dsp::blepSquares (phases, increments, inverses, squares);
     for (int i = 0; i < kOscillators; ++i)
-    {
-        const float square = dsp::blepSquare (phases[i], increments[i]) * weights[i];
-        (i < kGroupSize ? a : b) += square;
-    }
+        (i < kGroupSize ? a : b) += squares[i] * weights[i];
 
     a *= gainA;
     b *= gainB;
@@ -39,6 +38,7 @@ void Cluster::tune (float frequency, float stretch)
     {
         const float ratio = i < kGroupSize ? kRatios[i] : kRatios[i] * stretch;
         increments[i] = std::min ((float) (frequency * ratio / sampleRate), kMaxIncrement);
+        inverses[i] = dsp::blepInverse (increments[i]);
     }
 }
 

@@ -13,6 +13,7 @@ struct Cluster
     double sampleRate = 48000.0;
     float phases[kOscillators] = {};
     float increments[kOscillators] = {};
+    float inverses[kOscillators] = {}; // of the increments, set with them
     float weights[kOscillators] = {};
     float gainA = 0.0f;
     float gainB = 0.0f;
