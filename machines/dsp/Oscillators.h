@@ -87,21 +87,22 @@ void blepSquares (float (&phases)[N], const float (&increments)[N], const float 
 
 // sin(2 pi p) by the odd Taylor series to the 11th power over a quarter
 // period, without branches (|p| below 2^22): p is taken to -0.5..0.5 by the
-// nearest whole number, then folded to -0.25..0.25.
+// nearest whole number, then folded to -0.25..0.25. The series is in powers of
+// the folded phase (2 pi inside the coefficients), summed in pairs (Estrin's
+// scheme) for a short chain of dependent steps: feedback loops run through it.
 inline float polySine (float p)
 {
     constexpr float kRoundMagic = 12582912.0f; // 1.5 x 2^23: adding it rounds to a whole number
     const float t = p - ((p + kRoundMagic) - kRoundMagic);
     const float m = std::fabs (t);
     const float u = std::min (m, 0.5f - m);
-    const float a = 6.28318530717958647692f * u;
-    const float z = -a * a;
-    const float z2 = z * z;
-    // The series in z in pairs (Estrin's scheme): a shorter chain of dependent steps than Horner's.
-    const float low = 1.0f + z * 0.16666667f;
-    const float mid = 8.333334e-3f + z * 1.984127e-4f;
-    const float high = 2.7557319e-6f + z * 2.5052108e-8f;
-    const float series = low + z2 * (mid + z2 * high);
-    return std::copysign (a * series, t);
+    const float w = u * u;
+    const float w2 = w * w;
+    const float w4 = w2 * w2;
+    const float low = 6.2831853f + w * -41.341702f;
+    const float mid = 81.605249f + w * -76.705860f;
+    const float high = 42.058694f + w * -15.094643f;
+    const float series = (low + w2 * mid) + w4 * high;
+    return std::copysign (u, t) * series;
 }
 } // namespace tarvo::dsp
