@@ -27,13 +27,17 @@ inline float exp2 (float x)
 
 inline float exp (float x) { return exp2 (x * kLog2E); }
 
-// tanh(x): the odd series near 0, 1 - 2 / (e^2|x| + 1) elsewhere.
+// tanh(x): the odd series near 0, 1 - 2 / (e^2|x| + 1) elsewhere. Only the
+// side in use is computed: audio crosses 0.5 rarely, so the branch predicts well.
 inline float tanh (float x)
 {
     const float a = x < 0.0f ? -x : x;
-    const float x2 = x * x;
-    const float series = x * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f + x2 * (-17.0f / 315.0f + x2 * (62.0f / 2835.0f + x2 * (-1382.0f / 155925.0f + x2 * (21844.0f / 6081075.0f)))))));
+    if (a < 0.5f)
+    {
+        const float x2 = x * x;
+        return x * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f + x2 * (-17.0f / 315.0f + x2 * (62.0f / 2835.0f + x2 * (-1382.0f / 155925.0f + x2 * (21844.0f / 6081075.0f)))))));
+    }
     const float far = 1.0f - 2.0f / (exp2 (2.0f * kLog2E * (a < 20.0f ? a : 20.0f)) + 1.0f);
-    return a < 0.5f ? series : (x < 0.0f ? -far : far);
+    return x < 0.0f ? -far : far;
 }
 } // namespace tarvo::dsp::fast
