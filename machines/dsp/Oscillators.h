@@ -105,4 +105,11 @@ inline float polySine (float p)
     const float series = (low + w2 * mid) + w4 * high;
     return std::copysign (u, t) * series;
 }
+
+// polySine of n phases: a loop the compiler vectorises.
+inline void polySines (const float* phases, float* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = polySine (phases[i]);
+}
 } // namespace tarvo::dsp
