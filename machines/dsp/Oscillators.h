@@ -85,14 +85,32 @@ void blepSquares (float (&phases)[N], const float (&increments)[N], const float 
         out[k] = blepSquareBranchless (phases[k], increments[k], inverses[k]);
 }
 
-// sin(2 pi p) by the odd Taylor series to the 11th power over a quarter
-// period, without branches (|p| below 2^22): p is taken to -0.5..0.5 by the
-// nearest whole number, then folded to -0.25..0.25. The series is in powers of
-// the folded phase (2 pi inside the coefficients), summed in pairs (Estrin's
-// scheme) for a short chain of dependent steps: feedback loops run through it.
+// sin(2 pi p) without branches (|p| below 2^22): p is taken to t in
+// -0.5..0.5 by the nearest whole number, and sin(2 pi t) = t (1/4 - t^2) g(t^2)
+// with g a degree-6 fit (Chebyshev nodes) that keeps the result within 3e-7.
+// The fit's terms are summed in pairs (Estrin's scheme): a short chain of
+// dependent steps, which feedback loops run through.
 inline float polySine (float p)
 {
     constexpr float kRoundMagic = 12582912.0f; // 1.5 x 2^23: adding it rounds to a whole number
+    const float t = p - ((p + kRoundMagic) - kRoundMagic);
+    const float w = t * t;
+    const float w2 = w * w;
+    const float w4 = w2 * w2;
+    const float low = 25.132741f + w * -64.835844f;
+    const float mid = 67.077604f + w * -38.512543f;
+    const float high = (14.178214f + w * -3.6186702f) + w2 * 0.60942418f;
+    const float g = (low + w2 * mid) + w4 * high;
+    return t * (0.25f - w) * g;
+}
+
+// sin(2 pi p) as polySine, by the odd Taylor series to the 11th power over a
+// quarter period folded from -0.5..0.5, summed in pairs: rounded as the FM
+// machines were voiced (their feedback turns the last bit into a different
+// peak), a few steps longer than polySine.
+inline float polySineSeries (float p)
+{
+    constexpr float kRoundMagic = 12582912.0f;
     const float t = p - ((p + kRoundMagic) - kRoundMagic);
     const float m = std::fabs (t);
     const float u = std::min (m, 0.5f - m);

@@ -13,12 +13,16 @@ TEST (PolySine, MatchesTheSineEverywhere)
     for (int i = -20000; i <= 20000; ++i)
     {
         const float p = static_cast<float> (i) / 7919.0f;
-        worst = std::max (worst, std::abs (polySine (p) - static_cast<float> (std::sin (kTwoPi * p))));
+        const float exact = static_cast<float> (std::sin (kTwoPi * p));
+        worst = std::max ({ worst, std::abs (polySine (p) - exact), std::abs (polySineSeries (p) - exact) });
     }
     EXPECT_LT (worst, 2e-6f);
     // Far phases (a deep modulation) lose no accuracy: the whole turns come off exactly.
     for (float p : { 1000.3f, -1000.3f, 65536.125f, -4194303.75f })
+    {
         EXPECT_NEAR (polySine (p), std::sin (kTwoPi * static_cast<double> (p)), 2e-6) << p;
+        EXPECT_NEAR (polySineSeries (p), std::sin (kTwoPi * static_cast<double> (p)), 2e-6) << p;
+    }
     EXPECT_EQ (polySine (0.0f), 0.0f);
     EXPECT_FLOAT_EQ (polySine (0.25f), 1.0f);
     EXPECT_FLOAT_EQ (polySine (0.75f), -1.0f);
