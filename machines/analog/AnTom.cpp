@@ -57,7 +57,14 @@ void AnTom::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const float y = dsp::polySine (sweep.next (sampleRate) + feedbackTurns * previous);
+        // Half a turn on, the sine's argument stays near -0.5..0.5: a wrap taken
+        // twice a period (predicted) instead of rounding on the feedback's path.
+        float t = (sweep.next (sampleRate) - 0.5f) + feedbackTurns * previous;
+        if (t > 0.5f)
+            t -= 1.0f;
+        else if (t < -0.5f)
+            t += 1.0f;
+        const float y = -dsp::polySineNear (t);
         previous = y;
 
         const float d = dsp::nextNoise (noise) - noiseLowpass;

@@ -85,15 +85,12 @@ void blepSquares (float (&phases)[N], const float (&increments)[N], const float 
         out[k] = blepSquareBranchless (phases[k], increments[k], inverses[k]);
 }
 
-// sin(2 pi p) without branches (|p| below 2^22): p is taken to t in
-// -0.5..0.5 by the nearest whole number, and sin(2 pi t) = t (1/4 - t^2) g(t^2)
-// with g a degree-6 fit (Chebyshev nodes) that keeps the result within 3e-7.
-// The fit's terms are summed in pairs (Estrin's scheme): a short chain of
-// dependent steps, which feedback loops run through.
-inline float polySine (float p)
+// sin(2 pi t) for t within -0.5..0.5: t (1/4 - t^2) g(t^2), with g a degree-6
+// fit (Chebyshev nodes) that keeps the result within 3e-7. The fit's terms are
+// summed in pairs (Estrin's scheme): a short chain of dependent steps, which
+// feedback loops run through.
+inline float polySineNear (float t)
 {
-    constexpr float kRoundMagic = 12582912.0f; // 1.5 x 2^23: adding it rounds to a whole number
-    const float t = p - ((p + kRoundMagic) - kRoundMagic);
     const float w = t * t;
     const float w2 = w * w;
     const float w4 = w2 * w2;
@@ -102,6 +99,14 @@ inline float polySine (float p)
     const float high = (14.178214f + w * -3.6186702f) + w2 * 0.60942418f;
     const float g = (low + w2 * mid) + w4 * high;
     return t * (0.25f - w) * g;
+}
+
+// sin(2 pi p) without branches (|p| below 2^22): p is taken to -0.5..0.5 by
+// the nearest whole number.
+inline float polySine (float p)
+{
+    constexpr float kRoundMagic = 12582912.0f; // 1.5 x 2^23: adding it rounds to a whole number
+    return polySineNear (p - ((p + kRoundMagic) - kRoundMagic));
 }
 
 // sin(2 pi p) as polySine, by the odd Taylor series to the 11th power over a
