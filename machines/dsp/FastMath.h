@@ -34,8 +34,13 @@ inline float tanh (float x)
     const float a = x < 0.0f ? -x : x;
     if (a < 0.5f)
     {
-        const float x2 = x * x;
-        return x * (1.0f + x2 * (-1.0f / 3.0f + x2 * (2.0f / 15.0f + x2 * (-17.0f / 315.0f + x2 * (62.0f / 2835.0f + x2 * (-1382.0f / 155925.0f + x2 * (21844.0f / 6081075.0f)))))));
+        // The series in x^2 summed in pairs (Estrin's scheme): a short chain for feedback loops.
+        const float y = x * x;
+        const float y2 = y * y;
+        const float y4 = y2 * y2;
+        const float low = (1.0f + y * (-1.0f / 3.0f)) + y2 * (2.0f / 15.0f + y * (-17.0f / 315.0f));
+        const float high = (62.0f / 2835.0f + y * (-1382.0f / 155925.0f)) + y2 * (21844.0f / 6081075.0f);
+        return x * (low + y4 * high);
     }
     const float far = 1.0f - 2.0f / (exp2 (2.0f * kLog2E * (a < 20.0f ? a : 20.0f)) + 1.0f);
     return x < 0.0f ? -far : far;
