@@ -15,10 +15,16 @@ constexpr float kLog2E = 1.44269504f;
 // 2^x for x in -126..126 (clamped outside).
 inline float exp2 (float x)
 {
+    constexpr float kRoundMagic = 12582912.0f; // 1.5 x 2^23: adding it rounds to a whole number
     x = x < -126.0f ? -126.0f : (x > 126.0f ? 126.0f : x);
-    const float whole = static_cast<float> (static_cast<int> (x + (x >= 0.0f ? 0.5f : -0.5f)));
+    const float whole = (x + kRoundMagic) - kRoundMagic;
     const float f = (x - whole) * kLn2; // |f| <= ln 2 / 2: the series converges fast
-    const float p = 1.0f + f * (1.0f + f * (0.5f + f * (1.0f / 6.0f + f * (1.0f / 24.0f + f * (1.0f / 120.0f + f * (1.0f / 720.0f))))));
+    // The series summed in pairs (Estrin's scheme): a short chain of dependent steps.
+    const float f2 = f * f;
+    const float f4 = f2 * f2;
+    const float low = (1.0f + f) + f2 * (0.5f + f * (1.0f / 6.0f));
+    const float high = (1.0f / 24.0f + f * (1.0f / 120.0f)) + f2 * (1.0f / 720.0f);
+    const float p = low + f4 * high;
     const std::int32_t bits = (static_cast<std::int32_t> (whole) + 127) << 23;
     float scale;
     std::memcpy (&scale, &bits, sizeof scale);
