@@ -1,6 +1,7 @@
 #include "machines/instrument/InTine.h"
 
 #include "machines/dsp/Envelope.h"
+#include "machines/dsp/FastMath.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -87,7 +88,7 @@ float InTine::nextSample()
     amp1 *= decay1;
     ampHammer *= decayHammer;
 
-    const float j = std::tanh (1.4f * (x + 0.8f * bark * x * x)) / kBarkNorm;
+    const float j = dsp::fast::tanh (1.4f * (x + 0.8f * bark * x * x)) / kBarkNorm;
     dc += (j - dc) * dcStep;
     const float z = j - dc;
 
