@@ -51,6 +51,8 @@ target_compile_definitions(TARVO PUBLIC
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set_source_files_properties(
     ${CMAKE_SOURCE_DIR}/machines/metal/MetalCluster.cpp
+    ${CMAKE_SOURCE_DIR}/machines/metal/MtCym.cpp
+    ${CMAKE_SOURCE_DIR}/machines/metal/MtHat.cpp
     TARGET_DIRECTORY TARVO
     PROPERTIES COMPILE_OPTIONS "-fno-trapping-math")
 endif()

@@ -15,23 +15,6 @@ constexpr float kStartPhases[kOscillators] = { 0.0f, 0.13f, 0.26f, 0.39f, 0.52f,
 constexpr float kMaxIncrement = 0.45f;
 } // namespace
 
-void Cluster::processSplit (float& a, float& b)
-{
-    a = 0.0f;
-    b = 0.0f;
-
-    float squares[kOscillators];
-    dsp::blepSquares (phases, increments, inverses, squares);
-    for (int i = 0; i < kOscillators; ++i)
-        (i < kGroupSize ? a : b) += squares[i] * weights[i];
-
-    a *= gainA;
-    b *= gainB;
-
-    if (ringAmount > 0.0f)
-        b = b * (1.0f + ringAmount * a) * ringGain;
-}
-
 void Cluster::tune (float frequency, float stretch)
 {
     for (int i = 0; i < kOscillators; ++i)
