@@ -45,6 +45,19 @@ target_compile_definitions(TARVO PUBLIC
   JUCE_REPORT_APP_USAGE=0
   LINK_PLATFORM_LINUX=1)
 
+# The metal machines' oscillator bank vectorises its selects only where the
+# compiler may ignore floating-point traps (the code never reads the exception
+# flags). Not for the whole build: elsewhere it turns well-predicted branches
+# into slower selects.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set_source_files_properties(
+    ${CMAKE_SOURCE_DIR}/machines/metal/MetalCluster.cpp
+    ${CMAKE_SOURCE_DIR}/machines/metal/MtCym.cpp
+    ${CMAKE_SOURCE_DIR}/machines/metal/MtHat.cpp
+    TARGET_DIRECTORY TARVO
+    PROPERTIES COMPILE_OPTIONS "-fno-trapping-math")
+endif()
+
 target_link_libraries(TARVO
   PRIVATE
     TarvoResources

@@ -370,13 +370,15 @@ void Voice::writeSamples (const float* host, float* left, float* right, float* d
     const float fixedLeft = Steady ? std::cos (fixedTheta) : 0.0f;
     const float fixedRight = Steady ? std::sin (fixedTheta) : 0.0f;
     auto next = [] (auto& smoother) { return Steady ? smoother.getTargetValue() : smoother.getNextValue(); };
+    // A local copy: the output stores cannot alias it, so its state stays in registers.
+    dsp::DcBlocker dc = dcBlocker;
 
     for (int i = 0; i < n; ++i)
     {
         float x = dsp::bitReduce (host[i], next (bitAmount));
         x = transientShaper.process (x, next (transientAmount));
         x = rateReducer.process (x, next (srrAmount));
-        x = dcBlocker.process (x);
+        x = dc.process (x);
 
         float lfoGain = 1.0f;
         for (int k = 0; k < volumeInputCount; ++k)
@@ -407,6 +409,7 @@ void Voice::writeSamples (const float* host, float* left, float* right, float* d
         if (reverbSend != nullptr)
             reverbSend[i] += sendReverb * out;
     }
+    dcBlocker = dc;
 }
 
 void Voice::updateTail (int n)

@@ -87,6 +87,11 @@ void Voice::lfoAdvance (float* run, int n, bool always)
 {
     if (n < 1 || ! (always || sounding()))
         return;
+    if (lfo.depth <= 0.0f) // next() would give 1 each time and change nothing
+    {
+        std::fill (run, run + n, 1.0f);
+        return;
+    }
     for (int i = 0; i < n; ++i)
         run[i] = lfo.next();
 }

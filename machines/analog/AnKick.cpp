@@ -55,32 +55,58 @@ void AnKick::process (float* out, int n)
     if (! active || n < 1)
         return;
 
-    for (int i = 0; i < n; ++i)
+    // In chunks: the phases and levels one sample after another, then the
+    // sines of the whole chunk in one vectorised pass, then the mix.
+    for (int start = 0; start < n; start += kChunk)
     {
-        const float phase = body.next (sampleRate);
-        const float s = std::sin (analog::kTwoPi * phase);
-        // No morph adds a zero to the sine, and a click that has decayed to
-        // zero adds a zero to the sum: both are skipped.
-        float shape = morph != 0.0f ? s + morph * (analog::triangle (phase) - s) : s;
+        const int length = std::min (kChunk, n - start);
+        const int count = stepChunk (length);
+        float sines[kChunk];
+        dsp::polySines (chunk.phases, sines, count);
+        const bool clicking = chunk.clickLevels[0] != 0.0f; // a click that has decayed to zero stays there
+        if (clicking)
+            dsp::polySines (chunk.clickPhases, chunk.clickPhases, count);
 
-        analog::holdThenDecay (holdLeft, amplitudeEnvelope, amplitudeCoefficient);
-        shape *= amplitudeEnvelope;
-
-        float click = 0.0f;
-        if (clickAmplitude != 0.0f)
+        for (int i = 0; i < count; ++i)
         {
-            analog::advance (clickPhase, clickIncrement);
-            click = std::sin (analog::kTwoPi * clickPhase) * clickAmplitude;
-            clickAmplitude *= clickCoefficient;
+            const float s = sines[i];
+            // No morph adds a zero to the sine, and a click that has decayed to
+            // zero adds a zero to the sum: both are skipped.
+            float shape = morph != 0.0f ? s + morph * (analog::triangle (chunk.phases[i]) - s) : s;
+            shape *= chunk.levels[i];
+            const float click = clicking ? chunk.clickPhases[i] * chunk.clickLevels[i] : 0.0f;
+            out[start + i] += (shape + click) * velocity;
         }
-
-        out[i] += (shape + click) * velocity;
-
-        if (holdLeft == 0 && amplitudeEnvelope < dsp::kEndThreshold)
+        if (ended)
         {
             silence();
             return;
         }
     }
+}
+
+int AnKick::stepChunk (int length)
+{
+    ended = false;
+    for (int i = 0; i < length; ++i)
+    {
+        chunk.phases[i] = body.next (sampleRate);
+        analog::holdThenDecay (holdLeft, amplitudeEnvelope, amplitudeCoefficient);
+        chunk.levels[i] = amplitudeEnvelope;
+        chunk.clickLevels[i] = clickAmplitude;
+        if (clickAmplitude != 0.0f)
+        {
+            analog::advance (clickPhase, clickIncrement);
+            clickAmplitude *= clickCoefficient;
+        }
+        chunk.clickPhases[i] = clickPhase;
+
+        if (holdLeft == 0 && amplitudeEnvelope < dsp::kEndThreshold)
+        {
+            ended = true;
+            return i + 1;
+        }
+    }
+    return length;
 }
 } // namespace tarvo

@@ -19,7 +19,21 @@ public:
     void process (float* out, int n) override;
 
 private:
+    static constexpr int kChunk = 64;
+
+    // One chunk's per-sample values, filled by stepChunk.
+    struct Chunk
+    {
+        float phases[kChunk];
+        float levels[kChunk];
+        float clickPhases[kChunk]; // then their sines
+        float clickLevels[kChunk];
+    };
+
     void silence();
+    // Steps the phases and envelopes over up to `length` samples into chunk;
+    // returns the samples that sound (fewer when the note ends inside, which sets ended).
+    int stepChunk (int length);
 
     float velocity = 0.0f;
     float morph = 0.0f;
@@ -31,5 +45,7 @@ private:
     float clickPhase = 0.0f;
     float clickIncrement = 0.0f;
     std::int32_t holdLeft = 0;
+    Chunk chunk {};
+    bool ended = false;
 };
 } // namespace tarvo

@@ -40,7 +40,7 @@ void AnTom::trigger (float v)
     sweep.start (physical (kPitch), physical (kBend), dsp::cE (decay / 4.0f, sampleRate));
     amplitudeCoefficient = dsp::c60 (decay, sampleRate);
     noiseCoefficient = dsp::cE (0.004, sampleRate);
-    feedback = values[kFeedback] * 1.6f;
+    feedbackTurns = values[kFeedback] * 1.6f / analog::kTwoPi; // phase feedback of 1.6 rad, in turns
     tone = values[kTone];
     noiseEnvelope = tone;
     velocity = clampUnit (v);
@@ -57,7 +57,14 @@ void AnTom::process (float* out, int n)
 
     for (int i = 0; i < n; ++i)
     {
-        const float y = std::sin (analog::kTwoPi * sweep.next (sampleRate) + feedback * previous);
+        // Half a turn on, the sine's argument stays near -0.5..0.5: a wrap taken
+        // twice a period (predicted) instead of rounding on the feedback's path.
+        float t = (sweep.next (sampleRate) - 0.5f) + feedbackTurns * previous;
+        if (t > 0.5f)
+            t -= 1.0f;
+        else if (t < -0.5f)
+            t += 1.0f;
+        const float y = -dsp::polySineNear (t);
         previous = y;
 
         const float d = dsp::nextNoise (noise) - noiseLowpass;

@@ -23,7 +23,7 @@ private:
     void silence();
 
     float velocity = 0.0f;
-    float feedback = 0.0f;
+    float feedbackTurns = 0.0f;
     float tone = 0.0f;
     float amplitudeCoefficient = 0.0f;
     float noiseCoefficient = 0.0f;

@@ -1,5 +1,6 @@
 #include "machines/analog2/VaKick.h"
 
+#include "machines/dsp/FastMath.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -57,25 +58,44 @@ void VaKick::process (float* out, int n)
     if (! active || n < 1)
         return;
 
-    for (int i = 0; i < n; ++i)
+    // In chunks: phases, levels and the click per sample, then the sines of
+    // the chunk in one vectorised pass, then the drive and the mix.
+    for (int start = 0; start < n; start += kChunk)
+    {
+        const int count = stepChunk (std::min (kChunk, n - start));
+        float sines[kChunk];
+        dsp::polySines (chunk.phases, sines, count);
+        for (int i = 0; i < count; ++i)
+        {
+            const float body = dsp::fast::tanh (drive * sines[i]) / driveNorm * chunk.levels[i];
+            out[start + i] += 0.8f * velocity * (chunk.clicks[i] + body);
+        }
+        if (! active)
+            return;
+    }
+}
+
+int VaKick::stepChunk (int length)
+{
+    for (int i = 0; i < length; ++i)
     {
         va::advance (phase, base * std::exp2 (sweep * pitchEnvelope / 12.0f), sampleRate);
-        const float body = std::tanh (drive * dsp::polySine (static_cast<float> (phase))) / driveNorm * amplitudeEnvelope;
+        chunk.phases[i] = static_cast<float> (phase);
+        chunk.levels[i] = amplitudeEnvelope;
 
         const float u = dsp::nextNoise (rng);
         clickState += (u * clickEnvelope - clickState) * clickCoefficient;
-        const float click = 2.5f * clickLevel * clickState;
+        chunk.clicks[i] = 2.5f * clickLevel * clickState;
 
         amplitudeEnvelope *= amplitudeFactor;
         pitchEnvelope *= pitchFactor;
         clickEnvelope *= clickFactor;
-
-        out[i] += 0.8f * velocity * (click + body);
         if (amplitudeEnvelope < va::kEndLevel)
         {
             active = false;
-            return;
+            return i + 1;
         }
     }
+    return length;
 }
 } // namespace tarvo

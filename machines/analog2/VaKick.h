@@ -19,7 +19,21 @@ public:
     void process (float* out, int n) override;
 
 private:
+    static constexpr int kChunk = 64;
+
+    // One chunk's per-sample values, filled by stepChunk.
+    struct Chunk
+    {
+        float phases[kChunk];
+        float levels[kChunk];
+        float clicks[kChunk];
+    };
+
     void silence();
+    // Steps the phase, envelopes and click over up to `length` samples into
+    // chunk; returns the samples that sound (fewer when the note ends inside,
+    // which clears active).
+    int stepChunk (int length);
 
     double phase = 0.0;
     float base = 50.0f;
@@ -37,5 +51,6 @@ private:
     float clickEnvelope = 0.0f;
     float clickState = 0.0f;
     std::uint32_t rng = va::kKickSeed;
+    Chunk chunk {};
 };
 } // namespace tarvo

@@ -60,24 +60,45 @@ void VaSnare::process (float* out, int n)
     if (! active || n < 1)
         return;
 
-    for (int i = 0; i < n; ++i)
+    // In chunks: phases, levels and the noise per sample, then the sines of
+    // the chunk in one vectorised pass, then the mix.
+    for (int start = 0; start < n; start += kChunk)
+    {
+        const int count = stepChunk (std::min (kChunk, n - start));
+        float sines1[kChunk], sines2[kChunk];
+        dsp::polySines (chunk.phases1, sines1, count);
+        dsp::polySines (chunk.phases2, sines2, count);
+        for (int i = 0; i < count; ++i)
+        {
+            const float tone = (sines1[i] + mix * sines2[i]) * chunk.toneLevels[i];
+            out[start + i] += 0.75f * velocity * (0.55f * tone + chunk.noises[i]);
+        }
+        if (! active)
+            return;
+    }
+}
+
+int VaSnare::stepChunk (int length)
+{
+    for (int i = 0; i < length; ++i)
     {
         const float f1 = base * std::exp2 (bend * bendEnvelope / 12.0f);
         va::advance (phase1, f1, sampleRate);
         va::advance (phase2, ratio * f1, sampleRate);
-        const float tone = (dsp::polySine (static_cast<float> (phase1)) + mix * dsp::polySine (static_cast<float> (phase2))) * toneEnvelope;
-        const float noise = noiseFilter.tick (dsp::nextNoise (rng)).hp * noiseEnvelope * snappy * 1.8f;
+        chunk.phases1[i] = static_cast<float> (phase1);
+        chunk.phases2[i] = static_cast<float> (phase2);
+        chunk.toneLevels[i] = toneEnvelope;
+        chunk.noises[i] = noiseFilter.tick (dsp::nextNoise (rng)).hp * noiseEnvelope * snappy * 1.8f;
 
         toneEnvelope *= toneFactor;
         noiseEnvelope *= noiseFactor;
         bendEnvelope *= bendFactor;
-
-        out[i] += 0.75f * velocity * (0.55f * tone + noise);
         if (toneEnvelope < va::kEndLevel && noiseEnvelope < va::kEndLevel)
         {
             active = false;
-            return;
+            return i + 1;
         }
     }
+    return length;
 }
 } // namespace tarvo

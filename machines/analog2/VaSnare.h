@@ -20,7 +20,22 @@ public:
     void process (float* out, int n) override;
 
 private:
+    static constexpr int kChunk = 64;
+
+    // One chunk's per-sample values, filled by stepChunk.
+    struct Chunk
+    {
+        float phases1[kChunk];
+        float phases2[kChunk];
+        float toneLevels[kChunk];
+        float noises[kChunk];
+    };
+
     void silence();
+    // Steps the phases, envelopes and noise over up to `length` samples into
+    // chunk; returns the samples that sound (fewer when the note ends inside,
+    // which clears active).
+    int stepChunk (int length);
 
     double phase1 = 0.0;
     double phase2 = 0.0;
@@ -38,5 +53,6 @@ private:
     float bendEnvelope = 0.0f;
     dsp::Svf noiseFilter;
     std::uint32_t rng = va::kSnareSeed;
+    Chunk chunk {};
 };
 } // namespace tarvo

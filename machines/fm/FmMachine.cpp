@@ -90,9 +90,9 @@ void FmMachine::process (float* out, int n)
         modulatorPhase += fm * period;
         wrapPhase (modulatorPhase);
 
-        const float mod = dsp::polySine (modulatorPhase + feedback * previousModulator);
+        const float mod = dsp::polySineSeries (modulatorPhase + feedback * previousModulator);
         previousModulator = mod;
-        float c = dsp::polySine (carrierPhase + modIndex * indexEnvelope * mod);
+        float c = dsp::polySineSeries (carrierPhase + modIndex * indexEnvelope * mod);
         indexEnvelope *= indexCoefficient;
         pitchEnvelope *= pitchCoefficient;
 

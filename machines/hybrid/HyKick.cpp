@@ -74,41 +74,65 @@ void HyKick::process (float* out, int n)
     if (! active || n < 1)
         return;
 
-    const float invRate = (float) (1.0 / sampleRate);
-    const float clickIncrement = kClickFrequency * invRate;
-
-    for (int i = 0; i < n; ++i)
+    // In chunks: phases and levels per sample, then the sines of the chunk in
+    // vectorised passes, then shaper, noise, click and mix per sample.
+    for (int start = 0; start < n; start += kChunk)
     {
-        const float f = endFrequency + (startFrequency - endFrequency) * pitchEnvelope;
-        phase += f * invRate;
-        if (phase >= 1.0f)
-            phase -= 1.0f;
-
-        float y = shaper.shape (dsp::polySine (phase)) * amplitude;
-
-        if (noiseLevel > 0.0f)
-            y += noiseLevel * burst.tick() * 0.55f;
-
+        bool ends = false;
+        const int count = stepChunk (std::min (kChunk, n - start), ends);
+        dsp::polySines (chunk.phases, chunk.phases, count);
         if (clickLevel > 0.0f)
+            dsp::polySines (chunk.clickPhases, chunk.clickPhases, count);
+        for (int i = 0; i < count; ++i)
         {
-            clickPhase += clickIncrement;
-            if (clickPhase >= 1.0f)
-                clickPhase -= 1.0f;
-            y += clickLevel * dsp::polySine (clickPhase) * clickEnvelope * 0.45f;
-            clickEnvelope *= clickCoefficient;
+            float y = shaper.shape (chunk.phases[i]) * chunk.levels[i];
+            if (noiseLevel > 0.0f)
+                y += noiseLevel * burst.tick() * 0.55f;
+            if (clickLevel > 0.0f)
+                y += clickLevel * chunk.clickPhases[i] * chunk.clickLevels[i] * 0.45f;
+            out[start + i] += velocity * 0.655f * y;
         }
-
-        out[i] += velocity * 0.655f * y;
-        pitchEnvelope *= pitchCoefficient;
-        amplitude *= amplitudeCoefficient;
-
-        if (amplitude < kEndLevel)
+        if (ends)
         {
             active = false;
             silence();
             return;
         }
     }
+}
+
+int HyKick::stepChunk (int length, bool& ends)
+{
+    const float invRate = (float) (1.0 / sampleRate);
+    const float clickIncrement = kClickFrequency * invRate;
+    for (int i = 0; i < length; ++i)
+    {
+        const float f = endFrequency + (startFrequency - endFrequency) * pitchEnvelope;
+        phase += f * invRate;
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+        chunk.phases[i] = phase;
+        chunk.levels[i] = amplitude;
+
+        if (clickLevel > 0.0f)
+        {
+            clickPhase += clickIncrement;
+            if (clickPhase >= 1.0f)
+                clickPhase -= 1.0f;
+            chunk.clickPhases[i] = clickPhase;
+            chunk.clickLevels[i] = clickEnvelope;
+            clickEnvelope *= clickCoefficient;
+        }
+
+        pitchEnvelope *= pitchCoefficient;
+        amplitude *= amplitudeCoefficient;
+        if (amplitude < kEndLevel)
+        {
+            ends = true;
+            return i + 1;
+        }
+    }
+    return length;
 }
 
 } // namespace tarvo

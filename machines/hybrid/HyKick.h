@@ -22,7 +22,21 @@ public:
     void process (float* out, int n) override;
 
 private:
+    static constexpr int kChunk = 64;
+
+    // One chunk's per-sample values, filled by stepChunk.
+    struct Chunk
+    {
+        float phases[kChunk];      // then their sines
+        float levels[kChunk];
+        float clickPhases[kChunk]; // then their sines
+        float clickLevels[kChunk];
+    };
+
     void silence();
+    // Steps the phases and envelopes over up to `length` samples into chunk;
+    // returns the samples that sound (ends set when the note ends inside).
+    int stepChunk (int length, bool& ends);
 
     HarmonicShaper shaper;
     dsp::NoiseClick burst;
@@ -40,6 +54,7 @@ private:
     float clickPhase = 0.0f;
     float velocity = 0.0f;
     uint32_t triggerCounter = 0;
+    Chunk chunk {};
 };
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "machines/instrument/InTine.h"
 
 #include "machines/dsp/Envelope.h"
+#include "machines/dsp/FastMath.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -75,27 +76,33 @@ void InTine::trigger (float velocity)
     active = true;
 }
 
-float InTine::nextSample()
+int InTine::stepChunk (int length, bool& ends)
 {
-    advance (phase0, fundamental / sampleRate);
-    advance (phase1, kBellRatio * fundamental / sampleRate);
-    float x = amp0 * dsp::polySine (static_cast<float> (phase0));
-    if (bellAudible)
-        x += amp1 * dsp::polySine (static_cast<float> (phase1));
-    x += dsp::nextNoise (noise) * ampHammer;
-    amp0 *= decay0;
-    amp1 *= decay1;
-    ampHammer *= decayHammer;
+    for (int i = 0; i < length; ++i)
+    {
+        advance (phase0, fundamental / sampleRate);
+        advance (phase1, kBellRatio * fundamental / sampleRate);
+        chunk.phases0[i] = static_cast<float> (phase0);
+        chunk.phases1[i] = static_cast<float> (phase1);
+        chunk.levels0[i] = amp0;
+        chunk.levels1[i] = amp1;
+        chunk.hammer[i] = dsp::nextNoise (noise) * ampHammer;
+        amp0 *= decay0;
+        amp1 *= decay1;
+        ampHammer *= decayHammer;
 
-    const float j = std::tanh (1.4f * (x + 0.8f * bark * x * x)) / kBarkNorm;
-    dc += (j - dc) * dcStep;
-    const float z = j - dc;
+        tremPhase += tremStep;
+        if (tremPhase >= 1.0f)
+            tremPhase -= 1.0f;
+        chunk.tremPhases[i] = tremPhase;
 
-    tremPhase += tremStep;
-    if (tremPhase >= 1.0f)
-        tremPhase -= 1.0f;
-    const float gain = 1.0f - 0.5f * tremDepth * (dsp::polySine (tremPhase) + 1.0f);
-    return 0.42f * gain * z;
+        if (amp0 < kEndLevel && amp1 < kEndLevel && ampHammer < kEndLevel)
+        {
+            ends = true;
+            return i + 1;
+        }
+    }
+    return length;
 }
 
 void InTine::process (float* out, int n)
@@ -103,10 +110,31 @@ void InTine::process (float* out, int n)
     if (! active)
         return;
 
-    for (int i = 0; i < n; ++i)
+    // In chunks: phases and levels per sample, then the three sines of the
+    // chunk in vectorised passes, then the bark, the DC step and the tremolo.
+    for (int start = 0; start < n; start += kChunk)
     {
-        out[i] += nextSample();
-        if (amp0 < kEndLevel && amp1 < kEndLevel && ampHammer < kEndLevel)
+        bool ends = false;
+        const int count = stepChunk (std::min (kChunk, n - start), ends);
+        dsp::polySines (chunk.phases0, chunk.phases0, count);
+        if (bellAudible)
+            dsp::polySines (chunk.phases1, chunk.phases1, count);
+        dsp::polySines (chunk.tremPhases, chunk.tremPhases, count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            float x = chunk.levels0[i] * chunk.phases0[i];
+            if (bellAudible)
+                x += chunk.levels1[i] * chunk.phases1[i];
+            x += chunk.hammer[i];
+
+            const float j = dsp::fast::tanh (1.4f * (x + 0.8f * bark * x * x)) / kBarkNorm;
+            dc += (j - dc) * dcStep;
+            const float z = j - dc;
+            const float gain = 1.0f - 0.5f * tremDepth * (chunk.tremPhases[i] + 1.0f);
+            out[start + i] += 0.42f * gain * z;
+        }
+        if (ends)
         {
             active = false;
             return;

@@ -19,7 +19,23 @@ public:
 
 private:
     void setRate (double rate);
-    float nextSample();
+    static constexpr int kChunk = 64;
+
+    // One chunk's per-sample values, filled by stepChunk; the phases then
+    // become their sines.
+    struct Chunk
+    {
+        float phases0[kChunk];
+        float phases1[kChunk];
+        float tremPhases[kChunk];
+        float levels0[kChunk];
+        float levels1[kChunk];
+        float hammer[kChunk];
+    };
+
+    // Steps phases and levels over up to `length` samples into chunk; returns
+    // the samples that sound (ends set when the note ends inside).
+    int stepChunk (int length, bool& ends);
 
     double phase0 = 0.0, phase1 = 0.0;
     float fundamental = 200.0f;
@@ -33,5 +49,6 @@ private:
     float dcStep = 0.0f;
     bool bellAudible = true;
     std::uint32_t noise = 0x9E3779B9u;
+    Chunk chunk {};
 };
 } // namespace tarvo

@@ -15,30 +15,13 @@ constexpr float kStartPhases[kOscillators] = { 0.0f, 0.13f, 0.26f, 0.39f, 0.52f,
 constexpr float kMaxIncrement = 0.45f;
 } // namespace
 
-void Cluster::processSplit (float& a, float& b)
-{
-    a = 0.0f;
-    b = 0.0f;
-
-    for (int i = 0; i < kOscillators; ++i)
-    {
-        const float square = dsp::blepSquare (phases[i], increments[i]) * weights[i];
-        (i < kGroupSize ? a : b) += square;
-    }
-
-    a *= gainA;
-    b *= gainB;
-
-    if (ringAmount > 0.0f)
-        b = b * (1.0f + ringAmount * a) * ringGain;
-}
-
 void Cluster::tune (float frequency, float stretch)
 {
     for (int i = 0; i < kOscillators; ++i)
     {
         const float ratio = i < kGroupSize ? kRatios[i] : kRatios[i] * stretch;
         increments[i] = std::min ((float) (frequency * ratio / sampleRate), kMaxIncrement);
+        inverses[i] = dsp::blepInverse (increments[i]);
     }
 }
 

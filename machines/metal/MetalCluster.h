@@ -1,5 +1,7 @@
 #pragma once
 
+#include "machines/dsp/Oscillators.h"
+
 namespace tarvo::metal
 {
 
@@ -13,6 +15,7 @@ struct Cluster
     double sampleRate = 48000.0;
     float phases[kOscillators] = {};
     float increments[kOscillators] = {};
+    float inverses[kOscillators] = {}; // of the increments, set with them
     float weights[kOscillators] = {};
     float gainA = 0.0f;
     float gainB = 0.0f;
@@ -21,7 +24,21 @@ struct Cluster
 
     // Advances the six oscillators one sample: a gets group A's sum, b group
     // B's, ring-modulated by a when the ring amount is above 0.
-    void processSplit (float& a, float& b);
+    void processSplit (float& a, float& b)
+    {
+        a = 0.0f;
+        b = 0.0f;
+        float squares[kOscillators];
+        dsp::blepSquares (phases, increments, inverses, squares);
+        for (int i = 0; i < kOscillators; ++i)
+            (i < kGroupSize ? a : b) += squares[i] * weights[i];
+
+        a *= gainA;
+        b *= gainB;
+
+        if (ringAmount > 0.0f)
+            b = b * (1.0f + ringAmount * a) * ringGain;
+    }
 
     // Sets the increments for base frequency f; group B's ratios are
     // multiplied by the stretch. Each increment is capped at 0.45.

@@ -32,8 +32,11 @@ void Bank::set (float frequency, const float* ratios, float tune, float decay, f
         const float q = std::clamp (kPi * fm * tm / kLn1000, kMinQ, kMaxQ);
 
         modes[m].set (fm, q);
+        a1[m] = modes[m].a1;
+        a2[m] = modes[m].a2;
+        a3[m] = modes[m].a3;
         if (resetStates)
-            modes[m].clear();
+            state1[m] = state2[m] = 0.0f;
 
         // The gain follows the mode's own frequency even where the filter
         // clamps it; a mode at 0 Hz or below cannot ring and stays silent.
@@ -46,9 +49,19 @@ void Bank::set (float frequency, const float* ratios, float tune, float decay, f
 
 float Bank::process (float x)
 {
+    // Svf::tick of every lane at once.
+    float bp[kLanes];
+    for (int m = 0; m < kLanes; ++m)
+    {
+        const float w = x - state2[m];
+        bp[m] = a1[m] * state1[m] + a2[m] * w;
+        const float lp = state2[m] + a2[m] * state1[m] + a3[m] * w;
+        state1[m] = 2.0f * bp[m] - state1[m];
+        state2[m] = 2.0f * lp - state2[m];
+    }
     float sum = 0.0f;
     for (int m = 0; m < kModes; ++m)
-        sum += gains[m] * modes[m].tick (x).bp;
+        sum += gains[m] * bp[m];
     return sum;
 }
 
@@ -61,8 +74,8 @@ void Bank::setSampleRate (double rate)
 
 void Bank::clearStates()
 {
-    for (auto& mode : modes)
-        mode.clear();
+    std::fill (std::begin (state1), std::end (state1), 0.0f);
+    std::fill (std::begin (state2), std::end (state2), 0.0f);
 }
 
 void Bank::clear()

@@ -16,9 +16,15 @@ constexpr float kPlate[kModes] = { 1.0f, 1.41f, 1.732f, 2.236f, 2.646f };
 // rates in its prepare and clears the resonators in its reset.
 struct Bank
 {
+    static constexpr int kLanes = 8; // the modes, padded for vector registers
+
     double sampleRate = 48000.0;
-    dsp::Svf modes[kModes];
+    dsp::Svf modes[kModes]; // the tuning; the states below are the ones that run
     float gains[kModes] = {};
+    // The modes' coefficients and states side by side, so that one sample of
+    // every mode is one vectorised loop; the padding lanes stay at 0.
+    float a1[kLanes] = {}, a2[kLanes] = {}, a3[kLanes] = {};
+    float state1[kLanes] = {}, state2[kLanes] = {};
 
     // Tunes mode m to frequency x (m + 1 + (ratios[m] - m - 1) x tune), with
     // its 60 dB decay shortened by (1 - 0.85 damp)^m; modes 1 and 3 are scaled

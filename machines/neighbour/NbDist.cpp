@@ -1,6 +1,7 @@
 #include "machines/neighbour/NbDist.h"
 
 #include "machines/dsp/Envelope.h"
+#include "machines/dsp/FastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,7 @@ float NbDist::shape (int mode, float u)
         case 2:
         {
             const float v = u + 0.5f;
-            return v >= 0.0f ? std::tanh (v) : 0.6f * std::tanh (v / 0.6f);
+            return v >= 0.0f ? dsp::fast::tanh (v) : 0.6f * dsp::fast::tanh (v / 0.6f);
         }
         case 3:
         {
@@ -51,7 +52,7 @@ float NbDist::shape (int mode, float u)
             return 4.0f * std::abs (t - std::floor (t) - 0.5f) - 1.0f;
         }
         default:
-            return std::tanh (u);
+            return dsp::fast::tanh (u);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "machines/overdrive/DxKick.h"
 
+#include <algorithm>
+
 namespace tarvo
 {
 namespace
@@ -44,9 +46,13 @@ void DxKick::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    constexpr int kChunk = 64;
+    float tones[kChunk];
     for (int i = 0; i < n; ++i)
     {
-        const float y = tone.next (sampleRate);
+        if (i % kChunk == 0)
+            tone.nextRun (sampleRate, tones, std::min (kChunk, n - i));
+        const float y = tones[i % kChunk];
         const float c = click.tick();
         out[i] += (y * tone.amplitudeEnvelope + c * clickLevel * 0.5f) * velocity * 1.25f;
 

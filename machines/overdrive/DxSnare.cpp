@@ -4,6 +4,8 @@
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
+#include <algorithm>
+
 namespace tarvo
 {
 namespace
@@ -57,21 +59,37 @@ void DxSnare::process (float* out, int n)
     if (! active || n < 1)
         return;
 
-    for (int i = 0; i < n; ++i)
+    // In chunks: the phases, then both sines of the chunk vectorised, then
+    // noise, drive and levels per sample.
+    constexpr int kChunk = 64;
+    for (int start = 0; start < n; start += kChunk)
     {
-        dsp::advancePhase (phase1, increment1);
-        dsp::advancePhase (phase2, increment2);
-        const float body = (dsp::polySine (phase1) + dsp::polySine (phase2)) * 0.5f * bodyEnvelope;
-        const float band = filter.tick (dsp::nextNoise (noise)).bp * noiseGain * noiseEnvelope;
-        const float mix = (1.0f - balance) * body + balance * band;
-        out[i] += drive (mix) * velocity * 1.33f;
-        bodyEnvelope *= bodyCoefficient;
-        noiseEnvelope *= noiseCoefficient;
-
-        if (bodyEnvelope < dsp::kEndThreshold && noiseEnvelope < dsp::kEndThreshold)
+        const int count = std::min (kChunk, n - start);
+        float sines1[kChunk], sines2[kChunk];
+        for (int i = 0; i < count; ++i)
         {
-            reset();
-            return;
+            dsp::advancePhase (phase1, increment1);
+            dsp::advancePhase (phase2, increment2);
+            sines1[i] = phase1;
+            sines2[i] = phase2;
+        }
+        dsp::polySines (sines1, sines1, count);
+        dsp::polySines (sines2, sines2, count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const float body = (sines1[i] + sines2[i]) * 0.5f * bodyEnvelope;
+            const float band = filter.tick (dsp::nextNoise (noise)).bp * noiseGain * noiseEnvelope;
+            const float mix = (1.0f - balance) * body + balance * band;
+            out[start + i] += drive (mix) * velocity * 1.33f;
+            bodyEnvelope *= bodyCoefficient;
+            noiseEnvelope *= noiseCoefficient;
+
+            if (bodyEnvelope < dsp::kEndThreshold && noiseEnvelope < dsp::kEndThreshold)
+            {
+                reset();
+                return;
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "machines/overdrive/DxTom.h"
 
+#include <algorithm>
+
 namespace tarvo
 {
 DxTom::DxTom()
@@ -31,9 +33,13 @@ void DxTom::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    constexpr int kChunk = 64;
+    float tones[kChunk];
     for (int i = 0; i < n; ++i)
     {
-        out[i] += tone.next (sampleRate) * velocity * 1.36f * tone.amplitudeEnvelope;
+        if (i % kChunk == 0)
+            tone.nextRun (sampleRate, tones, std::min (kChunk, n - i));
+        out[i] += tones[i % kChunk] * velocity * 1.36f * tone.amplitudeEnvelope;
 
         if (tone.decayed())
         {

@@ -18,14 +18,23 @@ void SweptTone::start (const CatalogueMachine& machine, double sampleRate)
     pitchEnvelope = amplitudeEnvelope = 1.0f;
 }
 
-float SweptTone::next (double sampleRate)
+float SweptTone::stepPhase (double sampleRate)
 {
     const float f = (startFrequency - endFrequency) * pitchEnvelope + endFrequency;
     pitchEnvelope *= pitchCoefficient;
     phase += f / sampleRate;
     if (phase >= 1.0f)
         phase -= std::floor (phase);
-    return drive (dsp::polySine (phase));
+    return phase;
+}
+
+void SweptTone::nextRun (double sampleRate, float* out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = stepPhase (sampleRate);
+    dsp::polySines (out, out, n);
+    for (int i = 0; i < n; ++i)
+        out[i] = drive (out[i]);
 }
 
 bool SweptTone::decayed()

@@ -20,8 +20,12 @@ struct SweptTone
     // Starts a note from the parameters "pitch" "bend" "bendt" "decay" "dist" "hard" (indices 0..5).
     void start (const CatalogueMachine& machine, double sampleRate);
 
-    // The next driven sample; advances the pitch envelope and the phase, not the amplitude.
-    float next (double sampleRate);
+    // The next n driven samples into out; advances the pitch envelope and the
+    // phase, not the amplitude: the phases one by one, then the sines in one
+    // vectorised pass, then the drive.
+    void nextRun (double sampleRate, float* out, int n);
+    // Advances the pitch envelope and the phase; returns the phase.
+    float stepPhase (double sampleRate);
 
     // Advances the amplitude envelope; true once it has fallen below the end threshold.
     bool decayed();

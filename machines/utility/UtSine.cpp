@@ -3,6 +3,7 @@
 #include "machines/dsp/Envelope.h"
 #include "machines/dsp/Oscillators.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo
@@ -48,18 +49,36 @@ void UtSine::process (float* out, int n)
     if (! active || n < 1)
         return;
 
-    for (int i = 0; i < n; ++i)
+    // In chunks: phases and levels per sample, then the sines vectorised.
+    for (int start = 0; start < n; start += kChunk)
     {
-        const float phase = sweep.next (sampleRate);
-        analog::holdThenDecay (holdLeft, amplitudeEnvelope, amplitudeCoefficient);
-
-        out[i] += dsp::polySine (phase) * velocity * 0.55f * amplitudeEnvelope;
-
-        if (holdLeft == 0 && amplitudeEnvelope < dsp::kEndThreshold)
+        bool ends = false;
+        const int count = stepChunk (std::min (kChunk, n - start), ends);
+        float sines[kChunk];
+        dsp::polySines (chunk.phases, sines, count);
+        for (int i = 0; i < count; ++i)
+            out[start + i] += sines[i] * velocity * 0.55f * chunk.levels[i];
+        if (ends)
         {
             silence();
             return;
         }
     }
+}
+
+int UtSine::stepChunk (int length, bool& ends)
+{
+    for (int i = 0; i < length; ++i)
+    {
+        chunk.phases[i] = sweep.next (sampleRate);
+        analog::holdThenDecay (holdLeft, amplitudeEnvelope, amplitudeCoefficient);
+        chunk.levels[i] = amplitudeEnvelope;
+        if (holdLeft == 0 && amplitudeEnvelope < dsp::kEndThreshold)
+        {
+            ends = true;
+            return i + 1;
+        }
+    }
+    return length;
 }
 } // namespace tarvo

@@ -82,14 +82,14 @@ double timeMachine (tarvo::Machine& m, double rate, int seconds)
 }
 } // namespace
 
-std::vector<MachineCost> machineCosts (double hostRate, int seconds)
+std::vector<MachineCost> machineCosts (double hostRate, int seconds, const std::string& idPart)
 {
     const juce::ScopedNoDenormals noDenormals; // as the processor's block runs
     std::vector<MachineCost> costs;
     for (int i = 0; i < tarvo::MachineRegistry::count(); ++i)
     {
         const auto& row = tarvo::MachineRegistry::get (i);
-        if (row.factory == nullptr)
+        if (row.factory == nullptr || std::string (row.id).find (idPart) == std::string::npos)
             continue;
         auto m = row.factory();
         costs.push_back ({ row.id, timeMachine (*m, hostRate * kFactor, seconds) });

@@ -13,6 +13,6 @@ struct MachineCost
     double msPerSecond = 0.0;
 };
 
-// Every catalogue machine with a class, costliest first.
-std::vector<MachineCost> machineCosts (double hostRate, int seconds);
+// Every catalogue machine with a class whose id contains idPart, costliest first.
+std::vector<MachineCost> machineCosts (double hostRate, int seconds, const std::string& idPart = {});
 } // namespace bench

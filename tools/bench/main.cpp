@@ -2,8 +2,9 @@
 // and prints, per kit, the real-time factor, the mean and worst block as a
 // share of the block's duration and a hash of the output (equal hashes: the
 // same sound), then the cost of each machine alone.
-// Usage: tarvo-bench [seconds per kit] [seconds per machine] [kit name part]
-// (with a kit name part, only the kits whose name contains it, and no table).
+// Usage: tarvo-bench [seconds per kit] [seconds per machine] [kit name part] [machine id part]
+// (with a kit name part, only the kits whose name contains it, and no table
+// unless a machine id part asks for the machines whose id contains it).
 #include "BenchCases.h"
 #include "ExportFigure.h"
 #include "KitRun.h"
@@ -57,12 +58,13 @@ int main (int argc, char** argv)
         hash = bench::hashSamples (hash, reinterpret_cast<const float*> (&f.hash), 2);
     }
     std::printf ("output hash: %016llx\n\n", (unsigned long long) hash);
-    if (! only.empty())
+    if (! only.empty() && argc <= 4)
         return 0;
     bench::printExportFigure();
 
+    const std::string machines = argc > 4 ? argv[4] : "";
     std::printf ("machine cost at 192000 Hz, retriggered every sixteenth (CPU ms per second of audio)\n");
-    for (const auto& c : bench::machineCosts (48000.0, machineSeconds))
+    for (const auto& c : bench::machineCosts (48000.0, machineSeconds, machines))
         std::printf ("  %-10s %7.2f\n", c.id.c_str(), c.msPerSecond);
     return 0;
 }

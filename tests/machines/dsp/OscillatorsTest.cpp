@@ -13,14 +13,48 @@ TEST (PolySine, MatchesTheSineEverywhere)
     for (int i = -20000; i <= 20000; ++i)
     {
         const float p = static_cast<float> (i) / 7919.0f;
-        worst = std::max (worst, std::abs (polySine (p) - static_cast<float> (std::sin (kTwoPi * p))));
+        const float exact = static_cast<float> (std::sin (kTwoPi * p));
+        worst = std::max ({ worst, std::abs (polySine (p) - exact), std::abs (polySineSeries (p) - exact) });
     }
     EXPECT_LT (worst, 2e-6f);
+    // Far phases (a deep modulation) lose no accuracy: the whole turns come off exactly.
+    for (float p : { 1000.3f, -1000.3f, 65536.125f, -4194303.75f })
+    {
+        EXPECT_NEAR (polySine (p), std::sin (kTwoPi * static_cast<double> (p)), 2e-6) << p;
+        EXPECT_NEAR (polySineSeries (p), std::sin (kTwoPi * static_cast<double> (p)), 2e-6) << p;
+    }
     EXPECT_EQ (polySine (0.0f), 0.0f);
     EXPECT_FLOAT_EQ (polySine (0.25f), 1.0f);
     EXPECT_FLOAT_EQ (polySine (0.75f), -1.0f);
     EXPECT_FLOAT_EQ (polySine (-0.25f), -1.0f);
     EXPECT_NEAR (polySine (0.5f), 0.0f, 1e-7f);
+}
+
+// The bank form follows the single square to rounding, at every increment
+// the banks use (up to 0.45) and at a standing oscillator (0).
+TEST (PolyBlep, BankFollowsTheSingleSquare)
+{
+    const float increments[6] = { 0.0f, 0.001f, 0.0123f, 0.1f, 0.3f, 0.45f };
+    float inverses[6];
+    float bankPhases[6], phases[6];
+    for (int k = 0; k < 6; ++k)
+    {
+        inverses[k] = blepInverse (increments[k]);
+        bankPhases[k] = phases[k] = 0.11f * static_cast<float> (k);
+    }
+    float worst = 0.0f;
+    for (int i = 0; i < 20000; ++i)
+    {
+        float out[6];
+        blepSquares (bankPhases, increments, inverses, out);
+        for (int k = 0; k < 6; ++k)
+        {
+            worst = std::max (worst, std::abs (out[k] - blepSquare (phases[k], increments[k])));
+            ASSERT_EQ (bankPhases[k], phases[k]);
+        }
+    }
+    EXPECT_LT (worst, 1e-5f);
+    EXPECT_EQ (blepInverse (0.0f), 0.0f);
 }
 
 TEST (PolyBlep, CorrectionShape)

@@ -75,8 +75,9 @@ TEST (MetalCluster, StartPhasesAndGroupSums)
             (i < 3 ? a : b) += dsp::blepSquare (phases[i], c.increments[i]) * weights[i];
         float gotA, gotB;
         c.processSplit (gotA, gotB);
-        ASSERT_FLOAT_EQ (gotA, a * 0.7f) << n;
-        ASSERT_FLOAT_EQ (gotB, b * 0.3f) << n;
+        // The bank rounds its edge corrections differently: equal to 1e-6.
+        ASSERT_NEAR (gotA, a * 0.7f, 1e-6f) << n;
+        ASSERT_NEAR (gotB, b * 0.3f, 1e-6f) << n;
     }
 }
 

@@ -181,8 +181,8 @@ TEST (ModalBank, RetuningKeepsStatesUnlessAskedToClear)
     bank.set (450.0f, tarvo::modal::kMembrane, 1.0f, 1.0f, 0.0f, 1.0f, true);
     for (int m = 0; m < kModes; ++m)
     {
-        EXPECT_EQ (bank.modes[m].ic1, 0.0f);
-        EXPECT_EQ (bank.modes[m].ic2, 0.0f);
+        EXPECT_EQ (bank.state1[m], 0.0f);
+        EXPECT_EQ (bank.state2[m], 0.0f);
     }
     EXPECT_EQ (bank.process (0.0f), 0.0f);
 }
