@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 namespace tarvo
 {
@@ -44,6 +45,8 @@ public:
     void markMissing (int track, const juce::File& file);
     juce::File file (int track) const;
     SampleRef sample (int track) const;
+    // The track's file and sample, read together.
+    std::pair<juce::File, SampleRef> fileAndSample (int track) const;
     // True when the track holds this file with its sample present.
     bool holdsLoaded (int track, const juce::File& file) const;
     bool readsSample (int track) const;

@@ -21,7 +21,12 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
 bool isFavouritePreset (const juce::File& file)
 {
     const auto root = readXmlFile (file);
-    const auto* mapping = root != nullptr ? root->getChildByName ("mapping") : nullptr;
+    return root != nullptr && isFavouritePreset (*root);
+}
+
+bool isFavouritePreset (const juce::XmlElement& preset)
+{
+    const auto* mapping = preset.getChildByName ("mapping");
     return mapping != nullptr && mapping->getIntAttribute ("favori") != 0;
 }
 } // namespace tarvo
