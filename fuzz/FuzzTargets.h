@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class TarvoAudioProcessor;
+
 namespace tarvo::fuzz
 {
 // Imports the bytes as a preset pack into a scratch preset folder; aborts when a written
@@ -16,4 +18,9 @@ void readSampleBytes (const std::uint8_t* data, std::size_t size);
 // Reads the bytes as "MidiLearn.xml", a MIDI profile and "Shortcuts.xml"; aborts when a
 // value comes back out of range or a set-up written back reads differently.
 void readMidiFileBytes (const std::uint8_t* data, std::size_t size);
+
+// Loads the bytes as a sound file onto a track of the processor; aborts when the user's
+// clipboard is not given back, a track value leaves 0..1, a refusal changed the track, or
+// the loaded sound does not save and load back whole.
+void loadSoundBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size);
 } // namespace tarvo::fuzz
