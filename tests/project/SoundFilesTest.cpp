@@ -297,3 +297,13 @@ TEST_F (SoundFilesTest, AListedSoundIsSavedUnderAFreeNumberedName)
     EXPECT_EQ (sounds.load (entry, 5), juce::String ("AN-BD LOADED ON TRACK 6  (28 SETTINGS)"));
     EXPECT_EQ (sounds.load (mine, 6), juce::String ("AN-BD LOADED ON TRACK 7  (28 SETTINGS)"));
 }
+
+TEST_F (SoundFilesTest, AWriteThatFailsGivesAnEmptyPathAndLeavesWhatWasThere)
+{
+    const auto busy = sounds.directory().getChildFile ("Busy.tvsound");
+    ASSERT_TRUE (busy.getChildFile ("inside").createDirectory());
+    EXPECT_EQ (sounds.save (0, "Busy"), juce::String());
+    EXPECT_TRUE (busy.getChildFile ("inside").isDirectory());
+    // No temporary file is left beside it.
+    EXPECT_EQ (sounds.directory().getNumberOfChildFiles (juce::File::findFiles, "*"), 0);
+}
