@@ -75,7 +75,7 @@ std::vector<SoundEntry> SoundLists::presetSounds (juce::StringArray* skipped) co
         }
         StateSanitiser::sanitiseNumbers (*state);
         StateSanitiser::completeMachineParams (*state);
-        addPresetSounds (preset, *state, isFavouritePreset (*state) ? favourites : others);
+        addPresetSounds (preset, *state, isFavouritePreset (preset) ? favourites : others);
     }
     favourites.insert (favourites.end(), std::make_move_iterator (others.begin()), std::make_move_iterator (others.end()));
     return favourites;

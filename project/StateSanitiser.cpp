@@ -119,13 +119,15 @@ void completeTrack (juce::XmlElement& root, const ParamIndex& index, int track)
     }
 }
 
-// How deep the elements of an XML text nest, stopping once past `limit`.
-// Quotes, comments and CDATA are skipped; what the parser would refuse can
-// only make the count larger.
+// How deep the elements of an XML text nest, stopping once past `limit`, and
+// whether a processing instruction ("<?...?>") stands inside an element: the
+// framework's parser loops forever on one followed by text. Quotes, comments
+// and CDATA are skipped; what the parser would refuse can only make the count larger.
 struct NestingScan
 {
     juce::String::CharPointerType p;
     int depth = 0, deepest = 0;
+    bool instructionInside = false;
 
     bool startsWith (const char* s) const { return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (s), (int) std::strlen (s)) == 0; }
 
@@ -158,10 +160,12 @@ struct NestingScan
 
     int run (int limit)
     {
-        while (! p.isEmpty() && deepest <= limit)
+        while (! p.isEmpty() && deepest <= limit && ! instructionInside)
         {
             if (*p != '<')
                 ++p;
+            else if (startsWith ("<?") && depth > 0)
+                instructionInside = true;
             else if (startsWith ("<!--"))
                 skipPast ("-->");
             else if (startsWith ("<![CDATA["))
@@ -180,9 +184,11 @@ struct NestingScan
     }
 };
 
-int nesting (const juce::String& text, int limit)
+// True when the parser may be given the text.
+bool parserSafe (const juce::String& text, int maxDepth)
 {
-    return NestingScan { text.getCharPointer() }.run (limit);
+    NestingScan scan { text.getCharPointer() };
+    return scan.run (maxDepth) <= maxDepth && ! scan.instructionInside;
 }
 } // namespace
 
@@ -222,7 +228,7 @@ void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids)
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth)
 {
-    if (nesting (text, maxDepth) > maxDepth)
+    if (! parserSafe (text, maxDepth))
         return nullptr;
     return juce::XmlDocument::parse (text);
 }

@@ -21,12 +21,7 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
 bool isFavouritePreset (const juce::File& file)
 {
     const auto root = readXmlFile (file);
-    return root != nullptr && isFavouritePreset (*root);
-}
-
-bool isFavouritePreset (const juce::XmlElement& preset)
-{
-    const auto* mapping = preset.getChildByName ("mapping");
+    const auto* mapping = root != nullptr ? root->getChildByName ("mapping") : nullptr;
     return mapping != nullptr && mapping->getIntAttribute ("favori") != 0;
 }
 } // namespace tarvo

@@ -14,6 +14,4 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file,
 // Whether a preset file carries the favourite mark: its "mapping" child has a
 // non-zero integer "favori". False when the file does not parse.
 bool isFavouritePreset (const juce::File& file);
-// The same mark on a preset document already read.
-bool isFavouritePreset (const juce::XmlElement& preset);
 } // namespace tarvo
