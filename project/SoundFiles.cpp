@@ -8,6 +8,8 @@
 #include "project/StateSanitiser.h"
 #include "project/XmlFiles.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace tarvo
