@@ -119,15 +119,13 @@ void completeTrack (juce::XmlElement& root, const ParamIndex& index, int track)
     }
 }
 
-// How deep the elements of an XML text nest, stopping once past `limit`, and
-// whether a processing instruction ("<?...?>") stands inside an element: the
-// framework's parser loops forever on one followed by text. Quotes, comments
-// and CDATA are skipped; what the parser would refuse can only make the count larger.
+// How deep the elements of an XML text nest, stopping once past `limit`.
+// Quotes, comments and CDATA are skipped; what the parser would refuse can
+// only make the count larger.
 struct NestingScan
 {
     juce::String::CharPointerType p;
     int depth = 0, deepest = 0;
-    bool instructionInside = false;
 
     bool startsWith (const char* s) const { return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (s), (int) std::strlen (s)) == 0; }
 
@@ -160,12 +158,10 @@ struct NestingScan
 
     int run (int limit)
     {
-        while (! p.isEmpty() && deepest <= limit && ! instructionInside)
+        while (! p.isEmpty() && deepest <= limit)
         {
             if (*p != '<')
                 ++p;
-            else if (startsWith ("<?") && depth > 0)
-                instructionInside = true;
             else if (startsWith ("<!--"))
                 skipPast ("-->");
             else if (startsWith ("<![CDATA["))
@@ -184,11 +180,22 @@ struct NestingScan
     }
 };
 
-// True when the parser may be given the text.
-bool parserSafe (const juce::String& text, int maxDepth)
+int nesting (const juce::String& text, int limit)
 {
-    NestingScan scan { text.getCharPointer() };
-    return scan.run (maxDepth) <= maxDepth && ! scan.instructionInside;
+    return NestingScan { text.getCharPointer() }.run (limit);
+}
+
+// True when "<?" stands anywhere but at the start. The framework's parser loops forever
+// on a processing instruction followed by text inside an element, and where one stands
+// depends on how it reads malformed tags; documents carry a declaration at most.
+bool instructionAfterStart (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (p.isWhitespace() || *p == 0xfeff)
+        ++p;
+    if (*p == '<' && p[1] == '?')
+        p += 2;
+    return p.indexOf (juce::CharPointer_ASCII ("<?")) >= 0;
 }
 } // namespace
 
@@ -228,7 +235,7 @@ void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids)
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth)
 {
-    if (! parserSafe (text, maxDepth))
+    if (nesting (text, maxDepth) > maxDepth || instructionAfterStart (text))
         return nullptr;
     return juce::XmlDocument::parse (text);
 }
