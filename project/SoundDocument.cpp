@@ -14,6 +14,9 @@ constexpr float kChainTolerance = 0.001f;
 
 juce::String machineKey (int k) { return "p" + juce::String (k + 1); }
 
+// A stored number that reads as not finite counts as 0 (the framework reads "nanx" as one).
+float finiteOrZero (double v) { return std::isfinite (v) ? (float) v : 0.0f; }
+
 bool validMachine (int machine) { return machine >= 0 && machine < MachineRegistry::count() && ! MachineRegistry::isReserved (machine); }
 
 // The "PARAM" values of one track of a state document, by key without the track prefix;
@@ -26,7 +29,7 @@ public:
     {
         for (const auto* e : state.getChildWithTagNameIterator ("PARAM"))
             if (const auto id = e->getStringAttribute ("id"); id.startsWith (prefix))
-                stored.emplace (id.substring (prefix.length()), e->getDoubleAttribute ("value", 0.0));
+                stored.emplace (id.substring (prefix.length()), finiteOrZero (e->getDoubleAttribute ("value", 0.0)));
     }
 
     double raw (const juce::String& key) const
@@ -127,7 +130,7 @@ int readParams (const juce::XmlElement& element, Sound& sound)
     for (const auto* param : element.getChildWithTagNameIterator ("param"))
         if (const auto found = targets.find (param->getStringAttribute ("id")); found != targets.end())
         {
-            *found->second = (float) param->getDoubleAttribute ("v", 0.0);
+            *found->second = finiteOrZero (param->getDoubleAttribute ("v", 0.0));
             ++matched;
         }
     return matched;

@@ -5,7 +5,6 @@
 #include "project/SampleReader.h"
 #include "project/SamplePaths.h"
 #include "project/SoundDocument.h"
-#include "project/StateSanitiser.h"
 #include "project/XmlFiles.h"
 
 #include <algorithm>
@@ -118,12 +117,10 @@ juce::String SoundFiles::load (const SoundEntry& entry, int track, bool* loaded)
     return entry.sound != nullptr ? loadXml (*entry.sound, track, loaded) : load (entry.file, track, loaded);
 }
 
-juce::String SoundFiles::loadXml (const juce::XmlElement& stored, int track, bool* loaded)
+juce::String SoundFiles::loadXml (const juce::XmlElement& sound, int track, bool* loaded)
 {
     if (! validTrack (track))
         return fail (loaded, "INVALID TRACK");
-    juce::XmlElement sound (stored);
-    StateSanitiser::sanitiseNumbers (sound);
     const int version = sound.getIntAttribute ("version", 0);
     if (version != SoundDocument::kVersion)
         return fail (loaded, "SOUND FILE VERSION " + juce::String (version) + " -- NOT READABLE");

@@ -247,8 +247,10 @@ TEST_F (SoundFilesTest, BadFilesAreRefusedInWordsAndChangeNothing)
 TEST_F (SoundFilesTest, ValuesThatAreNotFiniteOrOutOfRangeLandInRange)
 {
     const auto file = soundFile ("odd.tvsound", soundText ("fm_kick", "<param id=\"p1\" v=\"nan\"/><param id=\"p2\" v=\"7\"/>"
-                                                                       "<param id=\"cutoff\" v=\"-inf\"/><param id=\"res\" v=\"-2\"/>"));
-    EXPECT_EQ (sounds.load (file, 0), juce::String ("FM-BD LOADED ON TRACK 1  (4 SETTINGS)"));
+                                                                       "<param id=\"cutoff\" v=\"-inf\"/><param id=\"res\" v=\"-2\"/>"
+                                                                       "<param id=\"p3\" v=\"nanz\"/>"));
+    EXPECT_EQ (sounds.load (file, 0), juce::String ("FM-BD LOADED ON TRACK 1  (5 SETTINGS)"));
+    EXPECT_FLOAT_EQ (value (ParamIds::machineParam (0, 2)), 0.0f);
     EXPECT_FLOAT_EQ (value (ParamIds::machineParam (0, 0)), 0.0f);
     EXPECT_FLOAT_EQ (value (ParamIds::machineParam (0, 1)), 1.0f);
     EXPECT_FLOAT_EQ (value (ParamIds::cutoff (0)), 0.0f);
