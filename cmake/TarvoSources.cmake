@@ -25,6 +25,7 @@ juce_add_binary_data(TarvoResources
   NAMESPACE TarvoResources
   HEADER_NAME TarvoResources.h
   SOURCES /usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Bold.ttf)
+include(${CMAKE_CURRENT_LIST_DIR}/PanelImages.cmake)
 
 file(GLOB_RECURSE TARVO_SYSTEM_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/machines/*.cpp
@@ -47,6 +48,7 @@ target_compile_definitions(TARVO PUBLIC
 target_link_libraries(TARVO
   PRIVATE
     TarvoResources
+    TarvoPanels
     juce::juce_audio_utils
     juce::juce_audio_processors
     juce::juce_audio_formats

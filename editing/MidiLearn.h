@@ -98,6 +98,12 @@ public:
     bool loadFile();
     // Writes "MidiLearn.xml" when its text changed (never a fresh set-up into a missing file).
     void saveFileIfChanged();
+    // Off: neither "MidiLearn.xml" nor "Shortcuts.xml" is ever written (a private instance).
+    void setFileWrites (bool on) noexcept
+    {
+        fileWrites = on;
+        keys.setFileWrites (on);
+    }
     // Applies a profile's set-up; the caller holds the state lock.
     void applyProfile (const MidiSetup& profile);
     juce::String profileName() const;
@@ -155,6 +161,7 @@ private:
     Shortcuts keys;
     std::array<std::atomic<int>, kTracks> padKeys {};
     std::atomic<bool> learnModeOn { false };
+    bool fileWrites = true;
     mutable std::mutex profileLock;
     juce::String profile;
     juce::String textDefault, textLast; // under the state lock

@@ -148,7 +148,7 @@ void MidiLearn::applyLearnFile (const MidiSetup& s)
 
 void MidiLearn::saveFileIfChanged()
 {
-    if (! kGlobalFiles)
+    if (! kGlobalFiles || ! fileWrites)
         return;
     const auto text = fileText();
     if (text == textLast)

@@ -150,7 +150,7 @@ bool Shortcuts::load()
 
 void Shortcuts::save() const
 {
-    if (! kGlobalFiles)
+    if (! kGlobalFiles || ! fileWrites)
         return;
     const auto f = file();
     f.getParentDirectory().createDirectory();

@@ -42,6 +42,8 @@ public:
     // Reads "Shortcuts.xml" when it exists and parses; true when read.
     bool load();
     void save() const;
+    // Off: save() writes nothing (a private instance).
+    void setFileWrites (bool on) noexcept { fileWrites = on; }
 
 private:
     bool isReserved (int code) const;
@@ -51,6 +53,7 @@ private:
     std::function<bool (int)> isPadKey;
     mutable std::mutex lock;
     Map keys;
+    bool fileWrites = true;
     juce::String learnCommand, learnLabel;
 };
 } // namespace tarvo

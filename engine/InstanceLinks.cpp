@@ -54,7 +54,7 @@ void InstanceLinks::prepare (double sampleRate, int blockSize)
 
 void InstanceLinks::applySwitch()
 {
-    if (! linkOn.load())
+    if (! linkOn.load() || isolated)
     {
         link.reset();
         return;
@@ -193,7 +193,7 @@ void InstanceLinks::sendTempoIfChanged()
 
 bool InstanceLinks::abletonAvailable() const
 {
-    return linkOverride || wrapper == juce::AudioProcessor::wrapperType_Standalone;
+    return ! isolated && (linkOverride || wrapper == juce::AudioProcessor::wrapperType_Standalone);
 }
 
 void InstanceLinks::setAbletonLink (bool on)

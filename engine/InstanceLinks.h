@@ -56,6 +56,8 @@ public:
     bool running() const;
     // Deletes the link (its thread stops, its port file goes) and frees the standalone slots.
     void close();
+    // For a private instance: neither link ever opens, whatever the stored switches say.
+    void isolate() noexcept { isolated = true; }
     PatternLink* patternLink() noexcept { return link.get(); }
     // Inside a plug-in host (not the standalone wrapper), start and stop are neither sent nor obeyed.
     bool isHosted() const;
@@ -117,6 +119,7 @@ private:
     const juce::AudioProcessor::WrapperType wrapper;
     std::unique_ptr<PatternLink> link;
     std::atomic<bool> linkOn { false };
+    bool isolated = false;
     int hostedOverride = -1;
     bool applyingReceived = false;
     float linkTempoSent = -1.0f;

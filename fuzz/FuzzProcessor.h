@@ -4,8 +4,8 @@
 
 namespace tarvo::fuzz
 {
-// One processor for a fuzzer's whole run. Both are left to the process's end: the
-// framework's shutdown list is itself a static, destroyed before a static
+// One processor for a whole fuzz run. Both it and the framework are left to the process's
+// end: the framework's shutdown list is itself a static, destroyed before a static
 // initialiser here would run its shutdown.
 inline TarvoAudioProcessor& runProcessor()
 {

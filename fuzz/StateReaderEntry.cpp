@@ -19,15 +19,15 @@ juce::MemoryBlock packText (const std::uint8_t* data, std::size_t size)
     return out.getMemoryBlock();
 }
 
-bool wholeDocument (const juce::MemoryBlock& saved)
+} // namespace
+
+bool isWholeDocument (const juce::XmlElement* xml)
 {
-    const auto xml = StateDocument::unpack (saved.getData(), (int) saved.getSize());
     if (xml == nullptr || ! xml->hasTagName ("TARVO") || xml->getChildByName ("mapping") == nullptr)
         return false;
     const auto* patterns = xml->getChildByName ("patterns");
     return patterns != nullptr && patterns->getNumChildElements() >= PatternBank::kPatterns;
 }
-} // namespace
 
 bool feedStateReader (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
 {
@@ -39,6 +39,6 @@ bool feedStateReader (TarvoAudioProcessor& processor, const std::uint8_t* data, 
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
     processor.getUndo().tick();
-    return wholeDocument (saved);
+    return isWholeDocument (StateDocument::unpack (saved.getData(), (int) saved.getSize()).get());
 }
 } // namespace tarvo::fuzz

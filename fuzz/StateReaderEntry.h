@@ -3,6 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace juce
+{
+class XmlElement;
+}
+
 class TarvoAudioProcessor;
 
 namespace tarvo::fuzz
@@ -11,4 +16,7 @@ namespace tarvo::fuzz
 // document text packed the way a host stores it; then saves the state again.
 // True when the state saved afterwards reads back as a whole document.
 bool feedStateReader (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size);
+
+// Whether a saved state is a whole document: root "TARVO" with a mapping and every pattern.
+bool isWholeDocument (const juce::XmlElement* xml);
 } // namespace tarvo::fuzz

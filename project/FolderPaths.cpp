@@ -22,8 +22,36 @@ juce::StringArray readLines (const juce::File& file)
     return lines;
 }
 
+// The framework's replaceWithText renames its temporary file even when writing it
+// failed, so a full disk would leave a cut file; here the rename waits for a clean write.
 bool writeCrlfText (const juce::File& file, const juce::String& text)
 {
-    return file.replaceWithText (text, false, false, "\r\n");
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk() || ! out.writeText (text, false, false, "\r\n"))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+bool copyFileAtomically (const juce::File& source, const juce::File& target)
+{
+    if (! source.existsAsFile())
+        return false;
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileInputStream in (source);
+        juce::FileOutputStream out (temporary.getFile());
+        if (! in.openedOk() || ! out.openedOk() || out.writeFromInputStream (in, -1) != source.getSize())
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace tarvo

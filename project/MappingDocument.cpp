@@ -103,7 +103,7 @@ void MappingDocument::writeSwitches (juce::ValueTree& mapping)
     auto& presets = parts.presets;
     mapping.setProperty ("padbase", parts.midi.padBase.load(), nullptr);
     mapping.setProperty ("reloadnote", parts.midi.reloadNote.load(), nullptr);
-    mapping.setProperty ("reloadkey", presets.reloadKeyCode(), nullptr);
+    mapping.setProperty ("reloadkey", parts.midiLearn.reloadKey.load(), nullptr);
     mapping.setProperty ("reloadquoi", (int) presets.reloadPart(), nullptr);
     mapping.setProperty ("favori", presets.favouriteOn() ? 1 : 0, nullptr);
     if (presets.currentPreset() != juce::File())
@@ -139,9 +139,9 @@ void MappingDocument::readSwitches (const juce::ValueTree& mapping)
     parts.live.fxOn.store (flagProperty (mapping, "fx", false));
     parts.midi.padBase.store (optionalProperty (mapping, "padbase", MidiInput::kPadBaseTop));
     parts.midi.reloadNote.store (optionalProperty (mapping, "reloadnote", 127));
-    parts.presets.restoreReload (clampedProperty (mapping, "reloadkey", 0, 0, 65535),
-                                 (PresetPart) clampedProperty (mapping, "reloadquoi", 0, 0, 2));
-    parts.presets.restoreFavourite (flagProperty (mapping, "favori", false));
+    parts.midiLearn.reloadKey.store (clampedProperty (mapping, "reloadkey", 0, 0, 65535));
+    parts.presets.setReloadPart ((PresetPart) clampedProperty (mapping, "reloadquoi", 0, 0, 2));
+    parts.presets.setFavourite (flagProperty (mapping, "favori", false));
     parts.presets.restoreCurrent (mapping.getProperty ("preset").toString());
 }
 

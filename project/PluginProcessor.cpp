@@ -30,8 +30,9 @@ juce::AudioProcessor::BusesProperties TarvoAudioProcessor::busesTarvo()
     return buses;
 }
 
-TarvoAudioProcessor::TarvoAudioProcessor()
+TarvoAudioProcessor::TarvoAudioProcessor (Instance instance)
     : juce::AudioProcessor (busesTarvo()),
+      offline (instance == Instance::offline),
       parameterTree (*this, nullptr, "TARVO", tarvo::createParameterLayout (requestedMachines))
 {
     // A processor made in-process for the standalone wrapper (setTypeOfNextNewPlugin)
@@ -42,17 +43,25 @@ TarvoAudioProcessor::TarvoAudioProcessor()
 
     bindTracks();
     wireHooks();
+    if (offline)
+    {
+        links.isolate();
+        worker.setAutoService (false);
+        midiLearn.setFileWrites (false);
+        takes.setSaveTakes (false);
+    }
     midiLearn.start();
     state.writeMapping();
     state.writePatterns();
     sampleDocument.writeSamples();
     sampleDocument.writeBank();
     undo.start();
-    startTimer (kTickMs);
+    if (! offline)
+        startTimer (kTickMs);
     midiLearn.loadShortcuts();
 
     static std::atomic<bool> factoryPresetsInstalled { false };
-    if (kInstallFactoryPresetsAtStart && ! factoryPresetsInstalled.exchange (true))
+    if (kInstallFactoryPresetsAtStart && ! offline && ! factoryPresetsInstalled.exchange (true))
         presets.installFactoryPresets (presets.factoryFolder());
 }
 
@@ -98,6 +107,7 @@ void TarvoAudioProcessor::wireHooks()
     };
     samples.trackFilesChanged = [this] { sampleDocument.writeSamples(); };
     samples.bankFilesChanged = [this] { sampleDocument.writeBank(); };
+    presetSaving.writeSamples = [this] { sampleDocument.writeSamples(); };
     sampleDocument.report = [this] (const juce::String& message) { status.post (message); };
     state.writeSampleElements = [this] {
         sampleDocument.writeSamples();
@@ -236,7 +246,7 @@ void TarvoAudioProcessor::messageThreadWork()
     if (midiInput.mappingDirty.exchange (false))
         state.writeMapping();
     if (midiInput.reloadRequests.exchange (0) > 0)
-        presets.reloadCurrent();
+        presetLoading.reloadCurrent();
 }
 
 // Finished takes go onto their tracks; a track that cannot play a sample gets the player.

@@ -28,6 +28,8 @@
 #include "engine/TakeRecorder.h"
 #include "machines/ParamLayoutHost.h"
 #include "project/PresetLibrary.h"
+#include "project/PresetLoading.h"
+#include "project/PresetSaving.h"
 #include "project/SampleDocument.h"
 #include "project/SoundFiles.h"
 #include "project/SoundLists.h"
@@ -48,8 +50,16 @@ public:
     // The one program hosts list.
     static constexpr const char* kProgramName = "Default";
 
-    TarvoAudioProcessor();
+    // A private instance (the offline export) leaves the world alone: no instance
+    // link or Ableton Link, no file written ("MidiLearn.xml", "Shortcuts.xml",
+    // takes), no factory install, and no 25 ms timer (its owner drives it), so it
+    // may be built on another thread while the message thread runs no timer.
+    enum class Instance { live, offline };
+
+    explicit TarvoAudioProcessor (Instance instance = Instance::live);
     ~TarvoAudioProcessor() override;
+
+    bool isOffline() const noexcept { return offline; }
 
     static BusesProperties busesTarvo();
 
@@ -123,6 +133,8 @@ public:
     tarvo::SoundFiles& getSounds() noexcept { return sounds; }
     tarvo::SoundLists& getSoundLists() noexcept { return soundLists; }
     tarvo::PresetLibrary& getPresets() noexcept { return presets; }
+    tarvo::PresetSaving& getPresetSaving() noexcept { return presetSaving; }
+    tarvo::PresetLoading& getPresetLoading() noexcept { return presetLoading; }
     tarvo::StatusLine& getStatus() noexcept { return status; }
 
 private:
@@ -131,6 +143,7 @@ private:
     void wireHooks();
     void deliverTakes();
 
+    const bool offline;
     // In construction order.
     tarvo::RequestedMachines requestedMachines {};
     juce::AudioProcessorValueTreeState parameterTree;
@@ -169,6 +182,8 @@ private:
                                [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::SoundLists soundLists { parameterTree, presets, sounds };
     tarvo::StatusLine status;
+    tarvo::PresetSaving presetSaving { { presets, state, samples, undo, takes } };
+    tarvo::PresetLoading presetLoading { { parameterTree, presets, presetSaving, state, undo, bank, song, links, kit, midiInput, midiLearn } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoAudioProcessor)
 };

@@ -51,11 +51,9 @@ void PresetLibrary::renameInOrder (const juce::File& oldFile, const juce::File& 
     renamePresetInOrder (folder(), oldFile, newFile);
 }
 
-void PresetLibrary::loadLastOnce()
+juce::File PresetLibrary::lastPresetFile()
 {
-    if (lastPresetLoaded)
-        return;
-    lastPresetLoaded = true; // loading a preset is not available yet
+    return folder().getChildFile (".dernier");
 }
 
 void PresetLibrary::restoreCurrent (const juce::String& name)
@@ -65,11 +63,5 @@ void PresetLibrary::restoreCurrent (const juce::String& name)
     // A name with a path in it would reach outside the preset folder.
     const bool inFolder = name.isNotEmpty() && file.getParentDirectory() == presets;
     current = inFolder && file.existsAsFile() ? file : juce::File();
-}
-
-bool PresetLibrary::reloadCurrent()
-{
-    ++reloadCount;
-    return false;
 }
 } // namespace tarvo

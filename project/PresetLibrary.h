@@ -11,8 +11,8 @@ namespace tarvo
 enum class PresetPart : int { whole, kit, patterns };
 
 // The preset library on disk: the preset and sample folders, the factory install, the
-// import of presets and packs, and the preset list in display order. Loading a preset is
-// not available yet. Message thread; the folder functions from any thread.
+// import of presets and packs, the preset list in display order, the current preset and
+// the mapping's preset values. Message thread; the folder functions from any thread.
 class PresetLibrary
 {
 public:
@@ -38,35 +38,28 @@ public:
     bool movePreset (const juce::File& preset, int direction);
     static void renameInOrder (const juce::File& oldFile, const juce::File& newFile);
 
-    // The last preset, once, when the standalone editor first opens.
-    void loadLastOnce();
-    bool reloadCurrent();
-    // How many reloads were asked for.
-    int reloads() const noexcept { return reloadCount; }
+    // Whether ".dernier" is written and read.
+    static constexpr bool kRememberLastPreset = true;
+    // ".dernier" in the preset folder: the path of the preset last saved or loaded whole.
+    static juce::File lastPresetFile();
 
+    // The current preset file; empty when there is none.
     const juce::File& currentPreset() const noexcept { return current; }
+    void setCurrentPreset (const juce::File& f) { current = f; }
 
     // What the state's mapping stores of the library.
     bool favouriteOn() const noexcept { return favourite; }
-    int reloadKeyCode() const noexcept { return reloadKey; }
+    void setFavourite (bool on) noexcept { favourite = on; }
     PresetPart reloadPart() const noexcept { return reloadScope; }
+    void setReloadPart (PresetPart part) noexcept { reloadScope = part; }
     // The current preset named by a stored state: that preset in the preset
     // folder when it exists there as a file, else none.
     void restoreCurrent (const juce::String& name);
-    void restoreFavourite (bool on) noexcept { favourite = on; }
-    void restoreReload (int key, PresetPart part) noexcept
-    {
-        reloadKey = key;
-        reloadScope = part;
-    }
 
 private:
     juce::File factory;
     juce::File current;
-    bool lastPresetLoaded = false;
     bool favourite = false;
-    int reloadKeptPattern = -1;
-    int reloadKey = 0, reloadCount = 0;
     PresetPart reloadScope = PresetPart::whole;
 };
 } // namespace tarvo

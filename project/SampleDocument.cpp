@@ -40,6 +40,21 @@ void writeSamplesElement (juce::ValueTree root, const std::array<juce::File, Tra
     }
 }
 
+int retargetSamplesElement (juce::ValueTree root, const std::map<juce::String, juce::File>& moved,
+                            const juce::File& sampleFolder)
+{
+    auto element = root.getChildWithName (kSamples);
+    int changed = 0;
+    for (int i = 0; element.isValid() && i < TrackSamples::kTracks; ++i)
+        if (const auto found = moved.find (element.getProperty (fileKey (i)).toString()); found != moved.end())
+        {
+            element.setProperty (fileKey (i), found->second.getFullPathName(), nullptr);
+            writeRelative (element, i, found->second, sampleFolder);
+            ++changed;
+        }
+    return changed;
+}
+
 void writeBankElement (juce::ValueTree root, const std::array<juce::File, TrackSamples::kBankSlots>& files,
                        const juce::File& sampleFolder)
 {

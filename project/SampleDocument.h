@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -25,6 +26,10 @@ void writeSamplesElement (juce::ValueTree root, const std::array<juce::File, Tra
 // Writes "bank" with an attribute pair per slot that has a file; removes it when none has.
 void writeBankElement (juce::ValueTree root, const std::array<juce::File, TrackSamples::kBankSlots>& files,
                        const juce::File& sampleFolder);
+// Points the "samples" entries that name a key of `moved` (a full path) at its file instead;
+// how many entries changed.
+int retargetSamplesElement (juce::ValueTree root, const std::map<juce::String, juce::File>& moved,
+                            const juce::File& sampleFolder);
 // The stored paths of an element's `count` entries (all empty when it is absent).
 std::vector<StoredSamplePath> readStoredPaths (const juce::ValueTree& element, int count);
 

@@ -103,7 +103,8 @@ void StateDocument::readBank (const juce::XmlElement& patterns)
 {
     auto& bank = parts.bank;
     bank.reconcilePending();
-    bank.dropPending();
+    if (pendingOnRead == PendingChange::cancelled)
+        bank.dropPending();
 
     // The "pat" elements of each pattern, in document order.
     std::array<std::vector<const juce::XmlElement*>, PatternBank::kPatterns> stored;
@@ -140,9 +141,10 @@ std::unique_ptr<juce::XmlElement> StateDocument::cleaned (const juce::XmlElement
     return copy;
 }
 
-void StateDocument::apply (const juce::XmlElement& document, RunState runState)
+void StateDocument::apply (const juce::XmlElement& document, RunState runState, PendingChange pending)
 {
     const Guard guard (lock());
+    const juce::ScopedValueSetter<PendingChange> keep (pendingOnRead, pending);
     const auto copy = cleaned (document);
     const float running = parameters.getRawParameterValue (ParamIds::seqOn)->load();
     parameters.replaceState (juce::ValueTree::fromXml (*copy));
@@ -186,16 +188,26 @@ void StateDocument::ensureParams (juce::ValueTree& copy)
     }
 }
 
-void StateDocument::save (juce::MemoryBlock& destination)
+void StateDocument::writeDocument()
 {
-    const Guard guard (lock());
     writeMapping();
     writePatterns();
     if (writeSampleElements)
         writeSampleElements();
+}
+
+std::unique_ptr<juce::XmlElement> StateDocument::asXml()
+{
+    const Guard guard (lock());
+    writeDocument();
     auto copy = parameters.copyState();
     ensureParams (copy);
-    if (const auto xml = copy.createXml())
+    return copy.createXml();
+}
+
+void StateDocument::save (juce::MemoryBlock& destination)
+{
+    if (const auto xml = asXml())
         pack (*xml, destination);
 }
 

@@ -63,9 +63,15 @@ public:
     // Restores a packed state (the worker paused); an unreadable one, or one of
     // another root, changes nothing.
     void load (const void* data, int size, RunState runState = RunState::stored);
+    // Whether reading the patterns cancels a queued pattern change (a kit-only
+    // preset load keeps it).
+    enum class PendingChange { cancelled, kept };
+
     // Applies a state document (a copy of it is cleaned first).
-    void apply (const juce::XmlElement& document, RunState runState = RunState::stored);
-    // The current state as preset text.
+    void apply (const juce::XmlElement& document, RunState runState = RunState::stored,
+                PendingChange pending = PendingChange::cancelled);
+    // The current state as a document, brought up to date first; and as preset text.
+    std::unique_ptr<juce::XmlElement> asXml();
     juce::String asXmlText();
 
     // Rewrites "mapping" (the patterns are rewritten by every save).
@@ -95,10 +101,12 @@ private:
     void ensureParams (juce::ValueTree& copy);
     void keepRunState (float before);
     void readBank (const juce::XmlElement& patterns);
+    void writeDocument();
 
     juce::AudioProcessorValueTreeState& parameters;
     Parts parts;
     MappingDocument mapping;
     std::set<juce::String> parameterIds;
+    PendingChange pendingOnRead = PendingChange::cancelled;
 };
 } // namespace tarvo

@@ -108,6 +108,13 @@ juce::File TrackSamples::file (int track) const
     return isTrack (track) ? trackFileList[(size_t) track] : juce::File();
 }
 
+void TrackSamples::repointFile (int track, const juce::File& f)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    if (isTrack (track))
+        trackFileList[(size_t) track] = f;
+}
+
 SampleRef TrackSamples::sample (int track) const
 {
     const std::lock_guard<std::mutex> guard (lock);

@@ -44,6 +44,8 @@ public:
     // Leaves the track without a sample but with the file it failed to read.
     void markMissing (int track, const juce::File& file);
     juce::File file (int track) const;
+    // Gives the track's sample another file holding the same audio (nothing rebuilt or announced).
+    void repointFile (int track, const juce::File& file);
     SampleRef sample (int track) const;
     // The track's file and sample, read together.
     std::pair<juce::File, SampleRef> fileAndSample (int track) const;

@@ -143,6 +143,12 @@ void UndoHistory::markSaved()
     isModified = false;
 }
 
+void UndoHistory::markPartLoaded()
+{
+    liveEditHash = editHash();
+    isModified = true;
+}
+
 void UndoHistory::keepCleanAcross (const std::function<void()>& change)
 {
     const bool wasClean = ! isModified && liveEditHash == savedEditHash;

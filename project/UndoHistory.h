@@ -56,6 +56,10 @@ public:
     bool redo();
     // The state as it is counts as saved (a preset saved or loaded).
     void markSaved();
+    // A part of a preset was loaded over the state: modified, whatever the hash.
+    void markPartLoaded();
+    // No capture is pending until the next change.
+    void holdCapture() noexcept { stableTicks = -1; }
     // Runs a change of the MIDI set-up: a clean state stays clean and gains no undo step.
     void keepCleanAcross (const std::function<void()>& change);
 
@@ -66,6 +70,8 @@ public:
     // The tick counts quiet ticks again only after the next change.
     void stopQuietCount() noexcept { stableTicks = -1; }
     std::uint64_t lastSnapshotHash() const noexcept { return snapshotHash; }
+    // The edit hash as the last tick saw it.
+    std::uint64_t liveHash() const noexcept { return liveEditHash; }
 
 private:
     void restoreSnapshot (const juce::MemoryBlock& snapshot);

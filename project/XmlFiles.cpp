@@ -15,13 +15,48 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
     const auto size = (int) bytes.getSize();
     if (size <= 0 || ! juce::CharPointer_UTF8::isValidString (data, size))
         return nullptr;
-    return StateSanitiser::parse (juce::String::fromUTF8 (data, size));
+    const auto text = juce::String::fromUTF8 (data, size);
+    // The framework's parser takes a text cut inside its root's start tag for a whole,
+    // empty root; any complete document ends with a '>'.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return nullptr;
+    return StateSanitiser::parse (text);
 }
+
+namespace
+{
+const juce::Identifier kMapping ("mapping");
+const juce::Identifier kFavourite ("favori");
+} // namespace
 
 bool isFavouritePreset (const juce::File& file)
 {
     const auto root = readXmlFile (file);
-    const auto* mapping = root != nullptr ? root->getChildByName ("mapping") : nullptr;
-    return mapping != nullptr && mapping->getIntAttribute ("favori") != 0;
+    const auto* mapping = root != nullptr ? root->getChildByName (kMapping) : nullptr;
+    return mapping != nullptr && mapping->getIntAttribute (kFavourite) != 0;
+}
+
+FavouriteToggle toggleFavouritePreset (const juce::File& file)
+{
+    const auto root = readXmlFile (file);
+    if (root == nullptr)
+        return {};
+    auto* mapping = root->getChildByName (kMapping);
+    if (mapping == nullptr)
+        mapping = root->createNewChildElement (kMapping);
+    const bool mark = mapping->getIntAttribute (kFavourite) == 0;
+    mapping->setAttribute (kFavourite, mark ? 1 : 0);
+    if (root->writeTo (file))
+        return { true, mark };
+    return { false, isFavouritePreset (file) };
+}
+
+juce::Array<juce::File> nonFavouritePresets (const juce::Array<juce::File>& files)
+{
+    juce::Array<juce::File> kept;
+    for (const auto& f : files)
+        if (f.existsAsFile() && ! isFavouritePreset (f))
+            kept.add (f);
+    return kept;
 }
 } // namespace tarvo

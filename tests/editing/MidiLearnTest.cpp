@@ -176,6 +176,7 @@ TEST (MidiLearn, KnobControllersApplyTheLastValueOfATick)
 TEST (MidiLearn, ThreeReloadNotesInOneTickReloadOnce)
 {
     tarvo::test::ProcessorRig rig;
+    ASSERT_TRUE (rig.p.getPresetSaving().saveNamed ("Kit").isNotEmpty());
     rig.p.getMidiInput().reloadNote.store (50);
     juce::MidiBuffer midi;
     for (int i = 0; i < 3; ++i)
@@ -183,5 +184,5 @@ TEST (MidiLearn, ThreeReloadNotesInOneTickReloadOnce)
     rig.block (tarvo::test::ProcessorRig::kBlock, midi);
     rig.p.messageThreadWork();
     rig.p.messageThreadWork();
-    EXPECT_EQ (rig.p.getPresets().reloads(), 1);
+    EXPECT_EQ (rig.p.getPresetLoading().reloads(), 1);
 }

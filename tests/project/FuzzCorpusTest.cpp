@@ -1,6 +1,7 @@
 // The fuzz targets' seed corpora, replayed by the normal run: each input goes through the
 // same body as under the fuzzer, which aborts on a broken promise.
 #include "fuzz/FuzzTargets.h"
+#include "project/PluginProcessor.h"
 
 #include <juce_core/juce_core.h>
 
@@ -37,4 +38,22 @@ TEST (FuzzCorpus, SampleReaderSeedsReplay)
 TEST (FuzzCorpus, MidiFileSeedsReplay)
 {
     EXPECT_GT (replay ("midi", tarvo::fuzz::readMidiFileBytes), 0);
+}
+
+TEST (FuzzCorpus, PresetSeedsLoadOrChangeNothing)
+{
+    const auto processor = std::make_unique<TarvoAudioProcessor>();
+    int inputs = 0, loaded = 0;
+    for (const auto& f : juce::File (TARVO_FUZZ_CORPUS_DIR).getChildFile ("preset").findChildFiles (juce::File::findFiles, false, "*"))
+    {
+        juce::MemoryBlock data;
+        f.loadFileAsData (data);
+        EXPECT_TRUE (tarvo::fuzz::loadPresetBytes (*processor, static_cast<const std::uint8_t*> (data.getData()), data.getSize()))
+            << f.getFileName();
+        loaded += processor->getPresets().currentPreset().getFileName() == "fuzz.xml" ? 1 : 0;
+        processor->getPresets().setCurrentPreset ({});
+        ++inputs;
+    }
+    EXPECT_GT (loaded, 0);
+    EXPECT_LT (loaded, inputs);
 }

@@ -143,7 +143,7 @@ TEST (StateReading, MappingValuesAreClamped)
     EXPECT_EQ (midi.knobCc[1].load(), 127);
     EXPECT_EQ (midi.padBase.load(), 112);
     EXPECT_EQ (midi.reloadNote.load(), -1);
-    EXPECT_EQ (rig.p.getPresets().reloadKeyCode(), 0);
+    EXPECT_EQ (rig.p.getMidiLearn().reloadKey.load(), 0);
     EXPECT_EQ (rig.p.getPresets().reloadPart(), PresetPart::patterns);
     EXPECT_TRUE (rig.p.getPresets().favouriteOn());
     EXPECT_EQ (rig.p.getPatterns().mode(), PatternBank::SEQ);

@@ -92,8 +92,9 @@ TEST (StateRoundTrip, ParametersPatternsSongAndMappingComeBack)
     p.getMidiInput().knobCc[2].store (74);
     p.getMidiInput().padBase.store (48);
     p.getMidiInput().reloadNote.store (61);
-    p.getPresets().restoreReload (82, PresetPart::patterns);
-    p.getPresets().restoreFavourite (true);
+    p.getMidiLearn().reloadKey.store (82);
+    p.getPresets().setReloadPart (PresetPart::patterns);
+    p.getPresets().setFavourite (true);
     p.getMidiInput().noteCommand[40].store (p.getMidiLearn().commandIndex ("play"));
     p.getMidiInput().ccCommand[20].store (p.getMidiLearn().commandIndex ("step5"));
     p.getMidiLearn().setShortcut ("bar:undo", 'Z');
@@ -133,7 +134,7 @@ TEST (StateRoundTrip, ParametersPatternsSongAndMappingComeBack)
     EXPECT_EQ (q.getMidiInput().knobCc[2].load(), 74);
     EXPECT_EQ (q.getMidiInput().padBase.load(), 48);
     EXPECT_EQ (q.getMidiInput().reloadNote.load(), 61);
-    EXPECT_EQ (q.getPresets().reloadKeyCode(), 82);
+    EXPECT_EQ (q.getMidiLearn().reloadKey.load(), 82);
     EXPECT_EQ (q.getPresets().reloadPart(), PresetPart::patterns);
     EXPECT_TRUE (q.getPresets().favouriteOn());
     EXPECT_EQ (q.getMidiLearn().commandName (q.getMidiInput().noteCommand[40].load()), "play");

@@ -20,6 +20,9 @@ TEST (XmlFiles, ReadsOnlyWellFormedUtf8AndTellsTheFavouriteMark)
         { "no mapping", "<TARVO/>", true, false },
         { "any root", "<OTHER><mapping favori=\"2\"/></OTHER>", true, true },
         { "truncated", "<TARVO><mapping favori=\"1\"", false, false },
+        { "cut in the root's start tag", "<?xml version=\"1.0\"?>\n<TARVO a=\"1\" favori", false, false },
+        { "cut after an attribute's sign", "<TARVO a=", false, false },
+        { "a comment after the root", "<TARVO><mapping favori=\"1\"/></TARVO>\n<!-- end -->\n", true, true },
         { "not utf-8", "<TARVO><mapping favori=\"1\" x=\"\xff\xfe\"/></TARVO>", false, false },
         { "too deep", [] {
               std::string s;

@@ -5,6 +5,7 @@
 // Usage: tarvo-bench [seconds per kit] [seconds per machine] [kit name part]
 // (with a kit name part, only the kits whose name contains it, and no table).
 #include "BenchCases.h"
+#include "ExportFigure.h"
 #include "KitRun.h"
 #include "MachineCost.h"
 
@@ -58,6 +59,7 @@ int main (int argc, char** argv)
     std::printf ("output hash: %016llx\n\n", (unsigned long long) hash);
     if (! only.empty())
         return 0;
+    bench::printExportFigure();
 
     std::printf ("machine cost at 192000 Hz, retriggered every sixteenth (CPU ms per second of audio)\n");
     for (const auto& c : bench::machineCosts (48000.0, machineSeconds))

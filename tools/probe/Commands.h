@@ -17,6 +17,8 @@ int runRenderMachine (const Args& args);
 int runRender (const Args& args);
 int runImport (const Args& args);
 int runState (const Args& args);
+int runExport (const Args& args);
+int runShot (const Args& args);
 
 // A state document in a file, packed as a host stores it or as XML text; null with an error.
 std::unique_ptr<juce::XmlElement> readStateDocument (const juce::File& file, juce::String& error);

@@ -33,6 +33,15 @@ const Command kCommands[] = {
       "state <file>       load a state document (preset XML or a packed host state) into a fresh processor;\n"
       "                   print its parameters, patterns, song, mapping and samples, then the document it saves",
       probe::runState },
+    { "export",
+      "export STATEFILE [--song] [--out FOLDER] [--rate R] [--block N] [--cap SECONDS]\n"
+      "                   write the pattern (or the song) of a state document to a WAV file as the offline export does",
+      probe::runExport },
+    { "shot",
+      "shot [--theme dark|light] [--width W] [--out FILE.png]\n"
+      "                   draw the editor of a fresh processor offscreen (no display needed) into a PNG,\n"
+      "                   W from 844 to 2532 at the window's aspect",
+      probe::runShot },
 };
 
 int usage()

@@ -1,35 +1,298 @@
 #include "ui/editor/SkinEditor.h"
 
+#include "machines/ParamIds.h"
+#include "ui/editor/LcdScreen.h"
+#include "ui/editor/PanelImages.h"
+#include "ui/editor/ViewSignature.h"
+
+#include <cmath>
+
 namespace tarvo::ui::panel
 {
-SkinEditor::SkinEditor (TarvoAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), midiLearn (p.getMidiLearn()), parameters (p)
+namespace
 {
-    midiLearn.setExecutor (this);
-    addAndMakeVisible (parameters);
-    setSize (1350, 790);
+const char* const kSampleExtensions = "wav;aif;aiff;flac";
+
+bool isSampleFile (const juce::String& path) { return juce::File (path).hasFileExtension (kSampleExtensions); }
+} // namespace
+
+SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (p)
+{
+    lightPanel = panelImage (false);
+    darkPanel = panelImage (true);
+    dark = p.wrapperType != juce::AudioProcessor::wrapperType_Undefined;
+    topBar.hideFill = true;
+    processor.getPatterns().push();
+
+    setWantsKeyboardFocus (true);
+    addAndMakeVisible (topBar);
+    addChildComponent (projectWindow);
+    installHooks();
+
+    const auto opening = PanelLayout::openingSize();
+    setSize (opening.x, opening.y);
+    setResizable (true, true);
+    const int minHeight = juce::roundToInt (PanelLayout::kMinWidth * (double) opening.y / opening.x);
+    setResizeLimits (PanelLayout::kMinWidth, minHeight, PanelLayout::kMaxWidth, PanelLayout::kMaxHeight);
+    if (auto* c = getConstrainer())
+        c->setFixedAspectRatio ((double) opening.x / opening.y);
+
+    startTimerHz (kTickHz);
+    processor.getMidiLearn().setExecutor (this);
+    learnsSeen = processor.getMidiLearn().messages().learnCount;
+    pickupsSeen = processor.getMidiLearn().messages().pickupCount;
+    resized();
 }
 
 SkinEditor::~SkinEditor()
 {
-    if (midiLearn.currentExecutor() == this)
-        midiLearn.setExecutor (nullptr);
+    processor.getMidiInput().muteWindowOpen.exchange (false);
+    if (processor.getMidiLearn().currentExecutor() == this)
+        processor.getMidiLearn().setExecutor (nullptr);
+}
+
+void SkinEditor::installHooks()
+{
+    topBar.onCommand = [this] (const juce::String& id, bool down) { pressCommand (id, down); };
+    projectWindow.listCommands = [] { return juce::Array<ProjectWindowStandIn::Command>(); };
+    topBar.onProject = [this] {
+        if (projectWindow.isVisible())
+            projectWindow.close();
+        else
+            projectWindow.open();
+        repaint();
+    };
+    projectWindow.menuLook = &look;
+    topBar.onDark = [this] {
+        dark = ! dark;
+        repaint();
+    };
+    topBar.takeFunction = [this] {
+        const bool was = functionLatch;
+        if (was)
+        {
+            functionLatch = false;
+            repaint();
+        }
+        return was;
+    };
+    topBar.repaintEditor = [this] { repaint(); };
+    topBar.onFx = [this] {
+        if (! fxPage)
+            return; // opening the master-effects page belongs to the LCD's main page
+        auto& page = processor.getPanel().masterFxPage;
+        if (page.load() >= 0)
+            lastFxPage = page.load();
+        fxPage = false;
+        page.exchange (-1);
+        topBar.refresh();
+        repaint();
+    };
+    topBar.fxPageOpen = [this] { return fxPage; };
 }
 
 void SkinEditor::resized()
 {
-    parameters.setBounds (getLocalBounds());
+    const auto l = PanelLayout::forSize (getWidth(), getHeight(), topBar.showsWindowControls());
+    topBar.setTransform (juce::AffineTransform::scale (l.barScale));
+    topBar.setBounds (l.barBounds);
+    scale = l.scale;
+    panelZone = l.panel;
+    projectWindow.setBounds (l.projectWindow);
 }
 
-void SkinEditor::midiCommand (const juce::String&, tarvo::MidiGesture, int) {}
+void SkinEditor::parentHierarchyChanged()
+{
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+    juce::LookAndFeel::getDefaultLookAndFeel().setColour (juce::ResizableWindow::backgroundColourId,
+                                                          juce::Colours::black);
+    if (auto* window = dynamic_cast<juce::ResizableWindow*> (getTopLevelComponent()))
+    {
+        window->setBackgroundColour (juce::Colours::black);
+        window->repaint();
+    }
+}
+
+juce::Point<float> SkinEditor::toPanel (juce::Point<float> c) const
+{
+    return { (c.x - (float) panelZone.getX()) / scale, (c.y - (float) panelZone.getY()) / scale };
+}
+
+juce::Rectangle<int> SkinEditor::displayZone() const
+{
+    const auto& d = *p2::find ("display");
+    return { juce::roundToInt ((float) panelZone.getX() + (float) d.x * scale),
+             juce::roundToInt ((float) panelZone.getY() + (float) d.y * scale), juce::roundToInt ((float) d.w * scale),
+             juce::roundToInt ((float) d.h * scale) };
+}
+
+void SkinEditor::paint (juce::Graphics& g) { paintPanel (g); }
+
+void SkinEditor::paintPanel (juce::Graphics& g)
+{
+    lcdColours = palette::LcdColours();
+    g.fillAll (juce::Colours::black);
+    const float f = std::max (0.25f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const auto background = panelScaled (f);
+    if (background.isValid())
+        g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / f).translated (panelZone.getPosition()));
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::scale (scale).translated (panelZone.getPosition()));
+    drawScreen (g);
+    drawLitParts (g);
+}
+
+juce::Image SkinEditor::panelScaled (float f)
+{
+    const int w = std::max (1, (int) std::nearbyint ((float) panelZone.getWidth() * f));
+    const int h = std::max (1, (int) std::nearbyint ((float) panelZone.getHeight() * f));
+    if (panelCache.isValid() && panelCacheZone == panelZone && panelCacheDark == dark && panelCache.getWidth() == w
+        && panelCache.getHeight() == h)
+        return panelCache;
+    panelCacheZone = panelZone;
+    panelCacheDark = dark;
+    const auto& source = dark ? darkPanel : lightPanel;
+    panelCache = source.isValid() ? source.rescaled (w, h, juce::Graphics::highResamplingQuality) : juce::Image();
+    return panelCache;
+}
+
+// A stand-in for the LCD's main page: the glass and the selected track with its pattern.
+void SkinEditor::drawScreen (juce::Graphics& g)
+{
+    const auto zone = p2::find ("display")->bounds().toFloat();
+    g.setColour (lcdColours.glass);
+    g.fillRect (zone);
+    lcd::Screen screen (true);
+    const int track = processor.getLive().selectedTrack.load();
+    screen.text (4, 4, trackNameOfCell (trackForCell (track)), 2, 2);
+    screen.text (4, 20, PatternBank::patternName (processor.getPatterns().currentIndex()), 2);
+    screen.text (4, 30, juce::String (processor.getSequencer().tempo.load(), 1) + " BPM", 1);
+    if (messageTicks > 0)
+        screen.inverse (0, 54, 128, 10, message, false);
+    lcd.paint (g, screen, zone, lcdColours.bright, lcdColours.dim, lcdColours.glow, lcdColours.glass);
+}
+
+void SkinEditor::mouseDown (const juce::MouseEvent& e) { pressAt (toPanel (e.position), true); }
+
+void SkinEditor::mouseUp (const juce::MouseEvent& e) { pressAt (toPanel (e.position), false); }
+
+void SkinEditor::pressAt (juce::Point<float> panelPoint, bool down)
+{
+    if (down)
+    {
+        const auto* c = p2::hit (panelPoint);
+        pressId = c != nullptr ? juce::String (c->id) : juce::String();
+        if (c != nullptr)
+            repaintPanelZone (c->bounds().toFloat().expanded (4));
+        return;
+    }
+    if (pressId.isNotEmpty())
+        repaintControl (pressId, true);
+    pressId.clear();
+}
+
+void SkinEditor::pressCommand (const juce::String& id, bool down)
+{
+    if (id.startsWith ("bar:"))
+        return topBar.press (id.substring (4), down);
+    const auto* c = p2::find (id);
+    if (c == nullptr)
+        return; // an id that names no control presses nothing
+    pressAt (c->bounds().toFloat().getCentre(), down);
+}
+
+void SkinEditor::midiCommand (const juce::String& command, tarvo::MidiGesture gesture, int)
+{
+    if (gesture != tarvo::MidiGesture::continuous)
+        pressCommand (command, gesture == tarvo::MidiGesture::press);
+}
 
 void SkinEditor::midiKnob (int, float) {}
+
+void SkinEditor::showMessage (const juce::String& text, int ticks)
+{
+    message = text;
+    messageTicks = ticks;
+}
+
+bool SkinEditor::loadTrackSample (int track, const juce::File& file)
+{
+    auto& samples = processor.getSamples();
+    const bool read = samples.loadSample (track, file, true);
+    showMessage (samples.message(), 60);
+    repaint();
+    return read;
+}
+
+bool SkinEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return std::any_of (files.begin(), files.end(), isSampleFile);
+}
+
+void SkinEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    const auto first = std::find_if (files.begin(), files.end(), isSampleFile);
+    if (first != files.end())
+        loadTrackSample (processor.getLive().selectedTrack.load(), juce::File (*first));
+    repaint();
+}
+
+void SkinEditor::repaintPanel()
+{
+    quietTicks = 0;
+    lastSignature = viewSignature (processor, commandHeld);
+    lastHash = processor.getUndo().liveHash();
+    ++fullRepaints;
+    repaint (panelZone);
+}
+
+void SkinEditor::repaintPanelZone (juce::Rectangle<float> units)
+{
+    const auto r = units * scale + panelZone.getPosition().toFloat();
+    const int x0 = (int) std::floor (r.getX()), y0 = (int) std::floor (r.getY());
+    const int x1 = (int) std::ceil (r.getRight()), y1 = (int) std::ceil (r.getBottom());
+    repaint (juce::Rectangle<int> (x0, y0, x1 - x0, y1 - y0).expanded (2));
+}
+
+void SkinEditor::repaintControl (const juce::String& id, bool enlarged)
+{
+    if (const auto* c = p2::find (id))
+    {
+        auto r = c->bounds().toFloat();
+        repaintPanelZone (enlarged ? r.expanded (4) : r);
+    }
+}
+
+void SkinEditor::repaintTrackCells (int track)
+{
+    for (int cell = 0; cell < kCells; ++cell)
+        if (trackForCell (cell) == track)
+            repaintControl (trackCellId (cell), false);
+}
+
+void SkinEditor::repaintStepPad (int step)
+{
+    if (step < 0)
+        return;
+    const int page = processor.getPanel().stepPage.load();
+    for (int k = 0; k < 16; ++k)
+        if (juce::jlimit (0, 63, k + 16 * page) == step)
+            repaintControl ("step" + juce::String (k + 1), false);
+}
+
+bool SkinEditor::trackMuted (int track) const
+{
+    const auto* v = processor.getParameterTree().getRawParameterValue (ParamIds::mute (track));
+    return v != nullptr && v->load() > 0.5f;
+}
 } // namespace tarvo::ui::panel
 
 // The processor's editor is made here, with the editor.
 juce::AudioProcessorEditor* TarvoAudioProcessor::createEditor()
 {
     if (wrapperType == wrapperType_Standalone)
-        getPresets().loadLastOnce();
+        getPresetLoading().loadLastOnce();
     return new tarvo::ui::panel::SkinEditor (*this);
 }

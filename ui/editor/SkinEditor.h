@@ -2,27 +2,172 @@
 
 #include "editing/MidiCommandExecutor.h"
 #include "project/PluginProcessor.h"
+#include "ui/editor/LcdRenderer.h"
+#include "ui/editor/PanelControls.h"
+#include "ui/editor/PanelLayout.h"
+#include "ui/editor/PanelPalette.h"
+#include "ui/editor/ShellStandIns.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <cstdint>
+
 namespace tarvo::ui::panel
 {
-// The editor window in its minimal form: the framework's generic parameter
-// view at the panel's opening size. It executes learned MIDI commands for the
-// processor while it is open (none yet: the panel's controls come later).
-class SkinEditor : public juce::AudioProcessorEditor, public tarvo::MidiCommandExecutor
+// The editor window: the top bar above a picture of the instrument's panel,
+// scaled to fit and centred, with the LCD and the lit parts painted over it.
+// Every control is a row of the control table addressed by its id. A 30 Hz
+// tick polls the processor and repaints what changed. While it exists the
+// editor executes the processor's learned MIDI commands. Message thread.
+class SkinEditor : public juce::AudioProcessorEditor,
+                   public juce::FileDragAndDropTarget,
+                   public tarvo::MidiCommandExecutor,
+                   public juce::Timer
 {
 public:
+    static constexpr int kTickHz = 30;
+
     explicit SkinEditor (TarvoAudioProcessor& processor);
     ~SkinEditor() override;
 
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void parentHierarchyChanged() override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
     void midiCommand (const juce::String& command, tarvo::MidiGesture gesture, int value) override;
     void midiKnob (int knob, float value) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    void timerCallback() override;
+
+    // One 30 Hz tick at a time in milliseconds (the millisecond counter).
+    void tick (juce::uint32 nowMs);
+    // A press or release of a command id: a control's id is pressed at its
+    // centre; "bar:" ids go to the top bar; an id that names nothing does nothing.
+    void pressCommand (const juce::String& id, bool down);
+    // Loads a file onto a track and shows the outcome; whether it was read.
+    bool loadTrackSample (int track, const juce::File& file);
+
+    // Geometry.
+    juce::Point<float> toPanel (juce::Point<float> componentPoint) const;
+    juce::Rectangle<int> displayZone() const;
+    juce::Rectangle<int> panelBounds() const noexcept { return panelZone; }
+    float panelScale() const noexcept { return scale; }
+    juce::Rectangle<int> projectWindowBounds() const { return projectWindow.getBounds(); }
+    juce::Rectangle<int> topBarBounds() const { return topBar.getBoundsInParent(); }
+
+    // What the panel shows now.
+    bool isDark() const noexcept { return dark; }
+    const juce::String& messageText() const noexcept { return message; }
+    int messageTicksLeft() const noexcept { return messageTicks; }
+    const juce::String& pressedId() const noexcept { return pressId; }
+    int fullRepaintCount() const noexcept { return fullRepaints; }
+    TopBarStandIn& getTopBar() noexcept { return topBar; }
+    ProjectWindowStandIn& getProjectWindow() noexcept { return projectWindow; }
 
 private:
-    tarvo::MidiLearn& midiLearn;
-    juce::GenericAudioProcessorEditor parameters;
+    void installHooks();
+    void paintPanel (juce::Graphics& g);
+    juce::Image panelScaled (float physicalScale);
+    void pressAt (juce::Point<float> panelPoint, bool down);
+    void showMessage (const juce::String& text, int ticks);
+
+    // Repaints.
+    void repaintPanel();
+    void repaintPanelZone (juce::Rectangle<float> units);
+    void repaintControl (const juce::String& id, bool enlarged);
+    void repaintTrackCells (int track);
+    void repaintStepPad (int step);
+    bool trackMuted (int track) const;
+
+    // The tick's steps.
+    void tickMessages();
+    void tickTriggerFlashes();
+    struct PlayState
+    {
+        int playedStep = -1;
+        bool tempoLed = false;
+        int playedPage = -1;
+        bool pageBlink = false;
+        bool patternBlink = false;
+        bool muteBlink = false;
+    };
+    PlayState readPlayState (juce::uint32 nowMs);
+    bool tickWatchedChanges (const PlayState& s, bool messageEnded);
+    void tickRepaintRegime();
+    int waveformColumn();
+
+    // Steps that the panel's dispatcher, windows and drawing will fill; until then they do nothing.
+    void serveMutesByNotes() {}
+    void syncKitCursor() {}
+    void applyPreparedMutes() { preparedMutes = 0; }
+    bool waveformViewPossible (float& position) const
+    {
+        position = -1.0f;
+        return false;
+    }
+    void drawScreen (juce::Graphics& g);
+    void drawLitParts (juce::Graphics&) {}
+
+    // Members in declaration order (construction order matters: the top bar,
+    // the look and the project window are built after the simple state).
+    bool fillSeen = false;
+    juce::String flashId;
+    juce::Colour flashColour;
+    int flashTicks = 0;
+    juce::String hoverId;
+    juce::String pressId;
+    bool waveformOff = false;
+    int waveColumnSeen = -2;
+    std::uint16_t preparedMutes = 0;
+    bool muteBlinkSeen = false;
+    bool recBlinkSeen = false;
+    int reloadsSeen = 0;
+    bool pageBlinkSeen = false;
+    int playedPageSeen = -1;
+    TarvoAudioProcessor& processor;
+    TopBarStandIn topBar;
+    juce::LookAndFeel_V4 look;
+    ProjectWindowStandIn projectWindow;
+    juce::Rectangle<int> panelZone;
+    float scale = PanelLayout::kOpeningScale;
+    bool dark = false;
+    juce::Image lightPanel, darkPanel;
+    bool kitWindow = false, songWindow = false, scaleWindow = false, muteWindow = false, fxPage = false,
+         lfoPage = false, tempoWindow = false;
+    int lastFxPage = 1;
+    int heldPad = -1;
+    bool selectionActive = false;
+    std::uint16_t selectedSteps = 0;
+    juce::Image panelCache;
+    juce::Rectangle<int> panelCacheZone;
+    bool panelCacheDark = false;
+    int quietTicks = 0;
+    std::uint64_t lastSignature = 0;
+    std::uint64_t lastHash = 0;
+    std::array<int, 16> triggersSeen {};
+    std::array<int, 16> trackFlash {};
+    bool triggersInit = false;
+    int transportSeen = 0, patternSeen = 0;
+    int learnsSeen = 0, pickupsSeen = 0;
+    bool blinkSeen = false;
+    bool functionLatch = false, accentArmed = false, swingArmed = false, slideArmed = false;
+    juce::uint32 functionMidiMs = 0;
+    bool commandHeld = false;
+    int playedStepSeen = -1;
+    bool tempoLedSeen = false;
+    juce::String message;
+    int messageTicks = 0;
+
+    // State of the knob drags and the kit window, read by the tick.
+    int draggedKnob = -1;
+    int kitTrack = -1;
+
+    palette::LcdColours lcdColours;
+    LcdRenderer lcd;
+    int fullRepaints = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinEditor)
 };

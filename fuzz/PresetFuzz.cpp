@@ -1,0 +1,12 @@
+// libFuzzer target: preset files loaded whole into one processor.
+#include "fuzz/FuzzProcessor.h"
+#include "fuzz/FuzzTargets.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    if (! tarvo::fuzz::loadPresetBytes (tarvo::fuzz::runProcessor(), data, size))
+        std::abort(); // a refused file changed the state, or a loaded one left it incomplete
+    return 0;
+}

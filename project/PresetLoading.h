@@ -1,0 +1,81 @@
+#pragma once
+
+#include "editing/MidiLearn.h"
+#include "editing/SongPlayback.h"
+#include "engine/InstanceLinks.h"
+#include "engine/Kit.h"
+#include "engine/MidiInput.h"
+#include "engine/PatternBank.h"
+#include "project/PresetLibrary.h"
+#include "project/PresetSaving.h"
+#include "project/StateDocument.h"
+#include "project/UndoHistory.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace tarvo
+{
+// Reading presets back: whole, the kit only (everything but the patterns and the song)
+// or the patterns only (with the song); browsing the preset list; a new preset from the
+// current state; reloading the current preset; the last preset at start; the reload
+// assignment. Every load keeps the MIDI set-up (unless the global "MidiLearn.xml"
+// governs), the pattern mode and the instance-link switch, never starts or stops the
+// sequencer and is framed by undo snapshots. Message thread.
+class PresetLoading
+{
+public:
+    struct Parts
+    {
+        juce::AudioProcessorValueTreeState& parameters;
+        PresetLibrary& presets;
+        PresetSaving& saving;
+        StateDocument& state;
+        UndoHistory& undo;
+        PatternBank& bank;
+        SongPlayback& song;
+        InstanceLinks& links;
+        Kit& kit;
+        MidiInput& midi;
+        MidiLearn& midiLearn;
+    };
+
+    explicit PresetLoading (Parts parts);
+
+    // False when the file does not parse or its root is not the state's; nothing changes then.
+    bool load (const juce::File& preset, PresetPart part);
+    // Applies a parsed preset; `preset` (possibly empty) becomes current for a whole load.
+    bool apply (std::unique_ptr<juce::XmlElement> document, const juce::File& preset, PresetPart part);
+    // Loads the entry `delta` places from the browse position of the part, wrapping
+    // around the list (`wrapped` tells); the position moves only when it loaded.
+    bool browse (PresetPart part, int delta, const juce::Array<juce::File>& list, bool* wrapped = nullptr);
+    // The current state with default parameters (tempo and run state kept), one machine
+    // of its role per track, default patterns, no samples and no current preset.
+    bool newPreset();
+    // Reloads the current preset's reload part, keeping the current pattern and
+    // queuing again a pattern change that was pending.
+    bool reloadCurrent();
+    // The preset named by ".dernier", loaded whole.
+    bool loadLast();
+    // loadLast once per process.
+    void loadLastOnce();
+
+    void setReloadKey (int keyCode);
+    void clearReloadAssignment();
+    void setReloadPart (PresetPart part);
+
+    int reloads() const noexcept { return reloadCount; }
+    int kitPosition() const noexcept { return browseKit; }
+    int patternPosition() const noexcept { return browsePattern; }
+
+private:
+    std::unique_ptr<juce::XmlElement> partDocument (const juce::XmlElement& loaded, PresetPart part);
+    void chooseMachines (juce::XmlElement& document) const;
+
+    Parts parts;
+    int reloadKeptPattern = -1;
+    int reloadCount = 0;
+    int browseKit = 0, browsePattern = 0;
+};
+} // namespace tarvo

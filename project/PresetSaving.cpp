@@ -1,0 +1,244 @@
+#include "project/PresetSaving.h"
+
+#include "engine/TakeFiles.h"
+#include "project/FolderPaths.h"
+#include "project/PresetVersions.h"
+#include "project/SampleDocument.h"
+#include "project/XmlFiles.h"
+
+namespace tarvo
+{
+namespace
+{
+constexpr const char* kNewKitFormat = "%Y-%m-%d_%H%M%S";
+
+void setOutcome (PresetSaving::Naming* outcome, PresetSaving::Naming value)
+{
+    if (outcome != nullptr)
+        *outcome = value;
+}
+
+// The full paths a document's "samples" element names.
+juce::StringArray samplePaths (const juce::ValueTree& root)
+{
+    juce::StringArray paths;
+    const auto element = root.getChildWithName ("samples");
+    for (int i = 0; i < element.getNumProperties(); ++i)
+        paths.add (element.getProperty (element.getPropertyName (i)).toString());
+    return paths;
+}
+} // namespace
+
+PresetSaving::PresetSaving (Parts p) : parts (p) {}
+
+bool PresetSaving::save (const juce::File& preset)
+{
+    if (! preset.getParentDirectory().createDirectory())
+        return false;
+    const auto previous = parts.presets.currentPreset();
+    parts.presets.setCurrentPreset (preset); // the mapping names it
+    const auto now = juce::Time::getCurrentTime();
+    freeze (preset, kKeepVersions && preset.existsAsFile());
+    const auto text = parts.state.asXmlText();
+    if (kKeepVersions && preset.existsAsFile())
+        archiveVersion (preset, now);
+    replacedTakes.clear();
+
+    if (text.isEmpty() || ! writeCrlfText (preset, text))
+    {
+        parts.presets.setCurrentPreset (previous);
+        parts.state.writeMapping();
+        return false;
+    }
+    parts.undo.markSaved();
+    rememberLast (preset);
+    return true;
+}
+
+void PresetSaving::freezeTakes (const juce::File& preset)
+{
+    freeze (preset, false);
+}
+
+void PresetSaving::freeze (const juce::File& preset, bool keepReplaced)
+{
+    const auto now = juce::Time::getCurrentTime();
+    bool changed = false;
+    for (int t = 0; t < TrackSamples::kTracks; ++t)
+        changed = freezeTake (t, preset, now, keepReplaced) || changed;
+    if (changed && writeSamples)
+        writeSamples();
+}
+
+// A take of the scratch folder goes beside the preset; when asked, a different take it
+// replaces there is kept under a stamped name first, for the version this save makes.
+bool PresetSaving::freezeTake (int track, const juce::File& preset, const juce::Time& now, bool keepReplaced)
+{
+    const auto take = parts.samples.file (track);
+    if (take == juce::File() || ! take.isAChildOf (parts.takes.folder (PresetLibrary::folder())) || ! take.existsAsFile())
+        return false;
+    const auto target = presetTakeCopy (PresetLibrary::folder(), preset, track);
+    if (! target.getParentDirectory().createDirectory())
+        return false;
+    if (keepReplaced && target.existsAsFile() && ! target.hasIdenticalContentTo (take))
+    {
+        const auto kept = target.getParentDirectory().getNonexistentChildFile (
+            target.getFileNameWithoutExtension() + " - " + versions::stamp (now), target.getFileExtension(), true);
+        if (copyFileAtomically (target, kept))
+            replacedTakes[target.getFullPathName()] = kept;
+    }
+    if (! copyFileAtomically (take, target))
+        return false;
+    parts.samples.repointFile (track, target);
+    return true;
+}
+
+// The version keeps pointing at the takes it was saved with.
+void PresetSaving::archiveVersion (const juce::File& preset, const juce::Time& now)
+{
+    const auto version = versions::archive (preset, now);
+    juce::StringArray used;
+    if (version != juce::File() && ! replacedTakes.empty())
+        if (const auto document = readXmlFile (version))
+        {
+            auto tree = juce::ValueTree::fromXml (*document);
+            if (retargetSamplesElement (tree, replacedTakes, PresetLibrary::sampleFolder()) > 0)
+                if (const auto rewritten = tree.createXml(); rewritten != nullptr && rewritten->writeTo (version))
+                    used = samplePaths (tree);
+        }
+    for (const auto& [path, kept] : replacedTakes)
+        if (! used.contains (kept.getFullPathName()))
+            kept.deleteFile();
+    if (versions::folderOf (preset).isDirectory())
+        versions::prune (preset);
+}
+
+void PresetSaving::rememberLast (const juce::File& preset) const
+{
+    if (PresetLibrary::kRememberLastPreset)
+        writeCrlfText (PresetLibrary::lastPresetFile(), preset.getFullPathName());
+}
+
+juce::String PresetSaving::saveCurrent()
+{
+    const auto current = parts.presets.currentPreset();
+    if (current == juce::File())
+        return saveAsNewKit();
+    return save (current) ? current.getFullPathName() : juce::String();
+}
+
+// A second new kit within the same second gets its own file rather than replacing the first.
+juce::String PresetSaving::saveAsNewKit()
+{
+    const auto name = "kit_" + juce::Time::getCurrentTime().formatted (kNewKitFormat);
+    const auto file = PresetLibrary::folder().getNonexistentChildFile (name, ".xml", false);
+    return save (file) ? file.getFullPathName() : juce::String();
+}
+
+juce::String PresetSaving::legalName (const juce::String& typed)
+{
+    auto name = juce::File::createLegalFileName (typed).trim();
+    while (name.startsWithChar ('.'))
+        name = name.substring (1).trim();
+    if (name.endsWithIgnoreCase (".xml"))
+        name = name.dropLastCharacters (4).trim();
+    name = name.substring (0, kMaxNameLength).trim();
+    // A leading "~" would name a home folder rather than a file in the preset folder.
+    return name.startsWithChar ('~') ? juce::String() : name;
+}
+
+juce::String PresetSaving::saveNamed (const juce::String& typed, Naming* outcome)
+{
+    const auto name = legalName (typed);
+    const auto target = name.isEmpty() ? juce::File() : childInside (PresetLibrary::folder(), name + ".xml");
+    if (target == juce::File())
+    {
+        setOutcome (outcome, Naming::emptyName);
+        return {};
+    }
+    if (target.exists() && target != parts.presets.currentPreset())
+    {
+        setOutcome (outcome, Naming::nameTaken);
+        return {};
+    }
+    const bool saved = save (target);
+    setOutcome (outcome, saved ? Naming::done : Naming::failed);
+    return saved ? target.getFullPathName() : juce::String();
+}
+
+juce::String PresetSaving::rename (const juce::File& preset, const juce::String& typed, Naming* outcome)
+{
+    if (! preset.existsAsFile())
+    {
+        setOutcome (outcome, Naming::failed);
+        return {};
+    }
+    const auto name = legalName (typed);
+    const auto target = name.isEmpty() ? juce::File() : childInside (preset.getParentDirectory(), name + ".xml");
+    if (target == juce::File())
+    {
+        setOutcome (outcome, Naming::emptyName);
+        return {};
+    }
+    if (target == preset)
+    {
+        setOutcome (outcome, Naming::done);
+        return preset.getFullPathName();
+    }
+    if (target.exists() || ! preset.moveFileTo (target))
+    {
+        setOutcome (outcome, target.exists() ? Naming::nameTaken : Naming::failed);
+        return {};
+    }
+    PresetLibrary::renameInOrder (preset, target);
+    if (preset == parts.presets.currentPreset())
+    {
+        parts.presets.setCurrentPreset (target);
+        parts.state.writeMapping();
+    }
+    setOutcome (outcome, Naming::done);
+    return target.getFullPathName();
+}
+
+bool PresetSaving::moveToTrash (const juce::File& file)
+{
+    if (! file.exists() || ! file.moveToTrash() || file.exists())
+        return false;
+    if (file == parts.presets.currentPreset())
+    {
+        parts.presets.setCurrentPreset ({});
+        parts.presets.setFavourite (false);
+        parts.state.writeMapping();
+    }
+    return true;
+}
+
+int PresetSaving::moveToTrash (const juce::Array<juce::File>& files)
+{
+    int moved = 0;
+    for (const auto& f : files)
+        moved += moveToTrash (f) ? 1 : 0;
+    return moved;
+}
+
+bool PresetSaving::isFavourite (const juce::File& file)
+{
+    return isFavouritePreset (file);
+}
+
+juce::Array<juce::File> PresetSaving::nonFavourites (const juce::Array<juce::File>& files)
+{
+    return nonFavouritePresets (files);
+}
+
+bool PresetSaving::toggleFavourite (const juce::File& file)
+{
+    const auto toggled = toggleFavouritePreset (file);
+    if (toggled.written && file == parts.presets.currentPreset())
+    {
+        parts.presets.setFavourite (toggled.mark);
+        parts.state.writeMapping();
+    }
+    return toggled.mark;
+}
+} // namespace tarvo

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/TakeRecorder.h"
+#include "project/PresetLibrary.h"
+#include "project/StateDocument.h"
+#include "project/TrackSamples.h"
+#include "project/UndoHistory.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <map>
+
+namespace tarvo
+{
+// Writing presets and looking after them: save to the current preset, under a typed name
+// or as a new time-stamped kit, with a version of the replaced file and the tracks' fresh
+// takes copied beside the preset; ".dernier"; legal names; rename; the trash; favourites.
+// Failures come back as false, an empty path or a Naming; callers word them.
+// Message thread.
+class PresetSaving
+{
+public:
+    // Whether a save keeps the replaced file in ".versions".
+    static constexpr bool kKeepVersions = true;
+    static constexpr int kMaxNameLength = 64;
+
+    // Outcome of naming a preset.
+    enum class Naming : int { done, emptyName, nameTaken, failed };
+
+    struct Parts
+    {
+        PresetLibrary& presets;
+        StateDocument& state;
+        TrackSamples& samples;
+        UndoHistory& undo;
+        TakeRecorder& takes;
+    };
+
+    explicit PresetSaving (Parts parts);
+
+    // Hook wired by the owner: rewrites the state's "samples" element.
+    std::function<void()> writeSamples;
+
+    // Writes the whole state over the file (which becomes the current preset); false
+    // when the folder could not be made or the text not written.
+    bool save (const juce::File& preset);
+    // Copies the tracks' takes from the scratch folder beside the preset and points the
+    // tracks at the copies.
+    void freezeTakes (const juce::File& preset);
+    // Writes the preset's path into ".dernier".
+    void rememberLast (const juce::File& preset) const;
+    // The path written, empty on failure.
+    juce::String saveCurrent();
+    juce::String saveAsNewKit();
+    juce::String saveNamed (const juce::String& typed, Naming* outcome = nullptr);
+    // The new path (the unchanged one when the name is the same), empty on failure.
+    juce::String rename (const juce::File& preset, const juce::String& typed, Naming* outcome = nullptr);
+
+    // A typed name made fit for a preset file: legal, trimmed, no leading dots, no
+    // ".xml", at most 64 characters and no path. May be empty.
+    static juce::String legalName (const juce::String& typed);
+
+    // True when the file went to the system trash.
+    bool moveToTrash (const juce::File& file);
+    // How many of the files went.
+    int moveToTrash (const juce::Array<juce::File>& files);
+
+    static bool isFavourite (const juce::File& file);
+    static juce::Array<juce::File> nonFavourites (const juce::Array<juce::File>& files);
+    // The new mark, or the mark the file still holds when it could not be written.
+    bool toggleFavourite (const juce::File& file);
+
+private:
+    void freeze (const juce::File& preset, bool keepReplaced);
+    bool freezeTake (int track, const juce::File& preset, const juce::Time& now, bool keepReplaced);
+    void archiveVersion (const juce::File& preset, const juce::Time& now);
+
+    Parts parts;
+    // The takes a save replaced beside the preset, kept under their version's name.
+    std::map<juce::String, juce::File> replacedTakes;
+};
+} // namespace tarvo

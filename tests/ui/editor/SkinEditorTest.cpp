@@ -1,0 +1,290 @@
+// The editor shell: geometry at its opening, smallest and largest sizes, the
+// repaint policy of the 30 Hz tick, command presses by id, learn messages,
+// file drops and the offscreen paint.
+#include "ui/editor/PanelImages.h"
+#include "ui/editor/SkinEditor.h"
+#include "ui/editor/ViewSignature.h"
+
+#include <gtest/gtest.h>
+
+using tarvo::ui::panel::SkinEditor;
+
+namespace
+{
+struct EditorRig
+{
+    std::unique_ptr<TarvoAudioProcessor> owner = std::make_unique<TarvoAudioProcessor>();
+    TarvoAudioProcessor& processor = *owner;
+    std::unique_ptr<SkinEditor> editor { static_cast<SkinEditor*> (processor.createEditor()) };
+    juce::uint32 now = 1000;
+
+    // Runs n ticks and returns how many full repaints they made.
+    int ticks (int n)
+    {
+        const int before = editor->fullRepaintCount();
+        for (int i = 0; i < n; ++i)
+            editor->tick (now += 33);
+        return editor->fullRepaintCount() - before;
+    }
+};
+
+juce::File writeWav (const juce::File& file)
+{
+    juce::AudioBuffer<float> buffer (1, 4800);
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        buffer.setSample (0, i, 0.5f * std::sin (0.05f * (float) i));
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), 48000, 1, 16, {}, 0));
+    writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    return file;
+}
+} // namespace
+
+TEST (SkinEditor, GeometryAtOpeningSmallestAndLargestSizes)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    EXPECT_EQ (e.getWidth(), 1350);
+    EXPECT_EQ (e.getHeight(), 790);
+    EXPECT_EQ (e.panelBounds(), juce::Rectangle<int> (0, 44, 1350, 745));
+    EXPECT_NEAR (e.panelScale(), 0.79976f, 1e-5);
+    EXPECT_EQ (e.projectWindowBounds(), juce::Rectangle<int> (81, 89, 1188, 655));
+    EXPECT_EQ (e.topBarBounds().getWidth(), 1350);
+
+    e.setSize (844, 494);
+    EXPECT_EQ (e.panelBounds(), juce::Rectangle<int> (0, 27, 844, 466));
+    EXPECT_FLOAT_EQ (e.panelScale(), 0.5f);
+    EXPECT_EQ (e.topBarBounds().getWidth(), 844) << "the bar shrinks as a whole";
+
+    e.setSize (2532, 1442);
+    EXPECT_EQ (e.panelBounds(), juce::Rectangle<int> (0, 44, 2532, 1398));
+    EXPECT_FLOAT_EQ (e.panelScale(), 1.5f);
+    EXPECT_EQ (e.topBarBounds(), juce::Rectangle<int> (0, 0, 2532, 44));
+    EXPECT_EQ (e.displayZone(), juce::Rectangle<int> (398, 232, 658, 348)) << "658.5 rounds to even";
+    EXPECT_EQ (e.toPanel ({ 1.5f * 265, 44 + 1.5f * 125 }), juce::Point<float> (265, 125));
+}
+
+TEST (SkinEditor, ResizeLimitsKeepTheAspect)
+{
+    EditorRig rig;
+    auto* c = rig.editor->getConstrainer();
+    ASSERT_NE (c, nullptr);
+    EXPECT_EQ (c->getMinimumWidth(), 844);
+    EXPECT_EQ (c->getMinimumHeight(), 494);
+    EXPECT_EQ (c->getMaximumWidth(), 2532);
+    EXPECT_EQ (c->getMaximumHeight(), 1442);
+    EXPECT_DOUBLE_EQ (c->getFixedAspectRatio(), 1350.0 / 790.0);
+}
+
+TEST (SkinEditor, IdlePanelRepaintsOncePerSecond)
+{
+    EditorRig rig;
+    rig.ticks (40); // settles
+    EXPECT_EQ (rig.ticks (90), 3);
+}
+
+TEST (SkinEditor, ChangeRepaintsWithinFourTicks)
+{
+    EditorRig rig;
+    rig.ticks (40);
+    const auto changes = [&] (std::function<void()> change) {
+        rig.ticks (5);
+        change();
+        return rig.ticks (4);
+    };
+    EXPECT_EQ (changes ([&] { rig.processor.getLive().selectedTrack.store (5); }), 1);
+    EXPECT_EQ (changes ([&] { rig.processor.getPanel().trackPage.store (2); }), 1);
+    EXPECT_EQ (changes ([&] { rig.processor.getSequencer().tempo.store (133.0); }), 1);
+    EXPECT_EQ (changes ([&] { rig.processor.getMidiInput().knobCcLearn.store (3); }), 1);
+    EXPECT_EQ (changes ([] {}), 0);
+}
+
+TEST (SkinEditor, WatchedChangeRepaintsAtOnceAndMessagesRepaintEveryTick)
+{
+    EditorRig rig;
+    rig.ticks (40);
+    rig.processor.getPatterns().setCurrentIndex (7);
+    EXPECT_EQ (rig.ticks (1), 1);
+    rig.processor.getMidiLearn().messages().postLearn ("ACCENT = NOTE 36");
+    EXPECT_EQ (rig.ticks (45), 46) << "the tick that raises it repaints for the message and for the regime";
+    EXPECT_EQ (rig.editor->messageText(), "ACCENT N36");
+    EXPECT_EQ (rig.editor->messageTicksLeft(), 1);
+    EXPECT_EQ (rig.ticks (1), 1) << "the message ends: one more repaint";
+    EXPECT_EQ (rig.ticks (5), 0);
+}
+
+TEST (SkinEditor, TransportChangesRepaintAtOnce)
+{
+    EditorRig rig;
+    rig.ticks (40);
+    auto& sequencer = rig.processor.getSequencer();
+    const std::function<void()> changes[] = {
+        [&] { sequencer.playing.store (true); },
+        [&] { sequencer.runRequest.store (true); },
+        [&] { rig.processor.getLive().recordOn.store (true); },
+        [&] { sequencer.playing.store (false); },
+    };
+    for (const auto& change : changes)
+    {
+        change();
+        EXPECT_EQ (rig.ticks (1), 1);
+    }
+}
+
+TEST (SkinEditor, LearnAndPickupMessages)
+{
+    auto owner = std::make_unique<TarvoAudioProcessor>();
+    auto& processor = *owner;
+    processor.getMidiLearn().messages().postLearn ("OLD = NOTE 1");
+    std::unique_ptr<SkinEditor> editor (static_cast<SkinEditor*> (processor.createEditor()));
+    editor->tick (100);
+    EXPECT_EQ (editor->messageTicksLeft(), 0) << "messages raised before the editor opened stay unseen";
+
+    processor.getMidiLearn().messages().postLearn ("MASTER = CC 7");
+    editor->tick (133);
+    EXPECT_EQ (editor->messageText(), "MASTER CC7");
+    EXPECT_EQ (editor->messageTicksLeft(), 45);
+    processor.getMidiLearn().messages().postPickup ("KNOB 1 PICKUP", "PICK");
+    editor->tick (166);
+    EXPECT_EQ (editor->messageText(), "KNOB 1 PICKUP");
+    EXPECT_EQ (editor->messageTicksLeft(), 20);
+}
+
+TEST (SkinEditor, UnknownCommandIdPressesNothing)
+{
+    EditorRig rig;
+    auto& p = rig.processor;
+    auto& e = *rig.editor;
+    const auto signature = tarvo::ui::viewSignature (p, false);
+    const auto hash = p.getUndo().editHash();
+
+    for (const auto* id : { "noSuchControl", "", "FAMILYBTN", "familyBtn " })
+    {
+        e.pressCommand (id, true);
+        EXPECT_EQ (e.pressedId(), "") << id;
+        e.pressCommand (id, false);
+        e.midiCommand (id, tarvo::MidiGesture::press, 100);
+        EXPECT_EQ (e.pressedId(), "") << id;
+        e.midiCommand (id, tarvo::MidiGesture::release, 0);
+    }
+    EXPECT_EQ (tarvo::ui::viewSignature (p, false), signature);
+    EXPECT_EQ (p.getUndo().editHash(), hash);
+
+    e.pressCommand ("familyBtn", true);
+    EXPECT_EQ (e.pressedId(), "familyBtn") << "a known id is pressed at its centre";
+    e.pressCommand ("familyBtn", false);
+    EXPECT_EQ (e.pressedId(), "");
+    e.pressCommand ("wheel", true);
+    EXPECT_EQ (e.pressedId(), "") << "an empty rectangle's origin hits nothing";
+    e.pressCommand ("step16", true);
+    EXPECT_EQ (e.pressedId(), "step16");
+    e.pressCommand ("stepLed1", true);
+    EXPECT_EQ (e.pressedId(), "") << "a press at an LED's centre: presses skip LEDs";
+}
+
+TEST (SkinEditor, BarCommandsGoToTheBar)
+{
+    EditorRig rig;
+    rig.editor->pressCommand ("bar:save", true);
+    EXPECT_EQ (rig.editor->getTopBar().lastCommand, "save");
+    EXPECT_TRUE (rig.editor->getTopBar().lastDown);
+    EXPECT_EQ (rig.editor->pressedId(), "");
+    rig.editor->getTopBar().onCommand ("tempoBtn", true);
+    EXPECT_EQ (rig.editor->pressedId(), "tempoBtn");
+}
+
+TEST (SkinEditor, FirstSampleFileOfADropLoadsOntoTheSelectedTrack)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto text = folder.getChildFile ("notes.txt");
+    text.replaceWithText ("x");
+    const auto wav = writeWav (folder.getChildFile ("kick_01.WAV"));
+    rig.processor.getLive().selectedTrack.store (3);
+
+    EXPECT_FALSE (e.isInterestedInFileDrag ({ text.getFullPathName() }));
+    EXPECT_TRUE (e.isInterestedInFileDrag ({ text.getFullPathName(), wav.getFullPathName() }));
+    e.filesDropped ({ text.getFullPathName(), wav.getFullPathName() }, 50, 500);
+    EXPECT_EQ (rig.processor.getSamples().file (3), wav);
+    EXPECT_EQ (rig.processor.getSamples().file (0), juce::File()) << "the cell under the drop plays no part";
+    EXPECT_EQ (e.messageText(), "TRACK 4: kick_01  0.10 s");
+    EXPECT_EQ (e.messageTicksLeft(), 60);
+
+    e.filesDropped ({ text.getFullPathName() }, 0, 0);
+    EXPECT_EQ (rig.processor.getSamples().file (3), wav) << "no sample file: nothing changes";
+}
+
+TEST (SkinEditor, LifecycleAndHooks)
+{
+    auto owner = std::make_unique<TarvoAudioProcessor>();
+    auto& processor = *owner;
+    processor.getMidiInput().muteWindowOpen.store (true);
+    {
+        std::unique_ptr<SkinEditor> editor (static_cast<SkinEditor*> (processor.createEditor()));
+        EXPECT_EQ (processor.getMidiLearn().currentExecutor(), editor.get());
+        EXPECT_FALSE (editor->isDark()) << "no wrapper: the light panel";
+        editor->getTopBar().onDark();
+        EXPECT_TRUE (editor->isDark());
+        EXPECT_TRUE (editor->getTopBar().hideFill);
+        EXPECT_FALSE (editor->getProjectWindow().isVisible());
+        editor->getTopBar().onProject();
+        EXPECT_TRUE (editor->getProjectWindow().isVisible());
+        editor->getTopBar().onProject();
+        EXPECT_FALSE (editor->getProjectWindow().isVisible());
+        EXPECT_FALSE (editor->getTopBar().takeFunction());
+        EXPECT_NE (editor->getProjectWindow().menuLook, nullptr);
+    }
+    EXPECT_EQ (processor.getMidiLearn().currentExecutor(), nullptr);
+    EXPECT_FALSE (processor.getMidiInput().muteWindowOpen.load());
+}
+
+TEST (SkinEditor, PanelPicturesAreEmbedded)
+{
+    for (bool dark : { false, true })
+    {
+        const auto image = tarvo::ui::panelImage (dark);
+        EXPECT_EQ (image.getWidth(), 3376);
+        EXPECT_EQ (image.getHeight(), 1864);
+    }
+}
+
+TEST (SkinEditor, PaintsOffscreen)
+{
+    EditorRig rig;
+    const auto shot = rig.editor->createComponentSnapshot (rig.editor->getLocalBounds(), true, 1.0f);
+    const auto glass = shot.getPixelAt (rig.editor->displayZone().getRight() - 5, rig.editor->displayZone().getBottom() - 20);
+    EXPECT_EQ (glass.getARGB(), 0xfff3f3efu) << "the LCD glass";
+    const auto panel = shot.getPixelAt (675, 60);
+    EXPECT_GT (panel.getBrightness(), 0.5f) << "the light panel under the bar";
+}
+
+TEST (SkinEditor, LitLabelEraseSourcesArePlainPanel)
+{
+    // A lit label is erased by copying the panel `eraseOffset` units to its side:
+    // there the picture must be blank and match the background beside the label.
+    for (bool dark : { false, true })
+    {
+        const auto image = tarvo::ui::panelImage (dark);
+        for (const auto& l : tarvo::ui::p2::kLabels)
+        {
+            float inked = 0.0f; // how far the printed label departs from the background
+            for (int y = 2 * l.y; y < 2 * (l.y + l.h); ++y)
+                for (int x = 2 * l.x; x < 2 * (l.x + l.w); ++x)
+                    inked = std::max (inked, std::abs (image.getPixelAt (x, y).getBrightness()
+                                                       - image.getPixelAt (2 * (l.x - 8), y).getBrightness()));
+            EXPECT_GT (inked, 0.3f) << l.id << " is printed";
+            for (int y = 2 * l.y; y < 2 * (l.y + l.h); ++y)
+            {
+                const auto beside = image.getPixelAt (2 * (l.x - 8), y);
+                for (int x = 2 * (l.x + l.eraseOffset); x < 2 * (l.x + l.eraseOffset + l.w); ++x)
+                {
+                    const auto p = image.getPixelAt (x, y);
+                    ASSERT_NEAR (p.getBrightness(), beside.getBrightness(), 0.01f) << l.id << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
