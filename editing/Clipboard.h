@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/SoundChain.h"
 #include "engine/Pattern.h"
 #include "machines/SampleData.h"
 
@@ -20,7 +21,7 @@ struct ClipboardContent
     seq::Pattern pattern;
     int machine = 0;
     float params[8] {};
-    float chain[20] {};
+    float chain[kSoundChainParams] {};
     seq::Step step;
     seq::Step page[16] {};
     int knobPage = -1;

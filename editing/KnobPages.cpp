@@ -16,7 +16,6 @@ constexpr KnobDef kDisabled {};
 constexpr int kRetrigTarget = 32;
 constexpr int kRetrigTimeTarget = 33;
 constexpr int kLastKnob = kKnobsPerPage - 1;
-const KnobDef* const kTrackPages[] = { nullptr, kFxPage, kFx2Page, kRoutPage };
 
 bool validTrack (int track) noexcept { return track >= 0 && track < seq::kTracks; }
 bool validKnob (int knob) noexcept { return knob >= 0 && knob < kKnobsPerPage; }
@@ -49,9 +48,8 @@ KnobDef KnobPages::definition (int knob) const
         return kDisabled;
     if (parts.panel.lfoEdit.load())
         return kLfoEditPage[knob];
-    const int page = parts.panel.trackPage.load();
-    if (page >= 1 && page <= 3)
-        return kTrackPages[page][knob];
+    if (const auto* page = trackPageKnobs (parts.panel.trackPage.load()))
+        return page[knob];
     return machinePageKnob (knob);
 }
 
@@ -88,9 +86,8 @@ bool KnobPages::showsRetrigAlone() const
     return layout.count == kLastKnob && ! hasRetrigParameter (layout);
 }
 
-juce::String KnobPages::paramIdFor (int knob, int track) const
+juce::String KnobPages::paramIdOf (const KnobDef& def, int track)
 {
-    const auto def = definition (knob);
     if (def.fullId != nullptr)
         return def.fullId;
     if (! validTrack (track))
@@ -100,6 +97,16 @@ juce::String KnobPages::paramIdFor (int knob, int track) const
     if (lockable (def))
         return ParamIds::lockable (track, def.lockIndex);
     return {};
+}
+
+bool KnobPages::hasTarget (const KnobDef& def) noexcept
+{
+    return def.lockIndex >= 0 || def.fullId != nullptr || def.idSuffix != nullptr;
+}
+
+juce::String KnobPages::paramIdFor (int knob, int track) const
+{
+    return paramIdOf (definition (knob), track);
 }
 
 juce::String KnobPages::paramId (int knob) const

@@ -46,6 +46,10 @@ public:
     juce::String label (int knob) const;
     // True when the machine page shows "RTRG" alone on the eighth knob.
     bool showsRetrigAlone() const;
+    // The parameter id a knob definition addresses on a track, or the empty text.
+    static juce::String paramIdOf (const KnobDef& def, int track);
+    // True when the knob addresses something: a lock target, a full id or an id suffix.
+    static bool hasTarget (const KnobDef& def) noexcept;
     // The parameter id the knob drives on a track, or the empty text.
     juce::String paramIdFor (int knob, int track) const;
     juce::String paramId (int knob) const;

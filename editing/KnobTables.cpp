@@ -23,6 +23,22 @@ const KnobDef kLfoEditPage[kKnobsPerPage] = {
     { "MODE", -1, true, nullptr, "lfou" },  { "SPEED", 22, true }, { "DEPTH", 23, true }, { "WMIX", 24, true },
 };
 
+namespace
+{
+const KnobDef* const kTrackPages[kTrackPageCount] = { nullptr, kFxPage, kFx2Page, kRoutPage };
+const char* const kTrackPageNames[kTrackPageCount] = { "SYNT", "TFX", "FX2", "ROUT" };
+} // namespace
+
+const KnobDef* trackPageKnobs (int page)
+{
+    return page >= 0 && page < kTrackPageCount ? kTrackPages[page] : nullptr;
+}
+
+const char* trackPageName (int page)
+{
+    return page >= 0 && page < kTrackPageCount ? kTrackPageNames[page] : "";
+}
+
 const char* const kMasterFxLabels[4][kKnobsPerPage] = {
     { "TIME", "MOD", "MFRQ", "FB", "HP", "LP", "PONG", "LEV" },
     { "DRY", "PRE", "DEC", "DAMP", "HP", "LP", "GATE", "LEV" },

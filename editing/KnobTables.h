@@ -19,6 +19,13 @@ extern const KnobDef kFxPage[kKnobsPerPage];
 extern const KnobDef kFx2Page[kKnobsPerPage];
 extern const KnobDef kRoutPage[kKnobsPerPage];
 extern const KnobDef kLfoEditPage[kKnobsPerPage];
+
+// Track pages: 0 the machine page, 1 TFX, 2 FX2, 3 ROUT.
+constexpr int kTrackPageCount = 4;
+// The fixed knobs of track page 1..3; null for the machine page and any other page.
+const KnobDef* trackPageKnobs (int page);
+// "SYNT", "TFX", "FX2", "ROUT"; "" for any other page.
+const char* trackPageName (int page);
 // Knob labels of master-effect pages 0..3 (echo, room, EQ, dynamics); null where a knob drives nothing.
 extern const char* const kMasterFxLabels[4][kKnobsPerPage];
 } // namespace tarvo

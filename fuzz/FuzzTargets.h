@@ -22,4 +22,9 @@ void readMidiFileBytes (const std::uint8_t* data, std::size_t size);
 // Writes the bytes as a preset file and loads it whole into the processor. False when a
 // refused file changed the state, or a loaded one is not current or does not save whole.
 bool loadPresetBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size);
+
+// Loads the bytes as a sound file onto a track of the processor; aborts when the user's
+// clipboard is not given back, a track value leaves 0..1, a refusal changed the track, or
+// the loaded sound does not save and load back whole.
+void loadSoundBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size);
 } // namespace tarvo::fuzz

@@ -97,6 +97,14 @@ void TarvoAudioProcessor::wireHooks()
         return sample != nullptr ? sample->rootNote : -1;
     };
     randomiser.snapshot = [this] { undo.captureSnapshot(); };
+    clipboardEditing.snapshot = [this] { undo.captureSnapshot(); };
+    clipboardEditing.trackSample = [this] (int track) {
+        const auto held = samples.fileAndSample (track);
+        return tarvo::ClipboardEditing::TrackSample { held.first, held.second };
+    };
+    clipboardEditing.placeSample = [this] (int track, const juce::File& file, tarvo::SampleRef sample) {
+        samples.place (track, file, std::move (sample));
+    };
     samples.trackFilesChanged = [this] { sampleDocument.writeSamples(); };
     samples.bankFilesChanged = [this] { sampleDocument.writeBank(); };
     presetSaving.writeSamples = [this] { sampleDocument.writeSamples(); };
@@ -135,6 +143,7 @@ void TarvoAudioProcessor::wireHooks()
     liveCapture.patternsChanged = writePatterns;
     pitch.patternsChanged = writePatterns;
     randomiser.patternsChanged = writePatterns;
+    clipboardEditing.patternsChanged = writePatterns;
 }
 
 bool TarvoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/Clipboard.h"
+#include "editing/ClipboardEditing.h"
 #include "editing/KnobPages.h"
 #include "editing/LiveCapture.h"
 #include "editing/MidiLearn.h"
@@ -30,6 +31,8 @@
 #include "project/PresetLoading.h"
 #include "project/PresetSaving.h"
 #include "project/SampleDocument.h"
+#include "project/SoundFiles.h"
+#include "project/SoundLists.h"
 #include "project/StateDocument.h"
 #include "project/TrackSamples.h"
 #include "project/UndoHistory.h"
@@ -115,6 +118,7 @@ public:
     tarvo::AudioBlock& getAudioBlock() noexcept { return block; }
     tarvo::PanelState& getPanel() noexcept { return panel; }
     tarvo::Clipboard& getClipboard() noexcept { return clipboard; }
+    tarvo::ClipboardEditing& getClipboardEditing() noexcept { return clipboardEditing; }
     tarvo::MidiLearn& getMidiLearn() noexcept { return midiLearn; }
     tarvo::MidiProfiles& getMidiProfiles() noexcept { return profiles; }
     tarvo::LiveCapture& getLiveCapture() noexcept { return liveCapture; }
@@ -126,6 +130,8 @@ public:
     tarvo::StateDocument& getState() noexcept { return state; }
     tarvo::SampleDocument& getSampleDocument() noexcept { return sampleDocument; }
     tarvo::UndoHistory& getUndo() noexcept { return undo; }
+    tarvo::SoundFiles& getSounds() noexcept { return sounds; }
+    tarvo::SoundLists& getSoundLists() noexcept { return soundLists; }
     tarvo::PresetLibrary& getPresets() noexcept { return presets; }
     tarvo::PresetSaving& getPresetSaving() noexcept { return presetSaving; }
     tarvo::PresetLoading& getPresetLoading() noexcept { return presetLoading; }
@@ -163,6 +169,7 @@ private:
     tarvo::PatternEditing editing { bank, live, panel, parameterTree };
     tarvo::PitchEditing pitch { bank, parameterTree, requestedMachines };
     tarvo::KnobPages knobs { { panel, live, bank, sequencer, requestedMachines, parameterTree } };
+    tarvo::ClipboardEditing clipboardEditing { { clipboard, bank, live, panel, knobs, machines, parameterTree } };
     juce::Random random; // the processor's one random source
     tarvo::Randomiser randomiser { { bank, panel, requestedMachines, parameterTree, random } };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
@@ -170,6 +177,10 @@ private:
     tarvo::StateDocument state { parameterTree, { kit, live, bank, song, links, midiInput, midiLearn, machines, worker, presets } };
     tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state } };
+    tarvo::SoundFiles sounds { { clipboardEditing, clipboard, parameterTree, samples, undo },
+                               [] { return tarvo::PresetLibrary::folder(); },
+                               [] { return tarvo::PresetLibrary::sampleFolder(); } };
+    tarvo::SoundLists soundLists { parameterTree, presets, sounds };
     tarvo::StatusLine status;
     tarvo::PresetSaving presetSaving { { presets, state, samples, undo, takes } };
     tarvo::PresetLoading presetLoading { { parameterTree, presets, presetSaving, state, undo, bank, song, links, kit, midiInput, midiLearn } };

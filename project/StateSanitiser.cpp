@@ -184,6 +184,19 @@ int nesting (const juce::String& text, int limit)
 {
     return NestingScan { text.getCharPointer() }.run (limit);
 }
+
+// True when "<?" stands anywhere but at the start. The framework's parser loops forever
+// on a processing instruction followed by text inside an element, and where one stands
+// depends on how it reads malformed tags; documents carry a declaration at most.
+bool instructionAfterStart (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (p.isWhitespace() || *p == 0xfeff)
+        ++p;
+    if (*p == '<' && p[1] == '?')
+        p += 2;
+    return p.indexOf (juce::CharPointer_ASCII ("<?")) >= 0;
+}
 } // namespace
 
 void sanitiseNumbers (juce::XmlElement& root)
@@ -222,7 +235,7 @@ void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids)
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth)
 {
-    if (nesting (text, maxDepth) > maxDepth)
+    if (nesting (text, maxDepth) > maxDepth || instructionAfterStart (text))
         return nullptr;
     return juce::XmlDocument::parse (text);
 }

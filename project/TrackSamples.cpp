@@ -121,6 +121,14 @@ SampleRef TrackSamples::sample (int track) const
     return isTrack (track) ? trackSamples[(size_t) track] : SampleRef();
 }
 
+std::pair<juce::File, SampleRef> TrackSamples::fileAndSample (int track) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    if (! isTrack (track))
+        return {};
+    return { trackFileList[(size_t) track], trackSamples[(size_t) track] };
+}
+
 bool TrackSamples::holdsLoaded (int track, const juce::File& f) const
 {
     const std::lock_guard<std::mutex> guard (lock);

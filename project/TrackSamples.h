@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 namespace tarvo
 {
@@ -46,6 +47,8 @@ public:
     // Gives the track's sample another file holding the same audio (nothing rebuilt or announced).
     void repointFile (int track, const juce::File& file);
     SampleRef sample (int track) const;
+    // The track's file and sample, read together.
+    std::pair<juce::File, SampleRef> fileAndSample (int track) const;
     // True when the track holds this file with its sample present.
     bool holdsLoaded (int track, const juce::File& file) const;
     bool readsSample (int track) const;

@@ -67,6 +67,8 @@ public:
     const std::vector<juce::MemoryBlock>& snapshots() const noexcept { return history; }
     int position() const noexcept { return cursor; }
     int quietTicks() const noexcept { return stableTicks; }
+    // The tick counts quiet ticks again only after the next change.
+    void stopQuietCount() noexcept { stableTicks = -1; }
     std::uint64_t lastSnapshotHash() const noexcept { return snapshotHash; }
     // The edit hash as the last tick saw it.
     std::uint64_t liveHash() const noexcept { return liveEditHash; }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "editing/ClipboardEditing.h"
+#include "project/SoundEntry.h"
+#include "project/TrackSamples.h"
+#include "project/UndoHistory.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+
+namespace tarvo
+{
+// Sound files (".tvsound" in the "Sounds" folder): saving a track's sound or a listed
+// sound, and loading a file, a sound element or a listed sound onto a track. Both go
+// through the clipboard: a save leaves the track's sound in it (as a sound copy does),
+// a load pastes a sound through it and gives the user's clipboard back afterwards.
+//
+// Saves report failure by an empty path; loads return the message for the LCD.
+// Threads: message thread only.
+class SoundFiles
+{
+public:
+    struct Parts
+    {
+        ClipboardEditing& editing;
+        Clipboard& clipboard;
+        juce::AudioProcessorValueTreeState& parameters;
+        TrackSamples& samples;
+        UndoHistory& undo;
+    };
+
+    // The preset folder and the sample folder are asked for on each use.
+    SoundFiles (Parts parts, std::function<juce::File()> presetFolder, std::function<juce::File()> sampleFolder);
+
+    // "Sounds" in the preset folder.
+    juce::File directory() const;
+    // The folder's ".tvsound" files, by full path.
+    juce::Array<juce::File> files() const;
+
+    // Track 0..15; an empty name gives the machine's code and the time. A name that
+    // leads outside the folder (a leading "/" or "~") writes nothing.
+    juce::String save (int track, const juce::String& name);
+    // My sounds give their own file; others are written under their name made free
+    // with " 2" .. " 999".
+    juce::String save (const SoundEntry& entry);
+
+    juce::String load (const juce::File& file, int track, bool* loaded = nullptr);
+    juce::String loadXml (const juce::XmlElement& sound, int track, bool* loaded = nullptr);
+    juce::String load (const SoundEntry& entry, int track, bool* loaded = nullptr);
+
+private:
+    // The sound file of a typed name, or none when the name leads outside the folder.
+    juce::File fileFor (const juce::String& name) const;
+    // Writes the element over the file (atomically); its path, or empty.
+    juce::String write (const juce::XmlElement& sound, const juce::File& file) const;
+    // Fills the clipboard with the sound; the message suffix of an unreadable sample.
+    juce::String fillClipboard (const juce::XmlElement& sound, int machine, int track, int& matched);
+
+    Parts parts;
+    std::function<juce::File()> presetFolder, sampleFolder;
+};
+} // namespace tarvo
