@@ -48,6 +48,10 @@ void sanitiseAttributes (juce::XmlElement& e)
     for (int i = e.getNumAttributes(); --i >= 0;)
         if (readsAsNonFinite (e.getAttributeValue (i)))
             e.setAttribute (e.getAttributeName (i), "0");
+    // A parameter's value is always a number: any text the framework reads as not
+    // finite ("nanz", "infinite") goes, not only the plain words above.
+    if (e.hasTagName (kParam) && e.hasAttribute ("value") && ! std::isfinite (e.getDoubleAttribute ("value")))
+        e.setAttribute ("value", "0");
 }
 
 // A rounded value, held well inside the int range.
@@ -235,6 +239,10 @@ void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids)
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth)
 {
+    // The framework's parser takes a text cut inside its root's start tag for a
+    // whole, empty root; any complete document ends with a '>'.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return nullptr;
     if (nesting (text, maxDepth) > maxDepth || instructionAfterStart (text))
         return nullptr;
     return juce::XmlDocument::parse (text);

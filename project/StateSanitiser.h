@@ -20,7 +20,8 @@ void completeMachineParams (juce::XmlElement& root);
 // id after its first, so a document holds at most one per parameter.
 void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids);
 
-// Parses a state document's text; null when it is not XML, nests deeper than
+// Parses a state document's text; null when it is not XML, does not end with a
+// closing ">" (a text cut inside its root's start tag), nests deeper than
 // `maxDepth` elements (the parser and the tree conversions recurse per level) or
 // holds a processing instruction ("<?") other than a leading declaration (the parser
 // can loop forever on one).

@@ -15,12 +15,7 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
     const auto size = (int) bytes.getSize();
     if (size <= 0 || ! juce::CharPointer_UTF8::isValidString (data, size))
         return nullptr;
-    const auto text = juce::String::fromUTF8 (data, size);
-    // The framework's parser takes a text cut inside its root's start tag for a whole,
-    // empty root; any complete document ends with a '>'.
-    if (! text.trimEnd().endsWithChar ('>'))
-        return nullptr;
-    return StateSanitiser::parse (text);
+    return StateSanitiser::parse (juce::String::fromUTF8 (data, size));
 }
 
 namespace

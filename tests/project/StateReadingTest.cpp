@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace tarvo;
 using namespace tarvo::test;
 
@@ -27,6 +29,19 @@ TEST (StateReading, NumbersThatAreNotFiniteBecomeZero)
         root.createNewChildElement ("a")->createNewChildElement ("b")->setAttribute ("x", c.stored);
         StateSanitiser::sanitiseNumbers (root);
         EXPECT_EQ (root.getChildElement (0)->getChildElement (0)->getStringAttribute ("x"), c.read) << "\"" << c.stored << "\"";
+    }
+    // A parameter's value is a number, so any text that reads as not finite goes;
+    // other attributes keep text that merely begins like a number word.
+    for (const char* stored : { "nanz", "infinite", "-nan-x", "Inf pad" })
+    {
+        juce::XmlElement root ("TARVO");
+        auto* param = root.createNewChildElement ("PARAM");
+        param->setAttribute ("id", "seq_bpm");
+        param->setAttribute ("value", stored);
+        param->setAttribute ("name", stored);
+        StateSanitiser::sanitiseNumbers (root);
+        EXPECT_TRUE (std::isfinite (param->getDoubleAttribute ("value"))) << stored;
+        EXPECT_EQ (param->getStringAttribute ("name"), stored);
     }
 }
 
@@ -234,4 +249,16 @@ TEST (StateReading, BadInputLoadsWhatIsValid)
         ASSERT_NE (saved, nullptr) << c.name;
         EXPECT_LE (saved->getNumChildElements(), 804 + 4) << c.name; // mapping, patterns, samples, bank
     }
+}
+
+TEST (StateReading, ATextCutInsideTheRootsStartTagIsNoDocument)
+{
+    const juce::String whole = "<TARVO version=\"1\"><PARAM id=\"master_gain\" value=\"-9\"/></TARVO>  \r\n";
+    for (const auto& cut : { juce::String ("<TARVO version=\"1\""), juce::String ("<TARVO version=\"1\" "), juce::String ("<TARVO") })
+    {
+        const auto packed = packedRaw (cut);
+        EXPECT_EQ (StateDocument::unpack (packed.getData(), (int) packed.getSize()), nullptr) << cut;
+    }
+    const auto packed = packedRaw (whole);
+    EXPECT_NE (StateDocument::unpack (packed.getData(), (int) packed.getSize()), nullptr);
 }
