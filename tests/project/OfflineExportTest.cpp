@@ -177,7 +177,9 @@ TEST (OfflineExport, TwoExportsOfOneNameInOneSecondKeepBothFiles)
     EXPECT_TRUE (second.file.existsAsFile());
     const auto firstStem = first.file.getFileNameWithoutExtension();
     if (second.file.getFileNameWithoutExtension().startsWith (firstStem))
+    {
         EXPECT_EQ (second.file.getFileNameWithoutExtension(), firstStem + "_2") << "same second: numbered";
+    }
     EXPECT_EQ (rig.files().size(), 2);
 }
 
