@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarvo
 {
@@ -52,20 +53,52 @@ float HalfBandFir::latency() const
     return 0.5f * (float) (upTaps.order + downTaps.order);
 }
 
+namespace
+{
+// Four lanes of floats (GCC and Clang vector extension).
+using Lanes = float __attribute__ ((vector_size (16)));
+
+Lanes loadLanes (const float* p)
+{
+    Lanes v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+} // namespace
+
 // For output i the sample j steps old sits at line[last + i - j]: tap 2j weighs
-// it with its mirror, line[i + j].
+// it with its mirror, line[i + j]. Runs of 16 outputs sum in registers over
+// all taps, in the same order as one output at a time.
 void HalfBandFir::pairSums (const Taps& t, const float* line, float* out, int n)
 {
     const int last = t.order / 2;
-    std::fill (out, out + n, 0.0f);
-    for (size_t j = 0; j < t.pairs.size(); ++j)
+    const int taps = (int) t.pairs.size();
+    const float* coefficients = t.pairs.data();
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
     {
-        const float c = t.pairs[j];
-        const float* __restrict older = line + j;
-        const float* __restrict newer = line + last - (int) j;
-        float* __restrict sum = out;
-        for (int i = 0; i < n; ++i)
-            sum[i] += (older[i] + newer[i]) * c;
+        Lanes a0 {}, a1 {}, a2 {}, a3 {};
+        for (int j = 0; j < taps; ++j)
+        {
+            const float c = coefficients[j];
+            const float* older = line + i + j;
+            const float* newer = line + i + last - j;
+            a0 += (loadLanes (older) + loadLanes (newer)) * c;
+            a1 += (loadLanes (older + 4) + loadLanes (newer + 4)) * c;
+            a2 += (loadLanes (older + 8) + loadLanes (newer + 8)) * c;
+            a3 += (loadLanes (older + 12) + loadLanes (newer + 12)) * c;
+        }
+        std::memcpy (out + i, &a0, sizeof (a0));
+        std::memcpy (out + i + 4, &a1, sizeof (a1));
+        std::memcpy (out + i + 8, &a2, sizeof (a2));
+        std::memcpy (out + i + 12, &a3, sizeof (a3));
+    }
+    for (; i < n; ++i)
+    {
+        float acc = 0.0f;
+        for (int j = 0; j < taps; ++j)
+            acc += (line[i + j] + line[i + last - j]) * coefficients[j];
+        out[i] = acc;
     }
 }
 

@@ -55,25 +55,38 @@ void AnClap::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    auto resonator = filter;
+    auto seed = noise;
+    float burst = burstEnvelope, tail = tailEnvelope;
+    auto keep = [&] {
+        filter = resonator;
+        noise = seed;
+        burstEnvelope = burst;
+        tailEnvelope = tail;
+    };
+
     for (int i = 0; i < n; ++i)
     {
         const std::int32_t p = position + i;
         if (p <= span && spacing > 0 && p % spacing == 0)
-            burstEnvelope = 1.0f;
+            burst = 1.0f;
         if (p == span)
-            tailEnvelope = 1.0f;
+            tail = 1.0f;
 
-        const float x = dsp::nextNoise (noise) * (burstEnvelope + 0.7f * tailEnvelope);
-        out[i] += filter.tick (x).bp * gain * 1.8f;
-        burstEnvelope *= burstCoefficient;
-        tailEnvelope *= tailCoefficient;
+        const float x = dsp::nextNoise (seed) * (burst + 0.7f * tail);
+        out[i] += resonator.tick (x).bp * gain * 1.8f;
+        burst *= burstCoefficient;
+        tail *= tailCoefficient;
 
-        if (p >= span && burstEnvelope < dsp::kEndThreshold && tailEnvelope < dsp::kEndThreshold)
+        if (p >= span && burst < dsp::kEndThreshold && tail < dsp::kEndThreshold)
         {
+            keep();
             silence();
             return;
         }
     }
+    keep();
     position += n;
 }
 } // namespace tarvo

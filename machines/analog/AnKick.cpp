@@ -88,25 +88,37 @@ void AnKick::process (float* out, int n)
 int AnKick::stepChunk (int length)
 {
     ended = false;
+    // Local copies: the chunk's stores cannot alias them, so they stay in registers.
+    auto phase = body;
+    auto hold = holdLeft;
+    float level = amplitudeEnvelope, click = clickAmplitude;
+    auto clickTurn = clickPhase;
+    int count = length;
     for (int i = 0; i < length; ++i)
     {
-        chunk.phases[i] = body.next (sampleRate);
-        analog::holdThenDecay (holdLeft, amplitudeEnvelope, amplitudeCoefficient);
-        chunk.levels[i] = amplitudeEnvelope;
-        chunk.clickLevels[i] = clickAmplitude;
-        if (clickAmplitude != 0.0f)
+        chunk.phases[i] = phase.next (sampleRate);
+        analog::holdThenDecay (hold, level, amplitudeCoefficient);
+        chunk.levels[i] = level;
+        chunk.clickLevels[i] = click;
+        if (click != 0.0f)
         {
-            analog::advance (clickPhase, clickIncrement);
-            clickAmplitude *= clickCoefficient;
+            analog::advance (clickTurn, clickIncrement);
+            click *= clickCoefficient;
         }
-        chunk.clickPhases[i] = clickPhase;
+        chunk.clickPhases[i] = clickTurn;
 
-        if (holdLeft == 0 && amplitudeEnvelope < dsp::kEndThreshold)
+        if (hold == 0 && level < dsp::kEndThreshold)
         {
             ended = true;
-            return i + 1;
+            count = i + 1;
+            break;
         }
     }
-    return length;
+    body = phase;
+    holdLeft = hold;
+    amplitudeEnvelope = level;
+    clickAmplitude = click;
+    clickPhase = clickTurn;
+    return count;
 }
 } // namespace tarvo

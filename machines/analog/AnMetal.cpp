@@ -53,17 +53,29 @@ void AnMetal::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    float p1 = phase1, p2 = phase2, level = envelope;
+    auto band = filter;
+    auto keep = [&] {
+        phase1 = p1;
+        phase2 = p2;
+        envelope = level;
+        filter = band;
+    };
+
     for (int i = 0; i < n; ++i)
     {
-        const float x = 0.5f * (dsp::blepSquare (phase1, increment1) + dsp::blepSquare (phase2, increment2));
-        out[i] += filter.tick (x).bp * velocity * 0.55f * envelope;
-        envelope *= amplitudeCoefficient;
+        const float x = 0.5f * (dsp::blepSquare (p1, increment1) + dsp::blepSquare (p2, increment2));
+        out[i] += band.tick (x).bp * velocity * 0.55f * level;
+        level *= amplitudeCoefficient;
 
-        if (envelope < dsp::kEndThreshold)
+        if (level < dsp::kEndThreshold)
         {
+            keep();
             silence();
             return;
         }
     }
+    keep();
 }
 } // namespace tarvo

@@ -58,25 +58,42 @@ void AnSnare::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    auto p1 = phase1, p2 = phase2;
+    auto filter = noiseFilter;
+    auto seed = noise;
+    float sweepLevel = sweepEnvelope, bodyLevel = bodyEnvelope, noiseLevel = noiseEnvelope;
+    auto keep = [&] {
+        phase1 = p1;
+        phase2 = p2;
+        noiseFilter = filter;
+        noise = seed;
+        sweepEnvelope = sweepLevel;
+        bodyEnvelope = bodyLevel;
+        noiseEnvelope = noiseLevel;
+    };
+
     for (int i = 0; i < n; ++i)
     {
-        const float m = 1.0f + sweepDepth * sweepEnvelope;
-        sweepEnvelope *= sweepCoefficient;
-        analog::advance (phase1, f1 * m / sampleRate);
-        analog::advance (phase2, f2 * m / sampleRate);
-        const float body = (analog::triangle (phase2) * 0.6f + analog::triangle (phase1)) * 0.65f;
+        const float m = 1.0f + sweepDepth * sweepLevel;
+        sweepLevel *= sweepCoefficient;
+        analog::advance (p1, f1 * m / sampleRate);
+        analog::advance (p2, f2 * m / sampleRate);
+        const float body = (analog::triangle (p2) * 0.6f + analog::triangle (p1)) * 0.65f;
 
-        const float band = noiseFilter.tick (dsp::nextNoise (noise)).bp;
+        const float band = filter.tick (dsp::nextNoise (seed)).bp;
 
-        out[i] += ((1.0f - balance) * body * bodyEnvelope + balance * band * 1.6f * noiseEnvelope) * velocity;
-        bodyEnvelope *= bodyCoefficient;
-        noiseEnvelope *= noiseCoefficient;
+        out[i] += ((1.0f - balance) * body * bodyLevel + balance * band * 1.6f * noiseLevel) * velocity;
+        bodyLevel *= bodyCoefficient;
+        noiseLevel *= noiseCoefficient;
 
-        if (bodyEnvelope < dsp::kEndThreshold && noiseEnvelope < dsp::kEndThreshold)
+        if (bodyLevel < dsp::kEndThreshold && noiseLevel < dsp::kEndThreshold)
         {
+            keep();
             silence();
             return;
         }
     }
+    keep();
 }
 } // namespace tarvo

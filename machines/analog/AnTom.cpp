@@ -55,30 +55,45 @@ void AnTom::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    analog::SweptPhase phase = sweep;
+    float last = previous, lowpass = noiseLowpass, level = amplitudeEnvelope, tick = noiseEnvelope;
+    std::uint32_t rng = noise;
+    auto keep = [&] {
+        sweep = phase;
+        previous = last;
+        noiseLowpass = lowpass;
+        amplitudeEnvelope = level;
+        noiseEnvelope = tick;
+        noise = rng;
+    };
+
     for (int i = 0; i < n; ++i)
     {
         // Half a turn on, the sine's argument stays near -0.5..0.5: a wrap taken
         // twice a period (predicted) instead of rounding on the feedback's path.
-        float t = (sweep.next (sampleRate) - 0.5f) + feedbackTurns * previous;
+        float t = (phase.next (sampleRate) - 0.5f) + feedbackTurns * last;
         if (t > 0.5f)
             t -= 1.0f;
         else if (t < -0.5f)
             t += 1.0f;
         const float y = -dsp::polySineNear (t);
-        previous = y;
+        last = y;
 
-        const float d = dsp::nextNoise (noise) - noiseLowpass;
-        noiseLowpass += kTickLowpass * d;
+        const float d = dsp::nextNoise (rng) - lowpass;
+        lowpass += kTickLowpass * d;
 
-        out[i] += (amplitudeEnvelope * y + 0.6f * d * noiseEnvelope) * velocity;
-        amplitudeEnvelope *= amplitudeCoefficient;
-        noiseEnvelope *= noiseCoefficient;
+        out[i] += (level * y + 0.6f * d * tick) * velocity;
+        level *= amplitudeCoefficient;
+        tick *= noiseCoefficient;
 
-        if (amplitudeEnvelope < dsp::kEndThreshold)
+        if (level < dsp::kEndThreshold)
         {
+            keep();
             silence();
             return;
         }
     }
+    keep();
 }
 } // namespace tarvo

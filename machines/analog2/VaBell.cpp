@@ -57,17 +57,30 @@ void VaBell::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    float p1 = phase1, p2 = phase2, level1 = envelope1, level2 = envelope2;
+    auto band = bandpass;
+    auto keep = [&] {
+        phase1 = p1;
+        phase2 = p2;
+        envelope1 = level1;
+        envelope2 = level2;
+        bandpass = band;
+    };
+
     for (int i = 0; i < n; ++i)
     {
-        const float x = 0.5f * (dsp::blepSquare (phase1, increment1) + dsp::blepSquare (phase2, increment2));
-        out[i] += 0.55f * velocity * (envelope1 + envelope2) * bandpass.tick (x).bp;
-        envelope1 *= factor1;
-        envelope2 *= factor2;
-        if (envelope1 + envelope2 < va::kEndLevel)
+        const float x = 0.5f * (dsp::blepSquare (p1, increment1) + dsp::blepSquare (p2, increment2));
+        out[i] += 0.55f * velocity * (level1 + level2) * band.tick (x).bp;
+        level1 *= factor1;
+        level2 *= factor2;
+        if (level1 + level2 < va::kEndLevel)
         {
+            keep();
             active = false;
             return;
         }
     }
+    keep();
 }
 } // namespace tarvo

@@ -66,22 +66,34 @@ void VaClap::process (float* out, int n)
         return;
 
     const int tailStart = (claps - 1) * spacing;
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    auto filter = noiseFilter;
+    auto seed = rng;
+    float tail = tailEnvelope;
+    auto keep = [&] {
+        noiseFilter = filter;
+        rng = seed;
+        tailEnvelope = tail;
+    };
+
     for (int i = 0; i < n; ++i)
     {
         const float burst = burstLevel();
         if (counter == tailStart)
-            tailEnvelope = tailLevel;
+            tail = tailLevel;
         else if (counter > tailStart)
-            tailEnvelope *= tailFactor;
+            tail *= tailFactor;
 
-        out[i] += 1.6f * velocity * noiseFilter.tick (dsp::nextNoise (rng)).bp * (burst + tailEnvelope);
+        out[i] += 1.6f * velocity * filter.tick (dsp::nextNoise (seed)).bp * (burst + tail);
 
-        if (counter > claps * spacing && tailEnvelope < va::kEndLevel)
+        if (counter > claps * spacing && tail < va::kEndLevel)
         {
+            keep();
             active = false;
             return;
         }
         ++counter;
     }
+    keep();
 }
 } // namespace tarvo

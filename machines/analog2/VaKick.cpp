@@ -77,25 +77,40 @@ void VaKick::process (float* out, int n)
 
 int VaKick::stepChunk (int length)
 {
+    // Local copies: the chunk's stores and the calls cannot touch them, so they stay in registers.
+    double p = phase;
+    auto seed = rng;
+    float click = clickState, level = amplitudeEnvelope, pitch = pitchEnvelope, clickLevelNow = clickEnvelope;
+    auto keep = [&] {
+        phase = p;
+        rng = seed;
+        clickState = click;
+        amplitudeEnvelope = level;
+        pitchEnvelope = pitch;
+        clickEnvelope = clickLevelNow;
+    };
+
     for (int i = 0; i < length; ++i)
     {
-        va::advance (phase, base * std::exp2 (sweep * pitchEnvelope / 12.0f), sampleRate);
-        chunk.phases[i] = static_cast<float> (phase);
-        chunk.levels[i] = amplitudeEnvelope;
+        va::advance (p, base * std::exp2 (sweep * pitch / 12.0f), sampleRate);
+        chunk.phases[i] = static_cast<float> (p);
+        chunk.levels[i] = level;
 
-        const float u = dsp::nextNoise (rng);
-        clickState += (u * clickEnvelope - clickState) * clickCoefficient;
-        chunk.clicks[i] = 2.5f * clickLevel * clickState;
+        const float u = dsp::nextNoise (seed);
+        click += (u * clickLevelNow - click) * clickCoefficient;
+        chunk.clicks[i] = 2.5f * clickLevel * click;
 
-        amplitudeEnvelope *= amplitudeFactor;
-        pitchEnvelope *= pitchFactor;
-        clickEnvelope *= clickFactor;
-        if (amplitudeEnvelope < va::kEndLevel)
+        level *= amplitudeFactor;
+        pitch *= pitchFactor;
+        clickLevelNow *= clickFactor;
+        if (level < va::kEndLevel)
         {
+            keep();
             active = false;
             return i + 1;
         }
     }
+    keep();
     return length;
 }
 } // namespace tarvo

@@ -33,6 +33,26 @@ inline float exp2 (float x)
 
 inline float exp (float x) { return exp2 (x * kLog2E); }
 
+// log2(x) for normal x > 0: the mantissa taken into sqrt(1/2)..sqrt(2), then the
+// odd series of atanh in t = (m - 1) / (m + 1), |t| <= 0.172.
+inline float log2 (float x)
+{
+    constexpr std::int32_t kSqrtHalfBits = 0x3f3504f3;
+    std::int32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    const std::int32_t octave = (bits - kSqrtHalfBits) >> 23;
+    const std::int32_t mantissaBits = bits - octave * (1 << 23);
+    float m;
+    std::memcpy (&m, &mantissaBits, sizeof m);
+    const float t = (m - 1.0f) / (m + 1.0f);
+    const float t2 = t * t;
+    const float t4 = t2 * t2;
+    // 2 / ln 2 times 1, 1/3, 1/5, 1/7, 1/9, summed in pairs.
+    const float low = 2.88539008f + t2 * 0.961796694f;
+    const float high = 0.577078016f + t2 * 0.412198583f + t4 * 0.320598898f;
+    return (float) octave + t * (low + t4 * high);
+}
+
 // tanh(x): the odd series near 0, 1 - 2 / (e^2|x| + 1) elsewhere. Only the
 // side in use is computed: audio crosses 0.5 rarely, so the branch predicts well.
 inline float tanh (float x)

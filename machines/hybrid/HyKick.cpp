@@ -105,34 +105,43 @@ int HyKick::stepChunk (int length, bool& ends)
 {
     const float invRate = (float) (1.0 / sampleRate);
     const float clickIncrement = kClickFrequency * invRate;
+    // Local copies: the chunk's stores cannot alias them, so they stay in registers.
+    float turn = phase, pitch = pitchEnvelope, level = amplitude, clickTurn = clickPhase, clickLevelNow = clickEnvelope;
+    int count = length;
     for (int i = 0; i < length; ++i)
     {
-        const float f = endFrequency + (startFrequency - endFrequency) * pitchEnvelope;
-        phase += f * invRate;
-        if (phase >= 1.0f)
-            phase -= 1.0f;
-        chunk.phases[i] = phase;
-        chunk.levels[i] = amplitude;
+        const float f = endFrequency + (startFrequency - endFrequency) * pitch;
+        turn += f * invRate;
+        if (turn >= 1.0f)
+            turn -= 1.0f;
+        chunk.phases[i] = turn;
+        chunk.levels[i] = level;
 
         if (clickLevel > 0.0f)
         {
-            clickPhase += clickIncrement;
-            if (clickPhase >= 1.0f)
-                clickPhase -= 1.0f;
-            chunk.clickPhases[i] = clickPhase;
-            chunk.clickLevels[i] = clickEnvelope;
-            clickEnvelope *= clickCoefficient;
+            clickTurn += clickIncrement;
+            if (clickTurn >= 1.0f)
+                clickTurn -= 1.0f;
+            chunk.clickPhases[i] = clickTurn;
+            chunk.clickLevels[i] = clickLevelNow;
+            clickLevelNow *= clickCoefficient;
         }
 
-        pitchEnvelope *= pitchCoefficient;
-        amplitude *= amplitudeCoefficient;
-        if (amplitude < kEndLevel)
+        pitch *= pitchCoefficient;
+        level *= amplitudeCoefficient;
+        if (level < kEndLevel)
         {
             ends = true;
-            return i + 1;
+            count = i + 1;
+            break;
         }
     }
-    return length;
+    phase = turn;
+    pitchEnvelope = pitch;
+    amplitude = level;
+    clickPhase = clickTurn;
+    clickEnvelope = clickLevelNow;
+    return count;
 }
 
 } // namespace tarvo

@@ -47,24 +47,6 @@ void Bank::set (float frequency, const float* ratios, float tune, float decay, f
     }
 }
 
-float Bank::process (float x)
-{
-    // Svf::tick of every lane at once.
-    float bp[kLanes];
-    for (int m = 0; m < kLanes; ++m)
-    {
-        const float w = x - state2[m];
-        bp[m] = a1[m] * state1[m] + a2[m] * w;
-        const float lp = state2[m] + a2[m] * state1[m] + a3[m] * w;
-        state1[m] = 2.0f * bp[m] - state1[m];
-        state2[m] = 2.0f * lp - state2[m];
-    }
-    float sum = 0.0f;
-    for (int m = 0; m < kModes; ++m)
-        sum += gains[m] * bp[m];
-    return sum;
-}
-
 void Bank::setSampleRate (double rate)
 {
     sampleRate = rate;

@@ -53,20 +53,34 @@ void Body::render (float* out, int n, float outputGain)
     if (! active || n < 1)
         return;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    Bank modes = bank;
+    auto click = strike;
+    auto band = tone;
+    float level = envelope;
+    auto keep = [&] {
+        bank = modes;
+        strike = click;
+        tone = band;
+        envelope = level;
+    };
+
     for (int i = 0; i < n; ++i)
     {
-        const float excitation = tone.tick (strike.tick()).bp;
+        const float excitation = band.tick (click.tick()).bp;
         // The modes' Q already rings them down in the decay time: the envelope only times the end.
-        out[i] += bank.process (excitation) * velocity * outputGain;
-        envelope *= envelopeCoefficient;
+        out[i] += modes.process (excitation) * velocity * outputGain;
+        level *= envelopeCoefficient;
 
-        if (envelope < kEndLevel)
+        if (level < kEndLevel)
         {
+            keep();
             active = false;
             silence();
             return;
         }
     }
+    keep();
 }
 
 } // namespace tarvo::modal

@@ -1,5 +1,7 @@
 #include "machines/neighbour/NbComp.h"
 
+#include "machines/dsp/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,9 @@ constexpr double kHoldSeconds = 0.05;
 enum : int { kThreshold, kRatio, kAttack, kRelease, kMakeup, kDuck, kMix };
 
 constexpr int kSlot = 48;
+constexpr int kChunk = 64;
+constexpr float kDbPerOctave = 6.02059991f;  // 20 log10(2)
+constexpr float kOctavesPerDb = 0.166096405f; // log2(10) / 20
 
 float timeConstant (double seconds, double sampleRate) { return static_cast<float> (std::exp (-1.0 / (seconds * sampleRate))); }
 } // namespace
@@ -55,18 +60,33 @@ void NbComp::process (float* out, int n)
     const float duckDepth = physical (kDuck);
     const float mix = fraction (kMix);
 
-    for (int i = 0; i < n; ++i)
+    // In chunks: the levels, then the gain's smoothing along the chunk, then the
+    // gains; the first and last passes vectorise.
+    float x[kChunk];
+    float gain[kChunk];
+    for (int start = 0; start < n; start += kChunk)
     {
-        const float x = input (i);
-        const float over = 20.0f * std::log10 (std::abs (x) + 1.0e-9f) - threshold;
-        const float wanted = wantedReduction (over, slope);
-        const float k = wanted > reduction ? attack : release;
-        reduction = reduction * k + (1.0f - k) * wanted;
-        duck *= release;
-        const float gain = std::pow (10.0f, (makeup - reduction - duckDepth * duck) / 20.0f);
-        const float y = (1.0f - mix) * x + mix * x * gain;
-        out[i] += y;
-        followActivity (std::abs (x) + std::abs (y));
+        const int m = std::min (kChunk, n - start);
+        for (int i = 0; i < m; ++i)
+            x[i] = input (start + i);
+        for (int i = 0; i < m; ++i)
+            gain[i] = kDbPerOctave * dsp::fast::log2 (std::abs (x[i]) + 1.0e-9f) - threshold;
+        for (int i = 0; i < m; ++i)
+        {
+            const float wanted = wantedReduction (gain[i], slope);
+            const float k = wanted > reduction ? attack : release;
+            reduction = reduction * k + (1.0f - k) * wanted;
+            duck *= release;
+            gain[i] = (makeup - reduction - duckDepth * duck) * kOctavesPerDb;
+        }
+        for (int i = 0; i < m; ++i)
+            gain[i] = dsp::fast::exp2 (gain[i]);
+        for (int i = 0; i < m; ++i)
+        {
+            const float y = (1.0f - mix) * x[i] + mix * x[i] * gain[i];
+            out[start + i] += y;
+            followActivity (std::abs (x[i]) + std::abs (y));
+        }
     }
 }
 } // namespace tarvo

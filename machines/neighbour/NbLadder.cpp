@@ -36,19 +36,26 @@ void NbLadder::process (float* out, int n)
     const double rate = sampleRate;
     float g = 0.0f;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    float v1 = s1, v2 = s2, v3 = s3, v4 = s4;
+
     render (
         out, n,
         [&g, rate] (float f) { g = 1.0f - dsp::fast::exp (static_cast<float> (-dsp::kTwoPi * f / rate)); },
-        [this, &g, k, drive, makeup] (float x) {
+        [&v1, &v2, &v3, &v4, &g, k, drive, makeup] (float x) {
             using dsp::fast::tanh;
-            const float in = tanh (drive * x - k * s4);
-            s1 += g * (in - tanh (s1));
-            const float t1 = tanh (s1);
-            s2 += g * (t1 - tanh (s2));
-            const float t2 = tanh (s2);
-            s3 += g * (t2 - tanh (s3));
-            s4 += g * (tanh (s3) - s4);
-            return s4 * makeup;
+            const float in = tanh (drive * x - k * v4);
+            v1 += g * (in - tanh (v1));
+            const float t1 = tanh (v1);
+            v2 += g * (t1 - tanh (v2));
+            const float t2 = tanh (v2);
+            v3 += g * (t2 - tanh (v3));
+            v4 += g * (tanh (v3) - v4);
+            return v4 * makeup;
         });
+    s1 = v1;
+    s2 = v2;
+    s3 = v3;
+    s4 = v4;
 }
 } // namespace tarvo

@@ -42,25 +42,32 @@ void NbSvf::process (float* out, int n)
     float g = 0.0f;
     float gNorm = 1.0f;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    float hs1 = h1, hs2 = h2, ls1 = l1, ls2 = l2;
+
     render (
         out, n,
         [&g, &gNorm, damping, rate] (float f) {
             g = static_cast<float> (std::tan (kPi * f / rate));
             gNorm = 1.0f / (1.0f + g * (damping + g));
         },
-        [this, &g, &gNorm, damping, c, hpNorm] (float x) {
-            const float hp = (x - (kSqrt2 + c) * h1 - h2) * hpNorm;
-            const float bp = c * hp + h1;
-            const float lh = c * bp + h2;
-            h1 = bp + c * hp;
-            h2 = lh + c * bp;
+        [&hs1, &hs2, &ls1, &ls2, &g, &gNorm, damping, c, hpNorm] (float x) {
+            const float hp = (x - (kSqrt2 + c) * hs1 - hs2) * hpNorm;
+            const float bp = c * hp + hs1;
+            const float lh = c * bp + hs2;
+            hs1 = bp + c * hp;
+            hs2 = lh + c * bp;
 
-            const float v = (hp - (damping + g) * l1 - l2) * gNorm;
-            const float b = dsp::fast::tanh (g * v + l1);
-            const float l = g * b + l2;
-            l1 = b + g * v;
-            l2 = l + g * b;
+            const float v = (hp - (damping + g) * ls1 - ls2) * gNorm;
+            const float b = dsp::fast::tanh (g * v + ls1);
+            const float l = g * b + ls2;
+            ls1 = b + g * v;
+            ls2 = l + g * b;
             return l;
         });
+    h1 = hs1;
+    h2 = hs2;
+    l1 = ls1;
+    l2 = ls2;
 }
 } // namespace tarvo

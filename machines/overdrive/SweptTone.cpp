@@ -30,8 +30,12 @@ float SweptTone::stepPhase (double sampleRate)
 
 void SweptTone::nextRun (double sampleRate, float* out, int n)
 {
+    // A local copy steps the phases: the stores to out cannot alias it, so it stays in registers.
+    SweptTone stepper = *this;
     for (int i = 0; i < n; ++i)
-        out[i] = stepPhase (sampleRate);
+        out[i] = stepper.stepPhase (sampleRate);
+    phase = stepper.phase;
+    pitchEnvelope = stepper.pitchEnvelope;
     dsp::polySines (out, out, n);
     for (int i = 0; i < n; ++i)
         out[i] = drive (out[i]);

@@ -48,18 +48,30 @@ void PmBell::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    float p1 = phase1, p2 = phase2, level = envelope;
+    auto band = tone;
+    auto keep = [&] {
+        phase1 = p1;
+        phase2 = p2;
+        envelope = level;
+        tone = band;
+    };
+
     for (int i = 0; i < n; ++i)
     {
-        const float x = 0.5f * (dsp::blepSquare (phase1, increment1) + dsp::blepSquare (phase2, increment2));
-        const float y = tone.tick (x).bp * inverseQ;
-        out[i] += (snap * x + (1.0f - snap) * y) * velocity * 1.14f * envelope;
-        envelope *= decayCoefficient;
+        const float x = 0.5f * (dsp::blepSquare (p1, increment1) + dsp::blepSquare (p2, increment2));
+        const float y = band.tick (x).bp * inverseQ;
+        out[i] += (snap * x + (1.0f - snap) * y) * velocity * 1.14f * level;
+        level *= decayCoefficient;
 
-        if (envelope < dsp::kEndThreshold)
+        if (level < dsp::kEndThreshold)
         {
+            keep();
             reset();
             return;
         }
     }
+    keep();
 }
 } // namespace tarvo

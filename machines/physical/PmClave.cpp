@@ -57,23 +57,37 @@ void PmClave::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    auto resonator = filter;
+    auto seed = noise;
+    int left = burstLeft;
+    float level = envelope;
+    auto keep = [&] {
+        filter = resonator;
+        noise = seed;
+        burstLeft = left;
+        envelope = level;
+    };
+
     for (int i = 0; i < n; ++i)
     {
         float e = 0.0f;
-        if (burstLeft > 0)
+        if (left > 0)
         {
-            --burstLeft;
-            e = dsp::nextNoise (noise) * noiseAmplitude;
+            --left;
+            e = dsp::nextNoise (seed) * noiseAmplitude;
         }
-        const float y = filter.tick (e).bp;
-        out[i] += y * gain * 269.0f * envelope * inverseQ;
-        envelope *= decayCoefficient;
+        const float y = resonator.tick (e).bp;
+        out[i] += y * gain * 269.0f * level * inverseQ;
+        level *= decayCoefficient;
 
-        if (envelope < dsp::kEndThreshold)
+        if (level < dsp::kEndThreshold)
         {
+            keep();
             reset();
             return;
         }
     }
+    keep();
 }
 } // namespace tarvo

@@ -60,28 +60,45 @@ void PmConga::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    auto turn = phase;
+    auto band = tone;
+    auto seed = noise;
+    int left = burstLeft;
+    float bendLevel = bendEnvelope, level = envelope;
+    auto keep = [&] {
+        phase = turn;
+        tone = band;
+        noise = seed;
+        burstLeft = left;
+        bendEnvelope = bendLevel;
+        envelope = level;
+    };
+
     for (int i = 0; i < n; ++i)
     {
-        phase += increment * (1.0f + bendAmount * bendEnvelope);
-        phase -= std::floor (phase);
-        const float s = dsp::polySine (phase);
+        turn += increment * (1.0f + bendAmount * bendLevel);
+        turn -= std::floor (turn);
+        const float s = dsp::polySine (turn);
 
         float y = 0.0f;
-        if (burstLeft > 0)
+        if (left > 0)
         {
-            --burstLeft;
-            y = bandGain * tone.tick (dsp::nextNoise (noise)).bp;
+            --left;
+            y = bandGain * band.tick (dsp::nextNoise (seed)).bp;
         }
 
-        out[i] += (s * (1.0f - 0.5f * slap) + slap * y) * velocity * 1.34f * envelope;
-        bendEnvelope *= bendCoefficient;
-        envelope *= decayCoefficient;
+        out[i] += (s * (1.0f - 0.5f * slap) + slap * y) * velocity * 1.34f * level;
+        bendLevel *= bendCoefficient;
+        level *= decayCoefficient;
 
-        if (envelope < dsp::kEndThreshold)
+        if (level < dsp::kEndThreshold)
         {
+            keep();
             reset();
             return;
         }
     }
+    keep();
 }
 } // namespace tarvo

@@ -46,18 +46,30 @@ void PmRim::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    auto burst = click;
+    auto resonator = filter;
+    float level = envelope;
+    auto keep = [&] {
+        click = burst;
+        filter = resonator;
+        envelope = level;
+    };
+
     for (int i = 0; i < n; ++i)
     {
-        const float e = click.tick();
-        const float y = filter.tick (e).bp * inverseQ;
-        out[i] += (y * envelope + 0.6f * snap * e) * velocity * 3.43f;
-        envelope *= decayCoefficient;
+        const float e = burst.tick();
+        const float y = resonator.tick (e).bp * inverseQ;
+        out[i] += (y * level + 0.6f * snap * e) * velocity * 3.43f;
+        level *= decayCoefficient;
 
-        if (envelope < dsp::kEndThreshold)
+        if (level < dsp::kEndThreshold)
         {
+            keep();
             reset();
             return;
         }
     }
+    keep();
 }
 } // namespace tarvo

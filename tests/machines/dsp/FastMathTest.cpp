@@ -25,6 +25,9 @@ const Case kCases[] = {
     { "tanh", fast::tanh, [] (double x) { return std::tanh (x); }, -30.0f, 30.0f, false, 3.0e-7 },
     { "tanh near 0", fast::tanh, [] (double x) { return std::tanh (x); }, -0.6f, 0.6f, false, 2.0e-7 },
     { "exp2", fast::exp2, [] (double x) { return std::exp2 (x); }, -100.0f, 100.0f, true, 3.0e-7 },
+    { "log2 small", fast::log2, [] (double x) { return std::log2 (x); }, 1.0e-9f, 0.5f, true, 1.5e-7 },
+    { "log2 near 1", fast::log2, [] (double x) { return std::log2 (x); }, 0.5f, 2.0f, false, 2.0e-7 },
+    { "log2 far", fast::log2, [] (double x) { return std::log2 (x); }, 2.0f, 1.0e30f, true, 6.0e-8 },
     { "exp", fast::exp, [] (double x) { return std::exp (x); }, -20.0f, 20.0f, true, 3.0e-6 },
 };
 } // namespace
