@@ -104,6 +104,7 @@ public:
         fileWrites = on;
         keys.setFileWrites (on);
     }
+    bool fileWritesOn() const noexcept { return fileWrites; }
     // Applies a profile's set-up; the caller holds the state lock.
     void applyProfile (const MidiSetup& profile);
     juce::String profileName() const;

@@ -52,26 +52,23 @@ struct HeldSetup
     }
 };
 
-// The global MIDI files a load finds missing. Reading a preset's mapping writes its set-up
-// and keys into them; a load that keeps the player's set-up removes them again.
-class MissingGlobalFiles
+// Reading a preset's mapping would write its MIDI set-up and keys into missing global
+// files; a load that keeps the player's set-up holds those writes while it applies.
+class HeldFileWrites
 {
 public:
-    explicit MissingGlobalFiles (MidiLearn& learn)
+    HeldFileWrites (MidiLearn& learn, bool hold) : learn (learn), was (learn.fileWritesOn())
     {
-        for (const auto& f : { learn.file(), learn.shortcutKeys().file() })
-            if (! f.existsAsFile())
-                missing.add (f);
+        if (hold)
+            learn.setFileWrites (false);
     }
-
-    void removeWritten() const
-    {
-        for (const auto& f : missing)
-            f.deleteFile();
-    }
+    ~HeldFileWrites() { learn.setFileWrites (was); }
 
 private:
-    juce::Array<juce::File> missing;
+    MidiLearn& learn;
+    const bool was;
+
+    JUCE_DECLARE_NON_COPYABLE (HeldFileWrites)
 };
 
 // Puts back what no load changes, when the load ends either way: the pattern mode and
@@ -188,14 +185,13 @@ bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juc
     const auto currentBefore = parts.presets.currentPreset();
     const HeldSetup setup (parts.kit, parts.midi, parts.midiLearn);
     const bool globalFileGoverns = parts.midiLearn.globalFileGoverns();
-    const MissingGlobalFiles missing (parts.midiLearn);
-    parts.state.apply (*document, StateDocument::RunState::kept,
-                       part == PresetPart::kit ? StateDocument::PendingChange::kept : StateDocument::PendingChange::cancelled);
-    if (! globalFileGoverns)
     {
-        missing.removeWritten();
-        setup.putBack (parts.kit, parts.midi, parts.midiLearn);
+        const HeldFileWrites held (parts.midiLearn, ! globalFileGoverns);
+        parts.state.apply (*document, StateDocument::RunState::kept,
+                           part == PresetPart::kit ? StateDocument::PendingChange::kept : StateDocument::PendingChange::cancelled);
     }
+    if (! globalFileGoverns)
+        setup.putBack (parts.kit, parts.midi, parts.midiLearn);
     kept.putBack();
     parts.presets.setCurrentPreset (part == PresetPart::whole ? preset : currentBefore);
     parts.state.writeMapping();
