@@ -38,6 +38,16 @@ bool writeCrlfText (const juce::File& file, const juce::String& text)
     return temporary.overwriteTargetFileWithTemporary();
 }
 
+// A lone LF becomes CRLF; a CR, with or without its LF, stays as it is.
+juce::int64 crlfTextBytes (const juce::String& text)
+{
+    const char* raw = text.toRawUTF8();
+    juce::int64 bytes = 0;
+    for (const char* c = raw; *c != 0; ++c)
+        bytes += (*c == '\n' && (c == raw || c[-1] != '\r')) ? 2 : 1;
+    return bytes;
+}
+
 bool copyFileAtomically (const juce::File& source, const juce::File& target)
 {
     if (! source.existsAsFile())

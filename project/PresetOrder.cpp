@@ -1,6 +1,7 @@
 // The display order of the preset list and the order file "ordre_presets.txt".
 #include "project/PresetOrder.h"
 
+#include "project/FileNames.h"
 #include "project/FolderPaths.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace tarvo
 namespace
 {
 constexpr const char* kOrderFile = "ordre_presets.txt";
-const char* const kNotPresets[] = { "Shortcuts.xml", "MidiLearn.xml" };
 
 bool namesBefore (const juce::File& a, const juce::File& b) { return naturalCompare (a.getFileName(), b.getFileName()) < 0; }
 
@@ -18,7 +18,7 @@ juce::Array<juce::File> presetCandidates (const juce::File& folder)
 {
     juce::Array<juce::File> presets;
     for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
-        if (const auto name = f.getFileName(); name.endsWith (".xml") && ! juce::StringArray (kNotPresets).contains (name))
+        if (const auto name = f.getFileName(); name.endsWith (".xml") && ! isInstrumentFile (name))
             presets.add (f);
     std::sort (presets.begin(), presets.end(), namesBefore);
     return presets;

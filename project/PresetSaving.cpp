@@ -1,16 +1,33 @@
 #include "project/PresetSaving.h"
 
 #include "engine/TakeFiles.h"
+#include "project/FileNames.h"
 #include "project/FolderPaths.h"
 #include "project/PresetVersions.h"
 #include "project/SampleDocument.h"
 #include "project/XmlFiles.h"
+
+#include <utility>
+#include <vector>
 
 namespace tarvo
 {
 namespace
 {
 constexpr const char* kNewKitFormat = "%Y-%m-%d_%H%M%S";
+
+struct NamingText
+{
+    PresetSaving::Naming outcome;
+    const char* text;
+};
+const NamingText kNamingTexts[] = {
+    { PresetSaving::Naming::emptyName, "NO NAME LEFT -- TYPE A NAME" },
+    { PresetSaving::Naming::nameTaken, "NAME ALREADY USED BY ANOTHER PRESET" },
+    { PresetSaving::Naming::failed, "PRESET FILE COULD NOT BE WRITTEN" },
+    { PresetSaving::Naming::reservedName, "NAME RESERVED FOR THE INSTRUMENT'S OWN FILES -- CHOOSE ANOTHER" },
+    { PresetSaving::Naming::controlCharacter, "NAMES CANNOT HOLD CONTROL CHARACTERS (LINE BREAKS, TABS)" },
+};
 
 void setOutcome (PresetSaving::Naming* outcome, PresetSaving::Naming value)
 {
@@ -31,28 +48,66 @@ juce::StringArray samplePaths (const juce::ValueTree& root)
 
 PresetSaving::PresetSaving (Parts p) : parts (p) {}
 
-bool PresetSaving::save (const juce::File& preset)
+juce::String PresetSaving::describe (Naming outcome)
 {
+    if (outcome == Naming::tooLarge)
+        return "PRESET TOO LARGE TO LOAD AGAIN (OVER " + juce::String (kMaxXmlFileBytes >> 20) + " MB) -- NOTHING SAVED";
+    for (const auto& entry : kNamingTexts)
+        if (entry.outcome == outcome)
+            return entry.text;
+    return {};
+}
+
+bool PresetSaving::save (const juce::File& preset, Naming* outcome)
+{
+    setOutcome (outcome, Naming::failed);
     if (! preset.getParentDirectory().createDirectory())
         return false;
     const auto previous = parts.presets.currentPreset();
     parts.presets.setCurrentPreset (preset); // the mapping names it
+    int planned = 0;
+    auto text = textAsSaved (preset, planned);
+    if (crlfTextBytes (text) > kMaxXmlFileBytes)
+    {
+        setOutcome (outcome, Naming::tooLarge);
+        return restoreCurrent (previous);
+    }
     const auto now = juce::Time::getCurrentTime();
-    freeze (preset, kKeepVersions && preset.existsAsFile());
-    const auto text = parts.state.asXmlText();
+    if (freeze (preset, kKeepVersions && preset.existsAsFile()) != planned)
+        text = parts.state.asXmlText(); // a take stayed where it was
     if (kKeepVersions && preset.existsAsFile())
         archiveVersion (preset, now);
     replacedTakes.clear();
 
-    if (text.isEmpty() || ! writeCrlfText (preset, text))
-    {
-        parts.presets.setCurrentPreset (previous);
-        parts.state.writeMapping();
-        return false;
-    }
+    if (text.isEmpty() || crlfTextBytes (text) > kMaxXmlFileBytes || ! writeCrlfText (preset, text))
+        return restoreCurrent (previous);
     parts.undo.markSaved();
     rememberLast (preset);
+    setOutcome (outcome, Naming::done);
     return true;
+}
+
+bool PresetSaving::restoreCurrent (const juce::File& previous)
+{
+    parts.presets.setCurrentPreset (previous);
+    parts.state.writeMapping();
+    return false;
+}
+
+juce::String PresetSaving::textAsSaved (const juce::File& preset, int& frozen)
+{
+    std::vector<std::pair<int, juce::File>> takes;
+    for (int t = 0; t < TrackSamples::kTracks; ++t)
+        if (const auto take = scratchTake (t); take != juce::File())
+        {
+            takes.emplace_back (t, take);
+            parts.samples.repointFile (t, presetTakeCopy (PresetLibrary::folder(), preset, t));
+        }
+    const auto text = parts.state.asXmlText();
+    for (const auto& [track, take] : takes)
+        parts.samples.repointFile (track, take);
+    frozen = (int) takes.size();
+    return text;
 }
 
 void PresetSaving::freezeTakes (const juce::File& preset)
@@ -60,22 +115,31 @@ void PresetSaving::freezeTakes (const juce::File& preset)
     freeze (preset, false);
 }
 
-void PresetSaving::freeze (const juce::File& preset, bool keepReplaced)
+int PresetSaving::freeze (const juce::File& preset, bool keepReplaced)
 {
     const auto now = juce::Time::getCurrentTime();
-    bool changed = false;
+    int frozen = 0;
     for (int t = 0; t < TrackSamples::kTracks; ++t)
-        changed = freezeTake (t, preset, now, keepReplaced) || changed;
-    if (changed && writeSamples)
+        frozen += freezeTake (t, preset, now, keepReplaced) ? 1 : 0;
+    if (frozen > 0 && writeSamples)
         writeSamples();
+    return frozen;
+}
+
+juce::File PresetSaving::scratchTake (int track) const
+{
+    const auto take = parts.samples.file (track);
+    if (take == juce::File() || ! take.isAChildOf (parts.takes.folder (PresetLibrary::folder())) || ! take.existsAsFile())
+        return {};
+    return take;
 }
 
 // A take of the scratch folder goes beside the preset; when asked, a different take it
 // replaces there is kept under a stamped name first, for the version this save makes.
 bool PresetSaving::freezeTake (int track, const juce::File& preset, const juce::Time& now, bool keepReplaced)
 {
-    const auto take = parts.samples.file (track);
-    if (take == juce::File() || ! take.isAChildOf (parts.takes.folder (PresetLibrary::folder())) || ! take.existsAsFile())
+    const auto take = scratchTake (track);
+    if (take == juce::File())
         return false;
     const auto target = presetTakeCopy (PresetLibrary::folder(), preset, track);
     if (! target.getParentDirectory().createDirectory())
@@ -119,20 +183,20 @@ void PresetSaving::rememberLast (const juce::File& preset) const
         writeCrlfText (PresetLibrary::lastPresetFile(), preset.getFullPathName());
 }
 
-juce::String PresetSaving::saveCurrent()
+juce::String PresetSaving::saveCurrent (Naming* outcome)
 {
     const auto current = parts.presets.currentPreset();
     if (current == juce::File())
-        return saveAsNewKit();
-    return save (current) ? current.getFullPathName() : juce::String();
+        return saveAsNewKit (outcome);
+    return save (current, outcome) ? current.getFullPathName() : juce::String();
 }
 
 // A second new kit within the same second gets its own file rather than replacing the first.
-juce::String PresetSaving::saveAsNewKit()
+juce::String PresetSaving::saveAsNewKit (Naming* outcome)
 {
     const auto name = "kit_" + juce::Time::getCurrentTime().formatted (kNewKitFormat);
     const auto file = PresetLibrary::folder().getNonexistentChildFile (name, ".xml", false);
-    return save (file) ? file.getFullPathName() : juce::String();
+    return save (file, outcome) ? file.getFullPathName() : juce::String();
 }
 
 juce::String PresetSaving::legalName (const juce::String& typed)
@@ -147,10 +211,24 @@ juce::String PresetSaving::legalName (const juce::String& typed)
     return name.startsWithChar ('~') ? juce::String() : name;
 }
 
+PresetSaving::Naming PresetSaving::refusalOf (const juce::String& legal)
+{
+    if (legal.isEmpty())
+        return Naming::emptyName;
+    if (hasControlCharacter (legal))
+        return Naming::controlCharacter;
+    return isInstrumentFileName (legal) ? Naming::reservedName : Naming::done;
+}
+
 juce::String PresetSaving::saveNamed (const juce::String& typed, Naming* outcome)
 {
     const auto name = legalName (typed);
-    const auto target = name.isEmpty() ? juce::File() : childInside (PresetLibrary::folder(), name + ".xml");
+    if (const auto refusal = refusalOf (name); refusal != Naming::done)
+    {
+        setOutcome (outcome, refusal);
+        return {};
+    }
+    const auto target = childInside (PresetLibrary::folder(), name + ".xml");
     if (target == juce::File())
     {
         setOutcome (outcome, Naming::emptyName);
@@ -161,9 +239,7 @@ juce::String PresetSaving::saveNamed (const juce::String& typed, Naming* outcome
         setOutcome (outcome, Naming::nameTaken);
         return {};
     }
-    const bool saved = save (target);
-    setOutcome (outcome, saved ? Naming::done : Naming::failed);
-    return saved ? target.getFullPathName() : juce::String();
+    return save (target, outcome) ? target.getFullPathName() : juce::String();
 }
 
 juce::String PresetSaving::rename (const juce::File& preset, const juce::String& typed, Naming* outcome)
@@ -174,7 +250,12 @@ juce::String PresetSaving::rename (const juce::File& preset, const juce::String&
         return {};
     }
     const auto name = legalName (typed);
-    const auto target = name.isEmpty() ? juce::File() : childInside (preset.getParentDirectory(), name + ".xml");
+    if (const auto refusal = refusalOf (name); refusal != Naming::done)
+    {
+        setOutcome (outcome, refusal);
+        return {};
+    }
+    const auto target = childInside (preset.getParentDirectory(), name + ".xml");
     if (target == juce::File())
     {
         setOutcome (outcome, Naming::emptyName);

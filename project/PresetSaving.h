@@ -25,8 +25,12 @@ public:
     static constexpr bool kKeepVersions = true;
     static constexpr int kMaxNameLength = 64;
 
-    // Outcome of naming a preset.
-    enum class Naming : int { done, emptyName, nameTaken, failed };
+    // Outcome of naming or saving a preset. Refusals write nothing: reservedName for the
+    // names of the instrument's own files, tooLarge for a preset that could not be loaded
+    // again (over kMaxXmlFileBytes), controlCharacter for a name holding one.
+    enum class Naming : int { done, emptyName, nameTaken, failed, reservedName, tooLarge, controlCharacter };
+    // The outcome in words for the user; empty for done.
+    static juce::String describe (Naming outcome);
 
     struct Parts
     {
@@ -43,16 +47,16 @@ public:
     std::function<void()> writeSamples;
 
     // Writes the whole state over the file (which becomes the current preset); false
-    // when the folder could not be made or the text not written.
-    bool save (const juce::File& preset);
+    // when the folder could not be made, the preset is too large or the text not written.
+    bool save (const juce::File& preset, Naming* outcome = nullptr);
     // Copies the tracks' takes from the scratch folder beside the preset and points the
     // tracks at the copies.
     void freezeTakes (const juce::File& preset);
     // Writes the preset's path into ".dernier".
     void rememberLast (const juce::File& preset) const;
     // The path written, empty on failure.
-    juce::String saveCurrent();
-    juce::String saveAsNewKit();
+    juce::String saveCurrent (Naming* outcome = nullptr);
+    juce::String saveAsNewKit (Naming* outcome = nullptr);
     juce::String saveNamed (const juce::String& typed, Naming* outcome = nullptr);
     // The new path (the unchanged one when the name is the same), empty on failure.
     juce::String rename (const juce::File& preset, const juce::String& typed, Naming* outcome = nullptr);
@@ -60,6 +64,9 @@ public:
     // A typed name made fit for a preset file: legal, trimmed, no leading dots, no
     // ".xml", at most 64 characters and no path. May be empty.
     static juce::String legalName (const juce::String& typed);
+    // Why a legal name cannot name a preset (empty, a control character, the name of one
+    // of the instrument's own files); done when it can.
+    static Naming refusalOf (const juce::String& legal);
 
     // True when the file went to the system trash.
     bool moveToTrash (const juce::File& file);
@@ -72,8 +79,16 @@ public:
     bool toggleFavourite (const juce::File& file);
 
 private:
-    void freeze (const juce::File& preset, bool keepReplaced);
+    // How many tracks now point at their frozen copies.
+    int freeze (const juce::File& preset, bool keepReplaced);
     bool freezeTake (int track, const juce::File& preset, const juce::Time& now, bool keepReplaced);
+    // The track's take when it lies in the scratch folder, else the empty file.
+    juce::File scratchTake (int track) const;
+    // The state's text as the save will write it, with the takes at their frozen places
+    // (nothing is copied); `frozen` is how many takes the save will freeze.
+    juce::String textAsSaved (const juce::File& preset, int& frozen);
+    // Makes the file that was current before a refused or failed save current again.
+    bool restoreCurrent (const juce::File& previous);
     void archiveVersion (const juce::File& preset, const juce::Time& now);
 
     Parts parts;

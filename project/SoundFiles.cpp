@@ -1,6 +1,7 @@
 #include "project/SoundFiles.h"
 
 #include "machines/MachineRegistry.h"
+#include "project/FileNames.h"
 #include "project/FolderPaths.h"
 #include "project/SampleReader.h"
 #include "project/SamplePaths.h"
@@ -53,9 +54,10 @@ juce::Array<juce::File> SoundFiles::files() const
 
 juce::File SoundFiles::fileFor (const juce::String& name) const
 {
-    if (juce::File::isAbsolutePath (name))
+    const auto legal = juce::File::createLegalFileName (name);
+    if (juce::File::isAbsolutePath (name) || hasControlCharacter (legal))
         return {};
-    return childInside (directory(), juce::File::createLegalFileName (name) + SoundDocument::kExtension);
+    return childInside (directory(), legal + SoundDocument::kExtension);
 }
 
 juce::String SoundFiles::write (const juce::XmlElement& sound, const juce::File& file) const

@@ -39,7 +39,8 @@ public:
     juce::Array<juce::File> files() const;
 
     // Track 0..15; an empty name gives the machine's code and the time. A name that
-    // leads outside the folder (a leading "/" or "~") writes nothing.
+    // leads outside the folder (a leading "/" or "~") or holds a control character
+    // writes nothing; path separators are dropped ("../x" gives "..x.tvsound").
     juce::String save (int track, const juce::String& name);
     // My sounds give their own file; others are written under their name made free
     // with " 2" .. " 999".
@@ -50,7 +51,8 @@ public:
     juce::String load (const SoundEntry& entry, int track, bool* loaded = nullptr);
 
 private:
-    // The sound file of a typed name, or none when the name leads outside the folder.
+    // The sound file of a typed name, or none when the name leads outside the folder or
+    // holds a control character.
     juce::File fileFor (const juce::String& name) const;
     // Writes the element over the file (atomically); its path, or empty.
     juce::String write (const juce::XmlElement& sound, const juce::File& file) const;

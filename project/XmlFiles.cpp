@@ -1,5 +1,6 @@
 #include "project/XmlFiles.h"
 
+#include "project/FolderPaths.h"
 #include "project/StateSanitiser.h"
 
 namespace tarvo
@@ -41,7 +42,8 @@ FavouriteToggle toggleFavouritePreset (const juce::File& file)
         mapping = root->createNewChildElement (kMapping);
     const bool mark = mapping->getIntAttribute (kFavourite) == 0;
     mapping->setAttribute (kFavourite, mark ? 1 : 0);
-    if (root->writeTo (file))
+    const auto text = root->toString();
+    if (crlfTextBytes (text) <= kMaxXmlFileBytes && writeCrlfText (file, text))
         return { true, mark };
     return { false, isFavouritePreset (file) };
 }

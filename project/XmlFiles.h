@@ -6,17 +6,21 @@
 
 namespace tarvo
 {
+// The largest XML file read (presets, sounds); a preset larger than this is refused
+// before it is written, so that whatever saves loads again.
+constexpr juce::int64 kMaxXmlFileBytes = 64 * 1024 * 1024;
+
 // Reads an XML file through the guarded parser: null when the file is missing, larger
 // than `maxBytes`, not UTF-8, not XML, cut short or nested deeper than 32 elements.
-std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file,
-                                               juce::int64 maxBytes = 64 * 1024 * 1024);
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes = kMaxXmlFileBytes);
 
 // Whether a preset file carries the favourite mark: its "mapping" child has a
 // non-zero integer "favori". False when the file does not parse.
 bool isFavouritePreset (const juce::File& file);
 
 // Flips a preset file's favourite mark (a missing "mapping" child is added at the end)
-// and writes the document back in the framework's default XML form.
+// and writes the document back in the framework's default XML form; not written when
+// the document would grow past kMaxXmlFileBytes.
 struct FavouriteToggle
 {
     bool written = false;

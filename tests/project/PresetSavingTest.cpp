@@ -1,7 +1,9 @@
 // Saving presets: versions (kept per preset, pruned to 20, never lost within a second),
 // frozen takes, atomic writes, names, rename, favourites, the trash and ".dernier".
+#include "project/FileNames.h"
 #include "project/FolderPaths.h"
 #include "project/PresetVersions.h"
+#include "project/XmlFiles.h"
 #include "project/ProcessorHarness.h"
 #include "tests/project/FileFixtures.h"
 
@@ -378,4 +380,143 @@ TEST (PresetSaving, WithoutATrashNothingIsTrashedAndTheFailureIsReported)
     EXPECT_FALSE (rig.p.getPresetSaving().moveToTrash (kit));
     EXPECT_TRUE (kit.existsAsFile());
     EXPECT_EQ (rig.p.getPresets().currentPreset(), kit);
+}
+
+// "MidiLearn" or "Shortcuts" would land on the global MIDI files (any letter case where the
+// file system ignores it), and a control character would break the line-based order file.
+TEST (PresetSaving, NamesOfTheInstrumentsOwnFilesAndControlCharactersAreRefused)
+{
+    ProcessorRig rig;
+    auto& saving = rig.p.getPresetSaving();
+    const auto kit = juce::File (saving.saveNamed ("Kit"));
+    ASSERT_TRUE (kit.existsAsFile());
+    const auto listed = rig.p.getPresets().presetFiles();
+
+    struct Case
+    {
+        juce::String typed;
+        Naming refusal;
+    } const cases[] = {
+        { "MidiLearn", Naming::reservedName },    { "midilearn.XML", Naming::reservedName },
+        { " .Shortcuts ", Naming::reservedName }, { "SHORTCUTS.xml", Naming::reservedName },
+        { "Kit\nTwo", Naming::controlCharacter }, { "Kit\tTwo", Naming::controlCharacter },
+        { juce::String ("Kit") + juce::String::charToString (0x7f) + "Two", Naming::controlCharacter },
+        { juce::String ("Kit") + juce::String::charToString (0x9b) + "Two", Naming::controlCharacter },
+    };
+    for (const auto& c : cases)
+    {
+        const auto shown = c.typed.replace ("\n", "\\n").replace ("\t", "\\t");
+        Naming outcome = Naming::done;
+        EXPECT_TRUE (saving.saveNamed (c.typed, &outcome).isEmpty()) << shown;
+        EXPECT_EQ (outcome, c.refusal) << shown;
+        outcome = Naming::done;
+        EXPECT_TRUE (saving.rename (kit, c.typed, &outcome).isEmpty()) << shown;
+        EXPECT_EQ (outcome, c.refusal) << shown;
+        EXPECT_TRUE (PresetSaving::describe (c.refusal).isNotEmpty());
+    }
+    EXPECT_EQ (filesBelow (presetFolder()).contains ("MidiLearn"), false);
+    EXPECT_FALSE (presetFolder().getChildFile ("Shortcuts.xml").exists());
+    EXPECT_TRUE (kit.existsAsFile());
+    EXPECT_EQ (rig.p.getPresets().currentPreset(), kit);
+    EXPECT_EQ (rig.p.getPresets().presetFiles(), listed);
+
+    // Near misses are ordinary names; a line break at the end is trimmed away.
+    Naming outcome = Naming::failed;
+    for (const auto* typed : { "MidiLearn2", "My Shortcuts", "Kit2\n" })
+    {
+        EXPECT_TRUE (saving.saveNamed (typed, &outcome).isNotEmpty()) << typed;
+        EXPECT_EQ (outcome, Naming::done) << typed;
+    }
+    EXPECT_EQ (rig.p.getPresets().presetFiles().size(), 4);
+}
+
+TEST (PresetSaving, OwnFileNamesMatchInAnyLetterCaseAndControlCharactersAreTheC0AndC1Sets)
+{
+    for (const auto* name : { "MidiLearn", "midilearn", "MIDILEARN", "Shortcuts", "shortcuts" })
+        EXPECT_TRUE (isInstrumentFileName (name)) << name;
+    for (const auto* name : { "MidiLearn.xml", "MidiLearn2", "Midi Learn", "Shortcut", "" })
+        EXPECT_FALSE (isInstrumentFileName (name)) << name;
+    EXPECT_TRUE (isInstrumentFile ("MidiLearn.xml"));
+    EXPECT_FALSE (isInstrumentFile ("midilearn.xml")) << "the list leaves out exactly the instrument's files";
+
+    for (const juce::juce_wchar c : { 0x01, 0x0a, 0x0d, 0x1b, 0x1f, 0x7f, 0x80, 0x9f })
+        EXPECT_TRUE (hasControlCharacter ("a" + juce::String::charToString (c) + "b")) << (int) c;
+    for (const juce::juce_wchar c : { 0x20, 0x7e, 0xa0, 0xe9, 0x263a })
+        EXPECT_FALSE (hasControlCharacter ("a" + juce::String::charToString (c) + "b")) << (int) c;
+}
+
+TEST (PresetSaving, CrlfByteCountMatchesTheWrittenFile)
+{
+    for (const char* raw : { "", "a", "a\nb", "a\r\nb", "\n\n", "\r", "\r\r\n", "caf\xc3\xa9\n" })
+    {
+        const auto text = juce::String::fromUTF8 (raw);
+        const auto file = home().getChildFile ("count.txt");
+        ASSERT_TRUE (writeCrlfText (file, text));
+        EXPECT_EQ (crlfTextBytes (text), file.getSize()) << text.replace ("\n", "\\n");
+    }
+}
+
+// All 128 patterns full of locks make a state text over the reader's limit: such a preset
+// could never be loaded again, so it is refused before anything is written.
+TEST (PresetSaving, APresetTooLargeToLoadIsRefusedBeforeAnythingIsWritten)
+{
+    ProcessorRig rig;
+    auto& saving = rig.p.getPresetSaving();
+    const auto small = juce::File (saving.saveNamed ("Small"));
+    const auto smallText = small.loadFileAsString();
+    const auto take = recordTake (rig.p, 4, "TAKE-05-1.wav", 0.5f);
+    const auto before = filesBelow (presetFolder());
+
+    for (int p = 0; p < 128; ++p)
+        for (auto& track : rig.p.getPatterns().pattern (p).tracks)
+        {
+            for (int s = 0; s < seq::kMaxSteps; ++s)
+            {
+                auto& step = track.steps[s];
+                step.trig = 1;
+                step.velocity = 0.3f + (float) s / 1000.0f;
+                step.micro = -23;
+                step.probability = 37;
+                step.slide = step.mute = step.accent = 1;
+                step.ratchet = 6;
+                step.condition = 15;
+                for (int l = 0; l < seq::kStepLocks; ++l)
+                    step.setLock (l + 20, 0.1f + (float) (s * 8 + l) / 7919.0f);
+            }
+            for (int target = 0; target < seq::kLockTargets; ++target)
+                track.patternLocks.set (target, 0.2f + (float) target / 997.0f);
+        }
+
+    Naming outcome = Naming::done;
+    EXPECT_FALSE (saving.save (small, &outcome));
+    EXPECT_EQ (outcome, Naming::tooLarge);
+    EXPECT_TRUE (PresetSaving::describe (outcome).contains ("64 MB")) << PresetSaving::describe (outcome);
+
+    EXPECT_EQ (filesBelow (presetFolder()), before) << "no preset, version, frozen take or temporary file";
+    EXPECT_EQ (small.loadFileAsString(), smallText);
+    EXPECT_EQ (rig.p.getPresets().currentPreset(), small);
+    EXPECT_EQ (rig.p.getSamples().file (4), take) << "the take still points at its scratch file";
+    EXPECT_EQ (PresetLibrary::lastPresetFile().loadFileAsString(), small.getFullPathName());
+}
+
+TEST (PresetSaving, AFavouriteMarkThatWouldGrowAPresetPastTheLimitIsNotWritten)
+{
+    ProcessorRig rig;
+    const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TARVO pad=\"";
+    const juce::String tail = "\">\r\n  <mapping/>\r\n</TARVO>\r\n";
+    const auto padding = (size_t) (kMaxXmlFileBytes - head.length() - tail.length());
+    const auto full = presetFolder().getChildFile ("Full.xml");
+    {
+        juce::FileOutputStream out (full);
+        out.setPosition (0);
+        out.truncate();
+        out.writeText (head, false, false, nullptr);
+        out.writeRepeatedByte ('x', padding);
+        out.writeText (tail, false, false, nullptr);
+    }
+    ASSERT_EQ (full.getSize(), kMaxXmlFileBytes);
+    ASSERT_NE (readXmlFile (full), nullptr) << "a file at the limit is read";
+    EXPECT_FALSE (rig.p.getPresetSaving().toggleFavourite (full));
+    EXPECT_EQ (full.getSize(), kMaxXmlFileBytes);
+    EXPECT_FALSE (PresetSaving::isFavourite (full));
 }

@@ -309,3 +309,38 @@ TEST_F (SoundFilesTest, AWriteThatFailsGivesAnEmptyPathAndLeavesWhatWasThere)
     // No temporary file is left beside it.
     EXPECT_EQ (sounds.directory().getNumberOfChildFiles (juce::File::findFiles, "*"), 0);
 }
+
+// Names are only made legal: separators never reach the file system, so "../x" is the
+// sound "..x" in the folder, listed under that name; a control character refuses the name.
+TEST_F (SoundFilesTest, TypedNamesKeepSeparatorsOutAndRefuseControlCharacters)
+{
+    struct Case
+    {
+        juce::String typed, file; // empty file: refused, nothing written
+    } const cases[] = {
+        { "../x", "..x.tvsound" },
+        { "a/b\\c", "abc.tvsound" },
+        { "..", "...tvsound" },
+        { "Kick\nSnare", "" },
+        { "Kick\r", "" },
+        { "tab\there", "" },
+        { juce::String ("bell") + juce::String::charToString (0x07), "" },
+        { juce::String ("c1") + juce::String::charToString (0x85), "" },
+    };
+    for (const auto& c : cases)
+    {
+        const juce::File saved (sounds.save (0, c.typed));
+        if (c.file.isEmpty())
+            EXPECT_EQ (saved, juce::File()) << c.typed.replace ("\n", "\\n");
+        else
+            EXPECT_EQ (saved, sounds.directory().getChildFile (c.file)) << c.typed;
+    }
+    EXPECT_EQ (filesBelow (sounds.directory()), "...tvsound, ..x.tvsound, abc.tvsound");
+    juce::StringArray listed;
+    for (const auto& entry : p.getSoundLists().mySounds())
+        listed.add (entry.name);
+    EXPECT_TRUE (listed.contains ("..x")) << listed.joinIntoString (", ");
+    bool loaded = false;
+    sounds.load (sounds.directory().getChildFile ("..x.tvsound"), 1, &loaded);
+    EXPECT_TRUE (loaded);
+}
