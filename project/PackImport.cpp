@@ -1,19 +1,25 @@
 #include "project/PackImport.h"
 
+#include "project/FileNames.h"
 #include "project/FolderPaths.h"
+#include "project/NewFileBelow.h"
+
+#include <sys/stat.h>
 
 namespace korvel
 {
 namespace
 {
-constexpr int kWriteBuffer = 16384;
+using tarvo::NewFile;
+
 constexpr const char* kSamplesPart = "samples/";
 
-// A name whose bytes are not UTF-8 cannot be read safely as text.
+// A name whose bytes are not UTF-8 cannot be read safely as text; one with a control
+// character would break the line-based lists of file names.
 bool isValidName (const juce::String& name)
 {
     const char* raw = name.toRawUTF8();
-    return juce::CharPointer_UTF8::isValidString (raw, (int) strlen (raw));
+    return juce::CharPointer_UTF8::isValidString (raw, (int) strlen (raw)) && ! tarvo::hasControlCharacter (name);
 }
 
 bool passedOver (const juce::String& name)
@@ -30,62 +36,89 @@ struct Destination
 };
 
 // Where an entry goes: its part after "Samples/" inside the sample folder, else an
-// ".xml" entry's file name inside the preset folder; nowhere for anything else.
+// ".xml" entry's file name inside the preset folder (unless it names one of the
+// instrument's own files); nowhere for anything else.
 Destination destinationOf (const juce::String& name, const juce::File& presetFolder, const juce::File& sampleFolder)
 {
     if (const int at = name.toLowerCase().indexOf (kSamplesPart); at >= 0 && sampleFolder != juce::File())
         return { sampleFolder, name.substring (at + (int) strlen (kSamplesPart)), &ImportResult::samples };
-    if (name.endsWithIgnoreCase (".xml"))
-        return { presetFolder, name.fromLastOccurrenceOf ("/", false, false), &ImportResult::presets };
+    const auto fileName = name.fromLastOccurrenceOf ("/", false, false);
+    if (fileName.endsWithIgnoreCase (".xml") && ! tarvo::isInstrumentFileName (fileName.dropLastCharacters (4)))
+        return { presetFolder, fileName, &ImportResult::presets };
     return {};
 }
 
-// Copies the stream into a new file; false (and no file) unless it gives exactly the
-// expected bytes, so a broken entry or one larger than it claims writes nothing.
-bool writeNewFile (juce::InputStream& in, const juce::File& target, juce::int64 expected)
+// Each entry weighs its bytes plus one, so that empty and passed-over entries move too.
+class ProgressShare
 {
-    bool ok = false;
+public:
+    ProgressShare (ImportProgress* p, juce::int64 total) : progress (p), total (juce::jmax ((juce::int64) 1, total)) {}
+
+    bool cancelled() const { return progress != nullptr && progress->cancel.load(); }
+    void at (juce::int64 within) const
     {
-        juce::FileOutputStream out (target, kWriteBuffer);
-        if (out.failedToOpen())
-            return false;
-        juce::HeapBlock<char> buffer (kWriteBuffer);
-        juce::int64 total = 0;
-        for (;;)
-        {
-            const int n = in.read (buffer.get(), kWriteBuffer);
-            if (n <= 0 || (total += n) > expected || ! out.write (buffer.get(), (size_t) n))
-                break;
-        }
-        out.flush();
-        ok = total == expected && out.getStatus().wasOk();
+        if (progress != nullptr)
+            progress->fraction.store ((float) juce::jlimit (0.0, 1.0, (double) (done + within) / (double) total));
     }
-    if (! ok)
-        target.deleteFile();
-    return ok;
-}
+    void passed (juce::int64 weight)
+    {
+        done += weight;
+        at (0);
+    }
+
+private:
+    ImportProgress* progress;
+    juce::int64 total, done = 0;
+};
 
 class PackImport
 {
 public:
-    PackImport (const juce::File& p, const juce::File& s, const ImportLimits& l) : presetFolder (p), sampleFolder (s), limits (l) {}
+    PackImport (const juce::File& p, const juce::File& s, const ImportLimits& l, ImportProgress* progress)
+        : presetFolder (p), sampleFolder (s), limits (l), progress (progress)
+    {
+    }
 
     ImportResult run (const juce::File& pack)
     {
         juce::ZipFile zip (pack);
-        if (zip.getNumEntries() == 0 || zip.getNumEntries() > limits.maxEntries)
-        {
+        const int entries = zip.getNumEntries();
+        if (entries == 0)
             result.error = "not a preset pack: " + pack.getFileName();
-            return result;
-        }
-        for (int i = 0; i < zip.getNumEntries(); ++i)
-            if (const auto* entry = zip.getEntry (i); entry != nullptr && ! entry->isSymbolicLink && isValidName (entry->filename))
-                importEntry (zip, i, *entry);
+        else if (entries > limits.maxEntries)
+            result.error = "not a preset pack (more than " + juce::String (limits.maxEntries) + " entries): " + pack.getFileName();
+        else
+            importEntries (zip);
         return result;
     }
 
 private:
-    void importEntry (juce::ZipFile& zip, int index, const juce::ZipFile::ZipEntry& entry)
+    juce::int64 weightOf (const juce::ZipFile::ZipEntry* entry) const
+    {
+        return 1 + (entry != nullptr ? juce::jlimit ((juce::int64) 0, limits.maxEntryBytes, entry->uncompressedSize) : 0);
+    }
+
+    void importEntries (juce::ZipFile& zip)
+    {
+        juce::int64 total = 0;
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+            total += weightOf (zip.getEntry (i));
+        ProgressShare share (progress, total);
+        for (int i = 0; i < zip.getNumEntries(); ++i)
+        {
+            if (share.cancelled())
+            {
+                result.cancelled = true;
+                return;
+            }
+            const auto* entry = zip.getEntry (i);
+            if (entry != nullptr && ! entry->isSymbolicLink && isValidName (entry->filename))
+                importEntry (zip, i, *entry, share);
+            share.passed (weightOf (entry));
+        }
+    }
+
+    void importEntry (juce::ZipFile& zip, int index, const juce::ZipFile::ZipEntry& entry, const ProgressShare& share)
     {
         const auto name = entry.filename.replaceCharacter ('\\', '/');
         if (passedOver (name))
@@ -93,56 +126,96 @@ private:
         const auto destination = destinationOf (name, presetFolder, sampleFolder);
         if (destination.count == nullptr)
             return;
-        const auto target = tarvo::childInside (destination.folder, destination.relative);
-        if (target == juce::File())
-        {
-            result.error = "cannot write " + destination.relative.fromLastOccurrenceOf ("/", false, false);
-            return;
-        }
-        if (target.exists())
-        {
-            ++result.ignored;
-            return;
-        }
+        const auto fileName = destination.relative.fromLastOccurrenceOf ("/", false, false);
         const auto budget = juce::jmin (limits.maxEntryBytes, limits.maxPackBytes - bytesWritten);
-        std::unique_ptr<juce::InputStream> in (entry.uncompressedSize <= budget ? zip.createStreamForEntry (index) : nullptr);
-        if (in == nullptr || ! target.getParentDirectory().createDirectory().wasOk()
-            || ! writeNewFile (*in, target, entry.uncompressedSize))
+        const auto open = [&]
+        { return std::unique_ptr<juce::InputStream> (entry.uncompressedSize <= budget ? zip.createStreamForEntry (index) : nullptr); };
+        const auto written = tarvo::writeNewFileBelow (destination.folder, destination.relative, open, entry.uncompressedSize,
+                                                       [&] (juce::int64 bytes)
+                                                       {
+                                                           share.at (bytes);
+                                                           return ! share.cancelled();
+                                                       });
+        if (written == NewFile::exists)
+            ++result.ignored;
+        else if (written != NewFile::written && share.cancelled())
+            result.cancelled = true; // stopped within the entry: nothing of it stays
+        else if (written != NewFile::written)
+            result.error = "cannot write " + fileName;
+        else
         {
-            result.error = "cannot write " + target.getFileName();
-            return;
+            bytesWritten += entry.uncompressedSize;
+            ++(result.*destination.count);
+            result.written.add (tarvo::childInside (destination.folder, destination.relative));
         }
-        bytesWritten += target.getSize();
-        ++(result.*destination.count);
-        result.written.add (target);
     }
 
     juce::File presetFolder, sampleFolder;
     ImportLimits limits;
+    ImportProgress* progress;
     ImportResult result;
     juce::int64 bytesWritten = 0;
 };
 
-ImportResult copyPreset (const juce::File& chosen, const juce::File& presetFolder)
+ImportResult copyPreset (const juce::File& chosen, const juce::File& presetFolder, ImportProgress* progress)
 {
     ImportResult result;
-    const auto target = tarvo::childInside (presetFolder, chosen.getFileName());
-    if (target != juce::File() && target.exists())
-        ++result.ignored;
-    else if (target != juce::File() && chosen.copyFileTo (target))
-        ++result.presets, result.written.add (target);
-    else
-        result.error = "cannot copy " + chosen.getFileName();
+    if (tarvo::isInstrumentFileName (chosen.getFileNameWithoutExtension()) || tarvo::hasControlCharacter (chosen.getFileName()))
+    {
+        result.error = "not a preset: " + chosen.getFileName();
+        return result;
+    }
+    const auto open = [&]
+    {
+        // A FIFO or a device would block the reader.
+        struct stat info {};
+        std::unique_ptr<juce::InputStream> in;
+        if (::stat (chosen.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode))
+            in = chosen.createInputStream();
+        return in;
+    };
+    switch (tarvo::writeNewFileBelow (presetFolder, chosen.getFileName(), open, chosen.getSize()))
+    {
+        case NewFile::exists: ++result.ignored; break;
+        case NewFile::written: ++result.presets, result.written.add (presetFolder.getChildFile (chosen.getFileName())); break;
+        case NewFile::refused:
+        case NewFile::failed: result.error = "cannot copy " + chosen.getFileName(); break;
+    }
+    if (progress != nullptr)
+        progress->fraction.store (1.0f);
     return result;
 }
+
+ImportResult runImport (const juce::File& chosen, const juce::File& presetFolder, const juce::File& sampleFolder,
+                        const ImportLimits& limits, ImportProgress* progress)
+{
+    presetFolder.createDirectory();
+    if (chosen.getFileExtension().equalsIgnoreCase (".xml"))
+        return copyPreset (chosen, presetFolder, progress);
+    return PackImport (presetFolder, sampleFolder, limits, progress).run (chosen);
+}
 } // namespace
+
+void ImportResult::add (const ImportResult& other)
+{
+    presets += other.presets;
+    samples += other.samples;
+    ignored += other.ignored;
+    if (other.error.isNotEmpty())
+        error = other.error;
+    written.addArray (other.written);
+    cancelled = cancelled || other.cancelled;
+}
 
 ImportResult importPresets (const juce::File& chosen, const juce::File& presetFolder, const juce::File& sampleFolder,
                             const ImportLimits& limits)
 {
-    presetFolder.createDirectory();
-    if (chosen.getFileExtension().equalsIgnoreCase (".xml"))
-        return copyPreset (chosen, presetFolder);
-    return PackImport (presetFolder, sampleFolder, limits).run (chosen);
+    return runImport (chosen, presetFolder, sampleFolder, limits, nullptr);
+}
+
+ImportResult importPresets (const juce::File& chosen, const juce::File& presetFolder, const juce::File& sampleFolder,
+                            const ImportLimits& limits, ImportProgress& progress)
+{
+    return runImport (chosen, presetFolder, sampleFolder, limits, &progress);
 }
 } // namespace korvel

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 namespace korvel
 {
 // The outcome of one import.
@@ -12,6 +14,10 @@ struct ImportResult
     int ignored = 0;         // files not written because one of that name exists
     juce::String error;      // the last error, empty when none
     juce::Array<juce::File> written;
+    bool cancelled = false;  // stopped by a cancel: the files written before it stay, whole
+
+    // Adds another import's counts and files; its error, when it has one, becomes the last.
+    void add (const ImportResult& other);
 };
 
 // What a pack may make the import write; beyond it the pack or the entry is refused.
@@ -22,10 +28,24 @@ struct ImportLimits
     juce::int64 maxPackBytes = (juce::int64) 2 << 30;
 };
 
+// Shared between an import and whoever watches it: the fraction done (0..1), written by
+// the import, and the cancel request, read between buffers. Any thread.
+struct ImportProgress
+{
+    std::atomic<float> fraction { 0.0f };
+    std::atomic<bool> cancel { false };
+};
+
 // Imports a chosen ".xml" preset (copied) or ".zip" preset pack (presets flat into the
 // preset folder, entries under "Samples/" into the sample folder with their sub-folders;
-// hidden, "__MACOSX", ".." and folder entries passed over). Never overwrites a file and
-// never writes outside the two folders.
+// hidden, "__MACOSX", ".." and folder entries, names with control characters and the
+// instrument's own files passed over). Never overwrites a file, never writes outside the
+// two folders nor through a symbolic link inside them; each file appears only once whole.
+// Blocks the calling thread.
 ImportResult importPresets (const juce::File& chosen, const juce::File& presetFolder, const juce::File& sampleFolder,
                             const ImportLimits& limits = {});
+// The same, reporting its progress and stopping at a cancel request (the file being
+// written then leaves nothing).
+ImportResult importPresets (const juce::File& chosen, const juce::File& presetFolder, const juce::File& sampleFolder,
+                            const ImportLimits& limits, ImportProgress& progress);
 } // namespace korvel

@@ -36,6 +36,11 @@ korvel::ImportResult PresetLibrary::importPresets (const juce::File& chosen)
     return korvel::importPresets (chosen, folder(), sampleFolder());
 }
 
+std::unique_ptr<ImportJob> PresetLibrary::startImport (const juce::Array<juce::File>& chosen)
+{
+    return std::make_unique<ImportJob> (chosen, folder(), sampleFolder());
+}
+
 juce::Array<juce::File> PresetLibrary::presetFiles() const
 {
     return orderedPresets (folder());

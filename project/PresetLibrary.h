@@ -1,9 +1,12 @@
 #pragma once
 
 #include "project/FactoryInstall.h"
+#include "project/ImportJob.h"
 #include "project/PackImport.h"
 
 #include <juce_core/juce_core.h>
+
+#include <memory>
 
 namespace tarvo
 {
@@ -33,7 +36,10 @@ public:
     // Copies the factory presets and samples not offered before; how many.
     int installFactoryPresets (const juce::File& factoryFolder);
 
+    // Imports one chosen file on the calling thread (tests and tools).
     korvel::ImportResult importPresets (const juce::File& chosen);
+    // Imports the chosen files, one after the other, on a job's own thread.
+    static std::unique_ptr<ImportJob> startImport (const juce::Array<juce::File>& chosen);
     juce::Array<juce::File> presetFiles() const;
     bool movePreset (const juce::File& preset, int direction);
     static void renameInOrder (const juce::File& oldFile, const juce::File& newFile);

@@ -1,9 +1,13 @@
 // Importing presets and preset packs: where each entry lands, what is passed over, never
 // overwriting, never writing outside the two folders, and packs that cannot be imported.
+#include "project/ImportJob.h"
 #include "project/PackImport.h"
 #include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <unistd.h>
 
 using namespace tarvo::test;
 using korvel::importPresets;
@@ -101,7 +105,8 @@ TEST (PackImport, PacksThatCannotBeImportedLoseNothing)
     std::vector<ZipEntry> many;
     for (int i = 0; i < 5000; ++i)
         many.push_back (textEntry ("p" + juce::String (i) + ".xml", "x"));
-    expectCounts (f.import (writeZip (home().getChildFile ("many.zip"), many, 0)), 0, 0, 0, notAPack + "many.zip");
+    expectCounts (f.import (writeZip (home().getChildFile ("many.zip"), many, 0)), 0, 0, 0,
+                  "not a preset pack (more than 4096 entries): many.zip");
 
     juce::MemoryBlock zeros (8 << 20, true);
     const auto bomb = writeZip (home().getChildFile ("bomb.zip"), { { "Samples/bomb.wav", zeros }, textEntry ("B.xml", "b") });
@@ -133,4 +138,143 @@ TEST (PackImport, AnEntryLargerThanItClaimsWritesNothing)
     const auto r = f.import (pack);
     EXPECT_EQ (r.error, "cannot write liar.wav");
     EXPECT_FALSE (f.samples.getChildFile ("liar.wav").exists());
+}
+
+namespace
+{
+void makeLink (const juce::File& link, const juce::File& target)
+{
+    link.getParentDirectory().createDirectory();
+    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0) << link.getFullPathName();
+}
+
+// The import's temporary files, wherever they were left.
+juce::String leftovers (const juce::File& folder)
+{
+    juce::StringArray found;
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, true, "*.part"))
+        found.add (f.getFileName());
+    return found.joinIntoString (", ");
+}
+} // namespace
+
+// Links already inside the folders: a dangling one would make the import create its target
+// outside, a folder link would write through it. Nothing goes through a link, in or out.
+TEST (PackImport, NothingIsWrittenThroughALinkInsideTheFolders)
+{
+    Folders f;
+    const auto outside = home().getChildFile ("outside");
+    outside.createDirectory();
+    f.samples.createDirectory();
+    makeLink (f.samples.getChildFile ("new.wav"), outside.getChildFile ("dangling.wav"));
+    makeLink (f.samples.getChildFile ("Kits"), outside);
+    makeLink (f.samples.getChildFile ("Deep"), outside.getChildFile ("made/by/import"));
+    makeLink (f.samples.getChildFile ("Alias"), f.samples.getChildFile ("Real"));
+    f.samples.getChildFile ("Real").createDirectory();
+    makeLink (f.presets.getChildFile ("Evil.xml"), outside.getChildFile ("evil.xml"));
+
+    const auto pack = writeZip (home().getChildFile ("links.zip"),
+                                { textEntry ("Samples/new.wav", "1"), textEntry ("Samples/Kits/kick.wav", "2"),
+                                  textEntry ("Samples/Deep/x.wav", "3"), textEntry ("Samples/Alias/in.wav", "4"),
+                                  textEntry ("Evil.xml", "5"), textEntry ("Samples/Fine/ok.wav", "6") });
+    const auto r = f.import (pack);
+    EXPECT_EQ (r.samples, 1);
+    EXPECT_EQ (r.presets, 0);
+    EXPECT_TRUE (r.error.startsWith ("cannot write ")) << r.error;
+    EXPECT_EQ (filesBelow (outside), "") << "nothing created outside";
+    EXPECT_FALSE (outside.getChildFile ("made").exists());
+    EXPECT_FALSE (f.samples.getChildFile ("Real/in.wav").exists());
+    EXPECT_EQ (f.samples.getChildFile ("Fine/ok.wav").loadFileAsString(), "6");
+
+    const auto chosen = writeText (home().getChildFile ("in/Evil.xml"), "<TARVO/>");
+    expectCounts (f.import (chosen), 0, 0, 0, "cannot copy Evil.xml");
+    EXPECT_EQ (filesBelow (outside), "");
+    EXPECT_EQ (leftovers (home()), "");
+}
+
+// A linked sample folder is the user's own choice: the import writes inside its target.
+TEST (PackImport, ALinkedSampleFolderItselfIsFollowed)
+{
+    Folders f;
+    const auto disk = home().getChildFile ("disk/Samples");
+    disk.createDirectory();
+    f.presets.createDirectory();
+    makeLink (f.samples, disk);
+    expectCounts (f.import (writeZip (home().getChildFile ("p.zip"), { textEntry ("Samples/Kits/a.wav", "a") })), 0, 1, 0, "");
+    EXPECT_EQ (disk.getChildFile ("Kits/a.wav").loadFileAsString(), "a");
+}
+
+// The instrument's own files and names with control characters are no presets.
+TEST (PackImport, OwnFileNamesAndControlCharactersAreNotImported)
+{
+    Folders f;
+    const auto pack = writeZip (home().getChildFile ("own.zip"),
+                                { textEntry ("MidiLearn.xml", "<MIDILEARN/>"), textEntry ("Pack/shortcuts.XML", "<SHORTCUTS/>"),
+                                  textEntry ("Line\nBreak.xml", "<TARVO/>"), textEntry ("Samples/tab\there.wav", "t"),
+                                  textEntry ("Kept.xml", "<TARVO/>") });
+    expectCounts (f.import (pack), 1, 0, 0, "");
+    EXPECT_EQ (filesBelow (f.presets), "Kept.xml");
+
+    expectCounts (f.import (writeText (home().getChildFile ("in/MidiLearn.xml"), "<MIDILEARN/>")), 0, 0, 0,
+                  "not a preset: MidiLearn.xml");
+    EXPECT_FALSE (f.presets.getChildFile ("MidiLearn.xml").exists());
+}
+
+TEST (PackImport, ACancelBeforeTheStartWritesNothing)
+{
+    Folders f;
+    korvel::ImportProgress progress;
+    progress.cancel.store (true);
+    const auto pack = writeZip (home().getChildFile ("p.zip"), { textEntry ("A.xml", "a"), textEntry ("B.xml", "b") });
+    const auto r = importPresets (pack, f.presets, f.samples, {}, progress);
+    EXPECT_TRUE (r.cancelled);
+    expectCounts (r, 0, 0, 0, "");
+    EXPECT_EQ (filesBelow (f.presets), "");
+}
+
+TEST (PackImport, AJobImportsTheChosenFilesInTurnAndSumsThem)
+{
+    Folders f;
+    const auto pack = writeZip (home().getChildFile ("p.zip"), { textEntry ("A.xml", "a"), textEntry ("Samples/s.wav", "s") });
+    const auto single = writeText (home().getChildFile ("in/B.xml"), "b");
+    const auto broken = writeText (home().getChildFile ("notes.txt"), "not a zip");
+    tarvo::ImportJob job ({ pack, single, broken, single }, f.presets, f.samples);
+    ASSERT_TRUE (job.waitUntilFinished());
+    EXPECT_TRUE (job.finished());
+    EXPECT_FLOAT_EQ (job.progress(), 1.0f);
+    const auto& r = job.result();
+    expectCounts (r, 2, 1, 1, "not a preset pack: notes.txt");
+    EXPECT_FALSE (r.cancelled);
+    EXPECT_EQ (r.written.size(), 3);
+    EXPECT_EQ (filesBelow (f.presets), "A.xml, B.xml, Samples/s.wav");
+}
+
+// A cancel, or deleting the job, stops within the entry being written: it leaves nothing
+// of that entry, and the entries written before stay whole.
+TEST (PackImport, ACancelledJobLeavesOnlyWholeFiles)
+{
+    Folders f;
+    juce::MemoryBlock big (96 << 20, true);
+    const auto pack = writeZip (home().getChildFile ("big.zip"),
+                                { textEntry ("A.xml", "<TARVO/>"), { "Samples/big.wav", big }, textEntry ("Z.xml", "z") }, 1);
+    for (const bool byDeleting : { false, true })
+    {
+        f.presets.deleteRecursively();
+        auto job = std::make_unique<tarvo::ImportJob> (juce::Array<juce::File> { pack }, f.presets, f.samples);
+        while (! job->finished() && job->progress() < 0.1f)
+            std::this_thread::yield();
+        if (byDeleting)
+            job.reset();
+        else
+        {
+            job->cancel();
+            ASSERT_TRUE (job->waitUntilFinished());
+            EXPECT_TRUE (job->result().cancelled);
+            EXPECT_EQ (job->result().error, "");
+        }
+        EXPECT_EQ (f.presets.getChildFile ("A.xml").loadFileAsString(), "<TARVO/>");
+        EXPECT_FALSE (f.samples.getChildFile ("big.wav").exists());
+        EXPECT_FALSE (f.presets.getChildFile ("Z.xml").exists());
+        EXPECT_EQ (leftovers (home()), "");
+    }
 }
