@@ -21,7 +21,7 @@ juce::String rowsText (int count)
 }
 } // namespace
 
-SongEditing::SongEditing (SongPlayback& s, const PatternBank& b, juce::AudioProcessorValueTreeState& p)
+SongEditing::SongEditing (SongPlayback& s, PatternBank& b, juce::AudioProcessorValueTreeState& p)
     : playback (s), bank (b), parameters (p)
 {
 }
@@ -48,6 +48,7 @@ int SongEditing::steppedTempo (int tempo, int delta) const
 
 void SongEditing::stepField (int row, seq::SongField field, int delta)
 {
+    const auto guard = hold();
     using F = seq::SongField;
     const int i = clampedRow (row);
     auto song = playback.song();
@@ -69,6 +70,7 @@ void SongEditing::stepField (int row, seq::SongField field, int delta)
 
 juce::String SongEditing::insertRow (int row)
 {
+    const auto guard = hold();
     auto song = playback.song();
     if (song.count >= seq::kSongRows)
         return "SONG FULL (99 ROWS)";
@@ -91,6 +93,7 @@ juce::String SongEditing::insertRow (int row)
 
 juce::String SongEditing::removeRow (int row)
 {
+    const auto guard = hold();
     auto song = playback.song();
     if (song.count <= 1)
         return "LAST ROW STAYS";
@@ -110,6 +113,7 @@ juce::String SongEditing::removeRow (int row)
 
 juce::String SongEditing::toggleMute (int row, int track)
 {
+    const auto guard = hold();
     const int i = clampedRow (row);
     auto song = playback.song();
     auto& r = song.rows[i];
@@ -123,6 +127,7 @@ juce::String SongEditing::toggleMute (int row, int track)
 
 juce::String SongEditing::copy()
 {
+    const auto guard = hold();
     clipboard = playback.song();
     copied = true;
     return "SONG COPIED " + rowsText (clipboard.count);
@@ -136,6 +141,7 @@ void SongEditing::stopAndRewind()
 
 juce::String SongEditing::clear()
 {
+    const auto guard = hold();
     stopAndRewind();
     playback.setSong (seq::Song {});
     return "SONG CLEARED";
@@ -143,6 +149,7 @@ juce::String SongEditing::clear()
 
 juce::String SongEditing::paste()
 {
+    const auto guard = hold();
     if (! copied)
         return "NO SONG COPIED";
     stopAndRewind();

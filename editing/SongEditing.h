@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <mutex>
+
 namespace tarvo
 {
 // Edits of the song, field by field and row by row, with the song clipboard.
@@ -13,11 +15,13 @@ namespace tarvo
 // stop and rewind it. Messages are short upper-case texts; rows are numbered
 // from 01.
 //
-// Threads: message thread only.
+// Threads: message thread. Every operation holds the patterns' edit lock, which
+// the state's writer and reader hold too, so a host saving or restoring on its
+// own thread never meets half an edit.
 class SongEditing
 {
 public:
-    SongEditing (SongPlayback& playback, const PatternBank& bank, juce::AudioProcessorValueTreeState& parameters);
+    SongEditing (SongPlayback& playback, PatternBank& bank, juce::AudioProcessorValueTreeState& parameters);
 
     // Steps one field of a row (not the mutes); nothing when the field does not apply or delta is 0.
     void stepField (int row, seq::SongField field, int delta);
@@ -35,6 +39,7 @@ public:
     juce::String paste();
 
 private:
+    std::lock_guard<std::recursive_mutex> hold() { return std::lock_guard<std::recursive_mutex> (bank.editLock()); }
     static juce::String rowNumber (int row);
     int clampedRow (int row) const;
     int steppedTempo (int tempo, int delta) const;
@@ -42,7 +47,7 @@ private:
     void stopAndRewind();
 
     SongPlayback& playback;
-    const PatternBank& bank;
+    PatternBank& bank;
     juce::AudioProcessorValueTreeState& parameters;
     seq::Song clipboard;
     bool copied = false;

@@ -12,6 +12,8 @@ namespace
 {
 constexpr double kTolerance = 1.0e-6;
 constexpr int kMaxHostPassages = 100000;
+// The sequencer refused the first pattern even after its retire slots were emptied.
+const char* const kNotStarted = "SONG NOT STARTED -- TRY AGAIN";
 
 // The silent pattern that ends a song.
 const seq::Pattern& silence()
@@ -77,11 +79,8 @@ juce::String SongPlayback::play()
         seq::resetPlayer (player, 0);
         return "SONG HAS NO PATTERN";
     }
-    if (! parts.sequencer.installPattern (&parts.bank.pattern (p), p, true, rowInfo (player.row)))
-    {
-        parts.sequencer.collectRetired();
-        (void) parts.sequencer.installPattern (&parts.bank.pattern (p), p, true, rowInfo (player.row));
-    }
+    if (! parts.sequencer.installCollecting (&parts.bank.pattern (p), p, true, rowInfo (player.row)))
+        return kNotStarted;
     startedPattern = p;
     passagesSeen = parts.sequencer.passages.load();
     isPlaying = true;
@@ -178,12 +177,12 @@ void SongPlayback::songStopped()
 
 bool SongPlayback::queueEnd (double switchPosition)
 {
-    return parts.sequencer.queuePattern (&silence(), -1, endRow (switchPosition)) != seq::Sequencer::QueueOutcome::refused;
+    return parts.sequencer.queueCollecting (&silence(), -1, endRow (switchPosition)) != seq::Sequencer::QueueOutcome::refused;
 }
 
 bool SongPlayback::installEnd (double switchPosition)
 {
-    return parts.sequencer.installPattern (&silence(), -1, true, endRow (switchPosition));
+    return parts.sequencer.installCollecting (&silence(), -1, true, endRow (switchPosition));
 }
 
 void SongPlayback::queueNextPassage()
@@ -198,7 +197,7 @@ void SongPlayback::queueNextPassage()
     }
     else if (next.row != player.row || player.remaining < 2 || hasOffsetOrLength (rows.rows[next.row]))
     {
-        if (parts.sequencer.queuePattern (&parts.bank.pattern (p), p, rowInfo (next.row)) == seq::Sequencer::QueueOutcome::refused)
+        if (parts.sequencer.queueCollecting (&parts.bank.pattern (p), p, rowInfo (next.row)) == seq::Sequencer::QueueOutcome::refused)
             return;
         parts.links.sendSongPattern (p);
     }
@@ -289,7 +288,7 @@ void SongPlayback::installHostPassage (const Passage& current)
     parts.sequencer.cancelQueued();
     auto info = rowInfo (current.row);
     info.switchPosition = current.origin;
-    if (parts.sequencer.installPattern (&parts.bank.pattern (current.pattern), current.pattern, true, info))
+    if (parts.sequencer.installCollecting (&parts.bank.pattern (current.pattern), current.pattern, true, info))
         hostBoundary = -1.0;
 }
 
@@ -304,6 +303,6 @@ void SongPlayback::queueHostPassage (const Passage& current, const Passage& next
         return; // the same run: the playing pattern goes on
     auto info = rowInfo (next.row);
     info.switchPosition = next.origin;
-    (void) parts.sequencer.queuePattern (&parts.bank.pattern (next.pattern), next.pattern, info);
+    (void) parts.sequencer.queueCollecting (&parts.bank.pattern (next.pattern), next.pattern, info);
 }
 } // namespace tarvo

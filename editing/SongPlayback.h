@@ -61,7 +61,8 @@ public:
     // Installs a song with every field clamped; playback goes on.
     void setSong (const seq::Song& song);
 
-    // Starts the song at the cursor's row: "SONG ROW 03", "SONG IS EMPTY", "SONG HAS NO PATTERN".
+    // Starts the song at the cursor's row: "SONG ROW 03", "SONG IS EMPTY", "SONG HAS NO PATTERN",
+    // or "SONG NOT STARTED -- TRY AGAIN" when the sequencer refused the pattern (nothing plays).
     juce::String play();
     // Song mode on, the cursor on a row (clamped), then play().
     juce::String playFrom (int row);

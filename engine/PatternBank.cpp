@@ -52,19 +52,11 @@ void PatternBank::queuePending (int p)
     using QueueOutcome = seq::Sequencer::QueueOutcome;
     p = clamp (p);
     const int before = pendingPattern;
-    auto queue = [this, p] { return sequencer.queuePattern (&patterns[(size_t) p], p, seq::RowInfo {}); };
-    auto result = queue();
+    const auto result = sequencer.queueCollecting (&patterns[(size_t) p], p, seq::RowInfo {});
     if (result == QueueOutcome::refused)
     {
-        // Too few free retire slots: empty them (each is taken by exchange, so
-        // this is safe beside the worker) and try again, so a selection is not lost.
-        sequencer.collectRetired();
-        result = queue();
-        if (result == QueueOutcome::refused)
-        {
-            publishLater = true;
-            return;
-        }
+        publishLater = true;
+        return;
     }
     if (before >= 0 && result != QueueOutcome::replaced)
         currentPattern = before; // its copy had already been taken

@@ -77,10 +77,17 @@ public:
     // Message thread --------------------------------------------------------
     // Copies the pattern into the install slot (freeing a copy still waiting
     // there). False when the pattern is null or too few retire slots are free.
+    // A copy that is not immediate and has the playing index replaces the
+    // playing copy in place and keeps its row (offset, length, tempo, mutes).
     [[nodiscard]] bool installPattern (const Pattern* pattern, int index, bool immediate, const RowInfo& row);
     // Copies the pattern into the queued slot, freeing a copy still queued
     // (replaced); refused for a null pattern or too few free retire slots.
     [[nodiscard]] QueueOutcome queuePattern (const Pattern* pattern, int index, const RowInfo& row);
+    // As installPattern and queuePattern, but a refusal first empties the retire
+    // slots (each is taken by exchange, so this is safe beside the worker) and
+    // tries once more: a hand-over is not lost for want of a collector.
+    [[nodiscard]] bool installCollecting (const Pattern* pattern, int index, bool immediate, const RowInfo& row);
+    [[nodiscard]] QueueOutcome queueCollecting (const Pattern* pattern, int index, const RowInfo& row);
     // Frees the queued copy; true when one was still waiting.
     bool cancelQueued();
     int freeRetireSlots() const;
@@ -93,6 +100,9 @@ public:
     bool queuedPending() const { return queuedSlot.load() != nullptr; }
     // Copies the audio thread had to free itself because every retire slot was full.
     uint32_t urgentFrees() const { return urgentFreeCount.load (std::memory_order_relaxed); }
+    // Test seam: every hand-over is refused, as when the audio thread fills the
+    // retire slots again faster than they are emptied.
+    void refuseHandOversForTest (bool on) noexcept { handOversRefused.store (on); }
 
     // Written by other threads ----------------------------------------------
     std::atomic<bool> runRequest { false };
@@ -192,5 +202,6 @@ private:
     int numEvents = 0;
     double sampleRate = 48000.0;
     std::atomic<uint32_t> urgentFreeCount { 0 };
+    std::atomic<bool> handOversRefused { false };
 };
 } // namespace tarvo::seq

@@ -31,7 +31,7 @@ Sequencer::~Sequencer()
 // the audio thread's last-resort free stays unreachable.
 bool Sequencer::mayHandOver() const
 {
-    return freeRetireSlots() > kRetireReserve;
+    return freeRetireSlots() > kRetireReserve && ! handOversRefused.load();
 }
 
 bool Sequencer::installPattern (const Pattern* pattern, int index, bool immediate, const RowInfo& row)
@@ -61,6 +61,22 @@ Sequencer::QueueOutcome Sequencer::queuePattern (const Pattern* pattern, int ind
     Incoming* displaced = queuedSlot.exchange (e.release());
     delete displaced;
     return displaced != nullptr ? QueueOutcome::replaced : QueueOutcome::queued;
+}
+
+bool Sequencer::installCollecting (const Pattern* pattern, int index, bool immediate, const RowInfo& row)
+{
+    if (installPattern (pattern, index, immediate, row))
+        return true;
+    collectRetired();
+    return installPattern (pattern, index, immediate, row);
+}
+
+Sequencer::QueueOutcome Sequencer::queueCollecting (const Pattern* pattern, int index, const RowInfo& row)
+{
+    if (const auto outcome = queuePattern (pattern, index, row); outcome != QueueOutcome::refused)
+        return outcome;
+    collectRetired();
+    return queuePattern (pattern, index, row);
 }
 
 bool Sequencer::cancelQueued()
@@ -143,6 +159,8 @@ void Sequencer::serveInstallSlot()
         retire (e); // an edit of a pattern that is not playing
         return;
     }
+    if (e->immediate == 0 && e->index >= 0 && e->index == playingIdx)
+        e->row = playingCopy->row; // an edit changes the pattern, not the song row it plays on
     if (e->immediate != 0 && outgoingCopy != nullptr)
     {
         origin = outgoingOrigin;

@@ -130,7 +130,9 @@ OfflineRun::Outcome OfflineRun::song (int passages)
             outcome.failed = true;
             break;
         }
-        instance.messageThreadWork(); // advances the song
+        // What the live timer does without a worker: the swap pass empties the
+        // retire slots that every pattern hand-over fills, then the song advances.
+        instance.serviceMachineChanges();
         if (songEnd < 0 && ! song.playing())
             songEnd = position;
         else if (songEnd < 0 && position >= cap)

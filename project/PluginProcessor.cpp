@@ -93,7 +93,7 @@ void TarvoAudioProcessor::wireHooks()
     const auto writeMapping = [this] { state.writeMapping(); };
     kit.pairCreated = [this] (int track, tarvo::MachinePair& pair) { samples.giveTo (track, pair); };
     pitch.sampleRoot = [this] (int track) {
-        const auto sample = samples.sample (track);
+        const auto sample = samples.shownSample (track); // a bank track's slot, else its own sample
         return sample != nullptr ? sample->rootNote : -1;
     };
     randomiser.snapshot = [this] { undo.captureSnapshot(); };

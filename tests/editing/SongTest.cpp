@@ -306,3 +306,21 @@ TEST (SongPlayback, HaltResumesAfterItAndTwoStopsRewind)
     EXPECT_EQ (rig->playback.cursor().row, 0) << "a second stop rewinds";
     EXPECT_EQ (rig->playback.playFrom (1), juce::String ("SONG ROW 01")) << "from the HALT row the song starts over";
 }
+
+TEST (SongPlayback, AStartTheSequencerRefusesIsReportedAndPlaysNothing)
+{
+    auto rig = makeRig();
+    rig->set ({ pat (A), kEnd });
+    rig->playback.setSongMode (true);
+    rig->sequencer.refuseHandOversForTest (true);
+    EXPECT_EQ (rig->playback.play(), juce::String ("SONG NOT STARTED -- TRY AGAIN"));
+    EXPECT_FALSE (rig->playback.playing());
+    EXPECT_FALSE (rig->playback.drivesPatterns());
+    EXPECT_FALSE (rig->sequencer.installPending());
+    EXPECT_FALSE (rig->sequencer.runRequest.load());
+    EXPECT_LT (rig->host.tree.getRawParameterValue (ParamIds::seqOn)->load(), 0.5f) << "the transport stays off";
+
+    rig->sequencer.refuseHandOversForTest (false);
+    EXPECT_EQ (rig->playback.play(), juce::String ("SONG ROW 01"));
+    EXPECT_TRUE (rig->playback.playing());
+}

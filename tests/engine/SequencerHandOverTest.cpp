@@ -172,6 +172,30 @@ TEST (SequencerHandOver, RowStartOffsetAndMutes)
     EXPECT_EQ (h.seq->originShown.load(), -4.0);
 }
 
+TEST (SequencerHandOver, AnEditInPlaceKeepsThePlayingRowsMutesLengthAndOffset)
+{
+    Harness h;
+    auto a = makePattern();
+    on (*a, 0, 0);
+    on (*a, 1, 0);
+    RowInfo row;
+    row.startOffset = 2;
+    row.length = 4; // passages of 4 steps
+    row.mutes = 1u << 1;
+    ASSERT_TRUE (h.start (*a, 3, row));
+    h.runTo (6000, 1000);
+    on (*a, 0, 8); // an unrelated edit, published with an empty row
+    ASSERT_TRUE (h.seq->installPattern (a.get(), 3, false, inPlace()));
+    h.runTo (96000 + 1, 1000);
+    EXPECT_TRUE (h.hitsOf (1).empty()) << "the muted track stays silent";
+    EXPECT_EQ (samplesOf (h.hitsOf (0)), (std::vector<int64_t> { 6 * 6000, 14 * 6000 }))
+        << "step 8 comes at step 6 of the row (offset 2), step 0 at step 14";
+    EXPECT_EQ (h.seq->passages.load(), 4) << "passages stay 4 steps long";
+    h.seqOn = false;
+    h.block (1000);
+    EXPECT_EQ (h.seq->originShown.load(), -2.0) << "stopped, the row still starts on step 2";
+}
+
 TEST (SequencerHandOver, SnapshotAndSlotQueries)
 {
     Sequencer seq;

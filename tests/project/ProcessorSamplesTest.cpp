@@ -74,3 +74,32 @@ TEST (ProcessorSamples, TrackSamplesSurviveAHostSaveAndRestore)
     ASSERT_NE (rig.p.getSamples().sample (4), nullptr);
     EXPECT_EQ (rig.p.getSamples().sample (4)->frames.size(), 1600u);
 }
+
+TEST (ProcessorSamples, NoteNamesFollowTheSampleTheTrackPlays)
+{
+    struct Case
+    {
+        const char* machine;
+        int slot; // the bank slot the track plays (0-based)
+        const char* note;
+    };
+    const Case cases[] = {
+        { "rm_bank", 3, "A3" }, // the slot's "Pad A3", not the track's own "Kick E2"
+        { "rm_bank", 5, "C3" }, // an empty slot: the default root
+        { "rm_play", 3, "E2" }, // the track's own sample
+    };
+    const auto folder = PresetLibrary::sampleFolder();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.machine) + " slot " + juce::String (c.slot + 1));
+        ProcessorRig rig;
+        constexpr int track = 2;
+        auto& samples = rig.p.getSamples();
+        ASSERT_TRUE (samples.loadSample (track, writeConstantWav (folder.getChildFile ("Kick E2.wav"), 0.1, 8000.0, { 0.3f }), true));
+        ASSERT_TRUE (samples.loadBankSlot (3, writeConstantWav (folder.getChildFile ("Pad A3.wav"), 0.1, 8000.0, { 0.3f })));
+        rig.p.getMachines().select (track, MachineRegistry::indexOfId (c.machine));
+        rig.param (ParamIds::machineParam (track, 3)).setValueNotifyingHost ((float) c.slot / 47.0f);
+        rig.p.getPitch().setScale (track, 1); // chromatic
+        EXPECT_EQ (rig.p.getPitch().noteOfPitch (track, 0.5f), juce::String (c.note)) << "no transposition";
+    }
+}
