@@ -1,8 +1,7 @@
 #include "ui/editor/StepMenu.h"
 
 #include "engine/PatternTables.h"
-
-#include <cmath>
+#include "ui/editor/SubMenu.h"
 
 namespace tarvo::ui
 {
@@ -63,14 +62,6 @@ juce::String conditionShort (int code, bool forMark)
 
 juce::String signedText (int v) { return (v > 0 ? "+" : "") + juce::String (v); }
 
-juce::PopupMenu subMenu (juce::LookAndFeel* look)
-{
-    juce::PopupMenu sub;
-    if (look != nullptr)
-        sub.setLookAndFeel (look);
-    return sub;
-}
-
 void addItem (juce::PopupMenu& menu, int id, const juce::String& text, bool ticked)
 {
     menu.addItem (id, text, true, ticked);
@@ -78,7 +69,7 @@ void addItem (juce::PopupMenu& menu, int id, const juce::String& text, bool tick
 
 void addProbability (juce::PopupMenu& menu, const seq::Step& s, juce::LookAndFeel* look)
 {
-    auto sub = subMenu (look);
+    auto sub = subMenuWithLook (look);
     for (int v : kProbabilities)
         addItem (sub, kProbabilityBase + v, juce::String (v) + " %", s.probability == v);
     menu.addSubMenu ("Probability  " + juce::String (s.probability) + " %", sub);
@@ -86,7 +77,7 @@ void addProbability (juce::PopupMenu& menu, const seq::Step& s, juce::LookAndFee
 
 void addCondition (juce::PopupMenu& menu, const seq::Step& s, juce::LookAndFeel* look)
 {
-    auto sub = subMenu (look);
+    auto sub = subMenuWithLook (look);
     for (int c : kConditionItems)
     {
         if (c == kSeparator)
@@ -101,7 +92,7 @@ void addCondition (juce::PopupMenu& menu, const seq::Step& s, juce::LookAndFeel*
 
 void addRatchet (juce::PopupMenu& menu, const seq::Step& s, juce::LookAndFeel* look)
 {
-    auto sub = subMenu (look);
+    auto sub = subMenuWithLook (look);
     for (int c : kRatchets)
         addItem (sub, kRatchetBase + c, "x" + juce::String (c), s.ratchet == c);
     menu.addSubMenu ("Ratchet  x" + juce::String (s.ratchet), sub);
@@ -109,7 +100,7 @@ void addRatchet (juce::PopupMenu& menu, const seq::Step& s, juce::LookAndFeel* l
 
 void addMicro (juce::PopupMenu& menu, const seq::Step& s, juce::LookAndFeel* look)
 {
-    auto sub = subMenu (look);
+    auto sub = subMenuWithLook (look);
     for (int v : kMicros)
         addItem (sub, kMicroZero + v, signedText (v) + "/24", s.micro == v);
     menu.addSubMenu ("Micro  " + signedText (s.micro) + "/24", sub);
