@@ -2,6 +2,7 @@
 
 #include "editing/MidiCommandExecutor.h"
 #include "project/PluginProcessor.h"
+#include "ui/bar/TarvoLook.h"
 #include "ui/editor/LcdRenderer.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
@@ -66,6 +67,8 @@ public:
     int fullRepaintCount() const noexcept { return fullRepaints; }
     TopBarStandIn& getTopBar() noexcept { return topBar; }
     ProjectWindowStandIn& getProjectWindow() noexcept { return projectWindow; }
+    // The look every popup menu of the editor opens with.
+    TarvoLook& menuLook() noexcept { return look; }
 
 private:
     void installHooks();
@@ -129,7 +132,7 @@ private:
     int playedPageSeen = -1;
     TarvoAudioProcessor& processor;
     TopBarStandIn topBar;
-    juce::LookAndFeel_V4 look;
+    TarvoLook look;
     ProjectWindowStandIn projectWindow;
     juce::Rectangle<int> panelZone;
     float scale = PanelLayout::kOpeningScale;
