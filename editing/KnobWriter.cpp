@@ -19,14 +19,6 @@ constexpr const char* kLocksFull = "8 LOCKS MAX";
 
 bool masterFxLock (int lockIndex) noexcept { return lockIndex == 20 || lockIndex == 21; }
 bool lfoLock (int lockIndex) noexcept { return lockIndex >= 22 && lockIndex <= 24; }
-
-int padCount (std::uint16_t pads) noexcept
-{
-    int n = 0;
-    for (; pads != 0; pads &= (std::uint16_t) (pads - 1))
-        ++n;
-    return n;
-}
 } // namespace
 
 KnobWriter::KnobWriter (Parts p) : parts (p) {}
@@ -36,7 +28,13 @@ int KnobWriter::selected() const noexcept
     return juce::jlimit (0, seq::kTracks - 1, parts.live.selectedTrack.load());
 }
 
-int KnobWriter::stepOfPad (int pad) const noexcept { return parts.knobs.targetStep (pad); }
+int KnobWriter::padCount (std::uint16_t pads) noexcept
+{
+    int n = 0;
+    for (; pads != 0; pads &= (std::uint16_t) (pads - 1))
+        ++n;
+    return n;
+}
 
 float KnobWriter::parameterValue (const juce::String& id) const
 {

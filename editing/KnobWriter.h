@@ -75,8 +75,8 @@ public:
     float masterValue() const;
     // The default value of the knob's parameter, -1 when it drives nothing.
     float defaultValue (int knob) const;
-    // The absolute step of pad 0..15 of the shown page.
-    int stepOfPad (int pad) const noexcept;
+    // The number of pads in a pad mask.
+    static int padCount (std::uint16_t pads) noexcept;
 
     // Writing ------------------------------------------------------------------
     // A data knob's new value (clamped to 0..1); onHeldStep: the caller acts on the held step.
