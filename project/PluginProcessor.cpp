@@ -130,7 +130,7 @@ void TarvoAudioProcessor::wireHooks()
         const std::lock_guard<std::recursive_mutex> guard (state.lock());
         change();
     };
-    midiLearn.targets = tarvo::midiTargets (parameterTree, live, panel);
+    midiLearn.targets = tarvo::midiTargets (parameterTree, live, knobWriter);
     profiles.setupChange = [this] (const std::function<void()>& change) {
         const std::lock_guard<std::recursive_mutex> guard (state.lock());
         undo.keepCleanAcross ([&] {

@@ -174,9 +174,17 @@ void SkinEditor::drawScreen (juce::Graphics& g)
     lcd.paint (g, screen, zone, lcdColours.bright, lcdColours.dim, lcdColours.glow, lcdColours.glass);
 }
 
-void SkinEditor::mouseDown (const juce::MouseEvent& e) { pressAt (toPanel (e.position), true); }
+void SkinEditor::mouseDown (const juce::MouseEvent& e)
+{
+    pressAt (toPanel (e.position), true);
+    pressKnob (e);
+}
 
-void SkinEditor::mouseUp (const juce::MouseEvent& e) { pressAt (toPanel (e.position), false); }
+void SkinEditor::mouseUp (const juce::MouseEvent& e)
+{
+    releaseKnobGestures();
+    pressAt (toPanel (e.position), false);
+}
 
 void SkinEditor::pressAt (juce::Point<float> panelPoint, bool down)
 {
@@ -203,13 +211,13 @@ void SkinEditor::pressCommand (const juce::String& id, bool down)
     pressAt (c->bounds().toFloat().getCentre(), down);
 }
 
-void SkinEditor::midiCommand (const juce::String& command, tarvo::MidiGesture gesture, int)
+void SkinEditor::midiCommand (const juce::String& command, tarvo::MidiGesture gesture, int value)
 {
+    if (midiContinuous (command, gesture, value))
+        return;
     if (gesture != tarvo::MidiGesture::continuous)
         pressCommand (command, gesture == tarvo::MidiGesture::press);
 }
-
-void SkinEditor::midiKnob (int, float) {}
 
 void SkinEditor::showMessage (const juce::String& text, int ticks)
 {

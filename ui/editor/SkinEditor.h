@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace tarvo::ui::panel
 {
@@ -70,7 +71,78 @@ public:
     // The look every popup menu of the editor opens with.
     TarvoLook& menuLook() noexcept { return look; }
 
+    // Knob values and gestures ------------------------------------------------
+    // The normalised value data knob 0..7 shows, -1 when it drives nothing.
+    float knobValue (int knob) const;
+    // The value the level knob shows.
+    float levelKnobValue() const;
+    // The LCD knob zones and the machine zone in panel units, filled by the LCD's main page.
+    std::array<juce::Rectangle<float>, 8> lcdKnobZones {};
+    juce::Rectangle<float> lcdMachineZone;
+    // The song window's cells in panel units, filled by its drawing; a negative row or column takes no wheel.
+    struct SongCell
+    {
+        int row = -1, column = -1;
+        juce::Rectangle<float> zone;
+    };
+    std::vector<SongCell> songCells;
+    // The LCD knob zone (0..7) under a panel point, each zone grown by 3 units; -1 for none.
+    int lcdKnobAt (juce::Point<float> panelPoint) const;
+    // Whether data knob 0..7 is being dragged, on the LCD or on the panel.
+    bool knobDragged (int knob) const;
+    // Writes a data knob's value (step lock, pattern lock, parameter) and shows
+    // what the write says; onHeldStep: the caller acts on the held step.
+    void setKnob (int knob, float value, bool onHeldStep);
+    // The pads of an active multi-step selection, else 0.
+    int selectedPadCount() const;
+    // The text of the all-tracks gesture of a knob.
+    juce::String allTracksMessage (int knob) const;
+    // False for the master-effect sends while the master effects are off and for
+    // the LFO knobs while the LFOs are off.
+    bool lockSectionActive (int lockIndex) const;
+    // The held step of the selected track in the current pattern, null when none.
+    tarvo::seq::Step* heldStep();
+    void pushPattern();
+    // The tempo moved by a vertical drag of so many pixels (fine: with the command key).
+    void turnTempo (float pixels, bool fine);
+    const juce::String& hoveredId() const noexcept { return hoverId; }
+
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+
 private:
+    friend struct SkinEditorTestAccess;
+
+    // Knob gestures ------------------------------------------------------------
+    // The press state a knob change depends on.
+    tarvo::KnobWriter::Context knobContext() const;
+    void pressKnob (const juce::MouseEvent& e);
+    void startAllTracksGesture (int knob, bool shift);
+    void releaseKnobGestures();
+    void dragWindow (float y);
+    void dragSong (int y, bool alt);
+    void dragKnob (const juce::MouseEvent& e);
+    void moveKnob (int knob, float value);
+    void paintAcross (juce::Point<float> panelPoint);
+    bool paintPad (int pad);
+    void windowKey (const juce::String& key);
+    void stepSongField (int delta);
+    void wheelWindow (float delta);
+    bool wheelSong (juce::Point<float> panelPoint, float delta);
+    void wheelMachine (float delta);
+    void stepMachine (int direction);
+    void repaintHover();
+    bool midiContinuous (const juce::String& command, tarvo::MidiGesture gesture, int value);
+    void turnWheel (int steps);
+    // Steps of the kit, tempo and song windows; until they are built they do nothing.
+    void kitWindowKey (const juce::String&) {}
+    void tempoWindowKey (const juce::String&) {}
+    void songMove (int) {}
+    tarvo::seq::SongField songColumn() const { return (tarvo::seq::SongField) juce::jlimit (0, 6, songCol); }
+
     void installHooks();
     void paintPanel (juce::Graphics& g);
     juce::Image panelScaled (float physicalScale);
@@ -165,8 +237,25 @@ private:
     int messageTicks = 0;
 
     // State of the knob drags and the kit window, read by the tick.
-    int draggedKnob = -1;
+    int draggedKnob = -1; // the LCD knob zone dragged, -1 none
     int kitTrack = -1;
+
+    // Knob gestures: from the press to the release.
+    const p2::Control* panelKnobDragged = nullptr;
+    bool tempoDragged = false;
+    int pressY = 0, previousY = 0;
+    float pressValue = 0.0f;
+    bool allTracksGesture = false;
+    tarvo::KnobWriter::TrackValues gestureStart {};
+    bool windowDrag = false;
+    float windowPressY = 0.0f;
+    int windowStepsSent = 0;
+    bool songDrag = false;
+    int songPressY = 0, songStepsSent = 0;
+    int songRow = 0, songCol = 0;
+    bool paintOn = true, painting = false;
+    bool heldStepLocked = false; // a knob wrote a lock on the held step: its release toggles nothing
+    float windowWheel = 0.0f, songWheel = 0.0f, machineWheel = 0.0f;
 
     palette::LcdColours lcdColours;
     LcdRenderer lcd;

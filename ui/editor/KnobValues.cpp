@@ -1,0 +1,93 @@
+#include "ui/editor/SkinEditor.h"
+
+#include "machines/ParamIds.h"
+
+namespace tarvo::ui::panel
+{
+namespace
+{
+constexpr float kZoneMargin = 3.0f; // an LCD knob zone takes presses this far around it
+} // namespace
+
+tarvo::KnobWriter::Context SkinEditor::knobContext() const
+{
+    tarvo::KnobWriter::Context c;
+    c.scaleWindow = scaleWindow;
+    c.commandHeld = commandHeld;
+    c.heldPad = heldPad;
+    c.selectedPads = selectionActive ? selectedSteps : std::uint16_t (0);
+    c.functionOn = functionLatch;
+    return c;
+}
+
+float SkinEditor::knobValue (int knob) const { return processor.getKnobWriter().value (knob, knobContext()); }
+
+float SkinEditor::levelKnobValue() const { return processor.getKnobWriter().levelValue (knobContext()); }
+
+int SkinEditor::lcdKnobAt (juce::Point<float> p) const
+{
+    for (int k = 0; k < (int) lcdKnobZones.size(); ++k)
+    {
+        const auto& z = lcdKnobZones[(size_t) k];
+        if (z.getWidth() <= 0.0f || z.getHeight() <= 0.0f)
+            continue;
+        const float x0 = z.getX() - kZoneMargin, y0 = z.getY() - kZoneMargin;
+        if (p.x >= x0 && p.y >= y0 && p.x < x0 + z.getWidth() + 2 * kZoneMargin && p.y < y0 + z.getHeight() + 2 * kZoneMargin)
+            return k;
+    }
+    return -1;
+}
+
+bool SkinEditor::knobDragged (int knob) const
+{
+    return (draggedKnob >= 0 && draggedKnob == knob)
+           || (panelKnobDragged != nullptr && juce::String (panelKnobDragged->id) == "data" + juce::String (knob + 1));
+}
+
+void SkinEditor::setKnob (int knob, float value, bool onHeldStep)
+{
+    const auto answer = processor.getKnobWriter().write (knob, value, onHeldStep, knobContext());
+    if (answer.lockWritten)
+        heldStepLocked = true;
+    if (answer.message.isNotEmpty())
+        showMessage (answer.message, answer.ticks);
+    if (scaleWindow)
+        repaintPanel();
+}
+
+int SkinEditor::selectedPadCount() const
+{
+    return selectionActive ? tarvo::KnobWriter::padCount (selectedSteps) : 0;
+}
+
+juce::String SkinEditor::allTracksMessage (int knob) const
+{
+    return processor.getKnobWriter().allTracksMessage (knob, gestureStart);
+}
+
+bool SkinEditor::lockSectionActive (int lockIndex) const
+{
+    if (lockIndex == 20 || lockIndex == 21)
+        return processor.getLive().fxOn.load();
+    if (lockIndex >= 22 && lockIndex <= 24)
+        return processor.getLive().lfoOn.load();
+    return true;
+}
+
+tarvo::seq::Step* SkinEditor::heldStep()
+{
+    const int step = heldPad + 16 * processor.getPanel().stepPage.load();
+    if (heldPad < 0 || step >= tarvo::seq::kMaxSteps)
+        return nullptr;
+    const int track = juce::jlimit (0, tarvo::seq::kTracks - 1, processor.getLive().selectedTrack.load());
+    return &processor.getPatterns().current().tracks[track].steps[step];
+}
+
+void SkinEditor::pushPattern() { processor.getPatterns().push(); }
+
+void SkinEditor::turnTempo (float pixels, bool fine)
+{
+    if (auto* p = processor.getParameterTree().getParameter (ParamIds::seqBpm))
+        p->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, p->getValue() + pixels * (fine ? 1.0f / 1400.0f : 1.0f / 220.0f)));
+}
+} // namespace tarvo::ui::panel
