@@ -79,7 +79,7 @@ void SkinEditor::installHooks()
     topBar.repaintEditor = [this] { repaint(); };
     topBar.onFx = [this] {
         if (! fxPage)
-            return; // opening the master-effects page belongs to the LCD's main page
+            return openMasterFx (lastFxPage);
         auto& page = processor.getPanel().masterFxPage;
         if (page.load() >= 0)
             lastFxPage = page.load();
@@ -156,22 +156,6 @@ juce::Image SkinEditor::panelScaled (float f)
     const auto& source = dark ? darkPanel : lightPanel;
     panelCache = source.isValid() ? source.rescaled (w, h, juce::Graphics::highResamplingQuality) : juce::Image();
     return panelCache;
-}
-
-// A stand-in for the LCD's main page: the glass and the selected track with its pattern.
-void SkinEditor::drawScreen (juce::Graphics& g)
-{
-    const auto zone = p2::find ("display")->bounds().toFloat();
-    g.setColour (lcdColours.glass);
-    g.fillRect (zone);
-    lcd::Screen screen (true);
-    const int track = processor.getLive().selectedTrack.load();
-    screen.text (4, 4, trackNameOfCell (trackForCell (track)), 2, 2);
-    screen.text (4, 20, PatternBank::patternName (processor.getPatterns().currentIndex()), 2);
-    screen.text (4, 30, juce::String (processor.getSequencer().tempo.load(), 1) + " BPM", 1);
-    if (messageTicks > 0)
-        screen.inverse (0, 54, 128, 10, message, false);
-    lcd.paint (g, screen, zone, lcdColours.bright, lcdColours.dim, lcdColours.glow, lcdColours.glass);
 }
 
 void SkinEditor::mouseDown (const juce::MouseEvent& e) { pressAt (toPanel (e.position), true); }
