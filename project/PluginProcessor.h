@@ -3,6 +3,7 @@
 #include "editing/Clipboard.h"
 #include "editing/ClipboardEditing.h"
 #include "editing/KnobPages.h"
+#include "editing/KnobWriter.h"
 #include "editing/LiveCapture.h"
 #include "editing/MidiLearn.h"
 #include "editing/MidiDevices.h"
@@ -125,6 +126,7 @@ public:
     tarvo::PatternEditing& getPatternEditing() noexcept { return editing; }
     tarvo::PitchEditing& getPitch() noexcept { return pitch; }
     tarvo::KnobPages& getKnobs() noexcept { return knobs; }
+    tarvo::KnobWriter& getKnobWriter() noexcept { return knobWriter; }
     tarvo::Randomiser& getRandomiser() noexcept { return randomiser; }
     tarvo::Transport& getTransport() noexcept { return transport; }
     tarvo::StateDocument& getState() noexcept { return state; }
@@ -169,6 +171,7 @@ private:
     tarvo::PatternEditing editing { bank, live, panel, parameterTree };
     tarvo::PitchEditing pitch { bank, parameterTree, requestedMachines };
     tarvo::KnobPages knobs { { panel, live, bank, sequencer, requestedMachines, parameterTree } };
+    tarvo::KnobWriter knobWriter { { knobs, editing, bank, live, panel, parameterTree } };
     tarvo::ClipboardEditing clipboardEditing { { clipboard, bank, live, panel, knobs, machines, parameterTree } };
     juce::Random random; // the processor's one random source
     tarvo::Randomiser randomiser { { bank, panel, requestedMachines, parameterTree, random } };

@@ -69,6 +69,15 @@ public:
     TopBarStandIn& getTopBar() noexcept { return topBar; }
     ProjectWindowStandIn& getProjectWindow() noexcept { return projectWindow; }
 
+    // Knob values and gestures ------------------------------------------------
+    // The normalised value data knob 0..7 shows, -1 when it drives nothing.
+    float knobValue (int knob) const;
+    // The value the level knob shows.
+    float levelKnobValue() const;
+    // The LCD knob zones and the machine zone in panel units, filled by the LCD's main page.
+    std::array<juce::Rectangle<float>, 8> lcdKnobZones {};
+    juce::Rectangle<float> lcdMachineZone;
+
     // The LCD's main page -----------------------------------------------------
     // Draws the main page (no window open) into a vector screen, recording its click zones.
     void drawMainPage (lcd::Screen& screen);
@@ -89,6 +98,9 @@ public:
     int lcdRenderCount() const noexcept { return lcd.renderCount(); }
 
 private:
+    // The press state a knob change depends on.
+    tarvo::KnobWriter::Context knobContext() const;
+
     void installHooks();
     void paintPanel (juce::Graphics& g);
     juce::Image panelScaled (float physicalScale);
