@@ -236,7 +236,7 @@ void SkinEditor::drawStatusLine (lcd::Screen& screen)
         ink = 1;
         s = processor.getSamples().label (track).replace ("_", " ");
         if (s.isEmpty())
-            s = "NOTE " + juce::String (processor.getKit().padNotes[(size_t) track].load());
+            s = "NOTE " + juce::String (processor.getKit().noteOfSlot (track));
     }
     screen.text (2, 48, s.substring (0, kStatusChars), ink);
 }

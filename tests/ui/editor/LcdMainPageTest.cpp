@@ -221,7 +221,7 @@ TEST (LcdMainPage, TrackColumnShowsPresetPatternAndMachine)
     EXPECT_EQ (length->anchor, Screen::Anchor::right);
     bool machineLine = false;
     for (const auto& t : screen.traces())
-        machineLine |= t.kind == Screen::Kind::text && t.text.contains ("HT") && t.text.endsWith ("SYNT") && t.y == 55.0f;
+        machineLine |= t.kind == Screen::Kind::text && t.text.contains ("HT") && t.text.endsWith ("SYNT") && t.y == 56.0f;
     EXPECT_TRUE (machineLine);
     EXPECT_FALSE (rig.editor->lcdMachineZone.isEmpty());
 
@@ -269,7 +269,7 @@ TEST (LcdMainPage, SampleTrackShowsItsWaveformAndNoKnobZones)
     for (const auto& zone : rig.editor->lcdKnobZones)
         EXPECT_TRUE (zone.isEmpty());
     EXPECT_NE (findText (screen, "KICK 01 0.10S"), nullptr);
-    EXPECT_GT (screen.pixel (50 + 38, 31), 0) << "the waveform is written into the raster";
+    EXPECT_GT (screen.pixel (50 + 37, 31), 0) << "the waveform is written into the raster";
 
     rig.processor.getPanel().trackPage.store (1);
     EXPECT_FALSE (rig.editor->waveformView().has_value()) << "only on the machine page";

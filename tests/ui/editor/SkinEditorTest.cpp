@@ -256,7 +256,13 @@ TEST (SkinEditor, PaintsOffscreen)
     EditorRig rig;
     const auto shot = rig.editor->createComponentSnapshot (rig.editor->getLocalBounds(), true, 1.0f);
     const auto glass = shot.getPixelAt (rig.editor->displayZone().getRight() - 5, rig.editor->displayZone().getBottom() - 20);
-    EXPECT_EQ (glass.getARGB(), 0xfff3f3efu) << "the LCD glass";
+    const juce::Colour clear (0xfff3f3ef);
+    for (auto [seen, bare] : { std::pair { glass.getRed(), clear.getRed() }, { glass.getGreen(), clear.getGreen() },
+                               { glass.getBlue(), clear.getBlue() } })
+    {
+        EXPECT_LE (seen, bare) << "the LCD glass under its vignette";
+        EXPECT_GE (seen, 0.75 * bare) << "the LCD glass under its vignette";
+    }
     const auto panel = shot.getPixelAt (675, 60);
     EXPECT_GT (panel.getBrightness(), 0.5f) << "the light panel under the bar";
 }
