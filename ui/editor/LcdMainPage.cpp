@@ -65,6 +65,22 @@ float rawValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id
     return v != nullptr ? v->load() : 0.0f;
 }
 
+// The title bar of the master-effects and LFO pages.
+void pageTitle (lcd::Screen& screen, const juce::String& title)
+{
+    screen.fill (1, 2, 46, 8, 2);
+    screen.textIn (3, 3, title, 0, 3, 44, Anchor::left);
+}
+
+// The switch line of those pages ("ACTIVE" or how to switch on) and their status line:
+// the drag legend, else the message.
+void pageFooter (lcd::Screen& screen, bool on, const char* offText, const juce::String& legend,
+                 const juce::String& message)
+{
+    screen.text (3, 47, on ? "ACTIVE" : offText, on ? 2 : 1);
+    screen.text (3, 55, (legend.isNotEmpty() ? legend : message).substring (0, kStatusChars), 2);
+}
+
 // A start or end point of the sample: the parameter's raw value snapped to its steps and cubed where cubic.
 float samplePoint (juce::AudioProcessorValueTreeState& tree, int track, const ParamSpec& spec, int k)
 {
@@ -243,8 +259,7 @@ void SkinEditor::drawStatusLine (lcd::Screen& screen)
 
 void SkinEditor::drawFxColumn (lcd::Screen& screen)
 {
-    screen.fill (1, 2, 46, 8, 2);
-    screen.textIn (3, 3, "MASTER FX", 0, 3, 44, Anchor::left);
+    pageTitle (screen, "MASTER FX");
     const int shown = processor.getPanel().masterFxPage.load();
     for (int k = 0; k < 4; ++k)
     {
@@ -258,20 +273,14 @@ void SkinEditor::drawFxColumn (lcd::Screen& screen)
             screen.text (3, 13 + 8 * k, name, 1);
         lcdFxPageZones[(size_t) k] = lcd::lcdToPanel (displayBounds(), 1, (float) (12 + 8 * k), 46, 8);
     }
-    const bool on = processor.getLive().fxOn.load();
-    screen.text (3, 47, on ? "ACTIVE" : "FN+GLOBAL", on ? 2 : 1);
-    auto s = dragLegend();
-    if (s.isEmpty() && messageTicks > 0)
-        s = message;
-    screen.text (3, 55, s.substring (0, kStatusChars), 2);
+    pageFooter (screen, processor.getLive().fxOn.load(), "FN+GLOBAL", dragLegend(), messageTicks > 0 ? message : "");
 }
 
 void SkinEditor::drawLfoColumn (lcd::Screen& screen)
 {
     auto& tree = processor.getParameterTree();
     const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-    screen.fill (1, 2, 46, 8, 2);
-    screen.textIn (3, 3, "LFO EDIT", 0, 3, 44, Anchor::left);
+    pageTitle (screen, "LFO EDIT");
     screen.text (3, 13, juce::String ("TRK ") + trackNameOfCell (trackForCell (track)), 2);
 
     const int target = (int) rawValue (tree, ParamIds::lfoTrack (track));
@@ -292,12 +301,7 @@ void SkinEditor::drawLfoColumn (lcd::Screen& screen)
     }
     screen.text (3, 29, ">" + dest.substring (0, 10), 2);
 
-    const bool on = processor.getLive().lfoOn.load();
-    screen.text (3, 47, on ? "ACTIVE" : "LFO BTN", on ? 2 : 1);
-    auto s = dragLegend();
-    if (s.isEmpty() && messageTicks > 0)
-        s = message;
-    screen.text (3, 55, s.substring (0, kStatusChars), 2);
+    pageFooter (screen, processor.getLive().lfoOn.load(), "LFO BTN", dragLegend(), messageTicks > 0 ? message : "");
 }
 
 juce::String SkinEditor::dragLegend() const

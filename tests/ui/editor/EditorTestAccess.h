@@ -19,6 +19,20 @@ struct EditorTestAccess
 
 namespace tarvo::test
 {
+// A 0.1 s mono sine at 48000 Hz, written to the file.
+inline juce::File writeWav (const juce::File& file)
+{
+    juce::AudioBuffer<float> buffer (1, 4800);
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        buffer.setSample (0, i, 0.5f * std::sin (0.05f * (float) i));
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (file.createOutputStream().release(), 48000, 1, 16, {}, 0));
+    writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    return file;
+}
+
 // A processor with its editor, ticked by hand.
 struct EditorRig
 {

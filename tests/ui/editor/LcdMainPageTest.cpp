@@ -10,6 +10,7 @@
 
 using tarvo::lcd::Screen;
 using tarvo::test::EditorRig;
+using tarvo::test::writeWav;
 using tarvo::ui::panel::EditorTestAccess;
 
 namespace
@@ -41,18 +42,6 @@ int machineWithAtMost (int n)
     return -1;
 }
 
-juce::File writeWav (const juce::File& file)
-{
-    juce::AudioBuffer<float> buffer (1, 4800);
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        buffer.setSample (0, i, 0.5f * std::sin (0.05f * (float) i));
-    file.deleteFile();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), 48000, 1,
-                                                                          16, {}, 0));
-    writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-    return file;
-}
 } // namespace
 
 TEST (LcdMainPage, TempoIsRoundedToATenthBeforeItIsSplit)
