@@ -18,6 +18,8 @@ struct PanelState
     std::atomic<bool> lfoEdit { false };
     std::atomic<int> browseKit { 0 }, browsePattern { 0 };
     std::atomic<int> stepPage { 0 };
+    // The pads edit steps ("GRID EDIT") or play tracks ("LIVE PLAY").
+    std::atomic<bool> gridEdit { true };
     std::atomic<bool> allTracks { false };
     // The pattern as it was when an all-tracks move started.
     std::unique_ptr<seq::Pattern> allTracksStart;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class TarvoAudioProcessor;
+
 // One probe subcommand: takes its own arguments, prints to stdout, returns the exit status.
 namespace probe
 {
@@ -22,6 +24,9 @@ int runShot (const Args& args);
 
 // A state document in a file, packed as a host stores it or as XML text; null with an error.
 std::unique_ptr<juce::XmlElement> readStateDocument (const juce::File& file, juce::String& error);
+
+// Restores a state document from a file into a processor, as a host does; false with an error.
+bool restoreState (TarvoAudioProcessor& processor, const juce::File& file, juce::String& error);
 
 // Prints a message to stderr and returns 1 (for one-line failures).
 int fail (const juce::String& message);

@@ -191,12 +191,8 @@ void report (const Options& o, int latency, const std::vector<float>& left, cons
 // Restores a state document as a host does; with --song, song mode plays its song.
 bool loadState (TarvoAudioProcessor& p, const Options& o, juce::String& error)
 {
-    const auto document = probe::readStateDocument (juce::File::getCurrentWorkingDirectory().getChildFile (o.state), error);
-    if (document == nullptr)
+    if (! probe::restoreState (p, juce::File::getCurrentWorkingDirectory().getChildFile (o.state), error))
         return false;
-    juce::MemoryBlock packed;
-    tarvo::StateDocument::pack (*document, packed);
-    p.setStateInformation (packed.getData(), (int) packed.getSize());
     if (o.song)
     {
         if (p.getSong().song().rows[0].pattern == -2)

@@ -136,19 +136,25 @@ std::unique_ptr<juce::XmlElement> probe::readStateDocument (const juce::File& fi
     return error.isEmpty() ? std::move (xml) : nullptr;
 }
 
+bool probe::restoreState (TarvoAudioProcessor& processor, const juce::File& file, juce::String& error)
+{
+    const auto document = readStateDocument (file, error);
+    if (document == nullptr)
+        return false;
+    juce::MemoryBlock packed;
+    tarvo::StateDocument::pack (*document, packed);
+    processor.setStateInformation (packed.getData(), (int) packed.getSize());
+    return true;
+}
+
 int probe::runState (const Args& args)
 {
     if (args.size() != 1)
         return fail ("usage: state <file>");
     juce::String error;
-    const auto document = readStateDocument (juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), error);
-    if (document == nullptr)
-        return fail (error);
-
     auto processor = std::make_unique<TarvoAudioProcessor>(); // too large for the stack
-    juce::MemoryBlock packed;
-    tarvo::StateDocument::pack (*document, packed);
-    processor->setStateInformation (packed.getData(), (int) packed.getSize());
+    if (! restoreState (*processor, juce::File::getCurrentWorkingDirectory().getChildFile (args[0]), error))
+        return fail (error);
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);

@@ -1,5 +1,7 @@
 #include "ui/editor/SkinEditor.h"
 
+#include <utility>
+
 #include "machines/ParamIds.h"
 
 namespace tarvo::ui::panel
@@ -76,11 +78,7 @@ bool SkinEditor::lockSectionActive (int lockIndex) const
 
 tarvo::seq::Step* SkinEditor::heldStep()
 {
-    const int step = heldPad + 16 * processor.getPanel().stepPage.load();
-    if (heldPad < 0 || step >= tarvo::seq::kMaxSteps)
-        return nullptr;
-    const int track = juce::jlimit (0, tarvo::seq::kTracks - 1, processor.getLive().selectedTrack.load());
-    return &processor.getPatterns().current().tracks[track].steps[step];
+    return const_cast<tarvo::seq::Step*> (std::as_const (*this).heldStep());
 }
 
 void SkinEditor::pushPattern() { processor.getPatterns().push(); }

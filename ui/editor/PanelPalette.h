@@ -8,6 +8,7 @@ namespace tarvo::ui::palette
 inline const juce::Colour kLedOn { 0xffff5a28 };     // lit LED and lit label
 inline const juce::Colour kLampGreen { 0xff54e08a }; // PLAY lamp
 inline const juce::Colour kLampRed { 0xffff4a28 };   // red lamp
+inline const juce::Colour kAccent { 0xfffd4633 };    // the look's accent: the learn outline, step marks
 
 // The LCD's glass and inks.
 struct LcdColours

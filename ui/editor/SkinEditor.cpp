@@ -79,7 +79,7 @@ void SkinEditor::installHooks()
     topBar.repaintEditor = [this] { repaint(); };
     topBar.onFx = [this] {
         if (! fxPage)
-            return; // opening the master-effects page belongs to the LCD's main page
+            return openMasterFx (lastFxPage);
         auto& page = processor.getPanel().masterFxPage;
         if (page.load() >= 0)
             lastFxPage = page.load();
@@ -158,6 +158,7 @@ juce::Image SkinEditor::panelScaled (float f)
     return panelCache;
 }
 
+<<<<<<< HEAD
 // A stand-in for the LCD's main page: the glass and the selected track with its pattern.
 void SkinEditor::drawScreen (juce::Graphics& g)
 {
@@ -179,6 +180,9 @@ void SkinEditor::mouseDown (const juce::MouseEvent& e)
     pressAt (toPanel (e.position), true);
     pressKnob (e);
 }
+=======
+void SkinEditor::mouseDown (const juce::MouseEvent& e) { pressAt (toPanel (e.position), true); }
+>>>>>>> ui-lcd
 
 void SkinEditor::mouseUp (const juce::MouseEvent& e)
 {

@@ -3,6 +3,7 @@
 #include "editing/MidiCommandExecutor.h"
 #include "project/PluginProcessor.h"
 #include "ui/bar/TarvoLook.h"
+#include "ui/editor/LcdDrawings.h"
 #include "ui/editor/LcdRenderer.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tarvo::ui::panel
@@ -113,6 +115,25 @@ public:
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
 
+    // The LCD's main page -----------------------------------------------------
+    // Draws the main page (no window open) into a vector screen, recording its click zones.
+    void drawMainPage (lcd::Screen& screen);
+    // The value text of knob k at normalised value v, at most n characters; empty when it drives no parameter.
+    juce::String screenValue (int knob, float v, int n) const;
+    // While the level or master knob is dragged, "LEV " or "MAST " and its value; else empty.
+    juce::String dragLegend() const;
+    // The waveform view of the selected track's sample, when the page can show it.
+    std::optional<lcd::WaveView> waveformView() const;
+    // Opens master-effects page 0..3 on the LCD.
+    void openMasterFx (int page);
+    // Closes the LCD's windows and pages, latches and selections: back to the step view.
+    void backToSteps();
+    // The LCD's zones in panel units, recorded by the main page.
+    juce::Rectangle<float> lcdTempoZone;
+    std::array<juce::Rectangle<float>, 4> lcdFxPageZones {};
+    int shownFxPage = 0;
+    int lcdRenderCount() const noexcept { return lcd.renderCount(); }
+
 private:
     friend struct SkinEditorTestAccess;
 
@@ -178,13 +199,38 @@ private:
     void serveMutesByNotes() {}
     void syncKitCursor() {}
     void applyPreparedMutes() { preparedMutes = 0; }
-    bool waveformViewPossible (float& position) const
-    {
-        position = -1.0f;
-        return false;
-    }
+    void drawTempoWindow (juce::Graphics&, juce::Rectangle<float>) {}
+    void drawSongWindow (juce::Graphics&, juce::Rectangle<float>) {}
+    void drawKitWindow (juce::Graphics&, juce::Rectangle<float>) {}
+    void drawMuteWindow (juce::Graphics&, juce::Rectangle<float>) {}
+    void drawScaleWindow (juce::Graphics&, juce::Rectangle<float>) {}
+    int songColumn() const { return -1; }
+    int songCursorRow() const { return 0; }
+
+    // The LCD (LcdMainPage.cpp).
+    bool waveformViewPossible (float& position) const;
     void drawScreen (juce::Graphics& g);
-    void drawLitParts (juce::Graphics&) {}
+    bool drawOpenWindow (juce::Graphics& g, juce::Rectangle<float> zone);
+    void drawTrackColumn (lcd::Screen& screen);
+    void drawFxColumn (lcd::Screen& screen);
+    void drawLfoColumn (lcd::Screen& screen);
+    void drawStatusLine (lcd::Screen& screen);
+    void drawKnobCells (lcd::Screen& screen);
+    void drawKnobCell (lcd::Screen& screen, int knob);
+    // The held step of the selected track in the current pattern, null when none.
+    const seq::Step* heldStep() const;
+
+    // The lit parts of the panel (PanelDrawing.cpp, PanelLamps.cpp).
+    void drawLitParts (juce::Graphics& g);
+    void drawKnobs (juce::Graphics& g);
+    void drawTrackCells (juce::Graphics& g);
+    void drawSteps (juce::Graphics& g);
+    void drawStepPads (juce::Graphics& g);
+    void drawVeils (juce::Graphics& g);
+    void drawLamps (juce::Graphics& g);
+    void drawLearnOutline (juce::Graphics& g);
+    bool drawLitLabel (juce::Graphics& g, const char* id, juce::Colour c);
+    void litButton (juce::Graphics& g, const char* id, juce::Colour c);
 
     // Members in declaration order (construction order matters: the top bar,
     // the look and the project window are built after the simple state).
@@ -261,6 +307,7 @@ private:
     LcdRenderer lcd;
     int fullRepaints = 0;
 
+    friend struct EditorTestAccess;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinEditor)
 };
 } // namespace tarvo::ui::panel

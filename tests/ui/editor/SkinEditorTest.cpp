@@ -1,6 +1,7 @@
 // The editor shell: geometry at its opening, smallest and largest sizes, the
 // repaint policy of the 30 Hz tick, command presses by id, learn messages,
 // file drops and the offscreen paint.
+#include "EditorTestAccess.h"
 #include "ui/editor/PanelImages.h"
 #include "ui/editor/SkinEditor.h"
 #include "ui/editor/ViewSignature.h"
@@ -9,38 +10,8 @@
 
 using tarvo::ui::panel::SkinEditor;
 
-namespace
-{
-struct EditorRig
-{
-    std::unique_ptr<TarvoAudioProcessor> owner = std::make_unique<TarvoAudioProcessor>();
-    TarvoAudioProcessor& processor = *owner;
-    std::unique_ptr<SkinEditor> editor { static_cast<SkinEditor*> (processor.createEditor()) };
-    juce::uint32 now = 1000;
-
-    // Runs n ticks and returns how many full repaints they made.
-    int ticks (int n)
-    {
-        const int before = editor->fullRepaintCount();
-        for (int i = 0; i < n; ++i)
-            editor->tick (now += 33);
-        return editor->fullRepaintCount() - before;
-    }
-};
-
-juce::File writeWav (const juce::File& file)
-{
-    juce::AudioBuffer<float> buffer (1, 4800);
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        buffer.setSample (0, i, 0.5f * std::sin (0.05f * (float) i));
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), 48000, 1, 16, {}, 0));
-    writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-    return file;
-}
-} // namespace
+using tarvo::test::EditorRig;
+using tarvo::test::writeWav;
 
 TEST (SkinEditor, GeometryAtOpeningSmallestAndLargestSizes)
 {
@@ -256,7 +227,13 @@ TEST (SkinEditor, PaintsOffscreen)
     EditorRig rig;
     const auto shot = rig.editor->createComponentSnapshot (rig.editor->getLocalBounds(), true, 1.0f);
     const auto glass = shot.getPixelAt (rig.editor->displayZone().getRight() - 5, rig.editor->displayZone().getBottom() - 20);
-    EXPECT_EQ (glass.getARGB(), 0xfff3f3efu) << "the LCD glass";
+    const juce::Colour clear (0xfff3f3ef);
+    for (auto [seen, bare] : { std::pair { glass.getRed(), clear.getRed() }, { glass.getGreen(), clear.getGreen() },
+                               { glass.getBlue(), clear.getBlue() } })
+    {
+        EXPECT_LE (seen, bare) << "the LCD glass under its vignette";
+        EXPECT_GE (seen, 0.75 * bare) << "the LCD glass under its vignette";
+    }
     const auto panel = shot.getPixelAt (675, 60);
     EXPECT_GT (panel.getBrightness(), 0.5f) << "the light panel under the bar";
 }

@@ -1,0 +1,66 @@
+// tarvo-probe shot run as a script runs it: a state, presses by id and ticks
+// before the picture; a press of an id that names no control fails.
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+struct Run
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+Run probe (const juce::StringArray& args)
+{
+    juce::StringArray command { TARVO_PROBE };
+    command.addArray (args);
+    juce::ChildProcess child;
+    Run run;
+    if (! child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return run;
+    run.output = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
+    run.exitCode = (int) child.getExitCode();
+    return run;
+}
+} // namespace
+
+TEST (ProbeShot, RestoresAStatePressesByIdAndTicksBeforeItDraws)
+{
+    const auto folder = juce::File::createTempFile ("shot");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto out = folder.getChildFile ("editor.png");
+    const auto state = juce::File (TARVO_STATE_CORPUS_DIR).getChildFile ("edited.xml");
+    const auto run = probe ({ "shot", "--state", state.getFullPathName(), "--press", "slot3", "--press", "step5",
+                              "--ticks", "5", "--theme", "light", "--out", out.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    const auto image = juce::ImageFileFormat::loadFrom (out);
+    EXPECT_EQ (image.getWidth(), 1350);
+    EXPECT_EQ (image.getHeight(), 790);
+    folder.deleteRecursively();
+}
+
+TEST (ProbeShot, UnknownPressOrBadOptionsFailAndDrawNothing)
+{
+    const auto out = juce::File::createTempFile ("shot.png");
+    struct Case
+    {
+        juce::StringArray args;
+        const char* message;
+    };
+    const Case cases[] = {
+        { { "shot", "--press", "slot3", "--press", "slot99", "--out", out.getFullPathName() }, "slot99" },
+        { { "shot", "--state", "/nonexistent/state.xml", "--out", out.getFullPathName() }, "cannot read" },
+        { { "shot", "--ticks", "-3", "--out", out.getFullPathName() }, "--ticks" },
+        { { "shot", "--press", "play" }, "--out" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = probe (c.args);
+        EXPECT_EQ (run.exitCode, 1) << c.args.joinIntoString (" ");
+        EXPECT_TRUE (run.output.contains (c.message)) << run.output;
+        EXPECT_FALSE (out.existsAsFile()) << c.args.joinIntoString (" ");
+    }
+}

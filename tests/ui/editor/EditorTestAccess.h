@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/editor/SkinEditor.h"
+
+namespace tarvo::ui::panel
+{
+// Sets the editor state that the press dispatcher and the windows will set.
+struct EditorTestAccess
+{
+    static void holdPad (SkinEditor& e, int pad) { e.heldPad = pad; }
+    static void setFunction (SkinEditor& e, bool on) { e.functionLatch = on; }
+    static void setSwing (SkinEditor& e, bool on) { e.swingArmed = on; }
+    static void setLfoPage (SkinEditor& e, bool on) { e.lfoPage = on; }
+    static void setMuteWindow (SkinEditor& e, bool on) { e.muteWindow = on; }
+    static void showMessage (SkinEditor& e, const juce::String& text, int ticks) { e.showMessage (text, ticks); }
+    static bool fxPageOpen (const SkinEditor& e) { return e.fxPage; }
+};
+} // namespace tarvo::ui::panel
+
+namespace tarvo::test
+{
+// A 0.1 s mono sine at 48000 Hz, written to the file.
+inline juce::File writeWav (const juce::File& file)
+{
+    juce::AudioBuffer<float> buffer (1, 4800);
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        buffer.setSample (0, i, 0.5f * std::sin (0.05f * (float) i));
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (file.createOutputStream().release(), 48000, 1, 16, {}, 0));
+    writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    return file;
+}
+
+// A processor with its editor, ticked by hand.
+struct EditorRig
+{
+    std::unique_ptr<TarvoAudioProcessor> owner = std::make_unique<TarvoAudioProcessor>();
+    TarvoAudioProcessor& processor = *owner;
+    std::unique_ptr<ui::panel::SkinEditor> editor { static_cast<ui::panel::SkinEditor*> (processor.createEditor()) };
+    juce::uint32 now = 1000;
+
+    // Runs n ticks and returns how many full repaints they made.
+    int ticks (int n)
+    {
+        const int before = editor->fullRepaintCount();
+        for (int i = 0; i < n; ++i)
+            editor->tick (now += 33);
+        return editor->fullRepaintCount() - before;
+    }
+
+    // Sets a parameter by id to a value in its own units.
+    void set (const juce::String& id, float value)
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameterTree().getParameter (id));
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    lcd::Screen mainPage()
+    {
+        lcd::Screen screen (true);
+        editor->drawMainPage (screen);
+        return screen;
+    }
+};
+} // namespace tarvo::test
