@@ -25,6 +25,7 @@ void SkinEditor::timerCallback() { tick (juce::Time::getMillisecondCounter()); }
 
 void SkinEditor::tick (juce::uint32 nowMs)
 {
+    tickMs = nowMs;
     serveMutesByNotes();
     if (flashTicks > 0 && --flashTicks == 0 && flashId.isNotEmpty())
         repaintControl (flashId, true);

@@ -33,7 +33,7 @@ void SkinEditor::midiKnob (int knob, float value)
         writer.controllerMove (knob, value, c);
         learn.knobActed (knob);
         if (! processor.getPanel().allTracks.load() && functionLatch)
-            functionMidiMs = std::max<juce::uint32> (1, juce::Time::getMillisecondCounter());
+            functionMidiMs = std::max<juce::uint32> (1, tickMs);
     }
     else
     {

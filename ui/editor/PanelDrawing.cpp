@@ -113,7 +113,7 @@ void SkinEditor::drawKnobs (juce::Graphics& g)
 
 void SkinEditor::drawTrackCells (juce::Graphics& g)
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = tickMs;
     const int selected = processor.getLive().selectedTrack.load();
     const juce::Font font (15.0f, juce::Font::bold);
     for (int cell = 0; cell < kCells; ++cell)
@@ -158,15 +158,15 @@ void SkinEditor::drawTrackCells (juce::Graphics& g)
 
 void SkinEditor::drawSteps (juce::Graphics& g)
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = tickMs;
     const auto led = [&g] (int i, bool lit) {
         const auto r = controlBounds ("stepLed" + juce::String (i + 1));
         if (g.clipRegionIntersects (r.getSmallestIntegerContainer().expanded (1)))
             drawLed (g, r, lit, palette::kLedOn);
     };
-    if (songWindow && songColumn() == 6)
+    if (songWindow && songColumn() == seq::SongField::mutes)
     {
-        const auto& row = processor.getSong().song().rows[(size_t) juce::jlimit (0, 98, songCursorRow())];
+        const auto& row = processor.getSong().song().rows[(size_t) juce::jlimit (0, 98, songRow)];
         for (int i = 0; i < 16; ++i)
             led (i, ((row.mutes >> i) & 1) == 0);
         return;

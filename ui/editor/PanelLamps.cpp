@@ -106,7 +106,7 @@ void SkinEditor::litButton (juce::Graphics& g, const char* id, juce::Colour c)
 
 void SkinEditor::drawLamps (juce::Graphics& g)
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = tickMs;
     const auto led = [&g] (const char* id, bool lit, juce::Colour c = palette::kLedOn) {
         const auto r = controlBounds (id);
         if (g.clipRegionIntersects (r.getSmallestIntegerContainer().expanded (1)))

@@ -158,31 +158,11 @@ juce::Image SkinEditor::panelScaled (float f)
     return panelCache;
 }
 
-<<<<<<< HEAD
-// A stand-in for the LCD's main page: the glass and the selected track with its pattern.
-void SkinEditor::drawScreen (juce::Graphics& g)
-{
-    const auto zone = p2::find ("display")->bounds().toFloat();
-    g.setColour (lcdColours.glass);
-    g.fillRect (zone);
-    lcd::Screen screen (true);
-    const int track = processor.getLive().selectedTrack.load();
-    screen.text (4, 4, trackNameOfCell (trackForCell (track)), 2, 2);
-    screen.text (4, 20, PatternBank::patternName (processor.getPatterns().currentIndex()), 2);
-    screen.text (4, 30, juce::String (processor.getSequencer().tempo.load(), 1) + " BPM", 1);
-    if (messageTicks > 0)
-        screen.inverse (0, 54, 128, 10, message, false);
-    lcd.paint (g, screen, zone, lcdColours.bright, lcdColours.dim, lcdColours.glow, lcdColours.glass);
-}
-
 void SkinEditor::mouseDown (const juce::MouseEvent& e)
 {
     pressAt (toPanel (e.position), true);
     pressKnob (e);
 }
-=======
-void SkinEditor::mouseDown (const juce::MouseEvent& e) { pressAt (toPanel (e.position), true); }
->>>>>>> ui-lcd
 
 void SkinEditor::mouseUp (const juce::MouseEvent& e)
 {

@@ -135,7 +135,6 @@ public:
     int lcdRenderCount() const noexcept { return lcd.renderCount(); }
 
 private:
-    friend struct SkinEditorTestAccess;
 
     // Knob gestures ------------------------------------------------------------
     // The press state a knob change depends on.
@@ -204,8 +203,6 @@ private:
     void drawKitWindow (juce::Graphics&, juce::Rectangle<float>) {}
     void drawMuteWindow (juce::Graphics&, juce::Rectangle<float>) {}
     void drawScaleWindow (juce::Graphics&, juce::Rectangle<float>) {}
-    int songColumn() const { return -1; }
-    int songCursorRow() const { return 0; }
 
     // The LCD (LcdMainPage.cpp).
     bool waveformViewPossible (float& position) const;
@@ -276,6 +273,7 @@ private:
     bool blinkSeen = false;
     bool functionLatch = false, accentArmed = false, swingArmed = false, slideArmed = false;
     juce::uint32 functionMidiMs = 0;
+    juce::uint32 tickMs = 0; // the last tick's time: blinking parts paint by it
     bool commandHeld = false;
     int playedStepSeen = -1;
     bool tempoLedSeen = false;

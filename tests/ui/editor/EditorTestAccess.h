@@ -14,6 +14,24 @@ struct EditorTestAccess
     static void setMuteWindow (SkinEditor& e, bool on) { e.muteWindow = on; }
     static void showMessage (SkinEditor& e, const juce::String& text, int ticks) { e.showMessage (text, ticks); }
     static bool fxPageOpen (const SkinEditor& e) { return e.fxPage; }
+
+    // The press state by reference, for tests that drive gestures.
+    SkinEditor& e;
+    int& heldPad() { return e.heldPad; }
+    bool& selectionActive() { return e.selectionActive; }
+    std::uint16_t& selectedSteps() { return e.selectedSteps; }
+    bool& paintOn() { return e.paintOn; }
+    bool& kitWindow() { return e.kitWindow; }
+    bool& songWindow() { return e.songWindow; }
+    bool& scaleWindow() { return e.scaleWindow; }
+    bool& songDrag() { return e.songDrag; }
+    int& songPressY() { return e.songPressY; }
+    int& songStepsSent() { return e.songStepsSent; }
+    int& songRow() { return e.songRow; }
+    int& songCol() { return e.songCol; }
+    float& windowWheel() { return e.windowWheel; }
+    float& songWheel() { return e.songWheel; }
+    bool& heldStepLocked() { return e.heldStepLocked; }
 };
 } // namespace tarvo::ui::panel
 

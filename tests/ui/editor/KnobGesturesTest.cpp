@@ -3,37 +3,14 @@
 // three wheel accumulators, hover, and knob controllers with the editor open.
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/EditorTestAccess.h"
 
 #include <gtest/gtest.h>
 
-namespace tarvo::ui::panel
-{
-// The press state that the press dispatcher and the windows set.
-struct SkinEditorTestAccess
-{
-    SkinEditor& e;
-    int& heldPad() { return e.heldPad; }
-    bool& selectionActive() { return e.selectionActive; }
-    std::uint16_t& selectedSteps() { return e.selectedSteps; }
-    bool& paintOn() { return e.paintOn; }
-    bool& kitWindow() { return e.kitWindow; }
-    bool& songWindow() { return e.songWindow; }
-    bool& scaleWindow() { return e.scaleWindow; }
-    bool& songDrag() { return e.songDrag; }
-    int& songPressY() { return e.songPressY; }
-    int& songStepsSent() { return e.songStepsSent; }
-    int& songRow() { return e.songRow; }
-    int& songCol() { return e.songCol; }
-    float& windowWheel() { return e.windowWheel; }
-    float& songWheel() { return e.songWheel; }
-    bool& heldStepLocked() { return e.heldStepLocked; }
-};
-} // namespace tarvo::ui::panel
 
 using namespace tarvo;
 using tarvo::ui::panel::SkinEditor;
-using tarvo::ui::panel::SkinEditorTestAccess;
+using tarvo::ui::panel::EditorTestAccess;
 
 namespace
 {
@@ -47,7 +24,7 @@ protected:
     TarvoAudioProcessor& p = *owner;
     std::unique_ptr<SkinEditor> editor { static_cast<SkinEditor*> (p.createEditor()) };
     SkinEditor& e = *editor;
-    SkinEditorTestAccess access { e };
+    EditorTestAccess access { e };
 
     KnobGestures() { p.getPanel().trackPage.store (1); }
 
