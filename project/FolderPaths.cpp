@@ -22,22 +22,6 @@ juce::StringArray readLines (const juce::File& file)
     return lines;
 }
 
-// The framework's replaceWithText renames its temporary file even when writing it
-// failed, so a full disk would leave a cut file; here the rename waits for a clean write.
-bool writeCrlfText (const juce::File& file, const juce::String& text)
-{
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! out.writeText (text, false, false, "\r\n"))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
-}
-
 bool copyFileAtomically (const juce::File& source, const juce::File& target)
 {
     if (! source.existsAsFile())
@@ -52,6 +36,7 @@ bool copyFileAtomically (const juce::File& source, const juce::File& target)
         if (out.getStatus().failed())
             return false;
     }
-    return temporary.overwriteTargetFileWithTemporary();
+    // The stream's flush reports no short write: the copy's size tells.
+    return temporary.getFile().getSize() == source.getSize() && temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace tarvo
