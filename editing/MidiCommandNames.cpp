@@ -9,10 +9,29 @@ int MidiCommandNames::indexFor (const juce::String& command)
     const std::lock_guard<std::mutex> guard (lock);
     if (const int found = names.indexOf (command); found >= 0)
         return found;
-    if (names.size() >= kMaxCommands)
-        return -1;
-    names.add (command);
-    return names.size() - 1;
+    if (names.size() < kMaxCommands)
+    {
+        names.add (command);
+        return names.size() - 1;
+    }
+    const int freed = names.indexOf (juce::String());
+    if (freed >= 0)
+        names.set (freed, command);
+    return freed;
+}
+
+void MidiCommandNames::freeUnused (const std::function<bool (int index)>& inUse)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    for (int i = 0; i < names.size(); ++i)
+        if (! inUse (i))
+            names.set (i, {});
+}
+
+bool MidiCommandNames::isFull() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return names.size() >= kMaxCommands && ! names.contains (juce::String());
 }
 
 int MidiCommandNames::find (const juce::String& command) const
