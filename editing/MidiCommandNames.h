@@ -9,8 +9,9 @@ namespace tarvo
 {
 // The texts of the learnable commands, indexed by the order they were first
 // met. Only indexes reach the audio thread. A text is removed only when no link
-// uses it any more (when a state loads); its slot reads empty and is reused
-// only once the list has reached its size, so an index in use stays valid. The
+// uses it any more (when a state loads); its slot reads empty, goes back to the
+// same text when it returns, and goes to another text only once the list has
+// reached its size, so an index in use stays valid. The
 // message thread and the host's state thread both use the list, so every
 // access takes its own small lock.
 class MidiCommandNames
@@ -34,5 +35,6 @@ public:
 private:
     mutable std::mutex lock;
     juce::StringArray names;
+    juce::StringArray freedNames; // per slot: the text it held before it was freed
 };
 } // namespace tarvo
