@@ -1,6 +1,7 @@
 #include "editing/FlatXml.h"
 
 #include <cstring>
+#include <vector>
 
 namespace tarvo
 {
@@ -135,8 +136,19 @@ private:
         return closed || content (*e, tag, depth) ? std::move (e) : nullptr;
     }
 
-    // Children up to the closing tag; text between them is skipped.
+    // Children up to the closing tag; text between them is skipped. The framework appends
+    // a child by walking the whole list, so they are prepended in reverse at the end.
     bool content (juce::XmlElement& e, const juce::String& tag, int depth)
+    {
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+        if (! readChildren (children, tag, depth))
+            return false;
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            e.prependChildElement (it->release());
+        return true;
+    }
+
+    bool readChildren (std::vector<std::unique_ptr<juce::XmlElement>>& children, const juce::String& tag, int depth)
     {
         while (skipPast ("<"))
         {
@@ -160,7 +172,7 @@ private:
             auto child = element (depth + 1);
             if (child == nullptr)
                 return false;
-            e.addChildElement (child.release());
+            children.push_back (std::move (child));
         }
         return false;
     }

@@ -9,10 +9,39 @@ int MidiCommandNames::indexFor (const juce::String& command)
     const std::lock_guard<std::mutex> guard (lock);
     if (const int found = names.indexOf (command); found >= 0)
         return found;
-    if (names.size() >= kMaxCommands)
-        return -1;
-    names.add (command);
-    return names.size() - 1;
+    // A freed text takes its old slot back, so links put back after a state load keep their indexes.
+    int slot = freedNames.indexOf (command);
+    if (slot < 0 && names.size() < kMaxCommands)
+    {
+        names.add (command);
+        freedNames.add ({});
+        return names.size() - 1;
+    }
+    if (slot < 0)
+        slot = names.indexOf (juce::String());
+    if (slot >= 0)
+    {
+        names.set (slot, command);
+        freedNames.set (slot, {});
+    }
+    return slot;
+}
+
+void MidiCommandNames::freeUnused (const std::function<bool (int index)>& inUse)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].isNotEmpty() && ! inUse (i))
+        {
+            freedNames.set (i, names[i]);
+            names.set (i, {});
+        }
+}
+
+bool MidiCommandNames::isFull() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return names.size() >= kMaxCommands && ! names.contains (juce::String());
 }
 
 int MidiCommandNames::find (const juce::String& command) const

@@ -38,6 +38,7 @@ MidiLearn::MidiLearn (MidiInput& in, Kit& k, std::function<juce::File()> presetF
     : input (in), kit (k), folder (std::move (presetFolder)),
       keys ([this] { return folder(); }, [this] (int code) { return isPadKey (code); })
 {
+    keys.report = [this] (const juce::String& message) { reportStatus (message); };
     for (int t = 0; t < kTracks; ++t)
         padKeys[(size_t) t].store (kDefaultPadKeys[t]);
 }
@@ -66,7 +67,12 @@ void MidiLearn::armLearning (const juce::String& command, const juce::String& la
 {
     const int index = commands.indexFor (command);
     if (index < 0)
+    {
+        if (command.isNotEmpty())
+            texts.postLearn ("CANNOT LEARN " + (label.isNotEmpty() ? label : command.toUpperCase()) + ": ALL "
+                             + juce::String (MidiCommandNames::kMaxCommands) + " MIDI COMMANDS ARE IN USE");
         return;
+    }
     disarmAll();
     texts.texts[3] = label.isNotEmpty() ? label : command.toUpperCase();
     input.learnArmed.store (index);
@@ -120,7 +126,7 @@ void MidiLearn::setKnobCc (int knob, int cc)
 void MidiLearn::serviceLearned()
 {
     const int code = input.learnedEvent.exchange (-1);
-    if (code < 0 || code / 256 >= commands.size())
+    if (code < 0 || commands.name (code / 256).isEmpty())
         return;
     const int command = code / 256;
     const int number = code % 256;

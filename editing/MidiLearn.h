@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
 
 namespace tarvo
@@ -39,6 +40,7 @@ public:
     {
         Links notes {}, ccs {};
         Shortcuts::Map keys;
+        std::map<int, juce::String> commands; // the text of each index used above
     };
 
     // What the processor applies itself when no executor is registered; wired by the owner.
@@ -58,6 +60,9 @@ public:
     // Hooks wired by the owner: writes the state's mapping; runs a change under the state lock.
     std::function<void()> mappingChanged;
     std::function<void (const std::function<void()>&)> underStateLock;
+    // Shows a text on the status line: files refused, moved aside or not written,
+    // a full command list. Called on the thread that met it.
+    std::function<void (const juce::String&)> report;
     Targets targets;
 
     // Construction: the default text, then the global file when present.
@@ -149,6 +154,7 @@ public:
 
 private:
     void notifyMappingChanged();
+    void reportStatus (const juce::String& message) const;
     void applyLearnFile (const MidiSetup& s);
     void applyPads (const MidiSetup& s, bool withKeys);
     void executeWithoutEditor (const MidiCommandEvent& e);

@@ -1,6 +1,8 @@
 // The MIDI set-up as a whole: "MidiLearn.xml", profiles applied, the link tables.
 #include "editing/MidiLearn.h"
 
+#include "editing/MidiFileWrite.h"
+
 #include <algorithm>
 
 namespace tarvo
@@ -61,7 +63,7 @@ void MidiLearn::addLinks (const std::vector<MidiLink>& links, Links& notes, Link
 {
     for (const auto& link : links)
     {
-        const int index = commands.indexFor (link.command);
+        const int index = commandIndex (link.command);
         if (index < 0)
             continue;
         if (link.note)
@@ -108,7 +110,11 @@ bool MidiLearn::loadFile()
         return false;
     const auto xml = parseXmlFile (f);
     if (xml == nullptr || ! xml->hasTagName (rootTag (MidiSetupForm::learnFile)))
+    {
+        if (const auto refused = tooLargeText (f); refused.isNotEmpty())
+            reportStatus (refused);
         return false;
+    }
     applyLearnFile (midiSetupFromXml (*xml));
     return true;
 }
@@ -161,9 +167,18 @@ void MidiLearn::saveFileIfChanged()
         textLast = text;
         return;
     }
-    f.getParentDirectory().createDirectory();
-    if (f.replaceWithText (text))
-        textLast = text;
+    const juce::String root = rootTag (MidiSetupForm::learnFile);
+    const auto write = writeMidiFile (f, text, &root);
+    if (write.written)
+        textLast = text; // else the next change of the set-up tries again
+    if (write.message.isNotEmpty())
+        reportStatus (write.message);
+}
+
+void MidiLearn::reportStatus (const juce::String& message) const
+{
+    if (report)
+        report (message);
 }
 
 // A profile sets the knob controllers (absent ones cleared), replaces the
@@ -199,7 +214,12 @@ void MidiLearn::setProfileName (const juce::String& name)
 
 MidiLearn::Table MidiLearn::table() const
 {
-    return { noteLinks(), ccLinks(), keys.all() };
+    Table t { noteLinks(), ccLinks(), keys.all(), {} };
+    for (const auto* links : { &t.notes, &t.ccs })
+        for (const int index : *links)
+            if (index >= 0)
+                t.commands[index] = commands.name (index);
+    return t;
 }
 
 void MidiLearn::readOrWriteShortcuts()
@@ -210,9 +230,18 @@ void MidiLearn::readOrWriteShortcuts()
         keys.save();
 }
 
+// A state brings its own links: the texts no link uses any more are freed, so that
+// states naming many commands never fill the list for good.
 void MidiLearn::clearLinks()
 {
-    putTable ({ noLinks(), noLinks(), {} });
+    putTable ({ noLinks(), noLinks(), {}, {} });
+    const int armed = input.learnArmed.load(), caught = input.learnedEvent.load();
+    commands.freeUnused ([&] (int index) {
+        const auto linked = [index] (const std::atomic<int>& entry) { return entry.load() == index; };
+        return index == armed || (caught >= 0 && index == caught / 256)
+               || std::any_of (input.noteCommand.begin(), input.noteCommand.end(), linked)
+               || std::any_of (input.ccCommand.begin(), input.ccCommand.end(), linked);
+    });
 }
 
 bool MidiLearn::globalFilesOn()
@@ -225,12 +254,18 @@ bool MidiLearn::globalFileGoverns() const
     return kGlobalFiles && file().existsAsFile();
 }
 
+// The table's indexes are looked up again by their texts: a state read since it
+// was taken may have freed them.
 void MidiLearn::putTable (const Table& t)
 {
+    const auto current = [&] (int index) {
+        const auto it = t.commands.find (index);
+        return it == t.commands.end() ? -1 : commandIndex (it->second);
+    };
     for (size_t i = 0; i < t.notes.size(); ++i)
     {
-        input.noteCommand[i].exchange (t.notes[i]);
-        input.ccCommand[i].exchange (t.ccs[i]);
+        input.noteCommand[i].exchange (current (t.notes[i]));
+        input.ccCommand[i].exchange (current (t.ccs[i]));
     }
     keys.replaceAll (t.keys);
 }

@@ -1,5 +1,8 @@
 #include "editing/MidiProfiles.h"
 
+#include "editing/FileWrites.h"
+#include "editing/MidiFileWrite.h"
+
 #include <algorithm>
 
 namespace tarvo
@@ -111,7 +114,11 @@ std::unique_ptr<juce::XmlElement> MidiProfiles::element (const juce::String& nam
     if (const auto* p = builtIn (name))
         return builtInElement (*p);
     const auto file = fileFor (name);
-    return file == juce::File() ? nullptr : readProfile (file);
+    auto xml = file == juce::File() ? nullptr : readProfile (file);
+    if (xml == nullptr && file != juce::File() && learn.report)
+        if (const auto refused = tooLargeText (file); refused.isNotEmpty())
+            learn.report (refused);
+    return xml;
 }
 
 void MidiProfiles::runSetupChange (const std::function<void()>& change)
@@ -160,10 +167,12 @@ bool MidiProfiles::save (const juce::String& name, const juce::String& device)
             }
     bool written = false;
     runSetupChange ([&] {
-        folder().createDirectory();
-        written = file.replaceWithText (xmlFileText (*midiSetupToXml (setup, MidiSetupForm::profile)));
+        const auto write = writeMidiFile (file, xmlFileText (*midiSetupToXml (setup, MidiSetupForm::profile)), nullptr);
+        written = write.written;
         if (written)
             learn.setProfileName (file.getFileNameWithoutExtension());
+        else if (learn.report)
+            learn.report (write.message);
     });
     return written;
 }
@@ -173,13 +182,17 @@ bool MidiProfiles::remove (const juce::String& name)
     const auto file = builtIn (name) != nullptr ? juce::File() : fileFor (name);
     if (! file.existsAsFile())
         return false;
+    // Never over a file already in the trash: its own name, else a time-stamped free one.
     const auto trash = folder().getChildFile (".corbeille");
-    trash.createDirectory();
     auto target = trash.getChildFile (file.getFileName());
     if (target.exists())
-        target = trash.getChildFile (file.getFileNameWithoutExtension() + " - " + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S") + ".xml");
-    if (! file.moveFileTo (target))
+        target = freeFileIn (trash, file.getFileNameWithoutExtension() + " - " + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S"), ".xml");
+    if (trash.createDirectory().failed() || ! moveToFreeName (file, target))
+    {
+        if (learn.report)
+            learn.report ("PROFILE " + name + " NOT DELETED: COULD NOT MOVE IT TO THE TRASH");
         return false;
+    }
     if (name == learn.profileName())
         runSetupChange ([&] { learn.setProfileName ({}); });
     return true;

@@ -154,14 +154,27 @@ std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size)
 
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)
 {
+    if (file.getSize() > kMaxMidiFileBytes)
+        return nullptr;
+    juce::FileInputStream in (file);
     juce::MemoryBlock data;
-    return file.loadFileAsData (data) ? parseXmlBytes (data.getData(), data.getSize()) : nullptr;
+    if (! in.openedOk() || in.readIntoMemoryBlock (data, (ssize_t) kMaxMidiFileBytes + 1) > (size_t) kMaxMidiFileBytes)
+        return nullptr;
+    return parseXmlBytes (data.getData(), data.getSize());
+}
+
+juce::String tooLargeText (const juce::File& file)
+{
+    if (file.getSize() <= kMaxMidiFileBytes)
+        return {};
+    return file.getFileName() + " NOT READ: LARGER THAN " + juce::String (kMaxMidiFileBytes / 1024) + " KB";
 }
 
 bool fileHoldsText (const juce::File& file, const juce::String& text)
 {
     juce::MemoryBlock data;
-    return file.loadFileAsData (data) && data.getSize() == text.getNumBytesAsUTF8()
+    return file.getSize() == (juce::int64) text.getNumBytesAsUTF8() && file.loadFileAsData (data)
+           && data.getSize() == text.getNumBytesAsUTF8()
            && std::memcmp (data.getData(), text.toRawUTF8(), data.getSize()) == 0;
 }
 } // namespace tarvo

@@ -57,7 +57,13 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
 // Parses raw bytes as UTF-8 (bytes of text that is not valid UTF-8 read as
 // "?"), in linear time whatever the input.
 std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size);
+// The largest "MidiLearn.xml", "Shortcuts.xml" or profile read: far above any the
+// instrument writes (256 links or a few thousand keys take some tens of KB).
+constexpr juce::int64 kMaxMidiFileBytes = 256 * 1024;
+// Null when the file is larger than that or does not parse.
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);
+// The status text for a file refused as too large; empty for any other file.
+juce::String tooLargeText (const juce::File& file);
 // Whether a file's bytes are exactly the UTF-8 form of the text.
 bool fileHoldsText (const juce::File& file, const juce::String& text);
 // An integer attribute clamped to lo..hi; empty when absent. Text that is not

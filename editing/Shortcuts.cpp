@@ -1,5 +1,6 @@
 #include "editing/Shortcuts.h"
 
+#include "editing/MidiFileWrite.h"
 #include "editing/MidiSetupXml.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -143,17 +144,23 @@ bool Shortcuts::load()
         return false;
     const auto xml = parseXmlFile (f);
     if (xml == nullptr)
+    {
+        if (const auto refused = tooLargeText (f); refused.isNotEmpty() && report)
+            report (refused);
         return false;
+    }
     replaceAll (shortcutsFromXml (*xml));
     return true;
 }
 
-void Shortcuts::save() const
+bool Shortcuts::save() const
 {
     if (! kGlobalFiles || ! fileWrites)
-        return;
-    const auto f = file();
-    f.getParentDirectory().createDirectory();
-    f.replaceWithText (xmlFileText (*shortcutsToXml (all())));
+        return false;
+    const juce::String anyRoot;
+    const auto write = writeMidiFile (file(), xmlFileText (*shortcutsToXml (all())), &anyRoot);
+    if (write.message.isNotEmpty() && report)
+        report (write.message);
+    return write.written;
 }
 } // namespace tarvo

@@ -41,7 +41,10 @@ public:
     juce::File file() const;
     // Reads "Shortcuts.xml" when it exists and parses; true when read.
     bool load();
-    void save() const;
+    // Writes the map whole; a failed write keeps the old file and reports it.
+    bool save() const;
+    // Shows a text on the status line (a file refused, moved aside or not written).
+    std::function<void (const juce::String&)> report;
     // Off: save() writes nothing (a private instance).
     void setFileWrites (bool on) noexcept { fileWrites = on; }
 

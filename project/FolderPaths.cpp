@@ -22,32 +22,6 @@ juce::StringArray readLines (const juce::File& file)
     return lines;
 }
 
-// The framework's replaceWithText renames its temporary file even when writing it
-// failed, so a full disk would leave a cut file; here the rename waits for a clean write.
-bool writeCrlfText (const juce::File& file, const juce::String& text)
-{
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! out.writeText (text, false, false, "\r\n"))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
-}
-
-// A lone LF becomes CRLF; a CR, with or without its LF, stays as it is.
-juce::int64 crlfTextBytes (const juce::String& text)
-{
-    const char* raw = text.toRawUTF8();
-    juce::int64 bytes = 0;
-    for (const char* c = raw; *c != 0; ++c)
-        bytes += (*c == '\n' && (c == raw || c[-1] != '\r')) ? 2 : 1;
-    return bytes;
-}
-
 bool copyFileAtomically (const juce::File& source, const juce::File& target)
 {
     if (! source.existsAsFile())
@@ -62,6 +36,7 @@ bool copyFileAtomically (const juce::File& source, const juce::File& target)
         if (out.getStatus().failed())
             return false;
     }
-    return temporary.overwriteTargetFileWithTemporary();
+    // The stream's flush reports no short write: the copy's size tells.
+    return temporary.getFile().getSize() == source.getSize() && temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace tarvo

@@ -96,6 +96,7 @@ void TarvoAudioProcessor::wireHooks()
         const auto sample = samples.shownSample (track); // a bank track's slot, else its own sample
         return sample != nullptr ? sample->rootNote : -1;
     };
+    midiLearn.report = [this] (const juce::String& message) { status.post (message); };
     randomiser.snapshot = [this] { undo.captureSnapshot(); };
     clipboardEditing.snapshot = [this] { undo.captureSnapshot(); };
     clipboardEditing.trackSample = [this] (int track) {

@@ -1,10 +1,12 @@
 #include "project/SampleReader.h"
 
 #include "machines/Scale.h"
+#include "project/AudioChunkCheck.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace tarvo
 {
@@ -20,11 +22,19 @@ constexpr int kChunkValues = 1 << 16;
 // Readers whose data is stored uncompressed, so the file must hold every frame it claims.
 const char* const kUncompressedFormats[] = { "WAV file", "AIFF file" };
 
+// A reader only for a regular file (a pipe or a device would block) whose chunk table
+// fits inside it: the framework's readers trust the sizes they find there.
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
 {
+    std::error_code ignored;
+    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), ignored))
+        return nullptr;
+    auto in = std::make_unique<juce::FileInputStream> (file);
+    if (! in->openedOk() || ! chunkTableFits (*in) || ! in->setPosition (0))
+        return nullptr;
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (std::move (in)));
 }
 
 bool headerIsSane (const juce::AudioFormatReader& reader)

@@ -186,3 +186,49 @@ TEST (MidiLearn, ThreeReloadNotesInOneTickReloadOnce)
     rig.p.messageThreadWork();
     EXPECT_EQ (rig.p.getPresetLoading().reloads(), 1);
 }
+
+// One state naming 256 commands used to disable learning for the instance's life.
+TEST (MidiLearn, AStateLoadFreesCommandsNoLinkUses)
+{
+    tarvo::test::ProcessorRig rig;
+    auto& learn = rig.p.getMidiLearn();
+    learn.armLearning ("play", "PLAY");
+    rig.p.getMidiInput().learnedEvent.store (learn.commandIndex ("play") * 256 + 60);
+    learn.serviceLearned();
+    rig.p.getMidiInput().learnArmed.store (-1); // as the audio thread takes it
+    for (int i = 0; learn.commandCount() < MidiCommandNames::kMaxCommands; ++i)
+        learn.commandIndex ("c" + juce::String (i));
+    learn.armLearning ("stop", "STOP");
+    EXPECT_EQ (rig.p.getMidiInput().learnArmed.load(), -1);
+    EXPECT_EQ (learn.messages().texts[2], "CANNOT LEARN STOP: ALL 256 MIDI COMMANDS ARE IN USE");
+
+    juce::MemoryBlock linked;
+    rig.p.getStateInformation (linked);
+    rig.p.setStateInformation (linked.getData(), (int) linked.getSize());
+    EXPECT_EQ (learn.linkText ("play"), "NOTE 60") << "a name in use stays";
+    learn.armLearning ("stop", "STOP");
+    ASSERT_GE (rig.p.getMidiInput().learnArmed.load(), 0);
+    EXPECT_EQ (learn.armedCommand(), "stop");
+}
+
+// A preset load or undo step puts back links taken before the state freed their names.
+TEST (MidiLearn, PutBackLinksFindTheirCommandsAgain)
+{
+    const auto rig = std::make_unique<LearnRig>();
+    auto& learn = rig->learn;
+    for (int i = 0; i < MidiCommandNames::kMaxCommands; ++i)
+        learn.commandIndex ("old" + juce::String (i));
+    const int play = learn.commandIndex ("old7");
+    learn.storeLinks (learn.noteLinks(), [&] {
+        auto notes = learn.noteLinks();
+        notes[60] = play;
+        return notes;
+    }(), learn.ccLinks(), learn.ccLinks());
+    const auto held = learn.table();
+    learn.clearLinks();
+    for (int i = 0; i < 20; ++i)
+        learn.commandIndex ("new" + juce::String (i));
+    EXPECT_NE (learn.commandName (play), "old7") << "its slot was freed and reused";
+    learn.putTable (held);
+    EXPECT_EQ (learn.commandName (learn.noteLinks()[60]), "old7");
+}

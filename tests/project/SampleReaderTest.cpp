@@ -139,3 +139,85 @@ TEST (SampleReader, BadFilesGiveTheirErrorText)
     EXPECT_EQ (readSample (home().getChildFile ("gone.wav"), error), nullptr);
     EXPECT_EQ (error, "MISSING FILE gone.wav");
 }
+
+namespace
+{
+constexpr const char* kCraftedSmpl = "UklGRlQAAABXQVZFZm10IBAAAAABAAEAQB/////46S8iOzLWc21wbC8iOzLWPyEk/////////////////////////////"
+                                     "6ZTPj43OitZGwgJ6PWu4/zTOchxwUDAwMSMzsLcH+4TAfATBCU=";
+
+void putBigEndian (juce::MemoryBlock& data, size_t at, juce::uint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        data[at + (size_t) i] = (char) ((value >> (8 * (3 - i))) & 0xff);
+}
+
+// Appends a chunk declaring `declared` bytes but holding `held` zero bytes, and counts it
+// in the RIFF or FORM size so that readers walk to it.
+juce::MemoryBlock withChunk (juce::MemoryBlock data, const char* id, juce::uint32 declared, size_t held, bool bigEndian)
+{
+    const auto at = data.getSize();
+    data.append (id, 4);
+    data.setSize (at + 8 + held, true);
+    if (bigEndian)
+    {
+        putBigEndian (data, at + 4, declared);
+        putBigEndian (data, 4, (juce::uint32) data.getSize() - 8);
+    }
+    else
+    {
+        putLittleEndian (data, at + 4, declared, 4);
+        putLittleEndian (data, 4, (juce::uint32) data.getSize() - 8, 4);
+    }
+    return data;
+}
+
+juce::MemoryBlock aiffBytes()
+{
+    juce::MemoryBlock bytes;
+    juce::AiffAudioFormat aiff;
+    std::unique_ptr<juce::AudioFormatWriter> writer (aiff.createWriterFor (new juce::MemoryOutputStream (bytes, false), 8000.0, 1, 16, {}, 0));
+    juce::AudioBuffer<float> buffer (1, 800);
+    buffer.clear();
+    writer->writeFromAudioSampleBuffer (buffer, 0, 800);
+    writer.reset(); // writes the final sizes into the header
+    return bytes;
+}
+
+juce::File writeBytes (const juce::MemoryBlock& bytes)
+{
+    const auto file = home().getChildFile ("chunks.wav");
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+    return file;
+}
+} // namespace
+
+// A chunk that declares more bytes than the file holds made the framework allocate and
+// walk its declared size (a 107-byte file: 842 MB); such files are refused.
+TEST (SampleReader, ChunksRunningPastTheFileAreRefused)
+{
+    juce::MemoryOutputStream crafted;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (crafted, kCraftedSmpl));
+    const auto wav = wavBytes (0.1, 8000.0, 1);
+    const auto aiff = aiffBytes();
+    const struct
+    {
+        const char* label;
+        juce::MemoryBlock bytes;
+        bool reads;
+    } cases[] = {
+        { "crafted smpl", crafted.getMemoryBlock(), false },
+        { "smpl past the end", withChunk (wav, "smpl", 0x30000000u, 36, false), false },
+        { "LIST past the end", withChunk (wav, "LIST", 0x7ffffff0u, 12, false), false },
+        { "AIFF INST past the end", withChunk (aiff, "INST", 0x30000000u, 20, true), false },
+        { "smpl that fits", withChunk (wav, "smpl", 36, 36, false), true },
+        { "AIFF INST that fits", withChunk (aiff, "INST", 20, 20, true), true },
+    };
+    for (const auto& c : cases)
+    {
+        juce::String error;
+        const auto sample = readSample (writeBytes (c.bytes), error);
+        EXPECT_EQ (sample != nullptr, c.reads) << c.label << ": " << error;
+        if (! c.reads)
+            EXPECT_EQ (error, "UNREADABLE chunks.wav") << c.label;
+    }
+}
