@@ -1,6 +1,7 @@
 #include "project/SampleReader.h"
 
 #include "machines/Scale.h"
+#include "project/RegularFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -79,6 +80,11 @@ SampleRef readSample (const juce::File& file, juce::String& error)
     if (! file.existsAsFile())
     {
         error = "MISSING FILE " + file.getFileName();
+        return {};
+    }
+    if (! isRegularFile (file)) // a FIFO or a device: opening it could wait for good
+    {
+        error = "UNREADABLE " + file.getFileName();
         return {};
     }
     const auto fileSize = file.getSize();
