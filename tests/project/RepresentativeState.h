@@ -33,7 +33,7 @@ inline void buildRepresentativeState (TarvoAudioProcessor& p)
                 step.trig = 1;
                 step.velocity = 0.1f + 0.013f * (float) s;
                 step.micro = (int8_t) ((s % 47) - 23);
-                step.probability = (uint8_t) (40 + s);
+                step.probability = (uint8_t) (40 + s % 60);
                 step.slide = (uint8_t) (s % 2);
                 step.mute = (uint8_t) (s % 5 == 0);
                 step.accent = (uint8_t) (s % 3 == 0);
