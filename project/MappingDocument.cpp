@@ -3,6 +3,7 @@
 #include "editing/DocumentValues.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tarvo
 {
@@ -163,12 +164,18 @@ void MappingDocument::readLinks (const juce::ValueTree& mapping)
 {
     auto& learn = parts.midiLearn;
     learn.clearLinks();
+    std::set<juce::String> bound;
     for (const auto& child : mapping.getChildWithName (kMidiMap))
     {
         const auto command = child.getProperty ("c").toString();
         if (const int key = intProperty (child, "key", 0); child.hasType ("k") && key != 0)
         {
-            learn.setShortcut (command, key);
+            // Bindings past the cap are dropped; a repeated command replaces its own.
+            if (bound.count (command) > 0 || bound.size() < (size_t) kMaxShortcuts)
+            {
+                bound.insert (command);
+                learn.setShortcut (command, key);
+            }
             continue;
         }
         const int index = learn.commandIndex (command);

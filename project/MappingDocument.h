@@ -28,6 +28,10 @@ public:
         PresetLibrary& presets;
     };
 
+    // The keyboard shortcuts a mapping may hold: one per key, and no keyboard
+    // has this many keys. A stored mapping's bindings past it are dropped.
+    static constexpr int kMaxShortcuts = 256;
+
     explicit MappingDocument (Parts parts);
 
     // Brings the element up to date from the parts.

@@ -114,9 +114,8 @@ void TarvoAudioProcessor::wireHooks()
         sampleDocument.writeSamples();
         sampleDocument.writeBank();
     };
-    state.readSampleElements = [this] {
-        sampleDocument.readSamples();
-        sampleDocument.readBank();
+    state.readSampleElements = [this] (tarvo::StateDocument::MissingSamples missing) {
+        sampleDocument.readElements (missing == tarvo::StateDocument::MissingSamples::keptMissing);
     };
     bank.songDrives = [this] { return song.drivesPatterns(); };
     bank.selected = [this] (int p) {

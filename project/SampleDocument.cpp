@@ -21,11 +21,6 @@ void writeRelative (juce::ValueTree& element, int i, const juce::File& file, con
         element.removeProperty (relKey (i), nullptr);
 }
 
-juce::File resolve (const StoredSamplePath& stored, const juce::File& folder, bool& foundByName)
-{
-    foundByName = false;
-    return stored.isEmpty() ? juce::File() : resolveStoredSample (stored.file, stored.rel, folder, foundByName);
-}
 } // namespace
 
 void writeSamplesElement (juce::ValueTree root, const std::array<juce::File, TrackSamples::kTracks>& files,
@@ -100,26 +95,69 @@ void SampleDocument::writeBank()
     writeBankElement (parameters.state, samples.bankFiles(), sampleFolder());
 }
 
+juce::File SampleDocument::target (Reading& reading, const StoredSamplePath& stored, const juce::File& held,
+                                   bool heldMissing, bool& byName)
+{
+    byName = false;
+    if (stored.isEmpty())
+        return {};
+    const auto& folder = reading.search.folder();
+    if (reading.keepKnownMissing && heldMissing)
+        if (const auto direct = resolveStoredSample (stored.file, stored.rel, folder, nullptr, byName); direct == held)
+            return direct; // still missing, or back where it was
+    return resolveStoredSample (stored.file, stored.rel, folder, &reading.search, byName);
+}
+
 void SampleDocument::readSamples()
 {
     const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    Reading reading { SampleFolderSearch (sampleFolder()) };
+    readSamplesWith (reading);
+    finish (reading);
+}
+
+void SampleDocument::readBank()
+{
+    const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    Reading reading { SampleFolderSearch (sampleFolder()) };
+    readBankWith (reading);
+    finish (reading);
+}
+
+void SampleDocument::readElements (bool keepKnownMissing)
+{
+    const std::lock_guard<std::recursive_mutex> guard (stateLock);
+    Reading reading { SampleFolderSearch (sampleFolder()), keepKnownMissing };
+    readSamplesWith (reading);
+    readBankWith (reading);
+    finish (reading);
+}
+
+void SampleDocument::finish (const Reading& reading)
+{
+    if (reading.search.walked())
+        ++walks;
+}
+
+void SampleDocument::readSamplesWith (Reading& reading)
+{
     const auto stored = readStoredPaths (parameters.state.getChildWithName (kSamples), TrackSamples::kTracks);
-    const auto folder = sampleFolder();
     juce::String foundTracks;
     for (int t = 0; t < TrackSamples::kTracks; ++t)
     {
+        const auto [heldFile, heldSample] = samples.fileAndSample (t);
         if (stored[(size_t) t].isEmpty())
         {
-            if (samples.file (t) != juce::File())
+            if (heldFile != juce::File())
                 samples.clearSample (t);
             continue;
         }
         bool byName = false;
-        const auto target = resolve (stored[(size_t) t], folder, byName);
-        if (samples.holdsLoaded (t, target))
+        const auto file = target (reading, stored[(size_t) t], heldFile, heldFile != juce::File() && heldSample == nullptr, byName);
+        if (samples.holdsLoaded (t, file))
             continue;
-        if (! samples.loadSample (t, target, false))
-            samples.markMissing (t, target);
+        if (! samples.loadSample (t, file, false))
+            samples.markMissing (t, file);
         else if (byName)
             foundTracks << (foundTracks.isEmpty() ? "" : " ") << juce::String (t + 1);
     }
@@ -127,20 +165,20 @@ void SampleDocument::readSamples()
         report ("FOUND BY NAME IN SAMPLES: TRACK " + foundTracks);
 }
 
-void SampleDocument::readBank()
+void SampleDocument::readBankWith (Reading& reading)
 {
-    const std::lock_guard<std::recursive_mutex> guard (stateLock);
     const auto stored = readStoredPaths (parameters.state.getChildWithName (kBank), TrackSamples::kBankSlots);
-    const auto folder = sampleFolder();
     bool changed = false;
     for (int slot = 0; slot < TrackSamples::kBankSlots; ++slot)
     {
         bool byName = false;
-        const auto target = resolve (stored[(size_t) slot], folder, byName);
-        if (samples.bankSlotHolds (slot, target))
+        const auto held = samples.bankFile (slot);
+        const bool missing = held != juce::File() && samples.bankSample (slot) == nullptr;
+        const auto file = target (reading, stored[(size_t) slot], held, missing, byName);
+        if (samples.bankSlotHolds (slot, file))
             continue;
         juce::String ignored;
-        samples.setBankSlot (slot, target, target == juce::File() ? SampleRef() : readSample (target, ignored));
+        samples.setBankSlot (slot, file, file == juce::File() ? SampleRef() : readSample (file, ignored));
         changed = true;
     }
     if (changed)

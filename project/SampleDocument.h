@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/SamplePaths.h"
 #include "project/TrackSamples.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -49,13 +50,33 @@ public:
     void readSamples();
     // Brings the 48 slots in line with "bank".
     void readBank();
+    // Both, as one load: the sample folder is walked at most once, and not at all
+    // for a slot that already misses the very file it is given when
+    // `keepKnownMissing` (an undo step).
+    void readElements (bool keepKnownMissing);
+
+    // How often reading walked the sample folder.
+    int folderWalks() const noexcept { return walks; }
 
     std::function<void (const juce::String&)> report;
 
 private:
+    // One load's search: the folder walked at most once.
+    struct Reading
+    {
+        SampleFolderSearch search;
+        bool keepKnownMissing = false;
+    };
+    juce::File target (Reading& reading, const StoredSamplePath& stored, const juce::File& held, bool heldMissing,
+                       bool& byName);
+    void readSamplesWith (Reading& reading);
+    void readBankWith (Reading& reading);
+    void finish (const Reading& reading);
+
     juce::AudioProcessorValueTreeState& parameters;
     std::recursive_mutex& stateLock;
     TrackSamples& samples;
     std::function<juce::File()> sampleFolder;
+    int walks = 0;
 };
 } // namespace tarvo

@@ -1,28 +1,30 @@
 #include "project/SamplePaths.h"
 
-#include <algorithm>
-
 namespace tarvo
 {
-namespace
+SampleFolderSearch::SampleFolderSearch (juce::File sampleFolder) : root (std::move (sampleFolder)) {}
+
+juce::File SampleFolderSearch::firstNamed (const juce::String& name)
 {
-// Every file below the folder named exactly `name`, by full path in code order.
-juce::Array<juce::File> filesNamed (const juce::File& folder, const juce::String& name)
-{
-    juce::Array<juce::File> found;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::noCycles))
-        if (entry.getFile().getFileName() == name)
-            found.add (entry.getFile());
-    std::sort (found.begin(), found.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().compare (b.getFullPathName()) < 0;
-    });
-    return found;
+    if (! walkDone)
+    {
+        walkDone = true;
+        if (root.isDirectory())
+            for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFiles,
+                                                                    juce::File::FollowSymlinks::noCycles))
+            {
+                const auto file = entry.getFile();
+                auto& first = firstByName[file.getFileName()];
+                if (first == juce::File() || file.getFullPathName().compare (first.getFullPathName()) < 0)
+                    first = file;
+            }
+    }
+    const auto found = firstByName.find (name);
+    return found != firstByName.end() ? found->second : juce::File();
 }
-} // namespace
 
 juce::File resolveStoredSample (const juce::String& fullPath, const juce::String& relativePath,
-                                const juce::File& sampleFolder, bool& foundByName)
+                                const juce::File& sampleFolder, SampleFolderSearch* search, bool& foundByName)
 {
     foundByName = false;
     const bool absolute = juce::File::isAbsolutePath (fullPath);
@@ -35,13 +37,20 @@ juce::File resolveStoredSample (const juce::String& fullPath, const juce::String
         return relative;
 
     const auto name = absolute ? stored.getFileName() : relative.getFileName();
-    if (name.isNotEmpty() && sampleFolder.isDirectory())
-        if (const auto found = filesNamed (sampleFolder, name); ! found.isEmpty())
+    if (search != nullptr && name.isNotEmpty())
+        if (const auto found = search->firstNamed (name); found != juce::File())
         {
             foundByName = true;
-            return found.getFirst();
+            return found;
         }
     return absolute ? stored : relative;
+}
+
+juce::File resolveStoredSample (const juce::String& fullPath, const juce::String& relativePath,
+                                const juce::File& sampleFolder, bool& foundByName)
+{
+    SampleFolderSearch search (sampleFolder);
+    return resolveStoredSample (fullPath, relativePath, sampleFolder, &search, foundByName);
 }
 
 juce::String pathInsideFolder (const juce::File& file, const juce::File& folder)

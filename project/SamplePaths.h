@@ -2,12 +2,37 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
+
 namespace tarvo
 {
+// Finds files below the sample folder by name. The folder is walked once, on
+// the first search, and every later search reads what that walk saw: one
+// search serves one load.
+class SampleFolderSearch
+{
+public:
+    explicit SampleFolderSearch (juce::File sampleFolder);
+
+    const juce::File& folder() const noexcept { return root; }
+    // The first file named exactly `name` (case-sensitive) by full path in code
+    // order, or the empty file.
+    juce::File firstNamed (const juce::String& name);
+    bool walked() const noexcept { return walkDone; }
+
+private:
+    juce::File root;
+    bool walkDone = false;
+    std::map<juce::String, juce::File> firstByName;
+};
+
 // The file behind a stored sample path: the absolute path when it exists, else the
-// relative path inside the sample folder when that exists, else the first file of that
-// name below the sample folder (by full path; `foundByName` set), else the stored file
-// (which does not exist). Reading only: a resolved file may lie outside the sample folder.
+// relative path inside the sample folder when that exists, else (with a search) the
+// first file of that name below the sample folder (`foundByName` set), else the stored
+// file (which does not exist). Reading only: a resolved file may lie outside the folder.
+juce::File resolveStoredSample (const juce::String& fullPath, const juce::String& relativePath,
+                                const juce::File& sampleFolder, SampleFolderSearch* search, bool& foundByName);
+// The same with a search of its own.
 juce::File resolveStoredSample (const juce::String& fullPath, const juce::String& relativePath,
                                 const juce::File& sampleFolder, bool& foundByName);
 

@@ -2,11 +2,11 @@
 
 #include "machines/Scale.h"
 #include "project/AudioChunkCheck.h"
+#include "project/RegularFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
-#include <filesystem>
 
 namespace tarvo
 {
@@ -26,8 +26,7 @@ const char* const kUncompressedFormats[] = { "WAV file", "AIFF file" };
 // fits inside it: the framework's readers trust the sizes they find there.
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
 {
-    std::error_code ignored;
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), ignored))
+    if (! isRegularFile (file))
         return nullptr;
     auto in = std::make_unique<juce::FileInputStream> (file);
     if (! in->openedOk() || ! chunkTableFits (*in) || ! in->setPosition (0))
@@ -89,6 +88,11 @@ SampleRef readSample (const juce::File& file, juce::String& error)
     if (! file.existsAsFile())
     {
         error = "MISSING FILE " + file.getFileName();
+        return {};
+    }
+    if (! isRegularFile (file)) // a FIFO or a device: opening it could wait for good
+    {
+        error = "UNREADABLE " + file.getFileName();
         return {};
     }
     const auto fileSize = file.getSize();

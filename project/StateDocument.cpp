@@ -27,9 +27,13 @@ StateDocument::StateDocument (juce::AudioProcessorValueTreeState& params, Parts 
       parts (p),
       mapping ({ p.kit, p.live, p.bank, p.links, p.midi, p.midiLearn, p.presets })
 {
-    for (const auto* param : parameters.processor.getParameters())
-        if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (param))
-            parameterIds.insert (ranged->paramID);
+    for (auto* param : parameters.processor.getParameters())
+        if (auto* r = dynamic_cast<juce::RangedAudioParameter*> (param))
+        {
+            parameterIds.insert (r->paramID);
+            ranged.push_back (r);
+            rawValues.push_back (parameters.getRawParameterValue (r->paramID));
+        }
 }
 
 void StateDocument::pack (const juce::XmlElement& document, juce::MemoryBlock& destination)
@@ -50,25 +54,36 @@ std::unique_ptr<juce::XmlElement> StateDocument::unpack (const void* data, int s
     return StateSanitiser::parse (juce::String::fromUTF8 (bytes + 8, length));
 }
 
+// The tree keeps an empty "patterns" in the element's place: the element itself
+// is built from the bank for each document (see asXml), so an edit never
+// rebuilds it and a save builds it once.
 void StateDocument::writePatterns()
 {
     const Guard guard (lock());
-    auto& bank = parts.bank;
-    bank.reconcilePending();
-    juce::XmlElement patterns (kPatterns);
-    patterns.setAttribute ("current", bank.currentIndex());
-    // Built back to front: prepending is what the element list does cheaply.
-    SongDocument::write (parts.song.song(), parts.song.songMode(), patterns);
-    for (int p = PatternBank::kPatterns; --p >= 0;)
-        patterns.prependChildElement (PatternDocument::write (bank.pattern (p), p).release());
-    // The new element takes the old one's place.
+    parts.bank.reconcilePending();
     auto& state = parameters.state;
-    int place = state.indexOf (state.getChildWithName (kPatterns));
+    const auto existing = state.getChildWithName (kPatterns);
+    if (existing.isValid() && existing.getNumChildren() == 0 && existing.getNumProperties() == 0)
+        return;
+    int place = state.indexOf (existing);
     if (place >= 0)
         state.removeChild (place, nullptr);
     else if (const int mappingAt = state.indexOf (state.getChildWithName (kMapping)); mappingAt >= 0)
         place = mappingAt + 1; // the patterns follow the mapping
-    state.addChild (juce::ValueTree::fromXml (patterns), place, nullptr);
+    state.addChild (juce::ValueTree (kPatterns), place, nullptr);
+}
+
+std::unique_ptr<juce::XmlElement> StateDocument::patternsElement()
+{
+    auto& bank = parts.bank;
+    bank.reconcilePending();
+    auto patterns = std::make_unique<juce::XmlElement> (kPatterns);
+    patterns->setAttribute ("current", bank.currentIndex());
+    // Built back to front: prepending is what the element list does cheaply.
+    SongDocument::write (parts.song.song(), parts.song.songMode(), *patterns);
+    for (int p = PatternBank::kPatterns; --p >= 0;)
+        patterns->prependChildElement (PatternDocument::write (bank.pattern (p), p).release());
+    return patterns;
 }
 
 void StateDocument::writeMapping()
@@ -85,50 +100,54 @@ void StateDocument::readMapping()
     mapping.read (parameters.state.getChildWithName (kMapping));
 }
 
-void StateDocument::readPatterns()
+void StateDocument::readPatterns (const juce::XmlElement* patterns)
 {
     const Guard guard (lock());
-    const auto tree = parameters.state.getChildWithName (kPatterns);
-    if (! tree.isValid())
+    if (patterns == nullptr)
     {
         const auto song = SongDocument::read (nullptr);
         parts.song.restore (song.song, song.songMode);
         return;
     }
-    if (const auto xml = tree.createXml())
-        readBank (*xml);
+    readBank (*patterns);
 }
 
 void StateDocument::readBank (const juce::XmlElement& patterns)
 {
-    auto& bank = parts.bank;
-    bank.reconcilePending();
-    if (pendingOnRead == PendingChange::cancelled)
-        bank.dropPending();
-
     // The "pat" elements of each pattern, in document order.
     std::array<std::vector<const juce::XmlElement*>, PatternBank::kPatterns> stored;
     for (const auto* child : patterns.getChildIterator())
         if (const int p = document::intAttribute (*child, "i", -1); p >= 0 && p < PatternBank::kPatterns)
             stored[(size_t) p].push_back (child);
 
-    // Only patterns that change count as edited.
     auto scratch = std::make_unique<seq::Pattern>();
-    for (int p = 0; p < PatternBank::kPatterns; ++p)
-    {
+    const auto patternAt = [&] (int p) -> const seq::Pattern& {
         *scratch = seq::Pattern {};
         for (const auto* pat : stored[(size_t) p])
             PatternDocument::read (*pat, *scratch);
-        if (! PatternDocument::same (*scratch, bank.pattern (p)))
+        return *scratch;
+    };
+    const auto song = SongDocument::read (&patterns);
+    placePatterns (patternAt, song.song, song.songMode,
+                   document::clampedInt (patterns, "current", 0, 0, PatternBank::kPatterns - 1));
+}
+
+void StateDocument::placePatterns (const std::function<const seq::Pattern& (int)>& patternAt, const seq::Song& song,
+                                   bool songMode, int current)
+{
+    auto& bank = parts.bank;
+    bank.reconcilePending();
+    if (pendingOnRead == PendingChange::cancelled)
+        bank.dropPending();
+    // Only patterns that change count as edited.
+    for (int p = 0; p < PatternBank::kPatterns; ++p)
+        if (const auto& stored = patternAt (p); ! PatternDocument::same (stored, bank.pattern (p)))
         {
-            bank.pattern (p) = *scratch;
+            bank.pattern (p) = stored;
             bank.markEdited (p);
         }
-    }
-
-    const auto song = SongDocument::read (&patterns);
-    parts.song.restore (song.song, song.songMode);
-    bank.restoreCurrent (document::clampedInt (patterns, "current", 0, 0, PatternBank::kPatterns - 1));
+    parts.song.restore (song, songMode);
+    bank.restoreCurrent (current);
     bank.push();
 }
 
@@ -146,15 +165,31 @@ void StateDocument::apply (const juce::XmlElement& document, RunState runState, 
     const Guard guard (lock());
     const juce::ScopedValueSetter<PendingChange> keep (pendingOnRead, pending);
     const auto copy = cleaned (document);
+    // The patterns are read from the document itself; the tree gets an empty
+    // element in their place.
+    std::unique_ptr<juce::XmlElement> patterns;
+    if (auto* stored = copy->getChildByName (kPatterns))
+    {
+        int place = 0;
+        for (const auto* child : copy->getChildIterator())
+        {
+            if (child == stored)
+                break;
+            ++place;
+        }
+        copy->removeChildElement (stored, false);
+        patterns.reset (stored);
+        copy->insertChildElement (new juce::XmlElement (kPatterns), place);
+    }
     const float running = parameters.getRawParameterValue (ParamIds::seqOn)->load();
     parameters.replaceState (juce::ValueTree::fromXml (*copy));
     parts.machines.refreshMirrors();
     if (runState == RunState::kept)
         keepRunState (running);
     readMapping();
-    readPatterns();
+    readPatterns (patterns.get());
     if (readSampleElements)
-        readSampleElements();
+        readSampleElements (MissingSamples::searched);
     parts.machines.clearDefaultsPending();
 }
 
@@ -202,7 +237,10 @@ std::unique_ptr<juce::XmlElement> StateDocument::asXml()
     writeDocument();
     auto copy = parameters.copyState();
     ensureParams (copy);
-    return copy.createXml();
+    auto xml = copy.createXml();
+    if (auto* placeholder = xml->getChildByName (kPatterns))
+        xml->replaceChildElement (placeholder, patternsElement().release());
+    return xml;
 }
 
 void StateDocument::save (juce::MemoryBlock& destination)

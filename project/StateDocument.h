@@ -11,6 +11,7 @@
 #include "engine/PatternBank.h"
 #include "project/MappingDocument.h"
 #include "project/PresetLibrary.h"
+#include "project/StateSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace tarvo
 {
@@ -48,10 +50,15 @@ public:
 
     StateDocument (juce::AudioProcessorValueTreeState& parameters, Parts parts);
 
+    // How a load looks for sample files that are missing: a document from
+    // outside searches the sample folder for them; an undo step keeps a sample
+    // missing where the step names the very file the track already misses.
+    enum class MissingSamples { searched, keptMissing };
+
     // Hooks wired by the owner: the "samples" and "bank" elements, written after
     // the patterns and read after them, under the state lock.
     std::function<void()> writeSampleElements;
-    std::function<void()> readSampleElements;
+    std::function<void (MissingSamples)> readSampleElements;
 
     // The whole state, packed for the host.
     void save (juce::MemoryBlock& destination);
@@ -70,6 +77,13 @@ public:
     // Applies a state document (a copy of it is cleaned first).
     void apply (const juce::XmlElement& document, RunState runState = RunState::stored,
                 PendingChange pending = PendingChange::cancelled);
+    // An undo step of the state as it is, sharing with `previous` (the step it
+    // follows, may be null) the blocks that did not change.
+    StateSnapshot snapshot (const StateSnapshot* previous);
+    // Puts a snapshot back (the worker paused), keeping the run state: as a
+    // load of the document it was taken from would.
+    void restore (const StateSnapshot& snapshot);
+
     // The current state as a document, brought up to date first; and as preset text.
     std::unique_ptr<juce::XmlElement> asXml();
     juce::String asXmlText();
@@ -77,10 +91,12 @@ public:
     // Rewrites "mapping" (the patterns are rewritten by every save).
     void writeMapping();
     void readMapping();
-    // Rewrites "patterns" (with the song).
+    // Rewrites "patterns" (with the song): the tree holds its place, and every
+    // document made from the tree gets the element built from the bank.
     void writePatterns();
-    // Reads "patterns" (with the song) into the bank and hands the current pattern over.
-    void readPatterns();
+    // Reads a document's "patterns" (with the song) into the bank and hands the
+    // current pattern over; without one only the song is reset.
+    void readPatterns (const juce::XmlElement* patterns);
 
     // The engine switches stored in the mapping.
     void setExtended (bool on);
@@ -101,12 +117,23 @@ private:
     void ensureParams (juce::ValueTree& copy);
     void keepRunState (float before);
     void readBank (const juce::XmlElement& patterns);
+    std::unique_ptr<juce::XmlElement> patternsElement();
+    // Puts the patterns in place (those that differ count as edited), then the
+    // song and the current pattern, and hands the current pattern over.
+    void placePatterns (const std::function<const seq::Pattern& (int)>& patternAt, const seq::Song& song,
+                        bool songMode, int current);
+    void restoreParameters (const StateSnapshot::Values& values);
+    void restoreElements (const StateSnapshot::Elements& elements);
+    std::shared_ptr<const StateSnapshot::Elements> elementsFor (const StateSnapshot* previous) const;
     void writeDocument();
 
     juce::AudioProcessorValueTreeState& parameters;
     Parts parts;
     MappingDocument mapping;
     std::set<juce::String> parameterIds;
+    // The parameters in their order, with their raw values.
+    std::vector<juce::RangedAudioParameter*> ranged;
+    std::vector<std::atomic<float>*> rawValues;
     PendingChange pendingOnRead = PendingChange::cancelled;
 };
 } // namespace tarvo

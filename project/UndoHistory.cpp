@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace tarvo
 {
@@ -168,10 +169,9 @@ void UndoHistory::captureSnapshot()
     const auto h = editHash();
     if (! history.empty() && h == snapshotHash)
         return;
-    juce::MemoryBlock snapshot;
-    parts.state.save (snapshot);
     if (! history.empty())
         history.resize ((size_t) cursor + 1); // the redo tail goes
+    auto snapshot = parts.state.snapshot (history.empty() ? nullptr : &history.back());
     history.push_back (std::move (snapshot));
     if (history.size() > kMaxSnapshots)
         history.erase (history.begin(), history.end() - (std::ptrdiff_t) kMaxSnapshots);
@@ -198,6 +198,15 @@ void UndoHistory::tick()
     }
 }
 
+size_t UndoHistory::heldBytes() const
+{
+    std::set<const void*> counted;
+    size_t bytes = 0;
+    for (const auto& s : history)
+        bytes += s.bytesHeld (counted);
+    return bytes;
+}
+
 bool UndoHistory::undo()
 {
     if (cursor <= 0)
@@ -216,14 +225,14 @@ bool UndoHistory::redo()
 
 // The run state, the pattern mode, the song mode, the instance-link switch and
 // (unless the global MIDI-learn file governs) the learned links stay as they are.
-void UndoHistory::restoreSnapshot (const juce::MemoryBlock& snapshot)
+void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot)
 {
     const auto patternMode = parts.bank.mode();
     const bool songMode = parts.song.songMode();
     const bool linked = parts.links.instanceLinkOn();
     const auto links = parts.midiLearn.table();
 
-    parts.state.load (snapshot.getData(), (int) snapshot.getSize(), StateDocument::RunState::kept);
+    parts.state.restore (snapshot);
     if (! parts.midiLearn.globalFileGoverns())
         parts.midiLearn.putTable (links);
     parts.bank.restoreMode (patternMode);

@@ -20,7 +20,8 @@ namespace tarvo
 {
 // The whole-state edit hash and the snapshot undo: a snapshot of the whole
 // state is taken once the hash has stayed unchanged for 16 ticks, the history
-// keeps the 64 newest, and undo and redo restore them. Message thread.
+// keeps the 64 newest, and undo and redo restore them. Each snapshot shares
+// with the one it follows what did not change. Message thread.
 class UndoHistory
 {
 public:
@@ -64,7 +65,9 @@ public:
     void keepCleanAcross (const std::function<void()>& change);
 
     bool modified() const noexcept { return isModified; }
-    const std::vector<juce::MemoryBlock>& snapshots() const noexcept { return history; }
+    const std::vector<StateSnapshot>& snapshots() const noexcept { return history; }
+    // The memory the snapshots hold.
+    size_t heldBytes() const;
     int position() const noexcept { return cursor; }
     int quietTicks() const noexcept { return stableTicks; }
     // The tick counts quiet ticks again only after the next change.
@@ -74,7 +77,7 @@ public:
     std::uint64_t liveHash() const noexcept { return liveEditHash; }
 
 private:
-    void restoreSnapshot (const juce::MemoryBlock& snapshot);
+    void restoreSnapshot (const StateSnapshot& snapshot);
     std::uint64_t patternHash (int p) const;
 
     // The content hash of each pattern, recomputed only when its edit count moved.
@@ -88,7 +91,7 @@ private:
     Parts parts;
     int runStateIndex = -1;
     std::uint64_t snapshotHash = 0;
-    std::vector<juce::MemoryBlock> history;
+    std::vector<StateSnapshot> history;
     int cursor = 0;
     std::uint64_t liveEditHash = 0;
     std::uint64_t savedEditHash = 0;

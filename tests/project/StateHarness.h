@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <string>
 
 namespace tarvo::test
 {
@@ -41,6 +42,16 @@ inline std::unique_ptr<juce::XmlElement> savedDocument (TarvoAudioProcessor& p)
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
     return StateDocument::unpack (saved.getData(), (int) saved.getSize());
+}
+
+// Where two texts first differ, with some context, for a failure message.
+inline std::string firstDifference (const juce::String& a, const juce::String& b)
+{
+    int i = 0;
+    while (i < a.length() && i < b.length() && a[i] == b[i])
+        ++i;
+    return ("at " + juce::String (i) + ": \"" + a.substring (i - 60, i + 60) + "\" against \"" + b.substring (i - 60, i + 60) + "\"")
+        .toStdString();
 }
 
 // A document with the given elements after a root "TARVO".

@@ -169,6 +169,30 @@ TEST (StateReading, MappingValuesAreClamped)
     EXPECT_EQ (rig.p.getMidiLearn().shortcuts().count ("none"), 0u);
 }
 
+TEST (StateReading, AMappingKeepsAtMostTheCappedNumberOfShortcuts)
+{
+    // More bindings than any keyboard has keys: those past the cap are dropped,
+    // a repeat of a kept command still replaces its key, and "Shortcuts.xml" stays small.
+    constexpr int kStored = MappingDocument::kMaxShortcuts + 300;
+    juce::String map;
+    for (int i = 0; i < kStored; ++i)
+        map << "<k c=\"cmd" << juce::String (i).paddedLeft ('0', 5) << "\" key=\"" << (i + 1) << "\"/>";
+    map << "<k c=\"cmd00000\" key=\"9999\"/>";
+    ProcessorRig rig;
+    loadText (rig.p, document ("<mapping><midimap>" + map + "</midimap></mapping>"));
+    const auto keys = rig.p.getMidiLearn().shortcuts();
+    ASSERT_EQ (keys.size(), (size_t) MappingDocument::kMaxShortcuts);
+    EXPECT_EQ (keys.at ("cmd00000"), 9999);
+    EXPECT_EQ (keys.at ("cmd00255"), 256);
+    EXPECT_EQ (keys.count ("cmd00256"), 0u) << "the first bindings in document order are kept";
+    const auto saved = savedDocument (rig.p);
+    EXPECT_EQ (saved->getChildByName ("mapping")->getChildByName ("midimap")->getNumChildElements(),
+               MappingDocument::kMaxShortcuts);
+    const auto file = rig.p.getMidiLearn().shortcutKeys().file();
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_LT (file.getSize(), 64 * 1024);
+}
+
 TEST (StateReading, AStoredPresetNameNeverReachesOutsideThePresetFolder)
 {
     const auto folder = PresetLibrary::folder();

@@ -73,7 +73,7 @@ TEST (UndoHistory, SnapshotFollowsSixteenQuietTicksAndARenewedEditRestartsTheCou
 
     // The snapshot holds the state as it was then.
     const auto other = std::make_unique<StateParts>();
-    other->load (undo.snapshots().back());
+    other->state.restore (undo.snapshots().back());
     EXPECT_EQ (other->get (ParamIds::masterGain), -3.0f);
 
     // Returning to the starting state clears the modified flag.
@@ -97,9 +97,8 @@ TEST (UndoHistory, CaptureAppendsOnlyChangedStatesAndKeepsTheNewest64)
     ASSERT_EQ (undo.snapshots().size(), UndoHistory::kMaxSnapshots);
 
     // The stored pad note (a load lets the global MIDI-learn file win over it).
-    const auto storedNote = [] (const juce::MemoryBlock& snapshot) {
-        const auto xml = StateDocument::unpack (snapshot.getData(), (int) snapshot.getSize());
-        return xml->getChildByName ("mapping")->getIntAttribute ("note0");
+    const auto storedNote = [] (const StateSnapshot& snapshot) {
+        return (int) snapshot.elements->mapping.getProperty ("note0");
     };
     EXPECT_EQ (storedNote (undo.snapshots().front()), 7) << "the oldest kept is the 7th edit";
     EXPECT_EQ (storedNote (undo.snapshots().back()), 70);

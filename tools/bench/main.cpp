@@ -4,11 +4,13 @@
 // same sound), then the cost of each machine alone.
 // Usage: tarvo-bench [seconds per kit] [seconds per machine] [kit name part] [machine id part]
 // (with a kit name part, only the kits whose name contains it, and no table
-// unless a machine id part asks for the machines whose id contains it).
+// unless a machine id part asks for the machines whose id contains it; the kit
+// name part "state" prints the state and undo figures alone).
 #include "BenchCases.h"
 #include "ExportFigure.h"
 #include "KitRun.h"
 #include "MachineCost.h"
+#include "StateFigure.h"
 
 #include <juce_events/juce_events.h>
 
@@ -46,9 +48,14 @@ int main (int argc, char** argv)
     const int machineSeconds = secondsArg (argc, argv, 2, kMachineSeconds);
     juce::ScopedJuceInitialiser_GUI juce;
 
+    const std::string only = argc > 3 ? argv[3] : "";
+    if (only == "state") // the state figures alone
+    {
+        bench::printStateFigures();
+        return 0;
+    }
     std::printf ("kit                  rate     real-time   block time (share of its duration)\n");
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    const std::string only = argc > 3 ? argv[3] : "";
     for (const auto& kit : bench::kitCases())
     {
         if (kit.name.find (only) == std::string::npos)
@@ -61,6 +68,7 @@ int main (int argc, char** argv)
     if (! only.empty() && argc <= 4)
         return 0;
     bench::printExportFigure();
+    bench::printStateFigures();
 
     const std::string machines = argc > 4 ? argv[4] : "";
     std::printf ("machine cost at 192000 Hz, retriggered every sixteenth (CPU ms per second of audio)\n");

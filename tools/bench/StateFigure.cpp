@@ -1,0 +1,98 @@
+// The state document's and the undo history's cost on a moderate project.
+#include "StateFigure.h"
+
+#include "KitRun.h"
+#include "project/PluginProcessor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace bench
+{
+namespace
+{
+constexpr int kSteps = 16;
+constexpr int kLocks = 2;
+constexpr int kRuns = 7;
+constexpr int kCaptures = (int) tarvo::UndoHistory::kMaxSnapshots;
+constexpr int kUndos = 8;
+
+void fillPatterns (tarvo::PatternBank& bank)
+{
+    for (int p = 0; p < tarvo::PatternBank::kPatterns; ++p)
+    {
+        for (int t = 0; t < tarvo::seq::kTracks; ++t)
+            for (int s = 0; s < kSteps; ++s)
+            {
+                auto& step = bank.pattern (p).tracks[t].steps[s];
+                step.trig = 1;
+                step.velocity = 0.25f + 0.002f * (float) (p + t + s);
+                for (int k = 0; k < kLocks; ++k)
+                    step.setLock (k + s % 8, 0.1f * (float) (k + 1) + 0.001f * (float) p);
+            }
+        bank.markEdited (p);
+    }
+    bank.push();
+}
+
+// One small edit: a step's velocity in pattern p.
+void editStep (tarvo::PatternBank& bank, int p, int n)
+{
+    bank.pattern (p).tracks[n % tarvo::seq::kTracks].steps[n % kSteps].velocity = 0.5f + 0.001f * (float) n;
+    bank.markEdited (p);
+}
+
+template <typename Action>
+double milliseconds (Action&& action)
+{
+    const double start = threadCpuSeconds();
+    action();
+    return 1000.0 * (threadCpuSeconds() - start);
+}
+
+double median (std::vector<double> v)
+{
+    std::sort (v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+} // namespace
+
+void printStateFigures()
+{
+    auto owned = std::make_unique<TarvoAudioProcessor>();
+    auto& p = *owned;
+    p.getWorker().setAutoService (false);
+    fillPatterns (p.getPatterns());
+
+    juce::MemoryBlock saved;
+    std::vector<double> saves, loads, captures, undos;
+    for (int i = 0; i < kRuns; ++i)
+    {
+        saves.push_back (milliseconds ([&] {
+            saved.reset();
+            p.getStateInformation (saved);
+        }));
+        loads.push_back (milliseconds ([&] { p.setStateInformation (saved.getData(), (int) saved.getSize()); }));
+    }
+
+    auto& undo = p.getUndo();
+    for (int i = 0; i < kCaptures; ++i)
+    {
+        editStep (p.getPatterns(), (i * 37) % tarvo::PatternBank::kPatterns, i);
+        captures.push_back (milliseconds ([&] { undo.captureSnapshot(); }));
+    }
+    const double held = (double) undo.heldBytes() / (1024.0 * 1024.0);
+    for (int i = 0; i < kUndos; ++i)
+        undos.push_back (milliseconds ([&] { undo.undo(); }));
+
+    std::printf ("state: 128 patterns x 16 tracks x 16 steps, 2 locks each; host form %.2f MB (CPU ms, medians)\n",
+                 (double) saved.getSize() / (1024.0 * 1024.0));
+    std::printf ("  state save    %9.2f ms\n", median (saves));
+    std::printf ("  state load    %9.2f ms\n", median (loads));
+    std::printf ("  undo capture  %9.2f ms (one pattern edited)\n", median (captures));
+    std::printf ("  undo          %9.2f ms\n", median (undos));
+    std::printf ("  %d captures hold %.2f MB\n\n", kCaptures, held);
+}
+} // namespace bench
