@@ -57,6 +57,9 @@ private:
         processor.reset(); // one instance at a time
         processor = std::make_unique<TarvoAudioProcessor> (TarvoAudioProcessor::Instance::offline);
         initial = processor->getState().asXml();
+        // Reading "patterns" resets every pattern first: the default ones need not be read back.
+        if (auto* patterns = initial->getChildByName ("patterns"))
+            patterns->deleteAllChildElementsWithTagName ("pat");
         madeCommands = processor->getMidiLearn().commandCount();
         remember();
     }
