@@ -6,27 +6,16 @@
 
 namespace tarvo::fuzz
 {
-namespace
-{
-juce::File writePresetFile (const std::uint8_t* data, std::size_t size)
-{
-    const auto file = freshScratchFolder ("preset").getChildFile ("fuzz.xml");
-    juce::FileOutputStream out (file);
-    out.write (data, size);
-    return file;
-}
-} // namespace
-
 bool loadPresetBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
 {
-    const auto file = writePresetFile (data, size);
+    const auto file = scratchFile ("preset", "fuzz.xml", data, size);
     auto& undo = processor.getUndo();
     const auto hash = undo.editHash();
     const auto snapshot = undo.lastSnapshotHash();
     const auto current = processor.getPresets().currentPreset();
     if (! processor.getPresetLoading().load (file, PresetPart::whole))
         return undo.editHash() == hash && undo.lastSnapshotHash() == snapshot && processor.getPresets().currentPreset() == current;
-    return processor.getPresets().currentPreset() == file && ! undo.modified() 
+    return processor.getPresets().currentPreset() == file && ! undo.modified()
            && isWholeDocument (processor.getState().asXml().get());
 }
 } // namespace tarvo::fuzz

@@ -4,6 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    tarvo::fuzz::loadSoundBytes (tarvo::fuzz::runProcessor(), data, size);
+    tarvo::fuzz::loadSoundBytes (tarvo::fuzz::runProcessor().carriedOver(), data, size);
     return 0;
 }

@@ -71,9 +71,7 @@ void check (bool promise)
 
 void loadSoundBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
 {
-    const auto scratch = freshScratchFolder ("sound");
-    const auto file = scratch.getChildFile ("input.tvsound");
-    file.replaceWithData (data, size);
+    const auto file = scratchFile ("sound", "input.tvsound", data, size);
     const int track = size > 0 ? data[0] % ParamIds::kTracks : 0;
     auto& sounds = processor.getSounds();
     auto& clipboard = processor.getClipboard().content;
@@ -90,7 +88,6 @@ void loadSoundBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, s
     if (! loaded)
     {
         check (after == before);
-        scratch.deleteRecursively();
         return;
     }
 
@@ -102,6 +99,5 @@ void loadSoundBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, s
     const auto reloaded = sounds.load (saved, other, &again);
     check (again && reloaded.contains ("(28 SETTINGS)") && soundOf (processor, other).near (after));
     saved.deleteFile();
-    scratch.deleteRecursively();
 }
 } // namespace tarvo::fuzz

@@ -33,9 +33,13 @@ bool feedStateReader (TarvoAudioProcessor& processor, const std::uint8_t* data, 
 {
     if (size > (std::size_t) std::numeric_limits<int>::max() / 2)
         return false;
+    const auto tree = processor.getParameterTree().state;
     processor.setStateInformation (data, (int) size);
     const auto packed = packText (data, size);
     processor.setStateInformation (packed.getData(), (int) packed.getSize());
+    // A load replaces the state tree: bytes that neither form took left the state as it was.
+    if (processor.getParameterTree().state == tree)
+        return true;
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
     processor.getUndo().tick();

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    if (! tarvo::fuzz::feedStateReader (tarvo::fuzz::runProcessor(), data, size))
+    if (! tarvo::fuzz::feedStateReader (tarvo::fuzz::runProcessor().prepare(), data, size))
         std::abort(); // the state saved after any input must read back whole
     return 0;
 }

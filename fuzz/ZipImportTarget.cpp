@@ -8,10 +8,8 @@ namespace tarvo::fuzz
 {
 void importPackBytes (const std::uint8_t* data, std::size_t size)
 {
-    const auto scratch = freshScratchFolder ("zip");
-    const auto pack = scratch.getChildFile ("pack.zip");
-    pack.replaceWithData (data, size);
-    const auto presets = scratch.getChildFile ("presets");
+    const auto pack = scratchFile ("zip", "pack.zip", data, size);
+    const auto presets = freshScratchFolder ("zip-presets");
     const auto samples = presets.getChildFile ("Samples");
     korvel::ImportLimits limits;
     limits.maxEntries = 256;
@@ -23,6 +21,5 @@ void importPackBytes (const std::uint8_t* data, std::size_t size)
             std::abort();
     if (result.written.size() != result.presets + result.samples)
         std::abort();
-    scratch.deleteRecursively();
 }
 } // namespace tarvo::fuzz

@@ -1,7 +1,10 @@
 // The block path of the whole processor through what happens between blocks:
 // pattern hand-overs, SEQ and JUMP changes, machine swaps with their service
-// pass, notified automation, a take being recorded and the sends on. What
-// happens between blocks runs uncounted; every block never touches the heap.
+// pass, notified automation, a take being recorded, the sends on, and MIDI
+// input in every routing: pads, learned notes and controllers, each kind of
+// learning armed, the pad-base and keyboard modes, the mute window and live
+// recording. What happens between blocks runs uncounted; every block never
+// touches the heap.
 #include "project/ProcessorHarness.h"
 #include "machines/MachineRegistry.h"
 #include "support/AllocationCounter.h"
@@ -57,6 +60,58 @@ struct BetweenBlocks
     }
 };
 
+// The MIDI of one block and the switches it meets, one scene per block in turn,
+// set up between blocks as the user interface and the timer do.
+struct MidiScenes
+{
+    static constexpr int kScenes = 9;
+    static constexpr int kLinkedNote = 70;
+    static constexpr int kLinkedCc = 20;
+    static constexpr int kKnobCc = 74;
+    static constexpr int kPadBase = 84;
+
+    ProcessorRig& rig;
+    juce::MidiBuffer midi;
+
+    void operator() (int block)
+    {
+        auto& in = rig.p.getMidiInput();
+        auto& learn = rig.p.getMidiLearn();
+        auto& live = rig.p.getLive();
+        in.padBaseMode.store (false);
+        in.keyMode.store (false);
+        in.muteWindowOpen.store (false);
+        live.recordOn.store (false);
+        midi.clear();
+        const int scene = block % kScenes;
+        switch (scene)
+        {
+            case 0: learn.armLearning ("step5", {}); add (on (kLinkedNote)); break;
+            case 1: learn.armLearning ("data3", {}); add (cc (kLinkedCc, 90)); break;
+            case 2: in.knobCcLearn.store (scene % MidiInput::kKnobs); add (cc (kKnobCc, 10)); break;
+            case 3: in.padNoteLearn.store (5); add (on (53)); break;
+            case 4: in.padBaseLearn.store (true); add (on (kPadBase)); break;
+            case 5: in.padBaseMode.store (true); in.padsSelectPatterns.store (block % 2 == 0); add (on (kPadBase + 3)); break;
+            case 6: in.keyMode.store (true); live.selectedTrack.store (block % 16); live.recordOn.store (true); add (on (62)); break;
+            case 7: in.muteWindowOpen.store (true); add (on (38)); break;
+            default: in.learnFlags.store (1); add (on (30)); add (on (30)); live.recordOn.store (true); break; // the reload note, learned and played
+        }
+        // Every block: pads, the learned note and controllers, the knob controller, other messages.
+        add (on (36 + block % 16));
+        add (on (kLinkedNote));
+        add (juce::MidiMessage::noteOff (1, kLinkedNote));
+        add (cc (kLinkedCc, block % 128));
+        add (cc (kKnobCc, (block * 7) % 128));
+        add (juce::MidiMessage::pitchWheel (1, 8192 + block));
+        add (juce::MidiMessage::programChange (1, block % 128));
+        add (juce::MidiMessage::createSysExMessage ("\x01\x02\x03\x04", 4));
+    }
+
+    static juce::MidiMessage on (int note) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 100); }
+    static juce::MidiMessage cc (int n, int v) { return juce::MidiMessage::controllerEvent (1, n, v); }
+    void add (const juce::MidiMessage& m) { midi.addEvent (m, 8 + midi.getNumEvents() * 37); }
+};
+
 // Automation of chain and machine knobs, notifying the host as an editor does.
 void automate (ProcessorRig& rig, int block)
 {
@@ -68,7 +123,7 @@ void automate (ProcessorRig& rig, int block)
 }
 } // namespace
 
-TEST (ProcessorAllocation, BlocksThroughPatternMachineAutomationAndTakeChangesNeverTouchTheHeap)
+TEST (ProcessorAllocation, BlocksThroughPatternMachineAutomationTakeAndMidiChangesNeverTouchTheHeap)
 {
     ProcessorRig rig;
     rig.p.getMachines().select (kRecorderTrack, MachineRegistry::indexOfId ("rm_rec"));
@@ -82,23 +137,25 @@ TEST (ProcessorAllocation, BlocksThroughPatternMachineAutomationAndTakeChangesNe
     }
     rig.play (busyPattern (1));
 
+    rig.p.getMidiLearn().setKnobCc (1, MidiScenes::kKnobCc);
     BetweenBlocks between { rig, {} };
+    MidiScenes scenes { rig, {} };
     for (int i = 0; i < MachineRegistry::count(); ++i)
         if (MachineRegistry::get (i).factory != nullptr && ! MachineRegistry::isService (i))
             between.machines.push_back (i);
 
     juce::AudioBuffer<float> buffer (std::max (rig.p.getTotalNumInputChannels(), rig.p.getTotalNumOutputChannels()), ProcessorRig::kBlock);
-    juce::MidiBuffer midi;
     AllocationCounts counted;
     for (int b = 0; b < kBlocks; ++b)
     {
         between (b);
+        scenes (b);
         buffer.clear();
         const bool count = b >= 6; // one round of every kind first: its first block may warm a path
         automate (rig, b);
         if (count)
             armAllocationCounter();
-        rig.p.processBlock (buffer, midi);
+        rig.p.processBlock (buffer, scenes.midi);
         if (count)
         {
             const auto c = disarmAllocationCounter();
@@ -112,4 +169,12 @@ TEST (ProcessorAllocation, BlocksThroughPatternMachineAutomationAndTakeChangesNe
     EXPECT_EQ (counted.frees, 0);
     EXPECT_GT (between.nextMachine, 40) << "machines were swapped";
     EXPECT_GT (rig.p.getKit().voice (kRecorderTrack).getTriggerCount(), 10);
+    // What the MIDI did, taken up by the ticks between blocks.
+    auto& in = rig.p.getMidiInput();
+    EXPECT_EQ (rig.p.getMidiLearn().linkText ("step5"), "NOTE " + juce::String (MidiScenes::kLinkedNote));
+    EXPECT_EQ (rig.p.getMidiLearn().linkText ("data3"), "CC " + juce::String (MidiScenes::kLinkedCc));
+    EXPECT_EQ (in.knobCc[2].load(), MidiScenes::kKnobCc);
+    EXPECT_EQ (in.padBase.load(), MidiScenes::kPadBase);
+    EXPECT_EQ (in.reloadNote.load(), 30);
+    EXPECT_EQ (rig.p.getKit().noteOfSlot (5), 53);
 }
