@@ -36,9 +36,21 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
     return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (std::move (in)));
 }
 
+bool isUncompressed (const juce::AudioFormatReader& reader)
+{
+    for (const auto* name : kUncompressedFormats)
+        if (reader.getFormatName() == name)
+            return true;
+    return false;
+}
+
+// The framework's uncompressed readers divide by the bytes of a frame: a sample of
+// less than a byte (a 4-bit mono frame is 0 bytes) would divide by zero.
 bool headerIsSane (const juce::AudioFormatReader& reader)
 {
-    return reader.lengthInSamples > 0 && reader.numChannels > 0 && reader.numChannels <= kMaxChannels
+    const bool wholeBytes = ! isUncompressed (reader)
+                            || (reader.bitsPerSample >= 8 && reader.bitsPerSample <= 32 && reader.bitsPerSample % 8 == 0);
+    return wholeBytes && reader.lengthInSamples > 0 && reader.numChannels > 0 && reader.numChannels <= kMaxChannels
            && std::isfinite (reader.sampleRate) && reader.sampleRate <= kMaxFileRate;
 }
 
@@ -52,10 +64,7 @@ juce::int64 framesToRead (const juce::AudioFormatReader& reader)
 // An uncompressed file shorter than the frames it claims was cut off.
 bool isTruncated (const juce::AudioFormatReader& reader, juce::int64 frames, juce::int64 fileSize)
 {
-    for (const auto* name : kUncompressedFormats)
-        if (reader.getFormatName() == name)
-            return frames * reader.numChannels * (juce::int64) (reader.bitsPerSample / 8) > fileSize;
-    return false;
+    return isUncompressed (reader) && frames * reader.numChannels * (juce::int64) (reader.bitsPerSample / 8) > fileSize;
 }
 
 // Decodes the frames chunk by chunk into their channel mean; false when a read fails.

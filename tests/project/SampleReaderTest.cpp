@@ -144,6 +144,8 @@ namespace
 {
 constexpr const char* kCraftedSmpl = "UklGRlQAAABXQVZFZm10IBAAAAABAAEAQB/////46S8iOzLWc21wbC8iOzLWPyEk/////////////////////////////"
                                      "6ZTPj43OitZGwgJ6PWu4/zTOchxwUDAwMSMzsLcH+4TAfATBCU=";
+// An AIFF file of 4-bit mono frames: zero bytes a frame, which the framework divides by.
+constexpr const char* kFourBitAiff = "Rk9STQAABFZBSUZGQ09NTQAAABIAAQB1AAAABEAM+gAAAAAAAABT";
 
 void putBigEndian (juce::MemoryBlock& data, size_t at, juce::uint32 value)
 {
@@ -197,6 +199,8 @@ TEST (SampleReader, ChunksRunningPastTheFileAreRefused)
 {
     juce::MemoryOutputStream crafted;
     ASSERT_TRUE (juce::Base64::convertFromBase64 (crafted, kCraftedSmpl));
+    juce::MemoryOutputStream fourBit;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (fourBit, kFourBitAiff));
     const auto wav = wavBytes (0.1, 8000.0, 1);
     const auto aiff = aiffBytes();
     const struct
@@ -206,6 +210,7 @@ TEST (SampleReader, ChunksRunningPastTheFileAreRefused)
         bool reads;
     } cases[] = {
         { "crafted smpl", crafted.getMemoryBlock(), false },
+        { "AIFF of 4-bit frames", fourBit.getMemoryBlock(), false },
         { "smpl past the end", withChunk (wav, "smpl", 0x30000000u, 36, false), false },
         { "LIST past the end", withChunk (wav, "LIST", 0x7ffffff0u, 12, false), false },
         { "AIFF INST past the end", withChunk (aiff, "INST", 0x30000000u, 20, true), false },
