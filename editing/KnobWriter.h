@@ -97,13 +97,15 @@ public:
     // A knob controller's value: the all-tracks move when it is one, else write().
     Answer controllerMove (int knob, float value, const Context& c);
 
+    // The warning for a lock of a switched-off section (master effects, LFOs); empty when on.
+    juce::String sectionOffMessage (int lockIndex) const;
+
 private:
     int selected() const noexcept;
     float scaleWindowValue (int knob) const;
     Answer writeScaleWindow (int knob, float value);
     Answer writeUnlockable (const KnobDef& def, float value, bool onHeldStep, const Context& c);
     Answer writeLocks (int lockIndex, float value, const Context& c);
-    juce::String sectionOffMessage (int lockIndex) const;
     float parameterValue (const juce::String& id) const;
     // Sets a normalised value inside a change gesture; nothing when the parameter does not exist.
     void setParameter (const juce::String& id, float value);

@@ -69,11 +69,7 @@ juce::String SkinEditor::allTracksMessage (int knob) const
 
 bool SkinEditor::lockSectionActive (int lockIndex) const
 {
-    if (lockIndex == 20 || lockIndex == 21)
-        return processor.getLive().fxOn.load();
-    if (lockIndex >= 22 && lockIndex <= 24)
-        return processor.getLive().lfoOn.load();
-    return true;
+    return processor.getKnobWriter().sectionOffMessage (lockIndex).isEmpty();
 }
 
 tarvo::seq::Step* SkinEditor::heldStep()
