@@ -30,6 +30,8 @@ public:
         lastDown = down;
     }
     void refresh() { repaint(); }
+    // Reloads the current preset.
+    void doReload() {}
 
     juce::String lastCommand;
     bool lastDown = false;

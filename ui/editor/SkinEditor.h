@@ -53,6 +53,15 @@ public:
     void pressCommand (const juce::String& id, bool down);
     // Loads a file onto a track and shows the outcome; whether it was read.
     bool loadTrackSample (int track, const juce::File& file);
+    // ENTER and the arrow buttons when no LCD window takes them; false while the project window shows.
+    bool pressEnter();
+    bool pressArrow (const juce::String& id);
+    // Copy ('c'), paste ('v') or clear (any other) of the target under a panel point; whether there was one.
+    bool clipboardShortcut (juce::juce_wchar c, juce::Point<float> panelPoint);
+    // Removes the locks of the target under a panel point; whether there was one.
+    bool clearLocksUnder (juce::Point<float> panelPoint);
+    // Opens the sample chooser of a track.
+    void chooseTrackSample (int track);
 
     // Geometry.
     juce::Point<float> toPanel (juce::Point<float> componentPoint) const;
@@ -157,10 +166,6 @@ private:
     void repaintHover();
     bool midiContinuous (const juce::String& command, tarvo::MidiGesture gesture, int value);
     void turnWheel (int steps);
-    // Steps of the kit, tempo and song windows; until they are built they do nothing.
-    void kitWindowKey (const juce::String&) {}
-    void tempoWindowKey (const juce::String&) {}
-    void songMove (int) {}
     tarvo::seq::SongField songColumn() const { return (tarvo::seq::SongField) juce::jlimit (0, 6, songCol); }
 
     void installHooks();
@@ -194,15 +199,49 @@ private:
     void tickRepaintRegime();
     int waveformColumn();
 
-    // Steps that the panel's dispatcher, windows and drawing will fill; until then they do nothing.
-    void serveMutesByNotes() {}
-    void syncKitCursor() {}
-    void applyPreparedMutes() { preparedMutes = 0; }
-    void drawTempoWindow (juce::Graphics&, juce::Rectangle<float>) {}
-    void drawSongWindow (juce::Graphics&, juce::Rectangle<float>) {}
-    void drawKitWindow (juce::Graphics&, juce::Rectangle<float>) {}
-    void drawMuteWindow (juce::Graphics&, juce::Rectangle<float>) {}
-    void drawScaleWindow (juce::Graphics&, juce::Rectangle<float>) {}
+    // Presses (PanelPresses.cpp, PanelButtons.cpp) ---------------------------
+    // The release's clean-up of held inputs: FILL, the held step and held keys.
+    void releaseHeldInputs();
+    // end of presses
+
+    // Context clicks, learn clicks, LCD zones, pointer shortcuts and menus
+    // (ContextClicks.cpp, EditorMenus.cpp) ---------------------------------------
+    // The context step of a press: true when a menu opened.
+    bool contextStep (const juce::MouseEvent& e, juce::Point<float> p);
+    // A press in MIDI learn mode arms learning of what lies under p.
+    void learnClick (juce::Point<float> p);
+    // The tempo window's drag and the master-effects page zones; true when taken.
+    bool windowZonePress (const juce::MouseEvent& e, juce::Point<float> p);
+    // The LCD's main-page zones (knob zones, tempo, waveform, machine); true when taken.
+    bool lcdZonePress (const juce::MouseEvent& e, juce::Point<float> p, bool context);
+    // end of context clicks
+
+    // Keys and MIDI commands (KeyRoad.cpp) --------------------------------------
+    // end of keys
+
+    // LCD windows: tempo, master effects, mutes, scale (LcdWindows.cpp) -------
+    void tempoWindowKey (const juce::String& key);
+    void fxWindowKey (const juce::String& key);
+    void serveMutesByNotes();
+    void applyPreparedMutes();
+    void drawTempoWindow (juce::Graphics& g, juce::Rectangle<float> zone);
+    void drawMuteWindow (juce::Graphics& g, juce::Rectangle<float> zone);
+    void drawScaleWindow (juce::Graphics& g, juce::Rectangle<float> zone);
+    // end of LCD windows
+
+    // Song and kit windows (SongWindow.cpp, KitWindow.cpp) ----------------------
+    void songWindowKey (const juce::String& key);
+    void songMove (int rows);
+    // A press on the song window's cells; true when a cell with a row took it.
+    bool songCellPress (const juce::MouseEvent& e, juce::Point<float> p);
+    void kitWindowKey (const juce::String& key);
+    void syncKitCursor();
+    void realignKitCursor();
+    // A press on the kit window's zones; true when a zone took it.
+    bool kitZonePress (const juce::MouseEvent& e, juce::Point<float> p);
+    void drawSongWindow (juce::Graphics& g, juce::Rectangle<float> zone);
+    void drawKitWindow (juce::Graphics& g, juce::Rectangle<float> zone);
+    // end of song and kit windows
 
     // The LCD (LcdMainPage.cpp).
     bool waveformViewPossible (float& position) const;
@@ -300,6 +339,28 @@ private:
     bool paintOn = true, painting = false;
     bool heldStepLocked = false; // a knob wrote a lock on the held step: its release toggles nothing
     float windowWheel = 0.0f, songWheel = 0.0f, machineWheel = 0.0f;
+
+    // Input state shared by the presses and the key road.
+    bool simulatedClick = false;    // the press comes from pressCommand, not the pointer
+    std::uint32_t pianoKeysHeld = 0; // computer-keyboard piano keys down, bit per key
+    int lastPianoNote = -1;         // the last note the computer-keyboard piano played
+    bool shiftSeen = false;         // shift is down (it also holds the FUNCTION latch)
+    bool fillHeld = false;          // the FILL button is down and holds the sequencer's FILL
+
+    // Members of the presses.
+    // end of press members
+
+    // Members of the context clicks and menus.
+    // end of context members
+
+    // Members of the key road.
+    // end of key members
+
+    // Members of the LCD windows.
+    // end of window members
+
+    // Members of the song and kit windows.
+    // end of song and kit members
 
     palette::LcdColours lcdColours;
     LcdRenderer lcd;

@@ -32,6 +32,21 @@ struct EditorTestAccess
     float& windowWheel() { return e.windowWheel; }
     float& songWheel() { return e.songWheel; }
     bool& heldStepLocked() { return e.heldStepLocked; }
+
+    // Presses.
+    // end of presses
+
+    // Context clicks and menus.
+    // end of context clicks
+
+    // Keys.
+    // end of keys
+
+    // LCD windows.
+    // end of LCD windows
+
+    // Song and kit windows.
+    // end of song and kit windows
 };
 } // namespace tarvo::ui::panel
 
