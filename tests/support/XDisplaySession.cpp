@@ -1,0 +1,177 @@
+#include "support/XDisplaySession.h"
+
+#include <X11/Xlib.h>
+#include <thread>
+
+namespace tarvo::test
+{
+namespace
+{
+constexpr int kCommandMs = 20000;
+constexpr int kWindowTries = 200, kTryPauseMs = 100;
+
+juce::String findTool (const char* name)
+{
+    for (const auto& dir : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin"), ":", ""))
+        if (juce::File (dir).getChildFile (name).existsAsFile())
+            return juce::File (dir).getChildFile (name).getFullPathName();
+    return {};
+}
+
+void pause() { std::this_thread::sleep_for (std::chrono::milliseconds (kTryPauseMs)); }
+} // namespace
+
+XDisplaySession::XDisplaySession() : scratch (juce::File::createTempFile ("xsession")) { scratch.createDirectory(); }
+
+XDisplaySession::~XDisplaySession()
+{
+    if (app != nullptr && app->isRunning())
+        app->kill();
+    if (server != nullptr && server->isRunning())
+        server->kill();
+    scratch.deleteRecursively();
+}
+
+bool XDisplaySession::fail (const juce::String& text)
+{
+    why = text;
+    return false;
+}
+
+bool XDisplaySession::start()
+{
+    for (const char* tool : { "Xvfb", "xdotool", "scrot" })
+        if (findTool (tool).isEmpty())
+            return fail (juce::String (tool) + " is not installed (scripts/setup installs it)");
+    server = std::make_unique<juce::ChildProcess>();
+    if (! server->start (juce::StringArray { "Xvfb", "-displayfd", "1", "-screen", "0", "2560x1600x24", "-nolisten", "tcp", "-noreset" },
+                         juce::ChildProcess::wantStdOut))
+        return fail ("Xvfb did not start");
+    // Xvfb writes the display number it chose, then a newline.
+    juce::String number;
+    char c = 0;
+    while (server->readProcessOutput (&c, 1) == 1 && c != '\n')
+        number += c;
+    if (! number.containsOnly ("0123456789") || number.isEmpty())
+        return fail ("Xvfb gave no display number");
+    display = ":" + number;
+    return internWindowManagerAtoms();
+}
+
+juce::StringArray XDisplaySession::onDisplay (const juce::StringArray& command) const
+{
+    // The test's own process stays off the display: only the tools and the app use it.
+    juce::StringArray full { "env", "DISPLAY=" + display };
+    full.addArray (command);
+    return full;
+}
+
+bool XDisplaySession::run (const juce::StringArray& command, juce::String* output)
+{
+    juce::ChildProcess p;
+    if (! p.start (onDisplay (command), juce::ChildProcess::wantStdOut))
+        return fail ("could not run " + command[0]);
+    const auto text = p.readAllProcessOutput();
+    if (! p.waitForProcessToFinish (kCommandMs))
+    {
+        p.kill();
+        return fail (command.joinIntoString (" ") + " did not finish");
+    }
+    if (output != nullptr)
+        *output = text;
+    return p.getExitCode() == 0 || fail (command.joinIntoString (" ") + " failed: " + text);
+}
+
+bool XDisplaySession::launch (const juce::File& file)
+{
+    app = std::make_unique<juce::ChildProcess>();
+    return app->start (onDisplay ({ file.getFullPathName() }), 0) || fail ("could not start " + file.getFullPathName());
+}
+
+std::optional<juce::Rectangle<int>> XDisplaySession::waitForWindow (const juce::String& name)
+{
+    for (int i = 0; i < kWindowTries; ++i, pause())
+    {
+        if (app != nullptr && ! app->isRunning())
+            return fail ("the app exited before showing its window"), std::nullopt;
+        juce::String ids;
+        if (! run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + name + "$" }, &ids))
+            continue; // no such window yet
+        windowId = juce::StringArray::fromLines (ids.trim())[0];
+        juce::String shell;
+        if (windowId.isEmpty() || ! run ({ "xdotool", "getwindowgeometry", "--shell", windowId }, &shell))
+            continue;
+        juce::StringPairArray v;
+        for (const auto& line : juce::StringArray::fromLines (shell))
+            v.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+        const juce::Rectangle<int> r (v["X"].getIntValue(), v["Y"].getIntValue(), v["WIDTH"].getIntValue(),
+                                      v["HEIGHT"].getIntValue());
+        if (! r.isEmpty())
+            return r;
+    }
+    return fail ("no visible window named " + name + " after " + juce::String (kWindowTries * kTryPauseMs) + " ms"),
+           std::nullopt;
+}
+
+juce::Image XDisplaySession::screenshot()
+{
+    const auto file = scratch.getNonexistentChildFile ("shot", ".png");
+    if (! run ({ "scrot", file.getFullPathName() }))
+        return {};
+    auto image = juce::ImageFileFormat::loadFrom (file);
+    file.deleteFile();
+    if (! image.isValid())
+        pause(); // a screenshot of a server still busy: the caller tries again
+    return image;
+}
+
+bool XDisplaySession::click (juce::Point<int> p)
+{
+    return moveTo (p) && run ({ "xdotool", "click", "1" });
+}
+
+bool XDisplaySession::moveTo (juce::Point<int> p)
+{
+    return run ({ "xdotool", "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+}
+
+// A bare server knows none of the window manager's atoms; the app only takes
+// those that exist when it starts, so they are made here, as a manager would.
+bool XDisplaySession::internWindowManagerAtoms()
+{
+    auto* d = XOpenDisplay (display.toRawUTF8());
+    if (d == nullptr)
+        return fail ("could not open display " + display);
+    for (const char* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING" })
+        XInternAtom (d, name, False);
+    XSync (d, False);
+    XCloseDisplay (d);
+    return true;
+}
+
+bool XDisplaySession::closeWindow()
+{
+    auto* d = XOpenDisplay (display.toRawUTF8());
+    if (d == nullptr)
+        return fail ("could not open display " + display);
+    XEvent e {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = (Window) windowId.getLargeIntValue();
+    e.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long) XInternAtom (d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent (d, e.xclient.window, False, NoEventMask, &e) != 0;
+    XFlush (d);
+    XCloseDisplay (d);
+    return sent || fail ("could not send the close request");
+}
+
+bool XDisplaySession::waitForExit()
+{
+    if (app == nullptr || app->waitForProcessToFinish (kCommandMs))
+        return true;
+    app->kill();
+    return fail ("the app did not quit within " + juce::String (kCommandMs) + " ms of its close request");
+}
+} // namespace tarvo::test
