@@ -1,8 +1,10 @@
 // tarvo-probe shot: the editor of a processor drawn offscreen into a PNG,
-// optionally after a state restore, presses of named controls and ticks.
+// optionally after a state restore, an LCD window opened by its presses,
+// presses of named controls and ticks.
 #include "Commands.h"
 #include "ui/editor/SkinEditor.h"
 
+#include <array>
 #include <iostream>
 
 namespace
@@ -10,9 +12,38 @@ namespace
 constexpr double kAspect = 790.0 / 1350.0;
 constexpr juce::uint32 kTickMs = 1000 / tarvo::ui::panel::SkinEditor::kTickHz;
 
+// The presses that open each LCD window, in order (FUNCTION first where the window needs it).
+struct WindowPresses
+{
+    const char* name;
+    std::array<const char*, 3> presses;
+};
+constexpr WindowPresses kWindowPresses[] = {
+    { "tempo", { "tempoBtn" } },
+    { "fx", { "bar:fx" } },
+    { "mute", { "functionBtn", "muteBtn" } },
+    { "scale", { "functionBtn", "barBtn" } },
+};
+
+const WindowPresses* windowNamed (const juce::String& name)
+{
+    for (const auto& w : kWindowPresses)
+        if (name == w.name)
+            return &w;
+    return nullptr;
+}
+
+juce::String windowNames()
+{
+    juce::StringArray names;
+    for (const auto& w : kWindowPresses)
+        names.add (w.name);
+    return names.joinIntoString (", ");
+}
+
 struct ShotOptions
 {
-    juce::String theme = "dark", out, state;
+    juce::String theme = "dark", out, state, window;
     int width = 1350;
     int ticks = 0;
     juce::StringArray presses;
@@ -36,6 +67,14 @@ juce::String parse (const probe::Args& args, ShotOptions& o)
             o.state = value;
         else if (args[i] == "--press")
             o.presses.add (value);
+        else if (args[i] == "--window")
+        {
+            if (o.window.isNotEmpty())
+                return "--window is given once";
+            if (windowNamed (value) == nullptr)
+                return "--window " + value + ": no such window (" + windowNames() + ")";
+            o.window = value;
+        }
         else if (args[i] == "--ticks")
         {
             if (! value.containsOnly ("0123456789") || value.isEmpty() || value.length() > 6)
@@ -90,7 +129,13 @@ int probe::runShot (const Args& args)
 
     juce::uint32 now = juce::Time::getMillisecondCounter();
     const auto tick = [&] { editor->tick (now += kTickMs); };
-    for (const auto& id : o.presses)
+    juce::StringArray presses;
+    if (const auto* window = windowNamed (o.window))
+        for (const auto* id : window->presses)
+            if (id != nullptr)
+                presses.add (id);
+    presses.addArray (o.presses);
+    for (const auto& id : presses)
     {
         editor->pressCommand (id, true);
         tick();

@@ -5,6 +5,7 @@
 #include "ui/bar/TarvoLook.h"
 #include "ui/editor/LcdDrawings.h"
 #include "ui/editor/LcdRenderer.h"
+#include "ui/editor/LcdWindowLayout.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelPalette.h"
@@ -227,6 +228,10 @@ private:
     void drawTempoWindow (juce::Graphics& g, juce::Rectangle<float> zone);
     void drawMuteWindow (juce::Graphics& g, juce::Rectangle<float> zone);
     void drawScaleWindow (juce::Graphics& g, juce::Rectangle<float> zone);
+    // The windows' drawings as marks, before they are painted.
+    lcdwindow::Layout tempoWindowLayout (juce::Rectangle<float> zone) const;
+    lcdwindow::Layout muteWindowLayout (juce::Rectangle<float> zone) const;
+    lcdwindow::Layout scaleWindowLayout (juce::Rectangle<float> zone) const;
     // end of LCD windows
 
     // Song and kit windows (SongWindow.cpp, KitWindow.cpp) ----------------------

@@ -64,3 +64,31 @@ TEST (ProbeShot, UnknownPressOrBadOptionsFailAndDrawNothing)
         EXPECT_FALSE (out.existsAsFile()) << c.args.joinIntoString (" ");
     }
 }
+
+TEST (ProbeShot, OpensAnLcdWindowByNameAndRefusesAnUnknownOne)
+{
+    const auto folder = juce::File::createTempFile ("shot");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto out = folder.getChildFile ("window.png");
+    for (const char* window : { "tempo", "fx", "mute", "scale" })
+    {
+        const auto run = probe ({ "shot", "--window", window, "--press", "upBtn", "--out", out.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 0) << window << ": " << run.output;
+        EXPECT_EQ (juce::ImageFileFormat::loadFrom (out).getWidth(), 1350) << window;
+        out.deleteFile();
+    }
+    for (const auto& args : { juce::StringArray { "--window", "piano" },
+                              juce::StringArray { "--window", "tempo", "--window", "mute" } })
+    {
+        auto command = juce::StringArray { "shot" };
+        command.addArray (args);
+        command.addArray ({ "--out", out.getFullPathName() });
+        const auto run = probe (command);
+        EXPECT_EQ (run.exitCode, 1) << command.joinIntoString (" ");
+        EXPECT_TRUE (run.output.contains ("--window")) << run.output;
+        EXPECT_FALSE (out.existsAsFile());
+    }
+    EXPECT_TRUE (probe ({ "shot", "--window", "piano", "--out", out.getFullPathName() })
+                     .output.contains ("tempo, fx, mute, scale"));
+    folder.deleteRecursively();
+}

@@ -43,6 +43,18 @@ struct EditorTestAccess
     // end of keys
 
     // LCD windows.
+    bool& tempoWindow() { return e.tempoWindow; }
+    bool& muteWindow() { return e.muteWindow; }
+    bool& functionLatch() { return e.functionLatch; }
+    std::uint16_t& preparedMutes() { return e.preparedMutes; }
+    int lastFxPage() const { return e.lastFxPage; }
+    void tempoWindowKey (const juce::String& key) { e.tempoWindowKey (key); }
+    void fxWindowKey (const juce::String& key) { e.fxWindowKey (key); }
+    void applyPreparedMutes() { e.applyPreparedMutes(); }
+    lcdwindow::Layout tempoWindowLayout (juce::Rectangle<float> zone) const { return e.tempoWindowLayout (zone); }
+    lcdwindow::Layout muteWindowLayout (juce::Rectangle<float> zone) const { return e.muteWindowLayout (zone); }
+    lcdwindow::Layout scaleWindowLayout (juce::Rectangle<float> zone) const { return e.scaleWindowLayout (zone); }
+    bool drawOpenWindow (juce::Graphics& g, juce::Rectangle<float> zone) { return e.drawOpenWindow (g, zone); }
     // end of LCD windows
 
     // Song and kit windows.
