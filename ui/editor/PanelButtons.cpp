@@ -110,16 +110,12 @@ tarvo::ClipKind SkinEditor::clipKind() const
 
 int SkinEditor::clipTarget() const
 {
-    const int track = processor.getLive().selectedTrack.load();
-    switch (clipKind())
-    {
-        case ClipKind::step:
-            return tarvo::edit::stepOfKey (processor.getPanel().stepPage.load(), heldPad);
-        case ClipKind::pattern:
-            return heldPad >= 0 ? PatternBank::kPatternsPerBank * processor.getPatterns().bankShown.load() + heldPad : -1;
-        default:
-            return track;
-    }
+    const auto kind = clipKind();
+    if (kind == ClipKind::step)
+        return tarvo::edit::stepOfKey (processor.getPanel().stepPage.load(), heldPad);
+    if (kind == ClipKind::pattern) // -1: the current pattern
+        return heldPad >= 0 ? PatternBank::kPatternsPerBank * processor.getPatterns().bankShown.load() + heldPad : -1;
+    return processor.getLive().selectedTrack.load();
 }
 
 void SkinEditor::choosePageByLed (int k)

@@ -453,3 +453,73 @@ TEST_F (PanelPresses, ControlsWithoutARectangleAreNeverPressed)
     press ("bar:save");
     EXPECT_EQ (e.getTopBar().lastCommand, juce::String ("save"));
 }
+
+TEST_F (PanelPresses, ButtonBranchesWithAndWithoutFunction)
+{
+    p.getLive().selectedTrack.store (2);
+    const bool locks = p.getLive().locksOn.load(), fx = p.getLive().fxOn.load();
+    struct Case
+    {
+        bool function;
+        const char* id;
+        const char* text;
+    };
+    const Case kCases[] = {
+        { false, "familyBtn", locks ? "LOCKS OFF: STEP LOCKS IGNORED" : "LOCKS ON: STEP LOCKS ACTIVE" },
+        { true, "familyBtn", "NO SAVED KIT TO RELOAD" },
+        { true, "pageBtn", "LFO EDIT: TRACK 3" },
+        { true, "pageBtn", "LFO EDIT CLOSED" },
+        { false, "soloBtn", "SOLO TRACK 3" },
+        { false, "soloBtn", "SOLO OFF TRACK 3" },
+        { true, "soloBtn", "SOLO OFF" },
+        { false, "keyBtn", "KEY MODE: PLAY TRACK 3 (C = ROOT)" },
+        { false, "keyBtn", "KEY MODE OFF" },
+        { true, "muteBtn", "MUTE: STEPS AND TRACKS MUTE -- EXIT CLOSES" },
+        { true, "muteBtn", "MUTE CLOSED" },
+        { false, "muteBtn", "BANK A - PICK 1..16" },
+        { false, "slideBtn", "BANK D - PICK 1..16" },
+        { true, "reloadBtn", "RELOAD: PLAY A NOTE OR PRESS A KEY" },
+        { false, "globalBtn", "SONG MODE -- FUNCTION+KIT: EDIT SONG" },
+        { false, "globalBtn", "PATTERN MODE" },
+        { true, "globalBtn", fx ? "MASTER FX INACTIVE" : "MASTER FX ACTIVE" },
+        { true, "songBtn", "SONG MODE -- EDIT SONG" },
+        { false, "patC", "BANK C - PICK 1..16" },
+    };
+    for (const auto& c : kCases)
+    {
+        access.functionLatch() = c.function;
+        press (c.id);
+        EXPECT_EQ (message(), juce::String (c.text)) << c.id;
+        EXPECT_FALSE (access.functionLatch()) << c.id << ": FUNCTION is used up";
+    }
+    EXPECT_EQ (p.getMidiInput().learnFlags.load(), 3);
+    EXPECT_TRUE (p.getSong().songMode());
+    EXPECT_TRUE (access.songWindow());
+    EXPECT_EQ (p.getLive().soloMask.load(), 0u);
+}
+
+TEST_F (PanelPresses, WindowButtonsOpenAndCloseTheirWindows)
+{
+    press ("tempoBtn");
+    EXPECT_TRUE (access.tempoWindow());
+    press ("songBtn");
+    EXPECT_TRUE (access.kitWindow());
+    press ("sampleBtn");
+    EXPECT_FALSE (access.tempoWindow());
+    EXPECT_FALSE (access.kitWindow());
+    function();
+    press ("barBtn");
+    EXPECT_TRUE (access.scaleWindow()) << "FUNCTION + BAR opens the scale window";
+    press ("exitBtn");
+    EXPECT_FALSE (access.scaleWindow());
+}
+
+TEST_F (PanelPresses, StepPageLedsShowOrAddPages)
+{
+    press ("barLed2");
+    EXPECT_EQ (p.getPanel().stepPage.load(), 1);
+    EXPECT_EQ (track (0).length, 32) << "the page is added first";
+    press ("barLed1");
+    EXPECT_EQ (message(), juce::String ("PAGE 1/2"));
+    EXPECT_EQ (p.getPanel().stepPage.load(), 0);
+}
