@@ -59,7 +59,10 @@ const p2::Control* SkinEditor::pressShownAt (juce::Point<float> p)
 bool SkinEditor::pressLcdWindow (const juce::MouseEvent& e, juce::Point<float> p)
 {
     if (tempoWindow && p2::find ("display")->contains (p))
-        return windowZonePress (e, p);
+    {
+        windowZonePress (e, p); // the tempo window's drag: the display takes the press
+        return true;
+    }
     if (kitWindow && kitZonePress (e, p))
         return true;
     return fxPage && windowZonePress (e, p);

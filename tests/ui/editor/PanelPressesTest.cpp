@@ -30,16 +30,20 @@ protected:
         e.pressCommand (id, true);
         e.pressCommand (id, false);
     }
-    // A real click with modifiers at a control's centre.
-    void click (const char* id, juce::ModifierKeys mods)
+    // A mouse event with modifiers at a control's centre.
+    juce::MouseEvent event (const char* id, juce::ModifierKeys mods)
     {
         const auto at = ui::p2::find (id)->bounds().toFloat().getCentre() * e.panelScale()
                         + e.panelBounds().getPosition().toFloat();
         const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
-                                      0.0f, 0.0f, &e, &e, now, at, now, 1, false);
-        e.mouseDown (event);
-        e.mouseUp (event);
+        return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &e, &e,
+                 now, at, now, 1, false };
+    }
+    // A real click with modifiers at a control's centre.
+    void click (const char* id, juce::ModifierKeys mods)
+    {
+        e.mouseDown (event (id, mods));
+        e.mouseUp (event (id, mods));
     }
     juce::String message() const { return e.messageText(); }
     seq::Track& track (int t) { return p.getPatterns().current().tracks[t]; }
@@ -522,4 +526,25 @@ TEST_F (PanelPresses, StepPageLedsShowOrAddPages)
     press ("barLed1");
     EXPECT_EQ (message(), juce::String ("PAGE 1/2"));
     EXPECT_EQ (p.getPanel().stepPage.load(), 0);
+}
+
+TEST_F (PanelPresses, InLearnModeAClickLearnsWhileACommandStillActs)
+{
+    p.getMidiLearn().setLearnMode (true);
+    click ("keyBtn", kLeft);
+    EXPECT_FALSE (p.getMidiInput().keyMode.load()) << "a learn click never acts on the control";
+    press ("keyBtn");
+    EXPECT_TRUE (p.getMidiInput().keyMode.load()) << "a learned key or command presses as ever";
+}
+
+TEST_F (PanelPresses, TheTempoWindowTakesPressesOnTheDisplay)
+{
+    e.lcdKnobZones[0] = ui::p2::find ("display")->bounds().toFloat().reduced (100.0f);
+    e.mouseDown (event ("display", kLeft));
+    EXPECT_TRUE (e.knobDragged (0)) << "the LCD knob zone takes the press";
+    e.mouseUp (event ("display", kLeft));
+    access.tempoWindow() = true;
+    e.mouseDown (event ("display", kLeft));
+    EXPECT_FALSE (e.knobDragged (0)) << "the tempo window's drag takes it first";
+    e.mouseUp (event ("display", kLeft));
 }
