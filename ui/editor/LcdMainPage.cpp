@@ -477,17 +477,7 @@ void SkinEditor::backToSteps()
     if (kitWindow)
         syncKitCursor();
     tempoWindow = songWindow = scaleWindow = kitWindow = false;
-    auto& panel = processor.getPanel();
-    if (fxPage)
-    {
-        fxPage = false;
-        panel.masterFxPage.exchange (-1);
-    }
-    if (lfoPage)
-    {
-        lfoPage = false;
-        panel.lfoEdit.exchange (false);
-    }
+    closeLcdPages();
     muteWindow = false;
     processor.getPatterns().padsPickPattern.exchange (false);
     processor.getMidiInput().padNoteLearn.exchange (-1);
@@ -496,7 +486,7 @@ void SkinEditor::backToSteps()
     selectionActive = false;
     selectedSteps = 0;
     functionLatch = accentArmed = swingArmed = slideArmed = false;
-    panel.gridEdit.exchange (true);
+    processor.getPanel().gridEdit.exchange (true);
     const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
     showMessage (juce::String ("STEPS ") + trackNameOfCell (trackForCell (track)), 40);
 }

@@ -46,6 +46,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p)
 
 SkinEditor::~SkinEditor()
 {
+    releaseHeldInputs();
     processor.getMidiInput().muteWindowOpen.exchange (false);
     if (processor.getMidiLearn().currentExecutor() == this)
         processor.getMidiLearn().setExecutor (nullptr);

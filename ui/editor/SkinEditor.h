@@ -172,7 +172,6 @@ private:
     void installHooks();
     void paintPanel (juce::Graphics& g);
     juce::Image panelScaled (float physicalScale);
-    void pressAt (juce::Point<float> panelPoint, bool down);
     void showMessage (const juce::String& text, int ticks);
 
     // Repaints.
@@ -203,6 +202,76 @@ private:
     // Presses (PanelPresses.cpp, PanelButtons.cpp) ---------------------------
     // The release's clean-up of held inputs: FILL, the held step and held keys.
     void releaseHeldInputs();
+    // The control that shows a press at a panel point: a button, track cell or step pad; null for none.
+    static const p2::Control* pressShownAt (juce::Point<float> panelPoint);
+    // The presses that the LCD windows take before anything else; true when taken.
+    bool pressLcdWindow (const juce::MouseEvent& e, juce::Point<float> p);
+    // The step-page and knob-page LEDs; true when one took the press.
+    bool pressPageLeds (juce::Point<float> p);
+    // The presses that depend on the pointer's place on the LCD; true when taken.
+    bool pressLcd (const juce::MouseEvent& e, juce::Point<float> p, bool context);
+    // The press on a control by its id.
+    void dispatchPress (const juce::String& id, const juce::MouseEvent& e);
+    // The song window's FUNCTION + REC, PLAY, STOP and its mutes column; true when taken.
+    bool pressInSongWindow (const juce::String& id);
+    // The release of a held step pad: toggle, pitch or nothing.
+    void releaseHeldStep();
+
+    // Step pads, track cells and mutes (StepPads.cpp).
+    // The track-cell press; false when the id is no track cell.
+    bool handleTrackCell (const juce::String& id, const juce::MouseEvent& e);
+    void pressStepPad (int pad, bool command);
+    void pickPattern (int pad, bool command);
+    void playPad (int pad);
+    void editStepPad (int pad, bool command);
+    void resetStepSettings (int step);
+    void selectStepPad (int pad, int step);
+    void holdStepPad (int pad, int step);
+    // The shift-click mute preparation; false when the id names no track.
+    bool prepareMute (const juce::String& id);
+    // A press in the mute window; false when the id names no track.
+    bool muteWindowPress (const juce::String& id);
+    // The track a step pad (with the mute window) or a track cell names, -1 none.
+    int trackOfPress (const juce::String& id) const;
+
+    // The button table (PanelButtons.cpp).
+    void pressButton (const juce::String& id, const juce::MouseEvent& e);
+    void armBankPattern (int k);
+    void armBank (int bank, int ticks);
+    // The clipboard target of FUNCTION + REC, PLAY and STOP.
+    tarvo::ClipKind clipKind() const;
+    int clipTarget() const;
+    void choosePageByLed (int k);
+    void tapTempo();
+    void closeLcdPages();
+    void patternKey (const juce::String& id);
+    void pageButton (const juce::String& id);
+    void familyButton (const juce::String& id);
+    void barButton (const juce::String& id);
+    void tempoButton (const juce::String& id);
+    void playButton (const juce::String& id);
+    void stopButton (const juce::String& id);
+    void recButton (const juce::String& id);
+    void randomButton (const juce::String& id);
+    void reloadButton (const juce::String& id);
+    void sampleButton (const juce::String& id);
+    void soloButton (const juce::String& id);
+    void keyButton (const juce::String& id);
+    void fillButton (const juce::String& id);
+    void enterButton (const juce::String& id);
+    void arrowButton (const juce::String& id);
+    void functionButton (const juce::String& id);
+    void muteButton (const juce::String& id);
+    void stepModeButton (const juce::String& id);
+    void songButton (const juce::String& id);
+    void globalButton (const juce::String& id);
+    void lfoButton (const juce::String& id);
+    void altButton (const juce::String& id);
+    void bankButton (const juce::String& id);
+
+    // ENTER and the arrows outside the LCD windows (PanelArrows.cpp).
+    bool arrowInWindow (const juce::String& id);
+    bool nudgeMicroTiming (bool right);
     // end of presses
 
     // Context clicks, learn clicks, LCD zones, pointer shortcuts and menus
@@ -353,6 +422,10 @@ private:
     bool fillHeld = false;          // the FILL button is down and holds the sequencer's FILL
 
     // Members of the presses.
+    int bankHalf = 0;                                 // the bank buttons arm A..D (0) or E..H (1)
+    std::array<double, 4> tapTimes {};                // the last tempo taps, a ring
+    int tapCount = 0;                                 // taps in the current series
+    std::function<double()> tapClock = [] { return juce::Time::getMillisecondCounterHiRes(); };
     // end of press members
 
     // Members of the context clicks and menus.

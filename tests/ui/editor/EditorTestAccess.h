@@ -34,6 +34,18 @@ struct EditorTestAccess
     bool& heldStepLocked() { return e.heldStepLocked; }
 
     // Presses.
+    std::uint32_t& pianoKeysHeld() { return e.pianoKeysHeld; }
+    int& lastPianoNote() { return e.lastPianoNote; }
+    std::function<double()>& tapClock() { return e.tapClock; }
+    bool& functionLatch() { return e.functionLatch; }
+    bool& accentArmed() { return e.accentArmed; }
+    bool& slideArmed() { return e.slideArmed; }
+    bool& fillHeld() { return e.fillHeld; }
+    std::uint16_t& preparedMutes() { return e.preparedMutes; }
+    bool& waveformOff() { return e.waveformOff; }
+    bool& tempoWindow() { return e.tempoWindow; }
+    bool& muteWindow() { return e.muteWindow; }
+    void releaseHeldInputs() { e.releaseHeldInputs(); }
     // end of presses
 
     // Context clicks and menus.

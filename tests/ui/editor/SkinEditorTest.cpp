@@ -151,6 +151,7 @@ TEST (SkinEditor, UnknownCommandIdPressesNothing)
     EXPECT_EQ (e.pressedId(), "") << "an empty rectangle's origin hits nothing";
     e.pressCommand ("step16", true);
     EXPECT_EQ (e.pressedId(), "step16");
+    e.pressCommand ("step16", false);
     e.pressCommand ("stepLed1", true);
     EXPECT_EQ (e.pressedId(), "") << "a press at an LED's centre: presses skip LEDs";
 }

@@ -1,0 +1,550 @@
+// The press road on a real processor: presses of named controls (as learned
+// keys and commands make them) and clicks with modifiers, through the step
+// pads, track cells, mutes, buttons, arrows and the release.
+#include "machines/ParamIds.h"
+#include "ui/editor/EditorTestAccess.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using tarvo::ui::panel::EditorTestAccess;
+
+namespace
+{
+const auto kLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+const auto kCommand = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+const auto kShift = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+const auto kRight = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+
+class PanelPresses : public ::testing::Test
+{
+protected:
+    test::EditorRig rig;
+    TarvoAudioProcessor& p = rig.processor;
+    ui::panel::SkinEditor& e = *rig.editor;
+    EditorTestAccess access { e };
+
+    // A press and release of a command id.
+    void press (const juce::String& id)
+    {
+        e.pressCommand (id, true);
+        e.pressCommand (id, false);
+    }
+    // A mouse event with modifiers at a control's centre.
+    juce::MouseEvent event (const char* id, juce::ModifierKeys mods)
+    {
+        const auto at = ui::p2::find (id)->bounds().toFloat().getCentre() * e.panelScale()
+                        + e.panelBounds().getPosition().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &e, &e,
+                 now, at, now, 1, false };
+    }
+    // A real click with modifiers at a control's centre.
+    void click (const char* id, juce::ModifierKeys mods)
+    {
+        e.mouseDown (event (id, mods));
+        e.mouseUp (event (id, mods));
+    }
+    juce::String message() const { return e.messageText(); }
+    seq::Track& track (int t) { return p.getPatterns().current().tracks[t]; }
+    std::uint32_t triggers() { return p.getLive().takeTriggers (LiveRequests::Source::editor); }
+    float tempo() { return p.getParameterTree().getRawParameterValue (ParamIds::seqBpm)->load(); }
+    void function() { access.functionLatch() = true; }
+};
+} // namespace
+
+TEST_F (PanelPresses, PadFiveOnPageTwoAddressesStep37AndTogglesAtTheRelease)
+{
+    p.getPanel().stepPage.store (2);
+    e.pressCommand ("step5", true);
+    EXPECT_EQ (track (0).steps[36].trig, 0) << "nothing changes while the pad is down";
+    EXPECT_EQ (track (0).length, 37) << "the length reaches the step at the press";
+    EXPECT_EQ (e.pressedId(), juce::String ("step5"));
+    e.pressCommand ("step5", false);
+    EXPECT_EQ (track (0).steps[36].trig, 1);
+    EXPECT_TRUE (e.pressedId().isEmpty());
+
+    track (0).steps[36].slide = 1;
+    track (0).steps[36].ratchet = 4;
+    press ("step5");
+    EXPECT_EQ (track (0).steps[36].trig, 0) << "a second click turns it off";
+    EXPECT_EQ (track (0).steps[36].slide, 0);
+    EXPECT_EQ (track (0).steps[36].ratchet, 1);
+    EXPECT_EQ (track (0).length, 37) << "the length stays when the release turns the step off";
+
+    track (0).steps[36] = {};
+    track (0).steps[36].trig = 1;
+    track (0).steps[36].velocity = 0.3f;
+    track (0).steps[36].micro = 5;
+    track (0).steps[36].setLock (9, 0.2f);
+    function();
+    press ("step5");
+    EXPECT_EQ (message(), juce::String ("STEP 37 CLEARED"));
+    EXPECT_TRUE (access.functionLatch()) << "FUNCTION stays on";
+    EXPECT_EQ (track (0).steps[36].trig, 1);
+    EXPECT_FLOAT_EQ (track (0).steps[36].velocity, 0.3f);
+    EXPECT_EQ (track (0).steps[36].micro, 0);
+    EXPECT_EQ (track (0).steps[36].lockCount, 0);
+}
+
+TEST_F (PanelPresses, CommandClicksSelectPadsAndRemoveThemOneByOne)
+{
+    const struct
+    {
+        const char* pad;
+        const char* text;
+    } kSteps[] = {
+        { "step1", "STEP 1 HELD -- TURN A KNOB, EXIT TO RELEASE" }, { "step2", "2 STEPS HELD -- TURN A KNOB" },
+        { "step3", "3 STEPS HELD -- TURN A KNOB" },                 { "step1", "2 STEPS HELD" },
+        { "step3", "1 STEPS HELD" },                                { "step2", "STEP RELEASED" },
+    };
+    for (const auto& s : kSteps)
+    {
+        click (s.pad, kCommand);
+        EXPECT_EQ (message(), juce::String (s.text)) << s.pad;
+    }
+    for (int step = 0; step < 3; ++step)
+        EXPECT_EQ (track (0).steps[step].trig, 0) << "no release toggles a selected step";
+    EXPECT_EQ (access.heldPad(), -1);
+    EXPECT_FALSE (access.selectionActive());
+}
+
+TEST_F (PanelPresses, RemovingTheHeldPadHandsTheHoldToTheLowestSelected)
+{
+    click ("step2", kCommand);
+    click ("step5", kCommand);
+    click ("step4", kCommand);
+    EXPECT_EQ (access.heldPad(), 1);
+    click ("step2", kCommand);
+    EXPECT_EQ (access.heldPad(), 3);
+}
+
+TEST_F (PanelPresses, AHeldPianoKeyInKeyModeSetsThePitchInsteadOfToggling)
+{
+    p.getMidiInput().keyMode.store (true);
+    access.pianoKeysHeld() = 1;
+    access.lastPianoNote() = 62;
+    press ("step5");
+    EXPECT_EQ (message(), juce::String ("S5 PITCH 2"));
+    EXPECT_EQ (track (0).steps[4].trig, 1);
+    EXPECT_EQ (track (0).steps[4].lockCount, 1);
+
+    access.pianoKeysHeld() = 0; // no key held: a plain toggle
+    press ("step5");
+    EXPECT_EQ (track (0).steps[4].trig, 0);
+}
+
+TEST_F (PanelPresses, CellClicksSelectThenPlayAndFunctionMutes)
+{
+    triggers();
+    press ("slot2");
+    EXPECT_EQ (p.getLive().selectedTrack.load(), 1);
+    EXPECT_EQ (triggers(), 0u) << "a click on another cell only selects it";
+    press ("slot2");
+    EXPECT_EQ (triggers(), 1u << 1) << "a second click plays the track";
+
+    function();
+    press ("slot1");
+    EXPECT_EQ (message(), juce::String ("BD MUTED"));
+    EXPECT_FALSE (access.functionLatch());
+    function();
+    press ("slot1");
+    EXPECT_EQ (message(), juce::String ("BD ON"));
+
+    function();
+    click ("mute1", kRight); // cell 8: track 9, "CH"
+    EXPECT_EQ (message(), juce::String ("SLOT 9 : PLAY A NOTE"));
+    EXPECT_EQ (p.getMidiInput().padNoteLearn.load(), 8);
+    EXPECT_EQ (p.getLive().selectedTrack.load(), 8);
+}
+
+TEST_F (PanelPresses, ShiftClicksPrepareMutes)
+{
+    const struct
+    {
+        const char* cell;
+        const char* text;
+    } kClicks[] = {
+        { "slot1", "MUTES: 1 -- RELEASE SHIFT" }, { "mute2", "MUTES: 2 -- RELEASE SHIFT" },
+        { "slot1", "MUTES: 1 -- RELEASE SHIFT" }, { "mute2", "MUTES: NONE PREPARED" },
+    };
+    for (const auto& c : kClicks)
+    {
+        click (c.cell, kShift);
+        EXPECT_EQ (message(), juce::String (c.text)) << c.cell;
+    }
+    click ("mute2", kShift);
+    EXPECT_EQ (access.preparedMutes(), 1u << 9);
+    EXPECT_EQ (p.getLive().selectedTrack.load(), 0) << "a shift-click selects nothing";
+}
+
+TEST_F (PanelPresses, MuteWindowPadsToggleTrackMutes)
+{
+    access.muteWindow() = true;
+    press ("step3");
+    EXPECT_EQ (message(), juce::String ("HT MUTED"));
+    EXPECT_EQ (track (0).steps[2].trig, 0) << "the pad mutes instead of editing";
+    press ("step3");
+    EXPECT_EQ (message(), juce::String ("HT ON"));
+}
+
+TEST_F (PanelPresses, TapTempoAveragesTheLastTapsWithinRange)
+{
+    double now = 10000.0;
+    access.tapClock() = [&now] { return now; };
+    auto tap = [&] (double after) {
+        now += after;
+        press ("functionBtn");
+        press ("tempoBtn");
+        return message();
+    };
+    EXPECT_EQ (tap (0.0), juce::String ("TAP..."));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (tap (500.0), juce::String ("TAP 120.0")) << i;
+    EXPECT_FLOAT_EQ (tempo(), 120.0f);
+    EXPECT_FALSE (access.tempoWindow()) << "FUNCTION + TEMPO taps instead of opening the window";
+    EXPECT_EQ (tap (3500.0), juce::String ("TAP...")) << "a pause over 3 s starts a new series";
+
+    rig.set (ParamIds::seqBpm, 90.0f);
+    EXPECT_EQ (tap (5000.0), juce::String ("TAP..."));
+    EXPECT_EQ (tap (100.0), juce::String ("TAP 600.0"));
+    EXPECT_FLOAT_EQ (tempo(), 90.0f) << "out of range: the tempo stays";
+}
+
+TEST_F (PanelPresses, BarButtonCyclesBanksWhilePickingAndPagesOtherwise)
+{
+    auto& bank = p.getPatterns();
+    const struct
+    {
+        const char* key;
+        int next;
+    } kBanks[] = { { "patD", 0 }, { "patH", 4 }, { "patB", 2 } };
+    for (const auto& b : kBanks)
+    {
+        press (b.key);
+        ASSERT_TRUE (bank.padsPickPattern.load());
+        press ("barBtn");
+        EXPECT_EQ (bank.bankShown.load(), b.next) << b.key;
+        EXPECT_TRUE (bank.padsPickPattern.load());
+        press ("exitBtn");
+    }
+    EXPECT_FALSE (bank.padsPickPattern.load());
+    for (int page : { 1, 2, 3, 0 })
+    {
+        press ("barBtn");
+        EXPECT_EQ (p.getPanel().stepPage.load(), page);
+    }
+}
+
+TEST_F (PanelPresses, PatternKeysArmPickingAndPadsPickOrChain)
+{
+    press ("patB");
+    EXPECT_EQ (message(), juce::String ("BANK B - PICK 1..16"));
+    press ("step3");
+    EXPECT_EQ (p.getPatterns().currentIndex(), 18);
+    EXPECT_EQ (message(), juce::String ("PATTERN B03"));
+    click ("step4", kCommand);
+    EXPECT_EQ (message(), juce::String ("CHAIN B03 B04"));
+    press ("accentBtn"); // without FUNCTION the accent button arms bank B too: the same bank disarms
+    EXPECT_FALSE (p.getPatterns().padsPickPattern.load());
+}
+
+TEST_F (PanelPresses, StopInSongModeShowsTheRowThenTheRewoundRow)
+{
+    for (int i = 0; i < 5; ++i)
+        p.getSongEditing().insertRow (0);
+    auto& song = p.getSong();
+    song.setSongMode (true);
+    ASSERT_EQ (song.playFrom (4), juce::String ("SONG ROW 05"));
+    ASSERT_TRUE (song.playing());
+    press ("stop");
+    EXPECT_EQ (message(), juce::String ("SONG AT ROW 05"));
+    press ("stop");
+    EXPECT_EQ (message(), juce::String ("SONG AT ROW 01"));
+}
+
+TEST_F (PanelPresses, FillHoldsOnlyWhileDownAndNeverOutlivesTheEditor)
+{
+    auto& fill = p.getSequencer().fill;
+    e.pressCommand ("fillBtn", true);
+    EXPECT_TRUE (fill.load());
+    EXPECT_EQ (message(), juce::String ("FILL"));
+    e.pressCommand ("fillBtn", false);
+    EXPECT_FALSE (fill.load());
+
+    e.pressCommand ("fillBtn", true);
+    access.pianoKeysHeld() = 5;
+    rig.editor.reset(); // closed while FILL is down
+    EXPECT_FALSE (fill.load());
+}
+
+TEST_F (PanelPresses, ReleasingHeldInputsDropsFillKeysAndTheHeldPad)
+{
+    e.pressCommand ("fillBtn", true);
+    e.pressCommand ("step2", true);
+    access.pianoKeysHeld() = 3;
+    access.releaseHeldInputs();
+    EXPECT_FALSE (p.getSequencer().fill.load());
+    EXPECT_FALSE (access.fillHeld());
+    EXPECT_EQ (access.pianoKeysHeld(), 0u);
+    EXPECT_EQ (access.heldPad(), -1);
+    e.pressCommand ("step2", false);
+    EXPECT_EQ (track (0).steps[1].trig, 0) << "a dropped pad toggles nothing at a late release";
+}
+
+TEST_F (PanelPresses, FunctionRecCopiesTheTargetOfThePressState)
+{
+    p.getPatternEditing().toggleStep (0, 2, 0.8f);
+    struct Case
+    {
+        const char* name;
+        int heldPad;
+        bool picking, kitWindow, grid;
+        int trackPage;
+        ClipKind kind;
+        const char* text;
+    };
+    const Case kCases[] = {
+        { "track", -1, false, false, true, 0, ClipKind::track, "TRACK 1 COPIED" },
+        { "step 3 held", 2, false, false, true, 0, ClipKind::step, "STEP 3 COPIED" },
+        { "kit window", -1, false, true, true, 0, ClipKind::machine, nullptr },
+        { "live play, knob page", -1, false, false, false, 1, ClipKind::knobPage, nullptr },
+        { "live play, synth page", -1, false, false, false, 0, ClipKind::pattern, "PATTERN A01 COPIED" },
+        { "held pad while picking", 2, true, false, true, 0, ClipKind::pattern, "PATTERN A03 COPIED" },
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE (c.name);
+        p.getClipboard().content.kind = ClipKind::none;
+        access.heldPad() = c.heldPad;
+        p.getPatterns().padsPickPattern.store (c.picking);
+        access.kitWindow() = c.kitWindow;
+        p.getPanel().gridEdit.store (c.grid);
+        p.getPanel().trackPage.store (c.trackPage);
+        function();
+        e.pressCommand ("rec", true);
+        EXPECT_EQ (p.getClipboard().content.kind, c.kind);
+        if (c.text != nullptr)
+            EXPECT_EQ (message(), juce::String (c.text));
+        EXPECT_FALSE (access.functionLatch());
+    }
+}
+
+TEST_F (PanelPresses, AccentModeServesOnePress)
+{
+    function();
+    press ("accentBtn");
+    ASSERT_TRUE (access.accentArmed());
+    e.pressCommand ("step1", true);
+    EXPECT_EQ (message(), juce::String ("STEP 1 ACCENT"));
+    EXPECT_EQ (track (0).steps[0].trig, 1);
+    EXPECT_EQ (track (0).steps[0].accent, 1);
+    e.pressCommand ("step1", false);
+    EXPECT_EQ (track (0).steps[0].trig, 1) << "the release toggles nothing";
+    EXPECT_FALSE (access.accentArmed());
+    press ("step1");
+    EXPECT_EQ (track (0).steps[0].trig, 0) << "the next press is a plain toggle";
+}
+
+TEST_F (PanelPresses, SlideModeStaysArmed)
+{
+    function();
+    press ("slideBtn");
+    press ("step2");
+    EXPECT_EQ (message(), juce::String ("STEP 2 SLIDE"));
+    press ("step2");
+    EXPECT_EQ (message(), juce::String ("STEP 2 JUMP"));
+    EXPECT_EQ (track (0).steps[1].trig, 1);
+    EXPECT_TRUE (access.slideArmed());
+}
+
+TEST_F (PanelPresses, LivePlayPadsSoundOrSelectWithFunction)
+{
+    press ("rec"); // stopped: GRID EDIT -> LIVE PLAY
+    EXPECT_EQ (message(), juce::String ("LIVE PLAY"));
+    triggers();
+    press ("step4");
+    EXPECT_EQ (triggers(), 1u << 3);
+    function();
+    press ("step9");
+    EXPECT_EQ (message(), juce::String ("TRACK CH"));
+    EXPECT_EQ (p.getLive().selectedTrack.load(), 8);
+}
+
+TEST_F (PanelPresses, ArrowsChangeLengthTrackAndMicroTiming)
+{
+    const struct
+    {
+        int length;
+        const char* arrow;
+        int expected;
+    } kLengths[] = { { 64, "upBtn", 64 }, { 16, "upBtn", 17 }, { 2, "downBtn", 1 }, { 1, "downBtn", 1 }, { 5, "downBtn", 4 } };
+    for (const auto& c : kLengths)
+    {
+        track (0).length = c.length;
+        press (c.arrow);
+        EXPECT_EQ (track (0).length, c.expected) << c.length << " " << c.arrow;
+    }
+    press ("leftBtn");
+    EXPECT_EQ (p.getLive().selectedTrack.load(), 15) << "the previous track, wrapping";
+    press ("rightBtn");
+    EXPECT_EQ (p.getLive().selectedTrack.load(), 0);
+
+    click ("step1", kCommand); // a selection keeps its held pad across releases
+    press ("rightBtn");
+    EXPECT_EQ (track (0).steps[0].micro, 1);
+    function();
+    press ("leftBtn");
+    EXPECT_EQ (track (0).steps[0].micro, -5);
+    EXPECT_EQ (message(), juce::String ("S1 MICRO -5/24"));
+}
+
+TEST_F (PanelPresses, EnterPlaysTheSelectedTrackWithoutAWindow)
+{
+    p.getLive().selectedTrack.store (6);
+    triggers();
+    press ("enterBtn");
+    EXPECT_EQ (triggers(), 1u << 6);
+    access.tempoWindow() = true;
+    press ("enterBtn");
+    EXPECT_EQ (triggers(), 0u) << "the tempo window takes ENTER";
+}
+
+TEST_F (PanelPresses, RandomButtonsByClearMode)
+{
+    p.getPanel().clearMode.store (true);
+    track (0).steps[0].trig = 1;
+    press ("rndStepBtn");
+    EXPECT_EQ (message(), juce::String ("CLEAR STEP"));
+    EXPECT_EQ (track (0).steps[0].trig, 0);
+    function();
+    press ("rndStepBtn");
+    EXPECT_EQ (message(), juce::String ("CLEAR STEP, ALL TRACKS"));
+    p.getPanel().clearMode.store (false);
+    press ("rndSoundBtn");
+    EXPECT_EQ (message(), juce::String ("RANDOM SOUND"));
+}
+
+TEST_F (PanelPresses, KnobPageLedsChooseAndAlternatePages)
+{
+    const struct
+    {
+        const char* led;
+        int page;
+        const char* text;
+    } kLeds[] = { { "pageLed2", 1, "PAGE TFX" }, { "pageLed2", 2, "PAGE FX2" }, { "pageLed2", 1, "PAGE TFX" },
+                  { "pageLed3", 3, "PAGE ROUT" }, { "pageLed1", 0, "PAGE SYNT" } };
+    for (const auto& c : kLeds)
+    {
+        press (c.led);
+        EXPECT_EQ (p.getPanel().trackPage.load(), c.page) << c.led;
+        EXPECT_EQ (message(), juce::String (c.text));
+        EXPECT_EQ (e.messageTicksLeft(), 30);
+    }
+    press ("pageBtn");
+    EXPECT_EQ (p.getPanel().trackPage.load(), 1) << "PAGE cycles the knob pages";
+}
+
+TEST_F (PanelPresses, ControlsWithoutARectangleAreNeverPressed)
+{
+    const bool lfo = p.getLive().lfoOn.load();
+    EditorTestAccess::showMessage (e, "BEFORE", 45);
+    for (const char* id : { "altBtn", "lfoBtn", "bankBtn", "wheel", "noSuchControl" })
+        press (id);
+    EXPECT_FALSE (p.getMidiInput().padBaseMode.load());
+    EXPECT_EQ (p.getLive().lfoOn.load(), lfo);
+    EXPECT_EQ (message(), juce::String ("BEFORE"));
+    press ("bar:save");
+    EXPECT_EQ (e.getTopBar().lastCommand, juce::String ("save"));
+}
+
+TEST_F (PanelPresses, ButtonBranchesWithAndWithoutFunction)
+{
+    p.getLive().selectedTrack.store (2);
+    const bool locks = p.getLive().locksOn.load(), fx = p.getLive().fxOn.load();
+    struct Case
+    {
+        bool function;
+        const char* id;
+        const char* text;
+    };
+    const Case kCases[] = {
+        { false, "familyBtn", locks ? "LOCKS OFF: STEP LOCKS IGNORED" : "LOCKS ON: STEP LOCKS ACTIVE" },
+        { true, "familyBtn", "NO SAVED KIT TO RELOAD" },
+        { true, "pageBtn", "LFO EDIT: TRACK 3" },
+        { true, "pageBtn", "LFO EDIT CLOSED" },
+        { false, "soloBtn", "SOLO TRACK 3" },
+        { false, "soloBtn", "SOLO OFF TRACK 3" },
+        { true, "soloBtn", "SOLO OFF" },
+        { false, "keyBtn", "KEY MODE: PLAY TRACK 3 (C = ROOT)" },
+        { false, "keyBtn", "KEY MODE OFF" },
+        { true, "muteBtn", "MUTE: STEPS AND TRACKS MUTE -- EXIT CLOSES" },
+        { true, "muteBtn", "MUTE CLOSED" },
+        { false, "muteBtn", "BANK A - PICK 1..16" },
+        { false, "slideBtn", "BANK D - PICK 1..16" },
+        { true, "reloadBtn", "RELOAD: PLAY A NOTE OR PRESS A KEY" },
+        { false, "globalBtn", "SONG MODE -- FUNCTION+KIT: EDIT SONG" },
+        { false, "globalBtn", "PATTERN MODE" },
+        { true, "globalBtn", fx ? "MASTER FX INACTIVE" : "MASTER FX ACTIVE" },
+        { true, "songBtn", "SONG MODE -- EDIT SONG" },
+        { false, "patC", "BANK C - PICK 1..16" },
+    };
+    for (const auto& c : kCases)
+    {
+        access.functionLatch() = c.function;
+        press (c.id);
+        EXPECT_EQ (message(), juce::String (c.text)) << c.id;
+        EXPECT_FALSE (access.functionLatch()) << c.id << ": FUNCTION is used up";
+    }
+    EXPECT_EQ (p.getMidiInput().learnFlags.load(), 3);
+    EXPECT_TRUE (p.getSong().songMode());
+    EXPECT_TRUE (access.songWindow());
+    EXPECT_EQ (p.getLive().soloMask.load(), 0u);
+}
+
+TEST_F (PanelPresses, WindowButtonsOpenAndCloseTheirWindows)
+{
+    press ("tempoBtn");
+    EXPECT_TRUE (access.tempoWindow());
+    press ("songBtn");
+    EXPECT_TRUE (access.kitWindow());
+    press ("sampleBtn");
+    EXPECT_FALSE (access.tempoWindow());
+    EXPECT_FALSE (access.kitWindow());
+    function();
+    press ("barBtn");
+    EXPECT_TRUE (access.scaleWindow()) << "FUNCTION + BAR opens the scale window";
+    press ("exitBtn");
+    EXPECT_FALSE (access.scaleWindow());
+}
+
+TEST_F (PanelPresses, StepPageLedsShowOrAddPages)
+{
+    press ("barLed2");
+    EXPECT_EQ (p.getPanel().stepPage.load(), 1);
+    EXPECT_EQ (track (0).length, 32) << "the page is added first";
+    press ("barLed1");
+    EXPECT_EQ (message(), juce::String ("PAGE 1/2"));
+    EXPECT_EQ (p.getPanel().stepPage.load(), 0);
+}
+
+TEST_F (PanelPresses, InLearnModeAClickLearnsWhileACommandStillActs)
+{
+    p.getMidiLearn().setLearnMode (true);
+    click ("keyBtn", kLeft);
+    EXPECT_FALSE (p.getMidiInput().keyMode.load()) << "a learn click never acts on the control";
+    press ("keyBtn");
+    EXPECT_TRUE (p.getMidiInput().keyMode.load()) << "a learned key or command presses as ever";
+}
+
+TEST_F (PanelPresses, TheTempoWindowTakesPressesOnTheDisplay)
+{
+    e.lcdKnobZones[0] = ui::p2::find ("display")->bounds().toFloat().reduced (100.0f);
+    e.mouseDown (event ("display", kLeft));
+    EXPECT_TRUE (e.knobDragged (0)) << "the LCD knob zone takes the press";
+    e.mouseUp (event ("display", kLeft));
+    access.tempoWindow() = true;
+    e.mouseDown (event ("display", kLeft));
+    EXPECT_FALSE (e.knobDragged (0)) << "the tempo window's drag takes it first";
+    e.mouseUp (event ("display", kLeft));
+}
