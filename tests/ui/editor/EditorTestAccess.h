@@ -55,10 +55,6 @@ struct EditorTestAccess
     // end of keys
 
     // LCD windows.
-    bool& tempoWindow() { return e.tempoWindow; }
-    bool& muteWindow() { return e.muteWindow; }
-    bool& functionLatch() { return e.functionLatch; }
-    std::uint16_t& preparedMutes() { return e.preparedMutes; }
     int lastFxPage() const { return e.lastFxPage; }
     void tempoWindowKey (const juce::String& key) { e.tempoWindowKey (key); }
     void fxWindowKey (const juce::String& key) { e.fxWindowKey (key); }
