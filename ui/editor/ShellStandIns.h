@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 // Stand-ins for the top bar and the project window until they are built:
 // the same place in the editor, the same hooks, and a plain look.
@@ -32,6 +33,17 @@ public:
     void refresh() { repaint(); }
     // Reloads the current preset.
     void doReload() {}
+    // The bar's part of a key press (learning, learned keys, browsing); true when it used the key.
+    bool handleShortcut (const juce::KeyPress&) { return false; }
+    // Ends the command of a learned key that is no longer down.
+    void releaseKeys() {}
+    // A command of the bar, addressed from outside as "bar:" and its id.
+    struct Command
+    {
+        juce::String id, label;
+    };
+    // The commands whose buttons show now, in bar order.
+    std::vector<Command> visibleCommands() const { return {}; }
 
     juce::String lastCommand;
     bool lastDown = false;
@@ -58,6 +70,10 @@ public:
 
     void open() { setVisible (true); }
     void close() { setVisible (false); }
+    // Up (-1) and Down (+1) while the window shows.
+    void arrowKey (int) {}
+    // Left (-1) and Right (+1): the page's source; true when it changed.
+    bool changeSource (int) { return false; }
 
     void paint (juce::Graphics& g) override
     {

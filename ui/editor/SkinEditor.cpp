@@ -55,7 +55,7 @@ SkinEditor::~SkinEditor()
 void SkinEditor::installHooks()
 {
     topBar.onCommand = [this] (const juce::String& id, bool down) { pressCommand (id, down); };
-    projectWindow.listCommands = [] { return juce::Array<ProjectWindowStandIn::Command>(); };
+    projectWindow.listCommands = [this] { return commandList(); };
     topBar.onProject = [this] {
         if (projectWindow.isVisible())
             projectWindow.close();
@@ -157,14 +157,6 @@ juce::Image SkinEditor::panelScaled (float f)
     const auto& source = dark ? darkPanel : lightPanel;
     panelCache = source.isValid() ? source.rescaled (w, h, juce::Graphics::highResamplingQuality) : juce::Image();
     return panelCache;
-}
-
-void SkinEditor::midiCommand (const juce::String& command, tarvo::MidiGesture gesture, int value)
-{
-    if (midiContinuous (command, gesture, value))
-        return;
-    if (gesture != tarvo::MidiGesture::continuous)
-        pressCommand (command, gesture == tarvo::MidiGesture::press);
 }
 
 void SkinEditor::showMessage (const juce::String& text, int ticks)

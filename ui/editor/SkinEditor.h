@@ -287,6 +287,35 @@ private:
     // end of context clicks
 
     // Keys and MIDI commands (KeyRoad.cpp) --------------------------------------
+public:
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyStateChanged (bool isKeyDown) override;
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
+    void focusLost (FocusChangeType cause) override;
+    // Toggles the MIDI learn mode and says so.
+    void toggleMidiLearnMode();
+    // The commands offered for key learning, built afresh.
+    juce::Array<ProjectWindowStandIn::Command> commandList() const;
+
+private:
+    bool textBeingEdited() const;
+    bool shortcutOwnsKey (const juce::KeyPress& key) const;
+    bool projectWindowKey (const juce::KeyPress& key);
+    bool learnKey (const juce::KeyPress& key);
+    bool reloadKeyPressed (const juce::KeyPress& key);
+    bool songWindowShortcut (const juce::KeyPress& key);
+    bool editingKey (const juce::KeyPress& key);
+    bool escapeKey();
+    bool spaceKey();
+    juce::Point<float> pointerOnPanel() const { return toPanel (pointerPosition()); }
+    // The computer-keyboard piano: reads its keys; true when a note or the octave changed.
+    bool servePianoKeys();
+    bool stepOctave();
+    std::uint32_t padKeysNewlyDown (std::uint32_t& seen);
+    bool muteByPadKeys();
+    bool selectByPadKeys();
+    void showTrackMute (int track);
+    void holdMidiCommand (const juce::String& command, bool down);
     // end of keys
 
     // LCD windows: tempo, master effects, mutes, scale (LcdWindows.cpp) -------
@@ -432,6 +461,14 @@ private:
     // end of context members
 
     // Members of the key road.
+    int pianoOctave = 0;                   // -2..2
+    bool octaveDownSeen = false, octaveUpSeen = false;
+    std::uint32_t padKeysSeen = 0, muteKeysSeen = 0; // bit per track
+    juce::StringArray heldMidiCommands;    // pressed by a learned MIDI press, not yet released
+    // Whether a key code is down now and where the pointer is in component
+    // pixels: the framework's by default, replaced by headless tests.
+    std::function<bool (int keyCode)> keyDown = [] (int code) { return juce::KeyPress::isKeyCurrentlyDown (code); };
+    std::function<juce::Point<float>()> pointerPosition = [this] { return getMouseXYRelative().toFloat(); };
     // end of key members
 
     // Members of the LCD windows.

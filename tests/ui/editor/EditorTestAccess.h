@@ -52,6 +52,20 @@ struct EditorTestAccess
     // end of context clicks
 
     // Keys.
+    // Replaces the key reads with a set of held key codes and a fixed pointer.
+    static void fakeKeys (SkinEditor& e, const juce::Array<int>& held, juce::Point<float> pointer = {})
+    {
+        e.keyDown = [&held] (int code) { return held.contains (code); };
+        e.pointerPosition = [pointer] { return pointer; };
+    }
+    static bool functionOn (const SkinEditor& e) { return e.functionLatch; }
+    static bool commandHeld (const SkinEditor& e) { return e.commandHeld; }
+    static std::uint16_t preparedMutes (const SkinEditor& e) { return e.preparedMutes; }
+    static void prepareMutes (SkinEditor& e, std::uint16_t mask) { e.preparedMutes = mask; }
+    static int lastPianoNote (const SkinEditor& e) { return e.lastPianoNote; }
+    static std::uint32_t pianoKeysHeld (const SkinEditor& e) { return e.pianoKeysHeld; }
+    static void armAccent (SkinEditor& e) { e.accentArmed = e.swingArmed = e.slideArmed = true; }
+    static bool anyStepModeArmed (const SkinEditor& e) { return e.accentArmed || e.swingArmed || e.slideArmed; }
     // end of keys
 
     // LCD windows.

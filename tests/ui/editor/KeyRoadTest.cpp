@@ -1,0 +1,309 @@
+// The key road: the computer-keyboard piano, pad keys, modifiers, Escape,
+// the learn and reload keys, Backspace and the song window's row keys. Key
+// reads are faked: the editor asks a set of held key codes.
+#include "EditorTestAccess.h"
+#include "ui/editor/SkinEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using tarvo::test::EditorRig;
+using tarvo::ui::panel::EditorTestAccess;
+using tarvo::ui::panel::SkinEditor;
+
+namespace
+{
+// An editor whose key reads come from `held`; press and release change it and
+// report the change as the framework would.
+struct KeyRig : EditorRig
+{
+    juce::Array<int> held;
+
+    KeyRig() { EditorTestAccess::fakeKeys (*editor, held); }
+
+    bool press (int code)
+    {
+        held.addIfNotAlreadyThere (code);
+        return editor->keyStateChanged (true);
+    }
+    bool release (int code)
+    {
+        held.removeFirstMatchingValue (code);
+        return editor->keyStateChanged (false);
+    }
+    void tap (int code)
+    {
+        press (code);
+        release (code);
+    }
+    // The notes the piano queued, as (note, velocity 0..127), oldest first.
+    std::vector<std::pair<int, int>> notes()
+    {
+        std::vector<std::pair<int, int>> out;
+        processor.getLive().drainKeyboardNotes (
+            [&out] (int note, float velocity) { out.emplace_back (note, juce::roundToInt (velocity * 127.0f)); });
+        return out;
+    }
+    bool key (int code, juce::ModifierKeys m = {}, juce::juce_wchar c = 0)
+    {
+        return editor->keyPressed (juce::KeyPress (code, m, c));
+    }
+};
+
+const auto kCommand = juce::ModifierKeys (juce::ModifierKeys::commandModifier);
+const auto kShift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+} // namespace
+
+TEST (KeyRoad, PianoPlaysFromMiddleCAndTheOctaveKeysMoveIt)
+{
+    KeyRig rig;
+    rig.processor.getMidiInput().keyMode.store (true);
+    auto& e = *rig.editor;
+
+    EXPECT_TRUE (rig.press ('Q'));
+    EXPECT_EQ (EditorTestAccess::lastPianoNote (e), 60);
+    EXPECT_EQ (EditorTestAccess::pianoKeysHeld (e), 1u);
+    EXPECT_FALSE (rig.release ('Q'));
+    EXPECT_EQ (EditorTestAccess::lastPianoNote (e), -1) << "no piano key held";
+    EXPECT_TRUE (rig.press ('W'));
+    EXPECT_EQ (e.messageText(), "KEY MODE: OCTAVE -1");
+    rig.release ('W');
+    rig.tap ('Q');
+    EXPECT_EQ (rig.notes(), (std::vector<std::pair<int, int>> { { 60, 100 }, { 48, 100 } }));
+
+    rig.press ('K'); // semitone 12
+    rig.press ('Z'); // semitone 1, while K stays held
+    EXPECT_EQ (EditorTestAccess::lastPianoNote (e), 49);
+    EXPECT_EQ (EditorTestAccess::pianoKeysHeld (e), (1u << 7) | (1u << 10));
+    EXPECT_EQ (rig.notes(), (std::vector<std::pair<int, int>> { { 60, 100 }, { 49, 100 } }));
+}
+
+TEST (KeyRoad, OctaveKeysStayWithinTwoOctaves)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<int>> presses; // keys pressed together, then released
+        const char* message;
+        int noteOfQ;
+    };
+    const Case cases[] = {
+        { "six X", { { 'X' }, { 'X' }, { 'X' }, { 'X' }, { 'X' }, { 'X' } }, "KEY MODE: OCTAVE +2", 84 },
+        { "three W", { { 'W' }, { 'W' }, { 'W' } }, "KEY MODE: OCTAVE -2", 36 },
+        { "X then W", { { 'X' }, { 'W' } }, "KEY MODE: OCTAVE +0", 60 },
+        { "W and X together: X wins", { { 'W', 'X' } }, "KEY MODE: OCTAVE +1", 72 },
+    };
+    for (const auto& c : cases)
+    {
+        KeyRig rig;
+        rig.processor.getMidiInput().keyMode.store (true);
+        for (const auto& keys : c.presses)
+        {
+            for (int k : keys)
+                rig.held.add (k);
+            rig.editor->keyStateChanged (true);
+            rig.held.clear();
+            rig.editor->keyStateChanged (false);
+        }
+        EXPECT_EQ (rig.editor->messageText(), c.message) << c.name;
+        rig.press ('Q');
+        EXPECT_EQ (EditorTestAccess::lastPianoNote (*rig.editor), c.noteOfQ) << c.name;
+    }
+}
+
+TEST (KeyRoad, AFullNoteRingDropsTheNote)
+{
+    KeyRig rig;
+    rig.processor.getMidiInput().keyMode.store (true);
+    for (int i = 0; i < 40; ++i)
+        rig.tap ('S');
+    const auto notes = rig.notes();
+    EXPECT_EQ (notes.size(), (size_t) tarvo::LiveRequests::kNoteRing);
+    rig.tap ('S');
+    EXPECT_EQ (rig.notes().size(), 1u) << "room again once the audio side read the ring";
+}
+
+TEST (KeyRoad, PadKeysSelectTheFirstTrackAndSoundTheSelectedOne)
+{
+    KeyRig rig;
+    auto& live = rig.processor.getLive();
+    live.selectedTrack.store (0);
+    live.takeTriggers (tarvo::LiveRequests::Source::editor);
+
+    rig.held.addArray ({ 'D', 'G' }); // tracks 3 and 5, down together
+    EXPECT_TRUE (rig.editor->keyStateChanged (true));
+    EXPECT_EQ (live.selectedTrack.load(), 2);
+    EXPECT_EQ (live.takeTriggers (tarvo::LiveRequests::Source::editor), 0u) << "a newly selected track does not sound";
+    EXPECT_FALSE (rig.release ('D')) << "G was seen with D: it selects nothing";
+    EXPECT_EQ (live.selectedTrack.load(), 2);
+    rig.release ('G');
+
+    EXPECT_TRUE (rig.press ('D'));
+    EXPECT_EQ (live.takeTriggers (tarvo::LiveRequests::Source::editor), 1u << 2) << "the selected track's key sounds it";
+    EXPECT_FALSE (rig.press ('W')) << "not a pad key";
+}
+
+TEST (KeyRoad, PadKeysToggleMutesInTheMuteWindow)
+{
+    KeyRig rig;
+    EditorTestAccess::setMuteWindow (*rig.editor, true);
+    const auto* mute = rig.processor.getParameterTree().getRawParameterValue (tarvo::ParamIds::mute (1));
+
+    EXPECT_TRUE (rig.press ('S'));
+    EXPECT_GT (mute->load(), 0.5f);
+    EXPECT_EQ (rig.editor->messageText(), "SD MUTED");
+    EXPECT_FALSE (rig.press ('W'));
+    rig.release ('S');
+    EXPECT_TRUE (rig.press ('S'));
+    EXPECT_LT (mute->load(), 0.5f);
+    EXPECT_EQ (rig.editor->messageText(), "SD ON");
+    EXPECT_EQ (rig.processor.getLive().selectedTrack.load(), 0) << "the mute window selects no track";
+}
+
+TEST (KeyRoad, ShiftHoldsFunctionAndItsReleaseAppliesPreparedMutes)
+{
+    KeyRig rig;
+    auto& e = *rig.editor;
+    e.modifierKeysChanged (kShift);
+    EXPECT_TRUE (EditorTestAccess::functionOn (e));
+    EditorTestAccess::prepareMutes (e, 0x0005);
+    e.modifierKeysChanged (kShift); // no change of shift: nothing
+    EXPECT_EQ (EditorTestAccess::preparedMutes (e), 0x0005);
+    e.modifierKeysChanged ({});
+    EXPECT_FALSE (EditorTestAccess::functionOn (e));
+    EXPECT_EQ (EditorTestAccess::preparedMutes (e), 0) << "applied at the release";
+
+    e.modifierKeysChanged (kCommand);
+    EXPECT_TRUE (EditorTestAccess::commandHeld (e));
+    EXPECT_FALSE (EditorTestAccess::functionOn (e)) << "command is not shift";
+    e.modifierKeysChanged ({});
+    EXPECT_FALSE (EditorTestAccess::commandHeld (e));
+}
+
+TEST (KeyRoad, FocusLossDropsModifiersAndLatches)
+{
+    KeyRig rig;
+    auto& e = *rig.editor;
+    e.modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::commandModifier));
+    EditorTestAccess::armAccent (e);
+    e.focusLost (juce::Component::focusChangedByMouseClick);
+    EXPECT_FALSE (EditorTestAccess::functionOn (e));
+    EXPECT_FALSE (EditorTestAccess::commandHeld (e));
+    EXPECT_FALSE (EditorTestAccess::anyStepModeArmed (e));
+    e.modifierKeysChanged (kShift);
+    EXPECT_TRUE (EditorTestAccess::functionOn (e)) << "shift is seen again as a change";
+}
+
+TEST (KeyRoad, EscapeLeavesLearnModeThenClosesOrDrops)
+{
+    KeyRig rig;
+    auto& e = *rig.editor;
+    auto& learn = rig.processor.getMidiLearn();
+    EditorTestAccess access { e };
+
+    EXPECT_TRUE (rig.key ('l', kCommand, 'l'));
+    EXPECT_TRUE (learn.learnMode());
+    EXPECT_EQ (e.messageText(), "MIDI LEARN");
+    access.selectionActive() = true;
+    access.selectedSteps() = 0x0003;
+    access.heldPad() = 1;
+
+    EXPECT_TRUE (rig.key (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (learn.learnMode());
+    EXPECT_EQ (e.messageText(), "LEARN OFF");
+    EXPECT_TRUE (access.selectionActive()) << "the first Escape only left learn mode";
+
+    EXPECT_TRUE (rig.key (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (access.selectionActive());
+    EXPECT_EQ (access.selectedSteps(), 0);
+    EXPECT_EQ (access.heldPad(), -1);
+    EXPECT_EQ (e.messageText(), "STEP RELEASED");
+    EXPECT_EQ (e.messageTicksLeft(), 40);
+    EXPECT_FALSE (rig.key (juce::KeyPress::escapeKey)) << "nothing left to drop";
+
+    e.getProjectWindow().open();
+    EXPECT_TRUE (rig.key (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (e.getProjectWindow().isVisible());
+}
+
+TEST (KeyRoad, ReloadKeyIsLearnedThenReloads)
+{
+    KeyRig rig;
+    auto& input = rig.processor.getMidiInput();
+    input.learnFlags.store (2);
+    EXPECT_TRUE (rig.key ('R', {}, 'r'));
+    EXPECT_EQ (rig.processor.getMidiLearn().reloadKey.load(), 'R');
+    EXPECT_EQ (input.learnFlags.load(), 0);
+    EXPECT_EQ (rig.editor->messageText(), "RELOAD = KEY R");
+    EXPECT_TRUE (rig.key ('R', {}, 'r')) << "the reload key is taken";
+    EXPECT_FALSE (rig.key ('R', kCommand, 'r')) << "not with the command key";
+}
+
+TEST (KeyRoad, BackspaceGoesBackToStepsOrClearsLocksWithShift)
+{
+    KeyRig rig;
+    EditorTestAccess access { *rig.editor };
+    access.kitWindow() = true;
+    EditorTestAccess::setFunction (*rig.editor, true);
+    EXPECT_TRUE (rig.key (juce::KeyPress::backspaceKey));
+    EXPECT_FALSE (EditorTestAccess::functionOn (*rig.editor)) << "FUNCTION + Backspace clears locks";
+    EXPECT_TRUE (access.kitWindow());
+    EXPECT_TRUE (rig.key (juce::KeyPress::deleteKey, kShift));
+    EXPECT_TRUE (access.kitWindow());
+
+    EXPECT_TRUE (rig.key (juce::KeyPress::backspaceKey));
+    EXPECT_FALSE (access.kitWindow()) << "back to the steps";
+    access.kitWindow() = true;
+    rig.editor->getProjectWindow().open();
+    EXPECT_FALSE (rig.key (juce::KeyPress::backspaceKey));
+    EXPECT_TRUE (access.kitWindow()) << "not behind the project window";
+}
+
+TEST (KeyRoad, CommandKeysOfTheSongWindowInsertAndRemoveRows)
+{
+    KeyRig rig;
+    EditorTestAccess access { *rig.editor };
+    access.songWindow() = true;
+    const auto& song = rig.processor.getSong().song();
+    const int rows = song.count;
+
+    EXPECT_TRUE (rig.key (juce::KeyPress::returnKey, kCommand));
+    EXPECT_EQ (song.count, rows + 1);
+    EXPECT_EQ (access.songRow(), 1) << "the cursor goes below the new row";
+    EXPECT_TRUE (rig.key (juce::KeyPress::returnKey, juce::ModifierKeys (kCommand.getRawFlags() | kShift.getRawFlags())));
+    EXPECT_EQ (song.count, rows + 2);
+    EXPECT_EQ (access.songRow(), 1) << "with shift it stays";
+    EXPECT_TRUE (rig.key (juce::KeyPress::backspaceKey, kCommand));
+    EXPECT_EQ (song.count, rows + 1);
+    EXPECT_FALSE (rig.editor->messageText().isEmpty());
+
+    access.songWindow() = false;
+    EXPECT_FALSE (rig.key (juce::KeyPress::returnKey, kCommand)) << "without the window the row keys do nothing";
+    EXPECT_EQ (song.count, rows + 1);
+}
+
+TEST (KeyRoad, SpaceIsTheTransportOnlyInTheStandaloneApplication)
+{
+    {
+        KeyRig rig;
+        EXPECT_FALSE (rig.key (juce::KeyPress::spaceKey));
+        EXPECT_FALSE (rig.processor.getSequencer().runRequest.load());
+    }
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    KeyRig rig;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    auto& run = rig.processor.getSequencer().runRequest;
+    EXPECT_TRUE (rig.key (juce::KeyPress::spaceKey));
+    EXPECT_TRUE (run.load());
+    EXPECT_TRUE (rig.key (juce::KeyPress::spaceKey));
+    EXPECT_FALSE (run.load());
+}
+
+TEST (KeyRoad, PointerShortcutsAreTakenWithTheCommandKey)
+{
+    KeyRig rig;
+    for (const char c : { 'c', 'v', 'x' })
+        EXPECT_TRUE (rig.key (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) c), kCommand, c)) << c;
+    EXPECT_FALSE (rig.key ('B', kCommand, 'b'));
+}
