@@ -22,7 +22,7 @@ bool isDeleteKey (const juce::KeyPress& key)
 }
 
 // The panel button of an arrow key, null for another key.
-const char* arrowButton (const juce::KeyPress& key)
+const char* arrowKeyButton (const juce::KeyPress& key)
 {
     const std::pair<int, const char*> arrows[] = { { juce::KeyPress::leftKey, "leftBtn" },
                                                    { juce::KeyPress::rightKey, "rightBtn" },
@@ -178,7 +178,7 @@ bool SkinEditor::editingKey (const juce::KeyPress& key)
         repaintPanel();
         return true;
     }
-    const auto* arrow = arrowButton (key);
+    const auto* arrow = arrowKeyButton (key);
     return arrow != nullptr && pressArrow (arrow);
 }
 
