@@ -213,7 +213,7 @@ void SkinEditor::applyMenuChoice (int result, ClipKind kind, int index, const Pr
     }
     else if (result >= kMachineBase && result < kMachineBase + MachineRegistry::count())
     {
-        if (kind != ClipKind::track)
+        if (! trackScope)
             return;
         processor.getMachines().select (index, result - kMachineBase);
         text = "TRACK " + trackText (index) + ": " + MachineRegistry::get (result - kMachineBase).code;
