@@ -6,15 +6,15 @@
 
 namespace tarvo::ui
 {
-// The MIDI-learn section of a control's context menu (items 700..702) and the
-// carrying out of its items. No state: bindings and the learn mode live in
+// The MIDI-learn section of a control's context menu (items 800..802, apart
+// from every other menu's ids) and the carrying out of its items. No state: bindings and the learn mode live in
 // MidiLearn. Message thread.
 class MidiMenu
 {
 public:
-    static constexpr int kLearn = 700;
-    static constexpr int kForget = 701;
-    static constexpr int kLearnMode = 702;
+    static constexpr int kLearn = 800;
+    static constexpr int kForget = 801;
+    static constexpr int kLearnMode = 802;
 
     // Appends the section for a command id (a panel control's id or "bar:" + a bar button's id).
     static void add (juce::PopupMenu& menu, const MidiLearn& learn, const juce::String& id);

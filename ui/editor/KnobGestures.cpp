@@ -31,8 +31,6 @@ int stepPad (const p2::Control* c)
 // panel knob starts a drag, an all-tracks gesture when asked.
 void SkinEditor::pressKnob (const juce::MouseEvent& e)
 {
-    if (e.mods.isPopupMenu())
-        return; // a context click opens the knob's menu instead
     const auto p = toPanel (e.position);
     const int zone = kitWindow || tempoWindow || fxPage || lfoPage ? -1 : lcdKnobAt (p);
     const auto* control = zone < 0 ? p2::hit (p) : nullptr;
@@ -40,6 +38,13 @@ void SkinEditor::pressKnob (const juce::MouseEvent& e)
     const int knob = zone >= 0 ? zone : dataKnob (id);
     if (knob < 0 && id != "level" && id != "master")
         return;
+    if (e.mods.isPopupMenu() && knob >= 0)
+    {
+        functionLatch = false;
+        return openKnobMenu (knob);
+    }
+    if (e.mods.isPopupMenu() && ! functionLatch)
+        return; // level and master: their MIDI menu, from the context step
 
     commandHeld = e.mods.isCommandDown();
     if (knob == 7 && functionLatch && processor.getKnobs().showsRetrigAlone())

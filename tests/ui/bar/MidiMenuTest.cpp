@@ -24,29 +24,29 @@ TEST (MidiMenu, SectionForAnUnboundAndABoundCommand)
     auto owner = std::make_unique<TarvoAudioProcessor>();
     auto& learn = owner->getMidiLearn();
     EXPECT_EQ (sectionOf (learn, "play"), "# MIDI\n"
-                                          "700 Learn MIDI\n"
-                                          "701 Forget MIDI (off)\n"
-                                          "702 MIDI learn mode (map one control after another)");
+                                          "800 Learn MIDI\n"
+                                          "801 Forget MIDI (off)\n"
+                                          "802 MIDI learn mode (map one control after another)");
 
-    EXPECT_EQ (MidiMenu::apply (learn, 700, "play", "PLAY"), "LEARN PLAY: PLAY A NOTE OR MOVE A CC");
+    EXPECT_EQ (MidiMenu::apply (learn, 800, "play", "PLAY"), "LEARN PLAY: PLAY A NOTE OR MOVE A CC");
     EXPECT_EQ (learn.armedCommand(), "play");
     owner->getMidiInput().learnedEvent.store (0 * 256 + 40);
     learn.serviceLearned();
-    EXPECT_TRUE (sectionOf (learn, "play").contains ("\n701 Forget MIDI (NOTE 40)\n"));
+    EXPECT_TRUE (sectionOf (learn, "play").contains ("\n801 Forget MIDI (NOTE 40)\n"));
 
-    EXPECT_EQ (MidiMenu::apply (learn, 701, "play", "PLAY"), "PLAY: MIDI FORGOTTEN");
+    EXPECT_EQ (MidiMenu::apply (learn, 801, "play", "PLAY"), "PLAY: MIDI FORGOTTEN");
     EXPECT_TRUE (learn.linkText ("play").isEmpty());
-    EXPECT_TRUE (sectionOf (learn, "play").contains ("\n701 Forget MIDI (off)\n"));
+    EXPECT_TRUE (sectionOf (learn, "play").contains ("\n801 Forget MIDI (off)\n"));
 }
 
 TEST (MidiMenu, LearnModeTogglesAndOtherResultsDoNothing)
 {
     auto owner = std::make_unique<TarvoAudioProcessor>();
     auto& learn = owner->getMidiLearn();
-    EXPECT_EQ (MidiMenu::apply (learn, 702, "play", "PLAY"), "MIDI LEARN MODE: CLICK A CONTROL, THEN PLAY IT (ESC LEAVES)");
+    EXPECT_EQ (MidiMenu::apply (learn, 802, "play", "PLAY"), "MIDI LEARN MODE: CLICK A CONTROL, THEN PLAY IT (ESC LEAVES)");
     EXPECT_TRUE (learn.learnMode());
-    EXPECT_TRUE (sectionOf (learn, "play").endsWith ("702 MIDI learn mode (map one control after another) *"));
-    EXPECT_EQ (MidiMenu::apply (learn, 702, "play", "PLAY"), "MIDI LEARN MODE OFF");
+    EXPECT_TRUE (sectionOf (learn, "play").endsWith ("802 MIDI learn mode (map one control after another) *"));
+    EXPECT_EQ (MidiMenu::apply (learn, 802, "play", "PLAY"), "MIDI LEARN MODE OFF");
     EXPECT_FALSE (learn.learnMode());
 
     for (int result : { 0, 699, 703, 500 })
