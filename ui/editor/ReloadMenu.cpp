@@ -7,7 +7,7 @@ namespace
 {
 constexpr int kMessageTicks = 45;
 
-enum Action : int { header = -1, learnNote = 0, learnKey, clearAssignment, allParts, kitOnly, patternsOnly };
+enum Action : int { header = -1, learnNote = 0, learnReloadKey, clearAssignment, allParts, kitOnly, patternsOnly };
 
 constexpr const char* kPartMessages[] = { "RELOAD: SOUNDS + PATTERNS", "RELOAD: KIT ONLY", "RELOAD: PATTERNS ONLY" };
 } // namespace
@@ -25,7 +25,7 @@ std::vector<SkinEditor::ReloadEntry> SkinEditor::reloadMenuEntries() const
     const int part = (int) processor.getPresets().reloadPart();
     return { { "RELOAD -- " + (assigned ? assignment : juce::String ("NOT ASSIGNED")), true, header },
              { "Learn MIDI note...", true, learnNote },
-             { "Learn key...", true, learnKey },
+             { "Learn key...", true, learnReloadKey },
              { "Clear assignment", assigned, clearAssignment },
              { "RELOADS", true, header },
              { "Sounds + patterns", true, allParts, part == 0 },
@@ -66,7 +66,7 @@ void SkinEditor::applyReloadMenu (int result)
     switch (action)
     {
         case learnNote:
-        case learnKey:
+        case learnReloadKey:
             input.learnArmed.exchange (-1);
             input.learnFlags.exchange (action == learnNote ? 1 : 2);
             text = action == learnNote ? "RELOAD: PLAY A NOTE" : "RELOAD: PRESS A KEY";
