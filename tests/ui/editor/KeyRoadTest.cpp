@@ -279,8 +279,8 @@ TEST (KeyRoad, CommandKeysOfTheSongWindowInsertAndRemoveRows)
     EXPECT_FALSE (rig.editor->messageText().isEmpty());
 
     access.songWindow() = false;
-    EXPECT_FALSE (rig.key (juce::KeyPress::returnKey, kCommand)) << "without the window the row keys do nothing";
-    EXPECT_EQ (song.count, rows + 1);
+    rig.key (juce::KeyPress::returnKey, kCommand); // without the window it is ENTER
+    EXPECT_EQ (song.count, rows + 1) << "without the window the row keys insert nothing";
 }
 
 TEST (KeyRoad, SpaceIsTheTransportOnlyInTheStandaloneApplication)
