@@ -38,9 +38,12 @@ const Command kCommands[] = {
       "                   write the pattern (or the song) of a state document to a WAV file as the offline export does",
       probe::runExport },
     { "shot",
-      "shot [--theme dark|light] [--width W] [--state FILE] [--press ID ...] [--ticks N] [--out FILE.png]\n"
+      "shot [--theme dark|light] [--width W] [--state FILE] [--press ID ...] [--ticks N] [--standalone]\n"
+      "     [--bar-layout panel|bare] [--out FILE.png]\n"
       "                   draw the editor offscreen (no display needed) into a PNG, W from 844 to 2532 at\n"
-      "                   the window's aspect; first restore a state, press controls by id, run N ticks",
+      "                   the window's aspect; first restore a state, press controls by id, run N ticks;\n"
+      "                   as the standalone app shows it (window controls in the bar), or with the bar's\n"
+      "                   layout without the editor's DARK hook",
       probe::runShot },
 };
 

@@ -19,6 +19,19 @@ struct Strip
     void left (BarButton& b) { left (b, b.barWidth); }
     void right (juce::Component& c, int width) { c.setBounds (rest.removeFromRight (width)); }
     void gap (int width) { rest.removeFromLeft (width); }
+    // A caption, < , a field and >, as the preset and pattern groups have them.
+    void browser (juce::Component& caption, int captionWidth, BarButton& previous, juce::Component& field,
+                  int fieldWidth, BarButton& next)
+    {
+        left (caption, captionWidth);
+        gap (3);
+        left (previous);
+        gap (3);
+        left (field, fieldWidth);
+        gap (3);
+        left (next);
+        gap (7);
+    }
     void separator()
     {
         gap (6);
@@ -47,27 +60,13 @@ void TopBar::resized()
         s.rest.removeFromRight (8);
     }
 
-    s.left (presetCaption, 64);
-    s.gap (3);
-    s.left (presetPrevButton);
-    s.gap (3);
-    s.left (presetField, 100);
-    s.gap (3);
-    s.left (presetNextButton);
-    s.gap (7);
+    s.browser (presetCaption, 64, presetPrevButton, presetField, 100, presetNextButton);
     s.left (saveButton);
     s.gap (3);
     s.left (saveAsButton);
     s.separator();
 
-    s.left (patternCaption, 73);
-    s.gap (3);
-    s.left (patPrevButton);
-    s.gap (3);
-    s.left (patternField, 48);
-    s.gap (3);
-    s.left (patNextButton);
-    s.gap (7);
+    s.browser (patternCaption, 73, patPrevButton, patternField, 48, patNextButton);
     s.left (seqButton);
     s.gap (3);
     songButton.setVisible (! panelBar);

@@ -6,27 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "PixelChecks.h"
+
 using tarvo::ui::BarButton;
 using tarvo::ui::BarLook;
 using tarvo::ui::TarvoLook;
+using tarvo::test::pixelIs;
 
 namespace
 {
-bool near (juce::Colour a, juce::Colour b, int tolerance = 4)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
-}
-
-::testing::AssertionResult pixelIs (const juce::Image& image, int x, int y, juce::Colour expected)
-{
-    const auto c = image.getPixelAt (x, y);
-    if (near (c, expected))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << c.toDisplayString (true)
-                                         << ", expected " << expected.toDisplayString (true);
-}
-
 // A 120 x 30 bar button drawn by the bar's look on the bar's ground.
 struct Drawn
 {
