@@ -7,6 +7,8 @@ namespace tarvo::ui
 {
 namespace
 {
+constexpr int kRecentFolderMs = 2000;
+
 juce::String nameOf (const juce::File& f) { return f.getFileNameWithoutExtension(); }
 
 juce::String namingText (PresetSaving::Naming outcome, const char* otherwise)
@@ -31,7 +33,9 @@ void TopBar::rebuildPresetList()
     const auto folderTime = PresetLibrary::folder().getLastModificationTime();
     if (listRead && folderTime == folderTimeSeen)
         return;
-    listRead = true;
+    // A folder time is coarse: a file written in the same tick as this listing leaves it
+    // unchanged. The list is trusted only once the folder time lies well before the listing.
+    listRead = juce::Time::getCurrentTime() - folderTime > juce::RelativeTime::milliseconds (kRecentFolderMs);
     folderTimeSeen = folderTime;
     presets = processor.getPresets().presetFiles();
 }
@@ -67,6 +71,7 @@ void TopBar::doSave()
         return;
     }
     const juce::File saved (processor.getPresetSaving().saveCurrent());
+    listRead = false;
     say (saved.existsAsFile() ? "SAVED: " + nameOf (saved) : juce::String ("SAVE FAILED"));
 }
 
@@ -91,6 +96,7 @@ bool TopBar::saveUnderName (const juce::String& name)
     auto outcome = PresetSaving::Naming::done;
     auto& saving = processor.getPresetSaving();
     const juce::File saved (name.trim().isEmpty() ? saving.saveAsNewKit() : saving.saveNamed (name, &outcome));
+    listRead = false;
     if (saved.existsAsFile())
     {
         rebuildPresetList();

@@ -267,6 +267,18 @@ TEST (TopBar, ARefreshNeverRenamesThePresetFile)
     EXPECT_EQ (b.bar.messageText(), "RENAMED: OTHER");
 }
 
+TEST (TopBar, APresetWrittenInTheTickOfTheLastListingIsListed)
+{
+    BareBar b;
+    const auto folder = tarvo::PresetLibrary::folder();
+    const auto listedAt = folder.getLastModificationTime(); // the bar listed the folder when it was built
+    const juce::File saved (b.processor.getPresetSaving().saveNamed ("Same Tick"));
+    ASSERT_TRUE (saved.existsAsFile());
+    folder.setLastModificationTime (listedAt); // as a coarse clock leaves it
+    b.bar.refresh();
+    EXPECT_TRUE (b.bar.presetFieldLabel().getText().endsWith ("  SAME TICK")) << b.bar.presetFieldLabel().getText();
+}
+
 TEST (TopBar, ReloadWithoutAPresetSaysSo)
 {
     BareBar b;
