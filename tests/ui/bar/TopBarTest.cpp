@@ -137,6 +137,30 @@ TEST (TopBar, PressRefusesHiddenAndDisabledButtonsWhileHoldSetsFill)
     EXPECT_TRUE (bar.commandButton ("seq")->getToggleState());
 }
 
+TEST (TopBar, HoldingFillWithTheMouseSetsFillUntilTheRelease)
+{
+    BareBar b;
+    auto& fill = *b.bar.commandButton ("fill");
+    auto& flag = b.processor.getSequencer().fill;
+    fill.mouseDown (event (fill, { 5.0f, 5.0f }));
+    EXPECT_TRUE (flag.load());
+    EXPECT_TRUE (tarvo::ui::BarLook::isLit (fill));
+    EXPECT_EQ (b.bar.messageText(), "FILL");
+    b.bar.say ("OTHER");
+    fill.mouseDrag (event (fill, { 6.0f, 5.0f }));
+    EXPECT_EQ (b.bar.messageText(), "OTHER") << "FILL is said once per press";
+    fill.mouseUp (event (fill, { 6.0f, 5.0f }));
+    EXPECT_FALSE (flag.load());
+    EXPECT_FALSE ((bool) fill.getProperties()["tenu"]);
+
+    // A press that a learn hook takes neither presses nor clicks the button.
+    fill.onMouse = [] (const juce::MouseEvent&) { return true; };
+    fill.mouseDown (event (fill, { 5.0f, 5.0f }));
+    EXPECT_FALSE (flag.load());
+    fill.mouseUp (event (fill, { 5.0f, 5.0f }));
+    EXPECT_FALSE (flag.load());
+}
+
 TEST (TopBar, APressedCommandIsLitFor170Milliseconds)
 {
     BareBar b;
