@@ -73,6 +73,13 @@ target_link_libraries(TARVO
     PkgConfig::AUDIOCODECS
     Threads::Threads)
 
+# The standalone app is our own: it fills the window slots of the bar's window
+# controls before the framework's window builds the editor.
+if(TARVO_STANDALONE)
+  target_sources(TARVO_Standalone PRIVATE ${CMAKE_SOURCE_DIR}/standalone/StandaloneApp.cpp)
+  target_compile_definitions(TARVO_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+endif()
+
 # Executables that use the system (tests, tools) see what the wrappers see.
 function(tarvo_use_core target)
   target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:TARVO,INCLUDE_DIRECTORIES>)

@@ -2,6 +2,7 @@
 // optionally after a state restore, an LCD window opened by its presses,
 // presses of named controls and ticks.
 #include "Commands.h"
+#include "engine/StandaloneHost.h"
 #include "ui/editor/SkinEditor.h"
 
 #include <array>
@@ -43,7 +44,8 @@ juce::String windowNames()
 
 struct ShotOptions
 {
-    juce::String theme = "dark", out, state, window;
+    juce::String theme = "dark", out, state, window, barLayout = "panel";
+    bool standalone = false;
     int width = 1350;
     int ticks = 0;
     juce::StringArray presses;
@@ -52,22 +54,27 @@ struct ShotOptions
 // The options, or an error.
 juce::String parse (const probe::Args& args, ShotOptions& o)
 {
-    if (args.size() % 2 != 0)
-        return "option without a value: " + args[args.size() - 1];
-    for (int i = 0; i + 1 < args.size(); i += 2)
+    auto rest = args;
+    o.standalone = rest.contains ("--standalone");
+    rest.removeString ("--standalone");
+    if (rest.size() % 2 != 0)
+        return "option without a value: " + rest[rest.size() - 1];
+    for (int i = 0; i + 1 < rest.size(); i += 2)
     {
-        const auto& value = args[i + 1];
-        if (args[i] == "--theme")
+        const auto& value = rest[i + 1];
+        if (rest[i] == "--theme")
             o.theme = value;
-        else if (args[i] == "--width")
+        else if (rest[i] == "--bar-layout")
+            o.barLayout = value;
+        else if (rest[i] == "--width")
             o.width = value.getIntValue();
-        else if (args[i] == "--out")
+        else if (rest[i] == "--out")
             o.out = value;
-        else if (args[i] == "--state")
+        else if (rest[i] == "--state")
             o.state = value;
-        else if (args[i] == "--press")
+        else if (rest[i] == "--press")
             o.presses.add (value);
-        else if (args[i] == "--window")
+        else if (rest[i] == "--window")
         {
             if (o.window.isNotEmpty())
                 return "--window is given once";
@@ -75,17 +82,19 @@ juce::String parse (const probe::Args& args, ShotOptions& o)
                 return "--window " + value + ": no such window (" + windowNames() + ")";
             o.window = value;
         }
-        else if (args[i] == "--ticks")
+        else if (rest[i] == "--ticks")
         {
             if (! value.containsOnly ("0123456789") || value.isEmpty() || value.length() > 6)
                 return "--ticks takes a count from 0 to 999999";
             o.ticks = value.getIntValue();
         }
         else
-            return "unknown option " + args[i];
+            return "unknown option " + rest[i];
     }
     if (o.theme != "dark" && o.theme != "light")
         return "--theme is dark or light";
+    if (o.barLayout != "panel" && o.barLayout != "bare")
+        return "--bar-layout is panel or bare";
     if (o.out.isEmpty())
         return "--out FILE.png is required";
     for (const auto& id : o.presses)
@@ -116,16 +125,38 @@ int probe::runShot (const Args& args)
     const int width = juce::jlimit (Layout::kMinWidth, Layout::kMaxWidth, o.width);
     const int height = juce::jlimit (juce::roundToInt (Layout::kMinWidth * kAspect), Layout::kMaxHeight,
                                      juce::roundToInt (width * kAspect));
+    // As the standalone app: its wrapper type, and the window slots it fills (here doing nothing).
+    auto& host = korvel::standaloneHost();
+    if (o.standalone)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+        host.options = [] (juce::Component*) {};
+        host.minimise = [] {};
+        host.close = [] {};
+    }
+    const auto emptySlots = [&host] {
+        host.options = nullptr;
+        host.minimise = nullptr;
+        host.close = nullptr;
+    };
     auto processor = std::make_unique<TarvoAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     juce::String error;
     if (o.state.isNotEmpty()
         && ! restoreState (*processor, juce::File::getCurrentWorkingDirectory().getChildFile (o.state), error))
+    {
+        emptySlots();
         return fail (error);
+    }
     std::unique_ptr<tarvo::ui::panel::SkinEditor> editor (
         static_cast<tarvo::ui::panel::SkinEditor*> (processor->createEditor()));
+    emptySlots(); // the bar saw them when it was built
     if (editor->isDark() != (o.theme == "dark"))
         editor->getTopBar().onDark();
+    if (o.barLayout == "bare")
+        editor->getTopBar().onDark = nullptr; // the bar's layout without the editor's DARK hook
     editor->setSize (width, height);
+    editor->getTopBar().resized();
 
     juce::uint32 now = juce::Time::getMillisecondCounter();
     const auto tick = [&] { editor->tick (now += kTickMs); };

@@ -39,10 +39,12 @@ const Command kCommands[] = {
       probe::runExport },
     { "shot",
       "shot [--theme dark|light] [--width W] [--state FILE] [--window NAME] [--press ID ...] [--ticks N]\n"
-      "     [--out FILE.png]\n"
+      "     [--standalone] [--bar-layout panel|bare] [--out FILE.png]\n"
       "                   draw the editor offscreen (no display needed) into a PNG, W from 844 to 2532 at\n"
       "                   the window's aspect; first restore a state, open an LCD window by its presses\n"
-      "                   (tempo, fx, mute, scale, ...), press controls by id, run N ticks",
+      "                   (tempo, fx, mute, scale, ...), press controls by id, run N ticks; as the\n"
+      "                   standalone app shows it (window controls in the bar), or with the bar's\n"
+      "                   layout without the editor's DARK hook",
       probe::runShot },
 };
 

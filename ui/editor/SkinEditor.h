@@ -3,6 +3,7 @@
 #include "editing/MidiCommandExecutor.h"
 #include "project/PluginProcessor.h"
 #include "ui/bar/TarvoLook.h"
+#include "ui/bar/TopBar.h"
 #include "ui/editor/LcdDrawings.h"
 #include "ui/editor/LcdRenderer.h"
 #include "ui/editor/LcdWindowLayout.h"
@@ -78,7 +79,7 @@ public:
     int messageTicksLeft() const noexcept { return messageTicks; }
     const juce::String& pressedId() const noexcept { return pressId; }
     int fullRepaintCount() const noexcept { return fullRepaints; }
-    TopBarStandIn& getTopBar() noexcept { return topBar; }
+    TopBar& getTopBar() noexcept { return topBar; }
     ProjectWindowStandIn& getProjectWindow() noexcept { return projectWindow; }
     // The look every popup menu of the editor opens with.
     TarvoLook& menuLook() noexcept { return look; }
@@ -384,7 +385,7 @@ public:
     // Toggles the MIDI learn mode and says so.
     void toggleMidiLearnMode();
     // The commands offered for key learning, built afresh.
-    juce::Array<ProjectWindowStandIn::Command> commandList() const;
+    juce::Array<ProjectWindowStandIn::Command> commandList();
 
 private:
     bool textBeingEdited() const;
@@ -477,7 +478,7 @@ private:
     bool pageBlinkSeen = false;
     int playedPageSeen = -1;
     TarvoAudioProcessor& processor;
-    TopBarStandIn topBar;
+    TopBar topBar { processor };
     TarvoLook look;
     ProjectWindowStandIn projectWindow;
     juce::Rectangle<int> panelZone;

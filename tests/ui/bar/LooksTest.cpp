@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PixelChecks.h"
+
 #include <cmath>
 #include <limits>
 
@@ -15,23 +17,11 @@ using tarvo::ui::OptionLook;
 using tarvo::ui::SettingsLook;
 using tarvo::ui::TarvoLook;
 
+using tarvo::test::near;
+using tarvo::test::pixelIs;
+
 namespace
 {
-bool near (juce::Colour a, juce::Colour b, int tolerance = 4)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-           && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
-}
-
-::testing::AssertionResult pixelIs (const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 4)
-{
-    const auto c = image.getPixelAt (x, y);
-    if (near (c, expected, tolerance))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << c.toDisplayString (true)
-                                         << ", expected " << expected.toDisplayString (true);
-}
-
 // An opaque canvas of one colour.
 juce::Image canvas (int w, int h, juce::Colour ground)
 {

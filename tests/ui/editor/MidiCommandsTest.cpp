@@ -55,15 +55,13 @@ TEST (MidiCommands, BarCommandsGoToTheBarOnEveryGesture)
 {
     EditorRig rig;
     auto& e = *rig.editor;
-    auto& bar = e.getTopBar();
+    auto& fill = rig.processor.getSequencer().fill;
     e.midiCommand ("bar:fill", MidiGesture::press, 100);
-    EXPECT_EQ (bar.lastCommand, "fill");
-    EXPECT_TRUE (bar.lastDown);
+    EXPECT_TRUE (fill.load()) << "FILL is held by the press";
     e.midiCommand ("bar:fill", MidiGesture::release, 0);
-    EXPECT_FALSE (bar.lastDown);
-    e.midiCommand ("bar:save", MidiGesture::continuous, 64);
-    EXPECT_EQ (bar.lastCommand, "save");
-    EXPECT_TRUE (bar.lastDown);
+    EXPECT_FALSE (fill.load()) << "and ends with the release";
+    e.midiCommand ("bar:all", MidiGesture::continuous, 64);
+    EXPECT_TRUE (rig.processor.getPanel().allTracks.load()) << "a controller presses the bar's ALL";
     EXPECT_EQ (e.pressedId(), "");
 }
 

@@ -454,8 +454,8 @@ TEST_F (PanelPresses, ControlsWithoutARectangleAreNeverPressed)
     EXPECT_FALSE (p.getMidiInput().padBaseMode.load());
     EXPECT_EQ (p.getLive().lfoOn.load(), lfo);
     EXPECT_EQ (message(), juce::String ("BEFORE"));
-    press ("bar:save");
-    EXPECT_EQ (e.getTopBar().lastCommand, juce::String ("save"));
+    press ("bar:all");
+    EXPECT_TRUE (p.getPanel().allTracks.load()) << "bar ids go to the bar";
 }
 
 TEST_F (PanelPresses, ButtonBranchesWithAndWithoutFunction)

@@ -159,9 +159,9 @@ TEST (SkinEditor, UnknownCommandIdPressesNothing)
 TEST (SkinEditor, BarCommandsGoToTheBar)
 {
     EditorRig rig;
-    rig.editor->pressCommand ("bar:save", true);
-    EXPECT_EQ (rig.editor->getTopBar().lastCommand, "save");
-    EXPECT_TRUE (rig.editor->getTopBar().lastDown);
+    rig.editor->pressCommand ("bar:all", true);
+    EXPECT_TRUE (rig.processor.getPanel().allTracks.load()) << "ALL toggled by the bar";
+    EXPECT_EQ (rig.editor->getTopBar().messageText().substring (0, 13), "ALL TRACKS ON");
     EXPECT_EQ (rig.editor->pressedId(), "");
     rig.editor->getTopBar().onCommand ("tempoBtn", true);
     EXPECT_EQ (rig.editor->pressedId(), "tempoBtn");

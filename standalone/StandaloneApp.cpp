@@ -1,0 +1,108 @@
+// The standalone app: the framework's standalone window without its title bar,
+// whose OPTIONS, minimise and close controls the top bar draws. The app fills
+// the three window slots of the standalone host before the window (and so the
+// editor and its bar) is built.
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+#include "engine/StandaloneHost.h"
+
+namespace
+{
+// The framework's window with no title bar and no options button of its own.
+class TarvoWindow : public juce::StandaloneFilterWindow
+{
+public:
+    TarvoWindow (const juce::String& title, juce::PropertySet* settings)
+        : juce::StandaloneFilterWindow (title, juce::Colours::black, settings, false)
+    {
+        const auto content = getContentComponent()->getBounds();
+        setUsingNativeTitleBar (false);
+        setTitleBarButtonsRequired (0, false);
+        setTitleBarHeight (0);
+        for (auto* child : getChildren())
+            if (auto* b = dynamic_cast<juce::TextButton*> (child))
+                b->setVisible (false);
+        setContentComponentSize (content.getWidth(), content.getHeight());
+    }
+
+    // The title bar is gone: nothing to lay out in it.
+    void resized() override { juce::DocumentWindow::resized(); }
+};
+
+class TarvoApp : public juce::JUCEApplication
+{
+public:
+    TarvoApp()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = getApplicationName();
+        options.filenameSuffix = ".settings";
+        options.osxLibrarySubFolder = "Application Support";
+        options.folderName = "~/.config";
+        settings.setStorageParameters (options);
+    }
+
+    const juce::String getApplicationName() override { return JucePlugin_Name; }
+    const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    void initialise (const juce::String&) override
+    {
+        fillWindowSlots();
+        window = std::make_unique<TarvoWindow> (getApplicationName(), settings.getUserSettings());
+        window->setVisible (true);
+    }
+
+    void shutdown() override
+    {
+        auto& host = korvel::standaloneHost();
+        host.options = nullptr;
+        host.minimise = nullptr;
+        host.close = nullptr;
+        window = nullptr;
+        settings.saveIfNeeded();
+    }
+
+    void systemRequestedQuit() override
+    {
+        if (window != nullptr)
+            window->pluginHolder->savePluginState();
+        if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+        {
+            juce::Timer::callAfterDelay (100, [] {
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+            });
+            return;
+        }
+        quit();
+    }
+
+private:
+    // OPTIONS opens the framework's audio and MIDI settings; close saves and quits.
+    void fillWindowSlots()
+    {
+        auto& host = korvel::standaloneHost();
+        host.options = [this] (juce::Component*) {
+            if (window != nullptr)
+                window->pluginHolder->showAudioSettingsDialog();
+        };
+        host.minimise = [this] {
+            if (window != nullptr)
+                window->setMinimised (true);
+        };
+        host.close = [this] { systemRequestedQuit(); };
+    }
+
+    juce::ApplicationProperties settings;
+    std::unique_ptr<TarvoWindow> window;
+};
+} // namespace
+
+juce::JUCEApplicationBase* juce_CreateApplication();
+juce::JUCEApplicationBase* juce_CreateApplication() { return new TarvoApp(); }

@@ -1,0 +1,338 @@
+// The top bar: its two layouts, the press and hold entries, pattern stepping,
+// the random/clear buttons, the refresh and the preset field.
+#include "engine/StandaloneHost.h"
+#include "ui/bar/TopBar.h"
+#include "ui/editor/EditorTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using tarvo::ui::TopBar;
+
+namespace
+{
+const juce::ModifierKeys kLeft { juce::ModifierKeys::leftButtonModifier };
+
+juce::MouseEvent event (juce::Component& c, juce::Point<float> pos, juce::ModifierKeys mods = kLeft)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), pos, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
+             now, pos, now, 1, false };
+}
+
+// The ids of the commands whose buttons are visible, in bar order.
+std::vector<std::string> visibleCommands (TopBar& bar)
+{
+    std::vector<std::string> ids;
+    for (const auto& c : bar.visibleCommands())
+        ids.push_back (c.id);
+    return ids;
+}
+
+int xOf (TopBar& bar, const char* id) { return bar.commandButton (id)->getX(); }
+
+// A bar as built without the editor's hooks, at its natural width.
+struct BareBar
+{
+    std::unique_ptr<TarvoAudioProcessor> owner = std::make_unique<TarvoAudioProcessor>();
+    TarvoAudioProcessor& processor = *owner;
+    TopBar bar { processor };
+    juce::uint32 now = 5000;
+
+    BareBar()
+    {
+        bar.clock = [this] { return now; };
+        bar.setBounds (0, 0, 1800, TopBar::kHeight);
+    }
+};
+} // namespace
+
+TEST (TopBar, PluginLayoutShowsItsButtonsAndHidesTheOthers)
+{
+    tarvo::test::EditorRig rig;
+    auto& bar = rig.editor->getTopBar();
+    const std::vector<std::string> expected { "presetPrev", "presetNext", "save", "saveAs", "patPrev", "patNext",
+                                              "seq",        "link",       "all",  "fx",     "rnd",     "page",
+                                              "undo",       "redo",       "project", "dark", "limit" };
+    EXPECT_EQ (visibleCommands (bar), expected);
+    EXPECT_FALSE (bar.messageLineLabel().isVisible());
+    EXPECT_FALSE (bar.showsWindowControls());
+    EXPECT_EQ (bar.windowControls().getParentComponent(), nullptr) << "no standalone host: no controls";
+
+    // Left to right as listed, DARK at the right end.
+    int x = -1;
+    for (const auto* id : { "presetPrev", "presetNext", "save", "saveAs", "patPrev", "patNext", "seq", "link", "all",
+                            "fx", "rnd", "page", "undo", "redo", "project", "limit", "dark" })
+    {
+        EXPECT_GT (xOf (bar, id), x) << id;
+        x = xOf (bar, id);
+    }
+    EXPECT_EQ (bar.commandButton ("dark")->getRight(), 1418 - 6);
+    EXPECT_EQ (bar.commandButton ("fill")->getBounds(), juce::Rectangle<int> (-100, -100, 40, 20));
+    EXPECT_EQ (bar.separatorPositions().size(), 4u);
+}
+
+TEST (TopBar, BareLayoutShowsSongFillReloadTheRandomButtonsAndTheMessageLine)
+{
+    BareBar b;
+    auto& bar = b.bar;
+    const std::vector<std::string> expected { "presetPrev", "presetNext", "save", "saveAs", "patPrev", "patNext",
+                                              "seq",        "song",       "link", "fill",   "reload",  "rnd",
+                                              "page",       "steps",      "params", "synth", "undo",   "redo",
+                                              "project",    "limit" };
+    EXPECT_EQ (visibleCommands (bar), expected);
+    for (const auto& [before, after] : { std::pair { "seq", "song" }, { "song", "link" }, { "link", "fill" },
+                                         { "fill", "reload" }, { "page", "steps" }, { "synth", "undo" } })
+        EXPECT_LT (xOf (bar, before), xOf (bar, after)) << before << " before " << after;
+    EXPECT_EQ (xOf (bar, "steps") - bar.commandButton ("page")->getRight(), 5);
+
+    auto& line = bar.messageLineLabel();
+    EXPECT_TRUE (line.isVisible());
+    EXPECT_EQ (line.getBounds().getY(), 4 + (44 - 8 - 18) / 2);
+    EXPECT_EQ (line.getX(), bar.commandButton ("limit")->getRight() + 8);
+    EXPECT_EQ (line.getRight(), 1800 - 6);
+    EXPECT_EQ (line.getText(), "UNTITLED    v1.0.0") << "no message: the preset, then the version";
+    EXPECT_EQ (line.getTooltip(), "a135ccc+");
+
+    // Narrower than its items: later strips get width 0, never less.
+    bar.setBounds (0, 0, 400, TopBar::kHeight);
+    for (const auto& c : bar.commands())
+        EXPECT_GE (c.button->getWidth(), 0) << c.id;
+    EXPECT_EQ (bar.commandButton ("limit")->getWidth(), 0);
+    EXPECT_EQ (line.getWidth(), 0);
+}
+
+TEST (TopBar, PressRefusesHiddenAndDisabledButtonsWhileHoldSetsFill)
+{
+    tarvo::test::EditorRig rig;
+    auto& bar = rig.editor->getTopBar();
+    auto& p = rig.processor;
+
+    EXPECT_FALSE (bar.pressButton ("bar:song")) << "SONG is hidden in the plug-in";
+    EXPECT_FALSE (p.getSong().songMode());
+    EXPECT_FALSE (bar.pressButton ("bar:nothing"));
+    EXPECT_FALSE (bar.hold ("bar:song", true)) << "only FILL can be held";
+
+    rig.editor->pressCommand ("bar:fill", true);
+    EXPECT_TRUE (p.getSequencer().fill.load()) << "held although hidden";
+    EXPECT_TRUE ((bool) bar.commandButton ("fill")->getProperties()["tenu"]);
+    EXPECT_EQ (bar.messageText(), "FILL");
+    rig.editor->pressCommand ("bar:fill", false);
+    EXPECT_FALSE (p.getSequencer().fill.load());
+    EXPECT_FALSE ((bool) bar.commandButton ("fill")->getProperties()["tenu"]);
+
+    // JUMP/SEQ is disabled in song mode and then refused.
+    p.getSong().setSongMode (true);
+    bar.refresh();
+    EXPECT_FALSE (bar.commandButton ("seq")->isEnabled());
+    EXPECT_FALSE (bar.pressButton ("seq"));
+    EXPECT_EQ (p.getPatterns().mode(), tarvo::PatternBank::JUMP);
+    p.getSong().setSongMode (false);
+    bar.refresh();
+    EXPECT_TRUE (bar.pressButton ("seq"));
+    EXPECT_EQ (p.getPatterns().mode(), tarvo::PatternBank::SEQ);
+    EXPECT_EQ (bar.commandButton ("seq")->getButtonText(), "SEQ");
+    EXPECT_TRUE (bar.commandButton ("seq")->getToggleState());
+}
+
+TEST (TopBar, HoldingFillWithTheMouseSetsFillUntilTheRelease)
+{
+    BareBar b;
+    auto& fill = *b.bar.commandButton ("fill");
+    auto& flag = b.processor.getSequencer().fill;
+    fill.mouseDown (event (fill, { 5.0f, 5.0f }));
+    EXPECT_TRUE (flag.load());
+    EXPECT_TRUE (tarvo::ui::BarLook::isLit (fill));
+    EXPECT_EQ (b.bar.messageText(), "FILL");
+    b.bar.say ("OTHER");
+    fill.mouseDrag (event (fill, { 6.0f, 5.0f }));
+    EXPECT_EQ (b.bar.messageText(), "OTHER") << "FILL is said once per press";
+    fill.mouseUp (event (fill, { 6.0f, 5.0f }));
+    EXPECT_FALSE (flag.load());
+    EXPECT_FALSE ((bool) fill.getProperties()["tenu"]);
+
+    // A press that a learn hook takes neither presses nor clicks the button.
+    fill.onMouse = [] (const juce::MouseEvent&) { return true; };
+    fill.mouseDown (event (fill, { 5.0f, 5.0f }));
+    EXPECT_FALSE (flag.load());
+    fill.mouseUp (event (fill, { 5.0f, 5.0f }));
+    EXPECT_FALSE (flag.load());
+}
+
+TEST (TopBar, APressedCommandIsLitFor170Milliseconds)
+{
+    BareBar b;
+    auto* page = b.bar.commandButton ("page");
+    auto* rnd = b.bar.commandButton ("rnd");
+    ASSERT_TRUE (b.bar.pressButton ("page"));
+    EXPECT_TRUE ((bool) page->getProperties()["tenu"]);
+    b.now += 100;
+    ASSERT_TRUE (b.bar.pressButton ("rnd"));
+    b.bar.endLights (b.now + 69);
+    EXPECT_TRUE ((bool) page->getProperties()["tenu"]) << "169 ms after the press";
+    b.bar.endLights (b.now + 70);
+    EXPECT_FALSE ((bool) page->getProperties()["tenu"]) << "170 ms after the press";
+    EXPECT_TRUE ((bool) rnd->getProperties()["tenu"]) << "the later press lasts its own 170 ms";
+    b.bar.endLights (b.now + 170);
+    EXPECT_FALSE ((bool) rnd->getProperties()["tenu"]);
+}
+
+TEST (TopBar, PatternStepsWrapAroundTheBank)
+{
+    BareBar b;
+    auto& bank = b.processor.getPatterns();
+    ASSERT_EQ (bank.currentIndex(), 0);
+    ASSERT_TRUE (b.bar.pressButton ("patPrev"));
+    EXPECT_EQ (bank.currentIndex(), 127);
+    EXPECT_EQ (b.bar.patternFieldLabel().getText(), "H16");
+    EXPECT_EQ (b.bar.messageText(), "PATTERN H16");
+    ASSERT_TRUE (b.bar.pressButton ("bar:patNext"));
+    EXPECT_EQ (bank.currentIndex(), 0);
+    EXPECT_EQ (b.bar.messageText(), "PATTERN A01");
+}
+
+TEST (TopBar, AQueuedPatternBlinksAndSpeedsUpTheTimer)
+{
+    BareBar b;
+    auto& p = b.processor;
+    p.getPatterns().setMode (tarvo::PatternBank::SEQ);
+    p.getSequencer().playing.store (true);
+    b.bar.stepPattern (+1);
+    ASSERT_EQ (p.getPatterns().pendingIndex(), 1);
+    EXPECT_EQ (b.bar.messageText(), "NEXT A02 -- AT THE END OF THE PATTERN");
+    EXPECT_EQ (b.bar.timerInterval(), TopBar::kFastMs);
+    for (const auto& [position, name] : { std::pair { 0.5, "A02" }, { 1.5, "A01" } })
+    {
+        p.getSequencer().position.store (position);
+        b.bar.refresh();
+        EXPECT_EQ (b.bar.patternFieldLabel().getText(), name) << position;
+    }
+    p.getPatterns().dropPending();
+    b.bar.refresh();
+    EXPECT_EQ (b.bar.timerInterval(), TopBar::kSlowMs);
+}
+
+TEST (TopBar, ShiftClickOnStepsInClearModeClearsEveryTrackAndLeavesFunction)
+{
+    BareBar b;
+    auto& p = b.processor;
+    int functionAsked = 0;
+    b.bar.takeFunction = [&] {
+        ++functionAsked;
+        return true;
+    };
+    for (int t = 0; t < 16; ++t)
+        p.getPatterns().current().tracks[t].steps[3].trig = 1;
+    ASSERT_TRUE (b.bar.pressButton ("rnd"));
+    ASSERT_TRUE (p.getPanel().clearMode.load());
+    EXPECT_EQ (b.bar.commandButton ("rnd")->getButtonText(), "CLEAR");
+
+    auto& steps = *b.bar.commandButton ("steps");
+    steps.mouseDown (event (steps, { 5.0f, 5.0f }, kLeft.withFlags (juce::ModifierKeys::shiftModifier)));
+    steps.mouseUp (event (steps, { 5.0f, 5.0f }, kLeft.withFlags (juce::ModifierKeys::shiftModifier)));
+    EXPECT_EQ (b.bar.messageText(), "CLEAR PAGE 1, ALL TRACKS");
+    EXPECT_EQ (functionAsked, 0) << "a shift-click does not consult the FUNCTION latch";
+    for (int t = 0; t < 16; ++t)
+        EXPECT_EQ (p.getPatterns().current().tracks[t].steps[3].trig, 0) << t;
+
+    // A plain press asks the latch, which says all tracks.
+    p.getLive().selectedTrack.store (4);
+    ASSERT_TRUE (b.bar.pressButton ("synth"));
+    EXPECT_EQ (functionAsked, 1);
+    EXPECT_EQ (b.bar.messageText(), "CLEAR SYNTH, ALL TRACKS");
+    b.bar.takeFunction = nullptr;
+    p.getPanel().stepsWholeTrack.store (true);
+    ASSERT_TRUE (b.bar.pressButton ("params"));
+    EXPECT_EQ (b.bar.messageText(), "CLEAR PARAMS, TRACK 5");
+}
+
+TEST (TopBar, AMessageLastsThreeSecondsOfRefreshes)
+{
+    BareBar b;
+    b.bar.say ("HELLO"); // one refresh: 125 ms counted
+    for (int i = 0; i < 22; ++i)
+        b.bar.refresh();
+    EXPECT_EQ (b.bar.messageLineLabel().getText(), "HELLO") << "125 ms left";
+    b.bar.refresh();
+    EXPECT_EQ (b.bar.messageText(), "");
+    EXPECT_EQ (b.bar.messageLineLabel().getText(), "UNTITLED    v1.0.0");
+}
+
+TEST (TopBar, ARefreshNeverRenamesThePresetFile)
+{
+    BareBar b;
+    auto& p = b.processor;
+    const juce::File saved (p.getPresetSaving().saveNamed ("My Kit"));
+    ASSERT_TRUE (saved.existsAsFile());
+    const auto folder = saved.getParentDirectory();
+    const auto before = folder.findChildFiles (juce::File::findFiles, false, "*.xml");
+
+    b.bar.rebuildPresetList();
+    for (int i = 0; i < 3; ++i)
+    {
+        b.bar.refresh();
+        b.bar.timerTick();
+    }
+    const auto& field = b.bar.presetFieldLabel();
+    const int listed = p.getPresets().presetFiles().indexOf (saved);
+    ASSERT_GE (listed, 0);
+    EXPECT_EQ (field.getText(), juce::String (listed + 1).paddedLeft ('0', 2) + "  MY KIT");
+    EXPECT_TRUE (saved.existsAsFile()) << "the refresh renamed the preset file";
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*.xml").size(), before.size());
+    EXPECT_EQ (p.getPresets().currentPreset(), saved);
+    EXPECT_EQ (b.bar.messageLineLabel().getText(), "My Kit    v1.0.0");
+
+    // The field's own change notification is what renames.
+    b.bar.presetFieldLabel().setText ("Other", juce::sendNotificationSync);
+    EXPECT_FALSE (saved.existsAsFile());
+    EXPECT_TRUE (folder.getChildFile ("Other.xml").existsAsFile());
+    EXPECT_EQ (b.bar.messageText(), "RENAMED: OTHER");
+}
+
+TEST (TopBar, APresetWrittenInTheTickOfTheLastListingIsListed)
+{
+    BareBar b;
+    const auto folder = tarvo::PresetLibrary::folder();
+    const auto listedAt = folder.getLastModificationTime(); // the bar listed the folder when it was built
+    const juce::File saved (b.processor.getPresetSaving().saveNamed ("Same Tick"));
+    ASSERT_TRUE (saved.existsAsFile());
+    folder.setLastModificationTime (listedAt); // as a coarse clock leaves it
+    b.bar.refresh();
+    EXPECT_TRUE (b.bar.presetFieldLabel().getText().endsWith ("  SAME TICK")) << b.bar.presetFieldLabel().getText();
+}
+
+TEST (TopBar, ReloadWithoutAPresetSaysSo)
+{
+    BareBar b;
+    ASSERT_TRUE (b.bar.pressButton ("reload"));
+    EXPECT_EQ (b.bar.messageText(), "NOTHING TO RELOAD -- NO PRESET LOADED OR SAVED YET");
+    ASSERT_TRUE (b.bar.pressButton ("presetNext"));
+    const bool none = b.processor.getPresets().presetFiles().isEmpty();
+    if (none)
+        EXPECT_EQ (b.bar.messageText(), "NO PRESETS");
+}
+
+TEST (TopBar, ToggleButtonsSayTheirNewState)
+{
+    BareBar b;
+    struct Case
+    {
+        const char* id;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        { "page", "STEPS: THE WHOLE TRACK", "STEPS: THE DISPLAYED PAGE" },
+        { "rnd", "MODE CLEAR -- SOUND / FX / STEPS ERASE", "MODE RANDOM -- SOUND / FX / STEPS ROLL" },
+        { "song", "SONG MODE -- PLAY RUNS THE SONG, EDIT IT IN PROJECT > SONG", "PATTERN MODE" },
+        { "limit", "LIMITER OFF -- THE BUS CAN CLIP", "LIMITER ON -- CEILING -0.5 dBFS" },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (b.bar.pressButton (c.id)) << c.id;
+        EXPECT_EQ (b.bar.messageText(), c.first);
+        ASSERT_TRUE (b.bar.pressButton (c.id)) << c.id;
+        EXPECT_EQ (b.bar.messageText(), c.second);
+    }
+}
