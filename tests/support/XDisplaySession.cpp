@@ -9,6 +9,7 @@ namespace
 {
 constexpr int kCommandMs = 20000;
 constexpr int kWindowTries = 200, kTryPauseMs = 100;
+constexpr int kFirstDisplay = 90, kDisplaySpread = 400, kDisplayTries = 10;
 
 juce::String findTool (const char* name)
 {
@@ -43,18 +44,14 @@ bool XDisplaySession::start()
     for (const char* tool : { "Xvfb", "xdotool", "scrot" })
         if (findTool (tool).isEmpty())
             return fail (juce::String (tool) + " is not installed (scripts/setup installs it)");
-    server = std::make_unique<juce::ChildProcess>();
-    if (! server->start (juce::StringArray { "Xvfb", "-displayfd", "1", "-screen", "0", "2560x1600x24", "-nolisten", "tcp", "-noreset" },
-                         juce::ChildProcess::wantStdOut))
-        return fail ("Xvfb did not start");
-    // Xvfb writes the display number it chose, then a newline.
-    juce::String number;
-    char c = 0;
-    while (server->readProcessOutput (&c, 1) == 1 && c != '\n')
-        number += c;
-    if (! number.containsOnly ("0123456789") || number.isEmpty())
-        return fail ("Xvfb gave no display number");
-    display = ":" + number;
+    // Display 0 is left alone: headless processes fall back to it when DISPLAY is unset.
+    const int first = kFirstDisplay + (int) (juce::Random::getSystemRandom().nextInt (kDisplaySpread));
+    for (int n = first; n < first + kDisplayTries && display.isEmpty(); ++n)
+        if (startServer (n))
+            display = ":" + juce::String (n);
+    if (display.isEmpty())
+        return fail ("Xvfb did not start on any of displays " + juce::String (first) + " to "
+                     + juce::String (first + kDisplayTries - 1));
     return internWindowManagerAtoms();
 }
 
@@ -64,6 +61,23 @@ juce::StringArray XDisplaySession::onDisplay (const juce::StringArray& command) 
     juce::StringArray full { "env", "DISPLAY=" + display };
     full.addArray (command);
     return full;
+}
+
+bool XDisplaySession::startServer (int n)
+{
+    const auto socket = juce::File ("/tmp/.X11-unix").getChildFile ("X" + juce::String (n));
+    if (socket.exists() || juce::File ("/tmp/.X" + juce::String (n) + "-lock").exists())
+        return false;
+    server = std::make_unique<juce::ChildProcess>();
+    if (! server->start (juce::StringArray { "Xvfb", ":" + juce::String (n), "-screen", "0", "2560x1600x24", "-nolisten",
+                                             "tcp", "-noreset" },
+                         0))
+        return false;
+    for (int i = 0; i < kWindowTries && server->isRunning(); ++i, pause())
+        if (socket.exists())
+            return true;
+    server->kill();
+    return false;
 }
 
 bool XDisplaySession::run (const juce::StringArray& command, juce::String* output)

@@ -29,6 +29,7 @@ public:
     const juce::String& failure() const noexcept { return why; }
 
 private:
+    bool startServer (int displayNumber);
     bool internWindowManagerAtoms();
     juce::StringArray onDisplay (const juce::StringArray& command) const;
     bool run (const juce::StringArray& command, juce::String* output = nullptr);

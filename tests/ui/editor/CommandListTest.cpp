@@ -77,5 +77,13 @@ TEST (CommandList, TheProjectWindowAsksTheEditor)
 {
     tarvo::test::EditorRig rig;
     const auto list = rig.editor->getProjectWindow().listCommands();
-    EXPECT_EQ (idsOf (list), idsOf (keyLearnCommands ({})));
+    const auto panel = keyLearnCommands ({});
+    ASSERT_GT (list.size(), panel.size());
+    for (int i = 0; i < panel.size(); ++i)
+        EXPECT_EQ (list[i].id, panel[i].id);
+    juce::StringArray bar;
+    for (int i = panel.size(); i < list.size(); ++i)
+        bar.add (list[i].id);
+    EXPECT_TRUE (bar.contains ("bar:save") && bar.contains ("bar:project")) << bar.joinIntoString (" ");
+    EXPECT_FALSE (bar.contains ("bar:song") || bar.contains ("bar:fill")) << "hidden in the plug-in's bar";
 }
