@@ -39,6 +39,21 @@ juce::String Transport::local (bool start)
     return message;
 }
 
+juce::String Transport::playSongFrom (int row)
+{
+    // Prepared ahead so the local start falls on the linked time too, withdrawn when nothing plays.
+    std::int64_t t = links.prepareLinkedStart();
+    const auto message = song.playFrom (row);
+    if (! song.playing())
+    {
+        if (t != 0)
+            sequencer.startRequestNs.compare_exchange_strong (t, 0);
+        return message;
+    }
+    links.announceTransport (true, t, song.playingPattern());
+    return message;
+}
+
 void Transport::applyReceived()
 {
     if (links.patternLink() == nullptr)
