@@ -69,6 +69,12 @@ void SkinEditor::syncKitCursor()
     kitTrack = selected;
 }
 
+void SkinEditor::kitWindowOpened()
+{
+    syncKitCursor();
+    kitSection = 0;
+}
+
 void SkinEditor::realignKitCursor()
 {
     if (! kitWindow)

@@ -256,6 +256,8 @@ private:
     void applySongMenu (int choice, int row);
     void showSongRowMenu (int row);
     void paintSongWindow (WindowPen& pen);
+    // The kit window has just opened: the cursor on the track's machine, the MACHINE section shown.
+    void kitWindowOpened();
     // The machines of the kit window's MACHINE section; -1 a separator.
     std::vector<int> kitList() const;
     void stepKitRouting (int delta);

@@ -59,6 +59,7 @@ struct EditorTestAccess
     void songMove (int rows) { e.songMove (rows); }
     tarvo::seq::SongField songColumn() const { return e.songColumn(); }
     void syncKitCursor() { e.syncKitCursor(); }
+    void kitWindowOpened() { e.kitWindowOpened(); }
     void realignKitCursor() { e.realignKitCursor(); }
     std::vector<int> kitList() const { return e.kitList(); }
     juce::PopupMenu songRowMenu (int row) { return e.songRowMenu (row); }

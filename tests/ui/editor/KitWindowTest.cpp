@@ -93,7 +93,9 @@ TEST_F (KitWindow, TheCursorJumpsOverTheSeparatorAndOpensOnTheRolesFirstMachine)
 {
     const int other = offRole (0);
     p.getMachines().select (0, other);
-    access.syncKitCursor();
+    access.kitSection() = 2;
+    access.kitWindowOpened();
+    EXPECT_EQ (access.kitSection(), 0);
     EXPECT_EQ (access.kitCursor(), 0) << "a machine of another role leaves the cursor on the role's first";
     EXPECT_EQ (access.kitChoice(), role[0]);
 
@@ -248,4 +250,16 @@ TEST_F (KitWindow, ZonesPickSectionsRowsLinesAndPages)
                                                          0.0f, 0.0f, 0.0f, &e, &e, juce::Time(), {}, juce::Time(), 1, false),
                                        zoneOf (2001).getCentre()))
         << "a closed window takes no press";
+}
+
+TEST_F (KitWindow, TheTickResyncsTheCursorWhenTheTrackChanges)
+{
+    const auto snareRole = MachineRegistry::machinesForRole (1);
+    p.getMachines().select (1, snareRole.back());
+    access.kitWindowOpened();
+    p.getLive().selectedTrack.store (1);
+    rig.ticks (1);
+    EXPECT_EQ (access.kitChoice(), snareRole.back());
+    EXPECT_EQ (access.kitCursor(), (int) snareRole.size() - 1);
+    EXPECT_NE (findText (access.paintKit(), "MACHINE  " + juce::String ((int) snareRole.size())), nullptr);
 }
