@@ -27,7 +27,10 @@ juce::String Transport::local (bool start)
     {
         message = song.play();
         if (! song.playing())
+        {
+            withdrawLinkedStart (t);
             return message;
+        }
     }
     else
     {
@@ -37,6 +40,27 @@ juce::String Transport::local (bool start)
     }
     links.announceTransport (true, t, song.drivesPatterns() ? song.playingPattern() : bank.currentIndex());
     return message;
+}
+
+juce::String Transport::playSongFrom (int row)
+{
+    const std::int64_t t = links.prepareLinkedStart();
+    const auto message = song.playFrom (row);
+    if (! song.playing())
+    {
+        withdrawLinkedStart (t);
+        return message;
+    }
+    links.announceTransport (true, t, song.playingPattern());
+    return message;
+}
+
+// A linked start is prepared before the song starts, so that the sequencer never
+// runs before its start time is set; a song that does not start takes it back.
+void Transport::withdrawLinkedStart (std::int64_t startNs)
+{
+    if (startNs != 0)
+        sequencer.startRequestNs.compare_exchange_strong (startNs, 0);
 }
 
 void Transport::applyReceived()

@@ -18,12 +18,18 @@ public:
                juce::AudioProcessorValueTreeState& parameters);
 
     // The local start or stop, announced to the linked instances; the song's message.
+    // A song that does not start leaves no linked start behind.
     juce::String local (bool start);
+    // Song mode on and the song played from a row, its start announced to the
+    // linked instances once it plays; the song's message. A song that does not
+    // start leaves no linked start behind.
+    juce::String playSongFrom (int row);
     // The tick: applies what the instance link received.
     void applyReceived();
 
 private:
     void applyReceivedTransport (int command, std::int64_t startNs);
+    void withdrawLinkedStart (std::int64_t startNs);
 
     PatternBank& bank;
     SongPlayback& song;

@@ -1,15 +1,306 @@
-// The LCD's kit window.
+// The LCD's kit window: the selected track's machine list, its routing and the
+// master-effects pages, one section at a time.
 #include "ui/editor/SkinEditor.h"
+
+#include "machines/MachineRegistry.h"
+#include "machines/ParamIds.h"
+#include "ui/editor/KitList.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tarvo::ui::panel
 {
-void SkinEditor::kitWindowKey (const juce::String&) {}
+namespace
+{
+using Place = WindowPen::Place;
 
-void SkinEditor::syncKitCursor() {}
+constexpr int kSections = 3;
+constexpr int kFxPages = 4;
+constexpr int kListRows = 6;
+constexpr int kMessageTicks = 45;
+constexpr int kTrackTicks = 30;
+constexpr int kMaxChoke = 4, kMaxOutput = 8;
+constexpr int kListCode = 100, kRoutingCode = 1000, kFxCode = 2000;
+constexpr float kTopBand = 15.68f, kLineHeight = 15.68f;
+constexpr float kTabShare = 0.42f, kCodeShare = 0.58f, kLabelShare = 0.55f;
+constexpr float kWordFont = 14.56f;
+constexpr float kUnsettledAlpha = 0.45f;
+const juce::String kPlayingMark = juce::String (juce::CharPointer_UTF8 ("\xe2\x97\x8f ")); // "● "
+const char* const kRoutingHint = "UP/DOWN value   ENTER next line   LEFT/RIGHT page";
+const char* const kListHint = "UP/DOWN pick   FUNC+UP/DOWN family   LEFT/RIGHT page   ENTER load";
 
-void SkinEditor::realignKitCursor() {}
+struct RoutingLine
+{
+    const char* label;
+    juce::String (*id) (int track);
+    int maximum;
+};
+constexpr RoutingLine kRoutingLines[] = { { "MUTE GROUP", ParamIds::choke, kMaxChoke },
+                                          { "OUTPUT", ParamIds::busOut, kMaxOutput } };
 
-bool SkinEditor::kitZonePress (const juce::MouseEvent&, juce::Point<float>) { return false; }
+int truncatedRaw (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+{
+    const auto* v = tree.getRawParameterValue (id);
+    return v != nullptr ? (int) v->load() : 0;
+}
 
-void SkinEditor::drawKitWindow (juce::Graphics&, juce::Rectangle<float>) {}
+bool roleLists (int track, int machine)
+{
+    const auto role = MachineRegistry::machinesForRole (track);
+    return std::find (role.begin(), role.end(), machine) != role.end();
+}
+} // namespace
+
+std::vector<int> SkinEditor::kitList() const
+{
+    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
+    return kit::machineList (track, processor.getMachines().requested (track), functionLatch);
+}
+
+void SkinEditor::syncKitCursor()
+{
+    const int selected = processor.getLive().selectedTrack.load();
+    const int track = juce::jlimit (0, 15, selected);
+    const auto list = kitList();
+    kitChoice = processor.getMachines().requested (track);
+    kitCursor = std::max (0, kit::indexOf (list, kitChoice, (int) MachineRegistry::machinesForRole (track).size()));
+    kitChoice = list.empty() ? kitChoice : list[(size_t) std::min (kitCursor, (int) list.size() - 1)];
+    kitTrack = selected;
+}
+
+void SkinEditor::kitWindowOpened()
+{
+    syncKitCursor();
+    kitSection = 0;
+}
+
+void SkinEditor::realignKitCursor()
+{
+    if (! kitWindow)
+        return;
+    const auto list = kitList();
+    if (const int i = kit::indexOf (list, kitChoice, (int) list.size()); i >= 0)
+        kitCursor = i;
+    else
+        syncKitCursor();
+}
+
+void SkinEditor::kitWindowKey (const juce::String& key)
+{
+    const bool left = key == "leftBtn", right = key == "rightBtn";
+    const int d = key == "upBtn" ? -1 : key == "downBtn" ? 1 : 0;
+    auto& live = processor.getLive();
+    if ((left || right) && functionLatch)
+    {
+        functionLatch = false;
+        const int track = (juce::jlimit (0, 15, live.selectedTrack.load()) + (left ? 15 : 1)) % 16;
+        live.selectedTrack.exchange (track);
+        syncKitCursor();
+        showMessage ("TRACK " + juce::String (track + 1), kTrackTicks);
+    }
+    else if (left || right)
+        kitSection = juce::jlimit (0, kSections - 1, kitSection + (left ? -1 : 1));
+    else if (key == "enterBtn" && kitSection == 2)
+        return openKitFxPage();
+    else if (key == "enterBtn" && kitSection == 1)
+        kitRoutingLine = 1 - kitRoutingLine;
+    else if (key == "enterBtn")
+    {
+        processor.getMachines().select (juce::jlimit (0, 15, live.selectedTrack.load()), kitChoice);
+        showMessage (MachineRegistry::get (kitChoice).code, kMessageTicks);
+    }
+    else if (d != 0 && kitSection == 2)
+        shownFxPage = (shownFxPage + d + kFxPages) % kFxPages;
+    else if (d != 0 && kitSection == 1)
+        stepKitRouting (d);
+    else if (d != 0)
+    {
+        const auto list = kitList();
+        kitCursor = kit::stepCursor (list, kitCursor, d);
+        if (! list.empty() && list[(size_t) kitCursor] != kit::kSeparator)
+            kitChoice = list[(size_t) kitCursor];
+    }
+    else
+        return;
+    repaint();
+}
+
+void SkinEditor::stepKitRouting (int delta)
+{
+    const auto& line = kRoutingLines[kitRoutingLine == 1 ? 1 : 0];
+    const auto id = line.id (juce::jlimit (0, 15, processor.getLive().selectedTrack.load()));
+    auto& tree = processor.getParameterTree();
+    auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (tree.getParameter (id));
+    if (parameter == nullptr)
+        return;
+    const int value = juce::jlimit (0, line.maximum, truncatedRaw (tree, id) + delta);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
+}
+
+void SkinEditor::openKitFxPage()
+{
+    const int page = juce::jlimit (0, kFxPages - 1, shownFxPage);
+    openMasterFx (page);
+    showMessage ("MASTER FX: " + juce::String (ParamIds::masterFxPageName (page)), kMessageTicks);
+}
+
+bool SkinEditor::kitZonePress (const juce::MouseEvent& e, juce::Point<float> p)
+{
+    if (! kitWindow || e.mods.isPopupMenu() || processor.getMidiLearn().learnMode())
+        return false;
+    const auto zone = std::find_if (kitZones.begin(), kitZones.end(), [p] (const KitZone& z) { return z.zone.contains (p); });
+    if (zone == kitZones.end())
+        return false;
+    const int code = zone->code;
+    if (code < kListCode)
+        kitSection = (kitSection + 1) % kSections;
+    else if (code < kRoutingCode)
+    {
+        const int row = code - kListCode;
+        const auto list = kitList();
+        if (row == kitCursor)
+            kitWindowKey ("enterBtn");
+        else if (row < (int) list.size() && list[(size_t) row] >= 0)
+        {
+            kitCursor = row;
+            kitChoice = list[(size_t) row];
+        }
+    }
+    else if (code < kFxCode)
+    {
+        kitRoutingLine = code - kRoutingCode;
+        windowDrag = true;
+        windowPressY = e.position.y;
+        windowStepsSent = 0;
+    }
+    else if (code - kFxCode == shownFxPage)
+        kitWindowKey ("enterBtn");
+    else
+        shownFxPage = code - kFxCode;
+    repaint();
+    return true;
+}
+
+void SkinEditor::drawKitWindow (juce::Graphics& g, juce::Rectangle<float> zone)
+{
+    WindowPen pen (&g, zone, lcdColours, lcd);
+    paintKitWindow (pen);
+}
+
+void SkinEditor::paintKitWindow (WindowPen& pen)
+{
+    kitZones.clear();
+    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
+    const auto win = pen.window();
+    const float x = win.getX(), w = win.getWidth();
+    const auto top = pen.take (std::min (win.getHeight(), kTopBand));
+    pen.highlight (top.withWidth (kTabShare * w), juce::String (track + 1) + " " + kTracks[(size_t) track].name, 13,
+                   Place::left);
+
+    juce::String label ("MASTER FX");
+    if (kitSection == 0)
+    {
+        const int playing = processor.getMachines().requested (track);
+        label = functionLatch                 ? "ALL " + juce::String (MachineRegistry::count())
+                : ! roleLists (track, playing) ? "PLAYS " + juce::String (MachineRegistry::get (playing).code)
+                                              : "MACHINE  " + juce::String (MachineRegistry::machinesForRole (track).size());
+    }
+    else if (kitSection == 1)
+        label = "ROUTING";
+    const juce::Rectangle<float> labelZone (x + kTabShare * w, top.getY(), kCodeShare * w, top.getHeight());
+    pen.text (labelZone, label, 12, pen.colours().bright, Place::right);
+    kitZones.push_back ({ labelZone, 0 });
+
+    const auto body = pen.body();
+    if (kitSection == 0)
+        paintKitMachines (pen, body.area, track);
+    else if (kitSection == 1)
+        paintKitRouting (pen, body.area, track);
+    else
+        paintKitFxPages (pen, body.area);
+    const juce::String hint (kitSection == 1 ? kRoutingHint : kListHint);
+    pen.text (body.bottomLine, messageTicks >= 1 ? message : hint, 8, pen.colours().dim, Place::left);
+}
+
+void SkinEditor::paintKitMachines (WindowPen& pen, juce::Rectangle<float> body, int track)
+{
+    const auto& ink = pen.colours();
+    const float x = body.getX(), w = body.getWidth();
+    const auto list = kitList();
+    const int size = (int) list.size();
+    const float rowHeight = body.getHeight() / (float) kListRows;
+    const int n = rowHeight > 0.0f ? std::max (1, (int) std::floor (body.getHeight() / rowHeight + 1.0e-3f)) : 1;
+    const int c = juce::jlimit (0, std::max (0, size - 1), kitCursor);
+    const int playing = processor.getMachines().requested (track);
+    for (int i = juce::jlimit (0, std::max (0, size - n), c - n / 2), shown = 0; i < size && shown < n; ++i, ++shown)
+    {
+        const auto band = pen.take (rowHeight);
+        const int m = list[(size_t) i];
+        if (m == kit::kSeparator)
+        {
+            pen.text (band, functionLatch ? "- ALL MACHINES -" : "- LOADED, OFF ROLE -", 13, ink.dim, Place::centre);
+            continue;
+        }
+        kitZones.push_back ({ band, kListCode + i });
+        const juce::String code (MachineRegistry::get (m).code), word (MachineRegistry::word (m));
+        if (i == c)
+        {
+            pen.highlight (band, code, 20, Place::left);
+            pen.write ({ x + kCodeShare * w + 3, band.getY(), std::max (0.0f, (1.0f - kCodeShare) * w - 6), band.getHeight() },
+                       word, kWordFont, ink.glass, Place::right);
+            continue;
+        }
+        pen.text (band.withWidth (kCodeShare * w), (m == playing ? kPlayingMark : juce::String ("  ")) + code, 20,
+                  ink.bright, Place::left);
+        pen.text (band.withTrimmedLeft (kCodeShare * w), word, 13, ink.dim, Place::right);
+    }
+}
+
+void SkinEditor::paintKitRouting (WindowPen& pen, juce::Rectangle<float> body, int track)
+{
+    const auto& ink = pen.colours();
+    const float lineHeight = std::min (0.25f * body.getHeight(), kLineHeight);
+    auto& tree = processor.getParameterTree();
+    for (int l = 0; l < 2; ++l)
+    {
+        const auto band = pen.take (lineHeight);
+        kitZones.push_back ({ band, kRoutingCode + l });
+        const auto labelBand = band.withWidth (kLabelShare * band.getWidth());
+        if (l == kitRoutingLine)
+            pen.highlight (labelBand, kRoutingLines[l].label, 12, Place::left);
+        else
+            pen.text (labelBand, kRoutingLines[l].label, 12, ink.bright, Place::left);
+        const int v = truncatedRaw (tree, kRoutingLines[l].id (track));
+        juce::String value = juce::String (v);
+        if (l == 0 && v == 0)
+            value = "OFF";
+        else if (l == 1 && v == 0)
+            value = "MAIN";
+        else if (l == 1)
+        {
+            const auto* bus = processor.getBus (false, v);
+            value = "OUT " + value + (bus == nullptr || bus->getNumberOfChannels() == 0 ? " > MAIN" : "");
+        }
+        pen.text (band.withTrimmedLeft (kLabelShare * band.getWidth()), value, 13, ink.bright, Place::right);
+    }
+    const auto band = pen.take (lineHeight);
+    const auto unsettled = ink.dim.withAlpha (kUnsettledAlpha);
+    pen.text (band.withWidth (kLabelShare * band.getWidth()), "TRIG POS", 12, unsettled, Place::left);
+    pen.text (band.withTrimmedLeft (kLabelShare * band.getWidth()), "shared note", 10, unsettled, Place::right);
+}
+
+void SkinEditor::paintKitFxPages (WindowPen& pen, juce::Rectangle<float> body)
+{
+    const float lineHeight = std::min (0.25f * body.getHeight(), kLineHeight);
+    for (int p = 0; p < kFxPages; ++p)
+    {
+        const auto band = pen.take (lineHeight);
+        kitZones.push_back ({ band, kFxCode + p });
+        if (p == shownFxPage)
+            pen.highlight (band, ParamIds::masterFxPageName (p), 13, Place::left);
+        else
+            pen.text (band, ParamIds::masterFxPageName (p), 13, pen.colours().bright, Place::left);
+    }
+}
 } // namespace tarvo::ui::panel

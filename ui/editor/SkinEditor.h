@@ -11,6 +11,7 @@
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelPalette.h"
 #include "ui/editor/ShellStandIns.h"
+#include "ui/editor/WindowPen.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -168,7 +169,8 @@ private:
     void repaintHover();
     bool midiContinuous (const juce::String& command, tarvo::MidiGesture gesture, int value);
     void turnWheel (int steps);
-    tarvo::seq::SongField songColumn() const { return (tarvo::seq::SongField) juce::jlimit (0, 6, songCol); }
+    // The song field under the song window's cursor.
+    tarvo::seq::SongField songColumn() const;
 
     void installHooks();
     void paintPanel (juce::Graphics& g);
@@ -434,6 +436,36 @@ private:
     bool kitZonePress (const juce::MouseEvent& e, juce::Point<float> p);
     void drawSongWindow (juce::Graphics& g, juce::Rectangle<float> zone);
     void drawKitWindow (juce::Graphics& g, juce::Rectangle<float> zone);
+    // FUNCTION + DOWN / UP on the song window: a row inserted or removed at the cursor.
+    void songInsertRemove (bool insert);
+    // ENTER on the song window: the song plays from the cursor's row.
+    void playSongRow();
+    // The song cell under a panel point while the song window is open; row -1 when none.
+    SongCell songCellAt (juce::Point<float> p) const;
+    // The zone of the first song cell drawn with that row and column; empty when none.
+    juce::Rectangle<float> songCellZone (int row, int column) const;
+    // The row menu of a song row, and a choice of it carried out.
+    juce::PopupMenu songRowMenu (int row);
+    void applySongMenu (int choice, int row);
+    void showSongRowMenu (int row);
+    void paintSongWindow (WindowPen& pen);
+    // The kit window has just opened: the cursor on the track's machine, the MACHINE section shown.
+    void kitWindowOpened();
+    // The machines of the kit window's MACHINE section; -1 a separator.
+    std::vector<int> kitList() const;
+    void stepKitRouting (int delta);
+    void openKitFxPage();
+    void paintKitWindow (WindowPen& pen);
+    void paintKitMachines (WindowPen& pen, juce::Rectangle<float> body, int track);
+    void paintKitRouting (WindowPen& pen, juce::Rectangle<float> body, int track);
+    void paintKitFxPages (WindowPen& pen, juce::Rectangle<float> body);
+    // One clickable zone of the kit window: 0 the section label, 100 + i list row i,
+    // 1000 + l routing line l, 2000 + p master-effects page p.
+    struct KitZone
+    {
+        juce::Rectangle<float> zone;
+        int code = 0;
+    };
     // end of song and kit windows
 
     // The LCD (LcdMainPage.cpp).
@@ -572,6 +604,12 @@ private:
     // end of window members
 
     // Members of the song and kit windows.
+    int songTop = 0;        // the first song row shown
+    int kitSection = 0;     // 0 MACHINE, 1 ROUTING, 2 MASTER FX
+    int kitRoutingLine = 0; // 0 MUTE GROUP, 1 OUTPUT
+    int kitCursor = 0;      // index into kitList()
+    int kitChoice = 0;      // the machine under the kit cursor
+    std::vector<KitZone> kitZones;
     // end of song and kit members
 
     palette::LcdColours lcdColours;

@@ -143,6 +143,53 @@ struct EditorTestAccess
     // end of LCD windows
 
     // Song and kit windows.
+    int& songTop() { return e.songTop; }
+    int& kitSection() { return e.kitSection; }
+    int& kitRoutingLine() { return e.kitRoutingLine; }
+    int& kitCursor() { return e.kitCursor; }
+    int& kitChoice() { return e.kitChoice; }
+    bool& functionLatch() { return e.functionLatch; }
+    bool& windowDrag() { return e.windowDrag; }
+    bool fxPage() const { return e.fxPage; }
+    void songKey (const juce::String& key) { e.songWindowKey (key); }
+    void kitKey (const juce::String& key) { e.kitWindowKey (key); }
+    void songMove (int rows) { e.songMove (rows); }
+    tarvo::seq::SongField songColumn() const { return e.songColumn(); }
+    void syncKitCursor() { e.syncKitCursor(); }
+    void kitWindowOpened() { e.kitWindowOpened(); }
+    void realignKitCursor() { e.realignKitCursor(); }
+    std::vector<int> kitList() const { return e.kitList(); }
+    juce::PopupMenu songRowMenu (int row) { return e.songRowMenu (row); }
+    void applySongMenu (int choice, int row) { e.applySongMenu (choice, row); }
+    bool songCellPress (const juce::MouseEvent& m, juce::Point<float> p) { return e.songCellPress (m, p); }
+    juce::Rectangle<float> songCellZone (int row, int column) const { return e.songCellZone (row, column); }
+    bool kitZonePress (const juce::MouseEvent& m, juce::Point<float> p) { return e.kitZonePress (m, p); }
+    // The kit zones of the last drawing: (zone, code).
+    std::vector<std::pair<juce::Rectangle<float>, int>> kitZones() const
+    {
+        std::vector<std::pair<juce::Rectangle<float>, int>> out;
+        for (const auto& z : e.kitZones)
+            out.emplace_back (z.zone, z.code);
+        return out;
+    }
+    // The LCD's window rectangle in panel units, as the LCD hands it to a window.
+    static juce::Rectangle<float> windowZone()
+    {
+        return p2::find ("display")->bounds().toFloat().withTrimmedLeft (10).withTrimmedRight (10).withTrimmedTop (8).withTrimmedBottom (8);
+    }
+    // What the song or kit window draws, recorded without a graphics context.
+    std::vector<WindowPen::Mark> paintSong()
+    {
+        WindowPen pen (nullptr, windowZone(), e.lcdColours, e.lcd);
+        e.paintSongWindow (pen);
+        return pen.marks();
+    }
+    std::vector<WindowPen::Mark> paintKit()
+    {
+        WindowPen pen (nullptr, windowZone(), e.lcdColours, e.lcd);
+        e.paintKitWindow (pen);
+        return pen.marks();
+    }
     // end of song and kit windows
 };
 } // namespace tarvo::ui::panel

@@ -1,0 +1,265 @@
+// The LCD's kit window on a real processor: the machine list with its
+// separator, the cursor kept on its machine, the track keys, the routing
+// values and the zones of the three sections.
+#include "EditorTestAccess.h"
+#include "machines/MachineRegistry.h"
+#include "machines/ParamIds.h"
+#include "ui/editor/KitList.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using tarvo::test::EditorRig;
+using tarvo::ui::panel::EditorTestAccess;
+using tarvo::ui::panel::WindowPen;
+using Mark = WindowPen::Mark;
+
+namespace
+{
+const auto kLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+const tarvo::ui::palette::LcdColours kInk;
+
+const Mark* findText (const std::vector<Mark>& marks, const juce::String& text)
+{
+    for (const auto& m : marks)
+        if (m.kind == Mark::Kind::text && m.text == text)
+            return &m;
+    return nullptr;
+}
+
+// A machine that the role of a track does not list.
+int offRole (int track)
+{
+    const auto role = MachineRegistry::machinesForRole (track);
+    for (int m = 0; m < MachineRegistry::count(); ++m)
+        if (std::find (role.begin(), role.end(), m) == role.end())
+            return m;
+    return -1;
+}
+
+class KitWindow : public ::testing::Test
+{
+protected:
+    EditorRig rig;
+    TarvoAudioProcessor& p = rig.processor;
+    ui::panel::SkinEditor& e = *rig.editor;
+    EditorTestAccess access { e };
+    const std::vector<int> role = MachineRegistry::machinesForRole (0);
+
+    KitWindow() { access.kitWindow() = true; }
+
+    float raw (const juce::String& id) { return p.getParameterTree().getRawParameterValue (id)->load(); }
+    juce::Rectangle<float> zoneOf (int code)
+    {
+        for (const auto& [zone, c] : access.kitZones())
+            if (c == code)
+                return zone;
+        return {};
+    }
+    bool click (int code, float y = 100.0f)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> pos (10.0f, y);
+        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), pos, kLeft, 1.0f, 0.0f, 0.0f,
+                                      0.0f, 0.0f, &e, &e, now, pos, now, 1, false);
+        return access.kitZonePress (event, zoneOf (code).getCentre());
+    }
+};
+} // namespace
+
+TEST (KitList, RoleMachinesThenASeparatorAndTheOffRoleOrEveryMachine)
+{
+    const auto role = MachineRegistry::machinesForRole (3);
+    ASSERT_FALSE (role.empty());
+    EXPECT_EQ (ui::kit::machineList (3, role[1], false), role);
+    auto withOther = role;
+    withOther.push_back (ui::kit::kSeparator);
+    withOther.push_back (offRole (3));
+    EXPECT_EQ (ui::kit::machineList (3, offRole (3), false), withOther);
+    const auto all = ui::kit::machineList (3, offRole (3), true);
+    EXPECT_EQ ((int) all.size(), (int) role.size() + 1 + MachineRegistry::count());
+    EXPECT_EQ (all[role.size()], ui::kit::kSeparator);
+
+    const std::vector<int> list { 4, 5, ui::kit::kSeparator, 9 };
+    struct Case
+    {
+        int cursor, d, expected;
+    };
+    for (const auto& c : { Case { 1, 1, 3 }, Case { 3, -1, 1 }, Case { 3, 1, 3 }, Case { 0, -1, 0 } })
+        EXPECT_EQ (ui::kit::stepCursor (list, c.cursor, c.d), c.expected) << c.cursor << " " << c.d;
+}
+
+TEST_F (KitWindow, TheCursorJumpsOverTheSeparatorAndOpensOnTheRolesFirstMachine)
+{
+    const int other = offRole (0);
+    p.getMachines().select (0, other);
+    access.kitSection() = 2;
+    access.kitWindowOpened();
+    EXPECT_EQ (access.kitSection(), 0);
+    EXPECT_EQ (access.kitCursor(), 0) << "a machine of another role leaves the cursor on the role's first";
+    EXPECT_EQ (access.kitChoice(), role[0]);
+
+    const int last = (int) role.size() - 1;
+    access.kitCursor() = last;
+    access.kitKey ("downBtn");
+    EXPECT_EQ (access.kitCursor(), last + 2);
+    EXPECT_EQ (access.kitChoice(), other);
+    access.kitKey ("upBtn");
+    EXPECT_EQ (access.kitCursor(), last);
+    EXPECT_EQ (access.kitChoice(), role[(size_t) last]);
+
+    const auto marks = access.paintKit();
+    EXPECT_NE (findText (marks, "PLAYS " + juce::String (MachineRegistry::get (other).code)), nullptr);
+    const auto* separator = findText (marks, "- LOADED, OFF ROLE -");
+    ASSERT_NE (separator, nullptr);
+    EXPECT_EQ (separator->colour, kInk.dim);
+    const auto* playing = findText (marks, juce::String (juce::CharPointer_UTF8 ("\xe2\x97\x8f ")) + MachineRegistry::get (other).code);
+    EXPECT_NE (playing, nullptr) << "the playing machine is marked";
+    const auto* cursor = findText (marks, MachineRegistry::get (role[(size_t) last]).code);
+    ASSERT_NE (cursor, nullptr);
+    EXPECT_EQ (cursor->colour, kInk.glass) << "the cursor row is inverted";
+    EXPECT_EQ (zoneOf (100 + last + 1), juce::Rectangle<float>()) << "the separator has no zone";
+
+    access.kitKey ("enterBtn");
+    EXPECT_EQ (p.getMachines().requested (0), role[(size_t) last]);
+    EXPECT_EQ (e.messageText(), juce::String (MachineRegistry::get (role[(size_t) last]).code));
+}
+
+TEST_F (KitWindow, TheCursorKeepsItsMachineWhenTheListChanges)
+{
+    ASSERT_GE (role.size(), 2u);
+    access.functionLatch() = true;
+    const auto all = access.kitList();
+    const int deep = (int) role.size() + 1 + role[1]; // role[1] in the whole catalogue
+    ASSERT_EQ (all[(size_t) deep], role[1]);
+    access.kitCursor() = deep;
+    access.kitChoice() = role[1];
+    EXPECT_NE (findText (access.paintKit(), "- ALL MACHINES -"), nullptr);
+    EXPECT_NE (findText (access.paintKit(), "ALL " + juce::String (MachineRegistry::count())), nullptr);
+
+    access.functionLatch() = false;
+    access.realignKitCursor();
+    EXPECT_EQ (access.kitCursor(), 1);
+    EXPECT_EQ (access.kitChoice(), role[1]);
+
+    // A machine only the whole catalogue lists: back on the track's machine.
+    access.functionLatch() = true;
+    access.kitCursor() = (int) role.size() + 1 + offRole (0);
+    access.kitChoice() = offRole (0);
+    access.functionLatch() = false;
+    access.realignKitCursor();
+    EXPECT_EQ (access.kitChoice(), p.getMachines().requested (0));
+}
+
+TEST_F (KitWindow, FunctionWithLeftOrRightChangesTheTrackAround)
+{
+    struct Case
+    {
+        int from;
+        const char* key;
+        int to;
+    };
+    for (const auto& c : { Case { 15, "rightBtn", 0 }, Case { 0, "leftBtn", 15 }, Case { 4, "rightBtn", 5 } })
+    {
+        p.getLive().selectedTrack.store (c.from);
+        access.functionLatch() = true;
+        access.kitSection() = 1;
+        access.kitKey (c.key);
+        EXPECT_EQ (p.getLive().selectedTrack.load(), c.to) << c.from;
+        EXPECT_FALSE (access.functionLatch());
+        EXPECT_EQ (access.kitSection(), 1) << "the section stays";
+        EXPECT_EQ (e.messageText(), "TRACK " + juce::String (c.to + 1));
+        EXPECT_EQ (e.messageTicksLeft(), 30);
+    }
+    EXPECT_NE (findText (access.paintKit(), "6 CP"), nullptr);
+    access.kitKey ("rightBtn");
+    access.kitKey ("rightBtn");
+    EXPECT_EQ (access.kitSection(), 2) << "without FUNCTION the arrows change the section";
+}
+
+TEST_F (KitWindow, RoutingValuesStepWithinTheirRanges)
+{
+    access.kitSection() = 1;
+    auto marks = access.paintKit();
+    EXPECT_NE (findText (marks, "ROUTING"), nullptr);
+    EXPECT_NE (findText (marks, "OFF"), nullptr);
+    EXPECT_NE (findText (marks, "MAIN"), nullptr);
+    EXPECT_EQ (findText (marks, "MUTE GROUP")->colour, kInk.glass) << "the line being edited";
+    EXPECT_EQ (findText (marks, "OUTPUT")->colour, kInk.bright);
+    EXPECT_NE (findText (marks, "TRIG POS"), nullptr);
+
+    for (int i = 0; i < 6; ++i)
+        access.kitKey ("downBtn");
+    EXPECT_EQ ((int) raw (ParamIds::choke (0)), 4);
+    EXPECT_NE (findText (access.paintKit(), "4"), nullptr);
+    for (int i = 0; i < 6; ++i)
+        access.kitKey ("upBtn");
+    EXPECT_EQ ((int) raw (ParamIds::choke (0)), 0);
+
+    access.kitKey ("enterBtn");
+    EXPECT_EQ (access.kitRoutingLine(), 1);
+    access.kitKey ("downBtn");
+    EXPECT_EQ ((int) raw (ParamIds::busOut (0)), 1);
+    auto* bus = p.getBus (false, 1);
+    ASSERT_NE (bus, nullptr);
+    bus->enable (false);
+    EXPECT_NE (findText (access.paintKit(), "OUT 1 > MAIN"), nullptr) << "an output the host has not enabled";
+    bus->enable (true);
+    if (bus->getNumberOfChannels() > 0)
+        EXPECT_NE (findText (access.paintKit(), "OUT 1"), nullptr);
+    for (int i = 0; i < 12; ++i)
+        access.kitKey ("downBtn");
+    EXPECT_EQ ((int) raw (ParamIds::busOut (0)), 8);
+    EXPECT_EQ ((int) raw (ParamIds::choke (0)), 0) << "only the line being edited changes";
+}
+
+TEST_F (KitWindow, ZonesPickSectionsRowsLinesAndPages)
+{
+    p.getMachines().select (0, role[0]);
+    access.syncKitCursor();
+    access.paintKit();
+    EXPECT_TRUE (click (101));
+    EXPECT_EQ (access.kitCursor(), 1);
+    EXPECT_EQ (access.kitChoice(), role[1]);
+    EXPECT_EQ (p.getMachines().requested (0), role[0]) << "the first click only moves the cursor";
+    access.paintKit();
+    EXPECT_TRUE (click (101));
+    EXPECT_EQ (p.getMachines().requested (0), role[1]) << "a click on the cursor's row loads it";
+
+    EXPECT_TRUE (click (0));
+    EXPECT_EQ (access.kitSection(), 1);
+    access.paintKit();
+    EXPECT_TRUE (click (1001, 140.0f));
+    EXPECT_EQ (access.kitRoutingLine(), 1);
+    EXPECT_TRUE (access.windowDrag()) << "a routing line starts the window drag";
+    access.windowDrag() = false;
+
+    access.kitSection() = 2;
+    access.paintKit();
+    EXPECT_TRUE (click (2002));
+    EXPECT_EQ (e.shownFxPage, 2);
+    EXPECT_TRUE (access.kitWindow());
+    access.paintKit();
+    EXPECT_TRUE (click (2002));
+    EXPECT_FALSE (access.kitWindow()) << "a second click opens the page";
+    EXPECT_TRUE (access.fxPage());
+    EXPECT_EQ (p.getPanel().masterFxPage.load(), 2);
+    EXPECT_EQ (e.messageText(), "MASTER FX: " + juce::String (ParamIds::masterFxPageName (2)));
+
+    EXPECT_FALSE (access.kitZonePress (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, kLeft, 1.0f, 0.0f,
+                                                         0.0f, 0.0f, 0.0f, &e, &e, juce::Time(), {}, juce::Time(), 1, false),
+                                       zoneOf (2001).getCentre()))
+        << "a closed window takes no press";
+}
+
+TEST_F (KitWindow, TheTickResyncsTheCursorWhenTheTrackChanges)
+{
+    const auto snareRole = MachineRegistry::machinesForRole (1);
+    p.getMachines().select (1, snareRole.back());
+    access.kitWindowOpened();
+    p.getLive().selectedTrack.store (1);
+    rig.ticks (1);
+    EXPECT_EQ (access.kitChoice(), snareRole.back());
+    EXPECT_EQ (access.kitCursor(), (int) snareRole.size() - 1);
+    EXPECT_NE (findText (access.paintKit(), "MACHINE  " + juce::String ((int) snareRole.size())), nullptr);
+}
