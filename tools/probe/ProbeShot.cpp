@@ -2,6 +2,7 @@
 // optionally after a state restore, presses of named controls and ticks.
 #include "Commands.h"
 #include "ui/editor/SkinEditor.h"
+#include "ui/project/ProjectPage.h"
 
 #include <iostream>
 
@@ -13,6 +14,7 @@ constexpr juce::uint32 kTickMs = 1000 / tarvo::ui::panel::SkinEditor::kTickHz;
 struct ShotOptions
 {
     juce::String theme = "dark", out, state;
+    juce::String page; // the project window's page to show open, none when empty
     int width = 1350;
     int ticks = 0;
     juce::StringArray presses;
@@ -34,6 +36,8 @@ juce::String parse (const probe::Args& args, ShotOptions& o)
             o.out = value;
         else if (args[i] == "--state")
             o.state = value;
+        else if (args[i] == "--page")
+            o.page = value;
         else if (args[i] == "--press")
             o.presses.add (value);
         else if (args[i] == "--ticks")
@@ -49,10 +53,23 @@ juce::String parse (const probe::Args& args, ShotOptions& o)
         return "--theme is dark or light";
     if (o.out.isEmpty())
         return "--out FILE.png is required";
+    if (o.page.isNotEmpty() && ! tarvo::ui::project::pageNamed (o.page).has_value())
+        return "--page " + o.page + ": no such page (project, song, samples, shortcuts or midi)";
     for (const auto& id : o.presses)
         if (tarvo::ui::p2::find (id) == nullptr)
             return "--press " + id + ": no control has that id";
     return {};
+}
+
+// Opens the project window as the bar's PROJECT button does, on a page and in a theme.
+void showProjectWindow (tarvo::ui::panel::SkinEditor& editor, tarvo::ui::project::Page page, bool light)
+{
+    auto& window = editor.getProjectWindow();
+    if (! window.isVisible())
+        editor.getTopBar().onProject();
+    window.showPage (page);
+    if (window.theme().dark == light)
+        window.toggleTheme();
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)
@@ -97,6 +114,8 @@ int probe::runShot (const Args& args)
         editor->pressCommand (id, false);
         tick();
     }
+    if (const auto page = tarvo::ui::project::pageNamed (o.page))
+        showProjectWindow (*editor, *page, o.theme == "light");
     for (int i = 0; i < o.ticks; ++i)
         tick();
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);

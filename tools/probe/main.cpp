@@ -38,9 +38,11 @@ const Command kCommands[] = {
       "                   write the pattern (or the song) of a state document to a WAV file as the offline export does",
       probe::runExport },
     { "shot",
-      "shot [--theme dark|light] [--width W] [--state FILE] [--press ID ...] [--ticks N] [--out FILE.png]\n"
+      "shot [--theme dark|light] [--width W] [--state FILE] [--press ID ...] [--page PAGE] [--ticks N]\n"
+      "     [--out FILE.png]\n"
       "                   draw the editor offscreen (no display needed) into a PNG, W from 844 to 2532 at\n"
-      "                   the window's aspect; first restore a state, press controls by id, run N ticks",
+      "                   the window's aspect; first restore a state, press controls by id, open the project\n"
+      "                   window on PAGE (project, song, samples, shortcuts, midi; in the same theme), run N ticks",
       probe::runShot },
 };
 

@@ -44,26 +44,4 @@ public:
         g.drawText ("TARVO", getLocalBounds().reduced (16, 0), juce::Justification::centredLeft);
     }
 };
-
-class ProjectWindowStandIn : public juce::Component
-{
-public:
-    // A command offered for key learning.
-    struct Command
-    {
-        juce::String id, label, group;
-    };
-    std::function<juce::Array<Command>()> listCommands;
-    juce::LookAndFeel* menuLook = nullptr;
-
-    void open() { setVisible (true); }
-    void close() { setVisible (false); }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (juce::Colour (0xfff3f3ef));
-        g.setColour (juce::Colour (0xff1b1d1c));
-        g.drawRect (getLocalBounds(), 2);
-    }
-};
 } // namespace tarvo::ui

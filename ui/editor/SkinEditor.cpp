@@ -16,7 +16,7 @@ const char* const kSampleExtensions = "wav;aif;aiff;flac";
 bool isSampleFile (const juce::String& path) { return juce::File (path).hasFileExtension (kSampleExtensions); }
 } // namespace
 
-SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (p)
+SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (p), projectWindow (p)
 {
     lightPanel = panelImage (false);
     darkPanel = panelImage (true);
@@ -54,7 +54,7 @@ SkinEditor::~SkinEditor()
 void SkinEditor::installHooks()
 {
     topBar.onCommand = [this] (const juce::String& id, bool down) { pressCommand (id, down); };
-    projectWindow.listCommands = [] { return juce::Array<ProjectWindowStandIn::Command>(); };
+    projectWindow.listCommands = [] { return juce::Array<ProjectWindow::Command>(); };
     topBar.onProject = [this] {
         if (projectWindow.isVisible())
             projectWindow.close();

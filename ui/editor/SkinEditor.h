@@ -9,6 +9,7 @@
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelPalette.h"
 #include "ui/editor/ShellStandIns.h"
+#include "ui/project/ProjectWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -78,7 +79,7 @@ public:
     const juce::String& pressedId() const noexcept { return pressId; }
     int fullRepaintCount() const noexcept { return fullRepaints; }
     TopBarStandIn& getTopBar() noexcept { return topBar; }
-    ProjectWindowStandIn& getProjectWindow() noexcept { return projectWindow; }
+    ProjectWindow& getProjectWindow() noexcept { return projectWindow; }
     // The look every popup menu of the editor opens with.
     TarvoLook& menuLook() noexcept { return look; }
 
@@ -287,7 +288,7 @@ private:
     TarvoAudioProcessor& processor;
     TopBarStandIn topBar;
     TarvoLook look;
-    ProjectWindowStandIn projectWindow;
+    ProjectWindow projectWindow;
     juce::Rectangle<int> panelZone;
     float scale = PanelLayout::kOpeningScale;
     bool dark = false;
