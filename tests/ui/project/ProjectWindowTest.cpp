@@ -223,6 +223,13 @@ TEST (ProjectWindow, ButtonsTakePartOnlyOnTheirPageAndBeforeThePage)
     w.clickAt (save);
     EXPECT_EQ (saves, 1);
 
+    const auto close = w.layout().button ("close");
+    w.clickAt ({ close.getRight(), close.getCentreY() });
+    w.clickAt ({ close.getCentreX(), close.getBottom() });
+    EXPECT_TRUE (w.isVisible()) << "zones are half-open: the right and bottom edges are outside";
+    w.clickAt ({ close.getX(), close.getY() });
+    EXPECT_FALSE (w.isVisible());
+
     EXPECT_EQ (w.button ("nothing"), nullptr);
     EXPECT_EQ (w.button ("rowDel")->label, "DELETE");
     EXPECT_EQ (w.button ("midiDelete")->label, "DELETE");
