@@ -2,7 +2,7 @@
 
 namespace tarvo::ui::project
 {
-const std::array<ButtonSpec, kButtonCount> kButtons { {
+const std::array<ButtonRow, kButtonCount> kButtons { {
     { "inverser", "LIGHT / DARK", Page::project },
     { "patchUp", "UP", Page::project },
     { "patchDown", "DOWN", Page::project },

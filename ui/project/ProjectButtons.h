@@ -9,7 +9,7 @@
 namespace tarvo::ui::project
 {
 // One on-screen button of the project window: its fixed id, its label and its page.
-struct ButtonSpec
+struct ButtonRow
 {
     const char* id;
     const char* label;
@@ -20,7 +20,7 @@ constexpr int kButtonCount = 43;
 
 // Every button, in the order clicks are tried and buttons are drawn. Some
 // labels occur twice: buttons are looked up by id only.
-extern const std::array<ButtonSpec, kButtonCount> kButtons;
+extern const std::array<ButtonRow, kButtonCount> kButtons;
 
 // The table index of a button id, -1 for none.
 int buttonIndex (const juce::String& id);
