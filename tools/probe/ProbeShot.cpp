@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "engine/StandaloneHost.h"
 #include "ui/editor/SkinEditor.h"
+#include "ui/project/ProjectPage.h"
 
 #include <array>
 #include <iostream>
@@ -24,6 +25,8 @@ constexpr WindowPresses kWindowPresses[] = {
     { "fx", { "bar:fx" } },
     { "mute", { "functionBtn", "muteBtn" } },
     { "scale", { "functionBtn", "barBtn" } },
+    { "song", { "functionBtn", "songBtn" } },
+    { "kit", { "songBtn" } },
 };
 
 const WindowPresses* windowNamed (const juce::String& name)
@@ -45,6 +48,7 @@ juce::String windowNames()
 struct ShotOptions
 {
     juce::String theme = "dark", out, state, window, barLayout = "panel";
+    juce::String page; // the project window's page to show open, none when empty
     bool standalone = false;
     int width = 1350;
     int ticks = 0;
@@ -72,6 +76,8 @@ juce::String parse (const probe::Args& args, ShotOptions& o)
             o.out = value;
         else if (rest[i] == "--state")
             o.state = value;
+        else if (rest[i] == "--page")
+            o.page = value;
         else if (rest[i] == "--press")
             o.presses.add (value);
         else if (rest[i] == "--window")
@@ -97,10 +103,23 @@ juce::String parse (const probe::Args& args, ShotOptions& o)
         return "--bar-layout is panel or bare";
     if (o.out.isEmpty())
         return "--out FILE.png is required";
+    if (o.page.isNotEmpty() && ! tarvo::ui::project::pageNamed (o.page).has_value())
+        return "--page " + o.page + ": no such page (project, song, samples, shortcuts or midi)";
     for (const auto& id : o.presses)
         if (tarvo::ui::p2::find (id) == nullptr)
             return "--press " + id + ": no control has that id";
     return {};
+}
+
+// Opens the project window as the bar's PROJECT button does, on a page and in a theme.
+void showProjectWindow (tarvo::ui::panel::SkinEditor& editor, tarvo::ui::project::Page page, bool light)
+{
+    auto& window = editor.getProjectWindow();
+    if (! window.isVisible())
+        editor.getTopBar().onProject();
+    window.showPage (page);
+    if (window.theme().dark == light)
+        window.toggleTheme();
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)
@@ -173,6 +192,8 @@ int probe::runShot (const Args& args)
         editor->pressCommand (id, false);
         tick();
     }
+    if (const auto page = tarvo::ui::project::pageNamed (o.page))
+        showProjectWindow (*editor, *page, o.theme == "light");
     for (int i = 0; i < o.ticks; ++i)
         tick();
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);

@@ -64,7 +64,7 @@ juce::Array<KeyLearnCommand> keyLearnCommands (const std::vector<BarEntry>& visi
 
 namespace tarvo::ui::panel
 {
-juce::Array<ProjectWindowStandIn::Command> SkinEditor::commandList()
+juce::Array<ProjectWindow::Command> SkinEditor::commandList()
 {
     std::vector<BarEntry> bar;
     for (const auto& c : topBar.visibleCommands())

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/editor/ShellStandIns.h"
+#include "ui/project/ProjectWindow.h"
 
 #include <vector>
 
 namespace tarvo::ui
 {
-using KeyLearnCommand = ProjectWindowStandIn::Command;
+using KeyLearnCommand = ProjectWindow::Command;
 
 // A top-bar command whose button shows.
 struct BarEntry

@@ -91,12 +91,12 @@ bool SkinEditor::projectWindowKey (const juce::KeyPress& key)
 {
     if (key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::downKey))
     {
-        projectWindow.arrowKey (key.isKeyCode (juce::KeyPress::upKey) ? -1 : 1);
+        projectWindow.moveSelection (key.isKeyCode (juce::KeyPress::upKey) ? -1 : 1);
         return true;
     }
     if (! key.getModifiers().isCommandDown()
         && (key.isKeyCode (juce::KeyPress::leftKey) || key.isKeyCode (juce::KeyPress::rightKey)))
-        return projectWindow.changeSource (key.isKeyCode (juce::KeyPress::leftKey) ? -1 : 1);
+        return projectWindow.sideArrow (key.isKeyCode (juce::KeyPress::leftKey) ? -1 : 1);
     return false;
 }
 

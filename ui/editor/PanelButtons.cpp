@@ -419,7 +419,7 @@ void SkinEditor::songButton (const juce::String&)
         songWindow = false;
         closeLcdPages();
         if (kitWindow)
-            syncKitCursor();
+            kitWindowOpened();
         return;
     }
     functionLatch = false;

@@ -16,7 +16,7 @@ const char* const kSampleExtensions = "wav;aif;aiff;flac";
 bool isSampleFile (const juce::String& path) { return juce::File (path).hasFileExtension (kSampleExtensions); }
 } // namespace
 
-SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (p)
+SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (p), projectWindow (p)
 {
     lightPanel = panelImage (false);
     darkPanel = panelImage (true);

@@ -10,8 +10,8 @@
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelPalette.h"
-#include "ui/editor/ShellStandIns.h"
 #include "ui/editor/WindowPen.h"
+#include "ui/project/ProjectWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -81,7 +81,7 @@ public:
     const juce::String& pressedId() const noexcept { return pressId; }
     int fullRepaintCount() const noexcept { return fullRepaints; }
     TopBar& getTopBar() noexcept { return topBar; }
-    ProjectWindowStandIn& getProjectWindow() noexcept { return projectWindow; }
+    ProjectWindow& getProjectWindow() noexcept { return projectWindow; }
     // The look every popup menu of the editor opens with.
     TarvoLook& menuLook() noexcept { return look; }
 
@@ -387,7 +387,7 @@ public:
     // Toggles the MIDI learn mode and says so.
     void toggleMidiLearnMode();
     // The commands offered for key learning, built afresh.
-    juce::Array<ProjectWindowStandIn::Command> commandList();
+    juce::Array<ProjectWindow::Command> commandList();
 
 private:
     bool textBeingEdited() const;
@@ -512,7 +512,7 @@ private:
     TarvoAudioProcessor& processor;
     TopBar topBar { processor };
     TarvoLook look;
-    ProjectWindowStandIn projectWindow;
+    ProjectWindow projectWindow;
     juce::Rectangle<int> panelZone;
     float scale = PanelLayout::kOpeningScale;
     bool dark = false;

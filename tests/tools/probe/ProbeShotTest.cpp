@@ -42,6 +42,27 @@ TEST (ProbeShot, RestoresAStatePressesByIdAndTicksBeforeItDraws)
     folder.deleteRecursively();
 }
 
+TEST (ProbeShot, DrawsTheProjectWindowOpenInEitherTheme)
+{
+    const auto folder = juce::File::createTempFile ("shot");
+    ASSERT_TRUE (folder.createDirectory());
+    struct Case
+    {
+        const char* theme;
+        juce::uint32 ground;
+    };
+    for (const auto& c : { Case { "dark", 0xff1b1d1c }, Case { "light", 0xfff3f3ef } })
+    {
+        const auto out = folder.getChildFile (juce::String ("project-") + c.theme + ".png");
+        const auto run = probe ({ "shot", "--page", "project", "--theme", c.theme, "--out", out.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        const auto image = juce::ImageFileFormat::loadFrom (out);
+        ASSERT_TRUE (image.isValid()) << c.theme;
+        EXPECT_EQ (image.getPixelAt (675, 416).getARGB(), c.ground) << c.theme << ": the window's ground over the panel";
+    }
+    folder.deleteRecursively();
+}
+
 TEST (ProbeShot, UnknownPressOrBadOptionsFailAndDrawNothing)
 {
     const auto out = juce::File::createTempFile ("shot.png");
@@ -55,6 +76,7 @@ TEST (ProbeShot, UnknownPressOrBadOptionsFailAndDrawNothing)
         { { "shot", "--state", "/nonexistent/state.xml", "--out", out.getFullPathName() }, "cannot read" },
         { { "shot", "--ticks", "-3", "--out", out.getFullPathName() }, "--ticks" },
         { { "shot", "--press", "play" }, "--out" },
+        { { "shot", "--page", "mixer", "--out", out.getFullPathName() }, "--page mixer: no such page" },
     };
     for (const auto& c : cases)
     {

@@ -148,7 +148,6 @@ struct EditorTestAccess
     int& kitRoutingLine() { return e.kitRoutingLine; }
     int& kitCursor() { return e.kitCursor; }
     int& kitChoice() { return e.kitChoice; }
-    bool& functionLatch() { return e.functionLatch; }
     bool& windowDrag() { return e.windowDrag; }
     bool fxPage() const { return e.fxPage; }
     void songKey (const juce::String& key) { e.songWindowKey (key); }

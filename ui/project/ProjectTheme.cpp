@@ -1,0 +1,34 @@
+#include "ui/project/ProjectTheme.h"
+
+#include "ui/bar/TarvoLook.h"
+
+namespace tarvo::ui::project
+{
+const juce::Colour Theme::kGlass { 0xfff3f3ef };
+const juce::Colour Theme::kBright { 0xff1b1d1c };
+const juce::Colour Theme::kDim { 0xff6c706c };
+
+Theme Theme::of (bool dark)
+{
+    return { dark, dark ? kBright : kGlass, dark ? kGlass : kBright, kDim };
+}
+
+juce::Font projectFont (float size, bool bold) { return TarvoLook::menuFont (size, bold); }
+
+void drawOutlinedBox (juce::Graphics& g, const Theme& t, juce::Rectangle<int> box, const juce::String& label, float size)
+{
+    g.setColour (t.ink);
+    g.drawRect (box, 2);
+    g.setFont (projectFont (size, true));
+    g.drawText (label, box, juce::Justification::centred, true);
+}
+
+void drawInvertedBox (juce::Graphics& g, const Theme& t, juce::Rectangle<int> box, const juce::String& label, float size)
+{
+    g.setColour (t.ink);
+    g.fillRect (box);
+    g.setColour (t.background);
+    g.setFont (projectFont (size, true));
+    g.drawText (label, box.reduced (6, 0), juce::Justification::centred, true);
+}
+} // namespace tarvo::ui::project

@@ -1,0 +1,132 @@
+#include "ui/project/ProjectWindow.h"
+
+namespace tarvo::ui
+{
+ProjectWindow::ProjectWindow (TarvoAudioProcessor& p) : processor (p)
+{
+    for (auto& empty : pages)
+        empty = std::make_unique<project::ProjectPage>();
+    for (const auto& b : project::kButtons)
+        keys.push_back ({ b.id, b.label, {}, nullptr, b.page });
+    button ("inverser")->action = [this] { toggleTheme(); };
+    button ("close")->action = [this] { close(); };
+    pickupsSeen = processor.getMidiLearn().messages().pickupCount;
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+    setVisible (false);
+}
+
+ProjectWindow::~ProjectWindow() { stopTimer(); }
+
+void ProjectWindow::installPage (Page p, std::unique_ptr<project::ProjectPage> c)
+{
+    pages[(size_t) p] = c != nullptr ? std::move (c) : std::make_unique<project::ProjectPage>();
+    content (p).themeChanged (colours);
+    resized();
+}
+
+ProjectWindow::Button* ProjectWindow::button (const juce::String& id)
+{
+    const int i = project::buttonIndex (id);
+    return i < 0 ? nullptr : &keys[(size_t) i];
+}
+
+bool ProjectWindow::takesPart (const Button& b) const
+{
+    if (b.action == nullptr)
+        return false;
+    return b.page == page || b.id == "close" || (b.id == "inverser" && page == Page::shortcuts);
+}
+
+void ProjectWindow::open()
+{
+    forEachPage ([] (project::ProjectPage& p) { p.opened(); });
+    setVisible (true);
+    toFront (false);
+    startTimerHz (kSlowHz);
+    repaint();
+}
+
+void ProjectWindow::close()
+{
+    forEachPage ([] (project::ProjectPage& p) { p.closing(); });
+    stopTimer();
+    setVisible (false);
+}
+
+void ProjectWindow::showPage (Page p)
+{
+    page = p;
+    content (p).shown();
+    resized();
+    repaint();
+}
+
+void ProjectWindow::resized()
+{
+    zones = project::layOut (getWidth(), getHeight(), page, processor.getPatterns().bankShown.load());
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i].zone = zones.buttons[i];
+    for (int p = 0; p < project::kPages; ++p)
+        content ((Page) p).layout (zones, (Page) p == page);
+}
+
+void ProjectWindow::toggleTheme()
+{
+    colours = project::Theme::of (! colours.dark);
+    forEachPage ([this] (project::ProjectPage& p) { p.themeChanged (colours); });
+    repaint();
+}
+
+void ProjectWindow::mouseDown (const juce::MouseEvent& e) { clickAt (e.getPosition()); }
+
+void ProjectWindow::clickAt (juce::Point<int> point)
+{
+    for (int p = 0; p < project::kPages; ++p)
+        if (zones.tabs[(size_t) p].contains (point))
+            return showPage ((Page) p);
+    for (auto& b : keys)
+        if (takesPart (b) && b.zone.contains (point))
+        {
+            b.action();
+            repaint();
+            return;
+        }
+    content (page).click (point);
+}
+
+void ProjectWindow::moveSelection (int direction)
+{
+    content (page == Page::midi ? Page::midi : Page::project).moveSelection (direction);
+}
+
+bool ProjectWindow::sideArrow (int direction)
+{
+    if (! isVisible())
+        return false;
+    content (page).sideArrow (direction);
+    return true;
+}
+
+bool ProjectWindow::arrowKey (const juce::KeyPress& key)
+{
+    if (! isVisible())
+        return false;
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
+    {
+        moveSelection (code == juce::KeyPress::upKey ? -1 : 1);
+        return true;
+    }
+    if ((code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey) && ! key.getModifiers().isCommandDown())
+        return sideArrow (code == juce::KeyPress::leftKey ? -1 : 1);
+    return false;
+}
+
+void ProjectWindow::chooseTrack (int track)
+{
+    forEachPage ([track] (project::ProjectPage& p) { p.trackChanging (track); });
+    processor.getLive().selectedTrack.exchange (juce::jlimit (0, 15, track));
+    repaint();
+}
+} // namespace tarvo::ui

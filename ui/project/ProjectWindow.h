@@ -1,0 +1,121 @@
+#pragma once
+
+#include "project/PluginProcessor.h"
+#include "ui/project/ProjectLayout.h"
+#include "ui/project/ProjectPage.h"
+#include "ui/project/ProjectTheme.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tarvo::ui
+{
+// The project window: laid over the editor's panel, five pages behind a row
+// of tabs, a status line in the tab band and the pages' buttons. Opened and
+// closed by the editor; while open an 8 Hz timer (30 Hz while a pattern change
+// is queued) counts the status line down and repaints. What each page shows
+// and does is its ProjectPage's. Message thread.
+class ProjectWindow : public juce::Component, private juce::Timer
+{
+public:
+    using Page = project::Page;
+
+    static constexpr int kSlowHz = 8, kFastHz = 30;
+    static constexpr int kMessageMs = 4000;
+    static constexpr const char* kIdleStatus = "PROJECT or ESC closes";
+
+    // A command offered for key learning.
+    struct Command
+    {
+        juce::String id, label, group;
+    };
+
+    // One on-screen button; a button takes clicks and is drawn once it has an action.
+    struct Button
+    {
+        juce::String id, label;
+        juce::Rectangle<int> zone;
+        std::function<void()> action;
+        Page page;
+    };
+
+    explicit ProjectWindow (TarvoAudioProcessor& processor);
+    ~ProjectWindow() override;
+
+    // Hooks the editor sets: the commands offered for key learning, and the look of the pages' menus (not owned).
+    std::function<juce::Array<Command>()> listCommands;
+    juce::LookAndFeel* menuLook = nullptr;
+
+    // Shows the window on the page it last showed and starts the timer; close stops and hides it.
+    void open();
+    void close();
+    // Puts a text on the status line for 4000 ms.
+    void say (const juce::String& text);
+    void showPage (Page page);
+    // Up (-1) or down (+1) in the list of the shown page (MIDI) or of PROJECT.
+    void moveSelection (int direction);
+    // Left (-1) or right (+1): the shown page's; whether the window took it (whenever it shows).
+    bool sideArrow (int direction);
+    // The arrow keys while the window shows: whether it took the key. Left
+    // and Right with the command key are left to others.
+    bool arrowKey (const juce::KeyPress& key);
+    // Makes a track (clamped to 0..15) the selected one.
+    void chooseTrack (int track);
+    void toggleTheme();
+    // One tick of the timer.
+    void tick();
+    // Gives a page its content.
+    void installPage (Page page, std::unique_ptr<project::ProjectPage> content);
+    // A press at a point of the window: tabs, buttons, then the shown page.
+    void clickAt (juce::Point<int> point);
+
+    Page shownPage() const noexcept { return page; }
+    const project::Theme& theme() const noexcept { return colours; }
+    const project::Layout& layout() const noexcept { return zones; }
+    const juce::String& statusText() const noexcept { return message; }
+    int statusMsLeft() const noexcept { return messageMs; }
+    // The timer's period in ms, 0 while it is stopped.
+    int tickPeriodMs() const noexcept { return getTimerInterval(); }
+    TarvoAudioProcessor& getProcessor() noexcept { return processor; }
+
+    // The button with that id, null for none.
+    Button* button (const juce::String& id);
+    const std::vector<Button>& buttons() const noexcept { return keys; }
+    // Whether a button takes clicks and is drawn on the shown page.
+    bool takesPart (const Button& b) const;
+
+    void resized() override;
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override { return nullptr; }
+
+private:
+    void timerCallback() override { tick(); }
+    project::ProjectPage& content (Page p) { return *pages[(size_t) p]; }
+    template <typename F>
+    void forEachPage (F f)
+    {
+        for (auto& p : pages)
+            f (*p);
+    }
+    void paintTabs (juce::Graphics& g);
+    void paintStatus (juce::Graphics& g);
+    void paintButtons (juce::Graphics& g);
+
+    TarvoAudioProcessor& processor;
+    std::array<std::unique_ptr<project::ProjectPage>, project::kPages> pages;
+    std::vector<Button> keys;
+    project::Layout zones;
+    project::Theme colours = project::Theme::of (true);
+    Page page = Page::project;
+    int pickupsSeen = 0;
+    juce::String message;
+    int messageMs = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProjectWindow)
+};
+} // namespace tarvo::ui
