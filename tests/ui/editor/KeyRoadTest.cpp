@@ -307,3 +307,22 @@ TEST (KeyRoad, PointerShortcutsAreTakenWithTheCommandKey)
         EXPECT_TRUE (rig.key (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) c), kCommand, c)) << c;
     EXPECT_FALSE (rig.key ('B', kCommand, 'b'));
 }
+
+TEST (KeyRoad, ArrowsOnTheProjectWindowsPagesStayThere)
+{
+    using tarvo::ui::project::Page;
+    for (const auto page : { Page::song, Page::samples, Page::shortcuts, Page::midi })
+    {
+        KeyRig rig;
+        auto& window = rig.editor->getProjectWindow();
+        window.open();
+        window.showPage (page);
+        const auto preset = rig.processor.getPresets().currentPreset();
+        const int track = rig.processor.getLive().selectedTrack.load();
+        for (const int code : { juce::KeyPress::leftKey, juce::KeyPress::rightKey })
+            EXPECT_TRUE (rig.key (code)) << "the window takes the arrow on page " << (int) page;
+        EXPECT_EQ (rig.processor.getPresets().currentPreset(), preset) << "no preset browsing";
+        EXPECT_EQ (rig.processor.getLive().selectedTrack.load(), track) << "nor a track change";
+        EXPECT_TRUE (window.isVisible());
+    }
+}
