@@ -13,7 +13,8 @@ namespace tarvo::ui::panel
 {
 namespace
 {
-using Place = WindowPen::Place;
+using lcdwindow::Ink;
+using lcdwindow::Place;
 
 constexpr int kSections = 3;
 constexpr int kFxPages = 4;
@@ -184,19 +185,20 @@ bool SkinEditor::kitZonePress (const juce::MouseEvent& e, juce::Point<float> p)
 
 void SkinEditor::drawKitWindow (juce::Graphics& g, juce::Rectangle<float> zone)
 {
-    WindowPen pen (&g, zone, lcdColours, lcd);
-    paintKitWindow (pen);
+    lcdwindow::Layout layout (zone);
+    paintKitWindow (layout);
+    layout.paint (g, lcdColours, lcd);
 }
 
-void SkinEditor::paintKitWindow (WindowPen& pen)
+void SkinEditor::paintKitWindow (lcdwindow::Layout& layout)
 {
     kitZones.clear();
     const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-    const auto win = pen.window();
+    const auto win = layout.window();
     const float x = win.getX(), w = win.getWidth();
-    const auto top = pen.take (std::min (win.getHeight(), kTopBand));
-    pen.highlight (top.withWidth (kTabShare * w), juce::String (track + 1) + " " + kTracks[(size_t) track].name, 13,
-                   Place::left);
+    const auto top = layout.take (std::min (win.getHeight(), kTopBand));
+    layout.highlight (top.withWidth (kTabShare * w), juce::String (track + 1) + " " + kTracks[(size_t) track].name, 13,
+                      Place::left);
 
     juce::String label ("MASTER FX");
     if (kitSection == 0)
@@ -209,23 +211,22 @@ void SkinEditor::paintKitWindow (WindowPen& pen)
     else if (kitSection == 1)
         label = "ROUTING";
     const juce::Rectangle<float> labelZone (x + kTabShare * w, top.getY(), kCodeShare * w, top.getHeight());
-    pen.text (labelZone, label, 12, pen.colours().bright, Place::right);
+    layout.text (labelZone, label, 12, Ink::bright, Place::right);
     kitZones.push_back ({ labelZone, 0 });
 
-    const auto body = pen.body();
+    const auto body = layout.body();
     if (kitSection == 0)
-        paintKitMachines (pen, body.area, track);
+        paintKitMachines (layout, body.body, track);
     else if (kitSection == 1)
-        paintKitRouting (pen, body.area, track);
+        paintKitRouting (layout, body.body, track);
     else
-        paintKitFxPages (pen, body.area);
+        paintKitFxPages (layout, body.body);
     const juce::String hint (kitSection == 1 ? kRoutingHint : kListHint);
-    pen.text (body.bottomLine, messageTicks >= 1 ? message : hint, 8, pen.colours().dim, Place::left);
+    layout.text (body.bottomLine, messageTicks >= 1 ? message : hint, 8, Ink::dim, Place::left);
 }
 
-void SkinEditor::paintKitMachines (WindowPen& pen, juce::Rectangle<float> body, int track)
+void SkinEditor::paintKitMachines (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track)
 {
-    const auto& ink = pen.colours();
     const float x = body.getX(), w = body.getWidth();
     const auto list = kitList();
     const int size = (int) list.size();
@@ -235,42 +236,42 @@ void SkinEditor::paintKitMachines (WindowPen& pen, juce::Rectangle<float> body, 
     const int playing = processor.getMachines().requested (track);
     for (int i = juce::jlimit (0, std::max (0, size - n), c - n / 2), shown = 0; i < size && shown < n; ++i, ++shown)
     {
-        const auto band = pen.take (rowHeight);
+        const auto band = layout.take (rowHeight);
         const int m = list[(size_t) i];
         if (m == kit::kSeparator)
         {
-            pen.text (band, functionLatch ? "- ALL MACHINES -" : "- LOADED, OFF ROLE -", 13, ink.dim, Place::centre);
+            layout.text (band, functionLatch ? "- ALL MACHINES -" : "- LOADED, OFF ROLE -", 13, Ink::dim, Place::centre);
             continue;
         }
         kitZones.push_back ({ band, kListCode + i });
         const juce::String code (MachineRegistry::get (m).code), word (MachineRegistry::word (m));
         if (i == c)
         {
-            pen.highlight (band, code, 20, Place::left);
-            pen.write ({ x + kCodeShare * w + 3, band.getY(), std::max (0.0f, (1.0f - kCodeShare) * w - 6), band.getHeight() },
-                       word, kWordFont, ink.glass, Place::right);
+            layout.highlight (band, code, 20, Place::left);
+            const juce::Rectangle<float> wordBox (x + kCodeShare * w + 3, band.getY(),
+                                                  std::max (0.0f, (1.0f - kCodeShare) * w - 6), band.getHeight());
+            layout.textWithHeight (wordBox, word, kWordFont, Ink::glass, Place::right);
             continue;
         }
-        pen.text (band.withWidth (kCodeShare * w), (m == playing ? kPlayingMark : juce::String ("  ")) + code, 20,
-                  ink.bright, Place::left);
-        pen.text (band.withTrimmedLeft (kCodeShare * w), word, 13, ink.dim, Place::right);
+        layout.text (band.withWidth (kCodeShare * w), (m == playing ? kPlayingMark : juce::String ("  ")) + code, 20,
+                     Ink::bright, Place::left);
+        layout.text (band.withTrimmedLeft (kCodeShare * w), word, 13, Ink::dim, Place::right);
     }
 }
 
-void SkinEditor::paintKitRouting (WindowPen& pen, juce::Rectangle<float> body, int track)
+void SkinEditor::paintKitRouting (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track)
 {
-    const auto& ink = pen.colours();
     const float lineHeight = std::min (0.25f * body.getHeight(), kLineHeight);
     auto& tree = processor.getParameterTree();
     for (int l = 0; l < 2; ++l)
     {
-        const auto band = pen.take (lineHeight);
+        const auto band = layout.take (lineHeight);
         kitZones.push_back ({ band, kRoutingCode + l });
         const auto labelBand = band.withWidth (kLabelShare * band.getWidth());
         if (l == kitRoutingLine)
-            pen.highlight (labelBand, kRoutingLines[l].label, 12, Place::left);
+            layout.highlight (labelBand, kRoutingLines[l].label, 12, Place::left);
         else
-            pen.text (labelBand, kRoutingLines[l].label, 12, ink.bright, Place::left);
+            layout.text (labelBand, kRoutingLines[l].label, 12, Ink::bright, Place::left);
         const int v = truncatedRaw (tree, kRoutingLines[l].id (track));
         juce::String value = juce::String (v);
         if (l == 0 && v == 0)
@@ -282,25 +283,25 @@ void SkinEditor::paintKitRouting (WindowPen& pen, juce::Rectangle<float> body, i
             const auto* bus = processor.getBus (false, v);
             value = "OUT " + value + (bus == nullptr || bus->getNumberOfChannels() == 0 ? " > MAIN" : "");
         }
-        pen.text (band.withTrimmedLeft (kLabelShare * band.getWidth()), value, 13, ink.bright, Place::right);
+        layout.text (band.withTrimmedLeft (kLabelShare * band.getWidth()), value, 13, Ink::bright, Place::right);
     }
-    const auto band = pen.take (lineHeight);
-    const auto unsettled = ink.dim.withAlpha (kUnsettledAlpha);
-    pen.text (band.withWidth (kLabelShare * band.getWidth()), "TRIG POS", 12, unsettled, Place::left);
-    pen.text (band.withTrimmedLeft (kLabelShare * band.getWidth()), "shared note", 10, unsettled, Place::right);
+    const auto band = layout.take (lineHeight);
+    layout.text (band.withWidth (kLabelShare * band.getWidth()), "TRIG POS", 12, Ink::dim, Place::left, kUnsettledAlpha);
+    layout.text (band.withTrimmedLeft (kLabelShare * band.getWidth()), "shared note", 10, Ink::dim, Place::right,
+                 kUnsettledAlpha);
 }
 
-void SkinEditor::paintKitFxPages (WindowPen& pen, juce::Rectangle<float> body)
+void SkinEditor::paintKitFxPages (lcdwindow::Layout& layout, juce::Rectangle<float> body)
 {
     const float lineHeight = std::min (0.25f * body.getHeight(), kLineHeight);
     for (int p = 0; p < kFxPages; ++p)
     {
-        const auto band = pen.take (lineHeight);
+        const auto band = layout.take (lineHeight);
         kitZones.push_back ({ band, kFxCode + p });
         if (p == shownFxPage)
-            pen.highlight (band, ParamIds::masterFxPageName (p), 13, Place::left);
+            layout.highlight (band, ParamIds::masterFxPageName (p), 13, Place::left);
         else
-            pen.text (band, ParamIds::masterFxPageName (p), 13, pen.colours().bright, Place::left);
+            layout.text (band, ParamIds::masterFxPageName (p), 13, Ink::bright, Place::left);
     }
 }
 } // namespace tarvo::ui::panel

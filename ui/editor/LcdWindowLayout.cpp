@@ -84,9 +84,9 @@ void Layout::outline (juce::Rectangle<float> box, Ink ink, float thickness)
     recorded.push_back (m);
 }
 
-void Layout::text (juce::Rectangle<float> box, const juce::String& s, float size, Ink ink, Place place)
+void Layout::text (juce::Rectangle<float> box, const juce::String& s, float size, Ink ink, Place place, float alpha)
 {
-    textWithHeight (box, s, fontHeightOf (size), ink, place);
+    textWithHeight (box, s, fontHeightOf (size), ink, place, alpha);
 }
 
 void Layout::highlight (juce::Rectangle<float> box, const juce::String& s, float size, Place place)
@@ -96,16 +96,17 @@ void Layout::highlight (juce::Rectangle<float> box, const juce::String& s, float
 }
 
 void Layout::textWithHeight (juce::Rectangle<float> box, const juce::String& s, float fontHeight, Ink ink,
-                             Place place)
+                             Place place, float alpha)
 {
-    recorded.push_back ({ Mark::Kind::text, box, ink, s, fontHeight, place });
+    recorded.push_back ({ Mark::Kind::text, box, ink, s, fontHeight, place, 1.0f, alpha });
 }
 
 void Layout::paint (juce::Graphics& g, const palette::LcdColours& colours, const LcdRenderer& fonts) const
 {
     for (const auto& m : recorded)
     {
-        g.setColour (colourOf (m.ink, colours));
+        const auto colour = colourOf (m.ink, colours);
+        g.setColour (m.alpha < 1.0f ? colour.withAlpha (m.alpha) : colour);
         switch (m.kind)
         {
             case Mark::Kind::fill: g.fillRect (m.box); break;

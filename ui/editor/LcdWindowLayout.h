@@ -18,6 +18,7 @@ enum class Ink : std::uint8_t { glass, bright, dim };
 enum class Place : std::uint8_t { left, right, centre };
 
 // One recorded drawing. A text keeps its font height and placement; an outline its thickness.
+// The ink is painted at the mark's opacity.
 struct Mark
 {
     enum class Kind : std::uint8_t { fill, outline, text };
@@ -28,6 +29,7 @@ struct Mark
     float fontHeight = 0.0f;
     Place place = Place::left;
     float thickness = 1.0f;
+    float alpha = 1.0f;
 };
 
 // The font height of a text of nominal size s.
@@ -61,8 +63,11 @@ public:
 
     void fill (juce::Rectangle<float> box, Ink ink);
     void outline (juce::Rectangle<float> box, Ink ink, float thickness);
-    // s at nominal size, shortened with an ellipsis when too wide.
-    void text (juce::Rectangle<float> box, const juce::String& s, float size, Ink ink, Place place);
+    // s at nominal size, shortened with an ellipsis when too wide, at an opacity.
+    void text (juce::Rectangle<float> box, const juce::String& s, float size, Ink ink, Place place, float alpha = 1.0f);
+    // The same at a font height.
+    void textWithHeight (juce::Rectangle<float> box, const juce::String& s, float fontHeight, Ink ink, Place place,
+                         float alpha = 1.0f);
     // A bright band with s in glass inside it, narrowed by 3 on each side.
     void highlight (juce::Rectangle<float> box, const juce::String& s, float size, Place place);
 
@@ -71,8 +76,6 @@ public:
     void paint (juce::Graphics& g, const palette::LcdColours& colours, const LcdRenderer& fonts) const;
 
 private:
-    void textWithHeight (juce::Rectangle<float> box, const juce::String& s, float fontHeight, Ink ink, Place place);
-
     juce::Rectangle<float> whole, left;
     std::vector<Mark> recorded;
 };

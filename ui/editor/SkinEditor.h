@@ -10,7 +10,6 @@
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelPalette.h"
-#include "ui/editor/WindowPen.h"
 #include "ui/project/ProjectWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -448,17 +447,17 @@ private:
     juce::PopupMenu songRowMenu (int row);
     void applySongMenu (int choice, int row);
     void showSongRowMenu (int row);
-    void paintSongWindow (WindowPen& pen);
+    void paintSongWindow (lcdwindow::Layout& layout);
     // The kit window has just opened: the cursor on the track's machine, the MACHINE section shown.
     void kitWindowOpened();
     // The machines of the kit window's MACHINE section; -1 a separator.
     std::vector<int> kitList() const;
     void stepKitRouting (int delta);
     void openKitFxPage();
-    void paintKitWindow (WindowPen& pen);
-    void paintKitMachines (WindowPen& pen, juce::Rectangle<float> body, int track);
-    void paintKitRouting (WindowPen& pen, juce::Rectangle<float> body, int track);
-    void paintKitFxPages (WindowPen& pen, juce::Rectangle<float> body);
+    void paintKitWindow (lcdwindow::Layout& layout);
+    void paintKitMachines (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track);
+    void paintKitRouting (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track);
+    void paintKitFxPages (lcdwindow::Layout& layout, juce::Rectangle<float> body);
     // One clickable zone of the kit window: 0 the section label, 100 + i list row i,
     // 1000 + l routing line l, 2000 + p master-effects page p.
     struct KitZone

@@ -10,7 +10,8 @@ namespace tarvo::ui::panel
 {
 namespace
 {
-using Place = WindowPen::Place;
+using lcdwindow::Ink;
+using lcdwindow::Place;
 
 constexpr int kShownRows = 6;
 constexpr int kMessageTicks = 45;
@@ -139,45 +140,45 @@ void SkinEditor::showSongRowMenu (int row)
 
 void SkinEditor::drawSongWindow (juce::Graphics& g, juce::Rectangle<float> zone)
 {
-    WindowPen pen (&g, zone, lcdColours, lcd);
-    paintSongWindow (pen);
+    lcdwindow::Layout layout (zone);
+    paintSongWindow (layout);
+    layout.paint (g, lcdColours, lcd);
 }
 
-void SkinEditor::paintSongWindow (WindowPen& pen)
+void SkinEditor::paintSongWindow (lcdwindow::Layout& layout)
 {
     songCells.clear();
     songMove (0);
     const auto& playback = processor.getSong();
     const auto& song = playback.song();
-    const auto& ink = pen.colours();
-    const auto win = pen.window();
+    const auto win = layout.window();
     const float x = win.getX(), w = win.getWidth();
 
-    const auto top = pen.take (std::min (win.getHeight(), kTopBand));
+    const auto top = layout.take (std::min (win.getHeight(), kTopBand));
     const float bh = top.getHeight();
-    pen.fill ({ x, top.getY(), kTabShare * w, bh }, ink.bright);
-    pen.text ({ x + 3, top.getY(), std::max (0.0f, kTabShare * w - 6), bh },
-              "SONG " + song::pad2 (songRow + 1) + "/" + song::pad2 (song.count), 13, ink.glass, Place::left);
+    layout.fill ({ x, top.getY(), kTabShare * w, bh }, Ink::bright);
+    layout.text ({ x + 3, top.getY(), std::max (0.0f, kTabShare * w - 6), bh },
+                 "SONG " + song::pad2 (songRow + 1) + "/" + song::pad2 (song.count), 13, Ink::glass, Place::left);
     const float rx = x + kTabShare * w;
-    pen.text ({ x + w - kStatusShare * w, top.getY(), kStatusShare * w, bh },
-              playback.playing() ? "PLAY " + song::pad2 (playback.cursor().row + 1) : juce::String ("STOP"), 12,
-              ink.bright, Place::right);
-    pen.text ({ rx, top.getY(), kColumnNameShare * w, bh }, song::columnName (songColumn()), 11, ink.bright, Place::centre);
+    layout.text ({ x + w - kStatusShare * w, top.getY(), kStatusShare * w, bh },
+                 playback.playing() ? "PLAY " + song::pad2 (playback.cursor().row + 1) : juce::String ("STOP"), 12,
+              Ink::bright, Place::right);
+    layout.text ({ rx, top.getY(), kColumnNameShare * w, bh }, song::columnName (songColumn()), 11, Ink::bright, Place::centre);
 
-    const auto body = pen.body();
-    const float rowHeight = body.area.getHeight() / (float) kShownRows;
+    const auto body = layout.body();
+    const float rowHeight = body.body.getHeight() / (float) kShownRows;
     const bool blinkMark = playback.playing() && processor.getPatterns().blinkOn();
     for (int i = 0; i < kShownRows && songTop + i < song.count; ++i)
     {
         const int r = songTop + i;
-        const auto band = pen.take (rowHeight);
+        const auto band = layout.take (rowHeight);
         const bool cursorRow = r == songRow;
         if (cursorRow)
-            pen.fill (band, ink.bright);
-        const auto colour = cursorRow ? ink.glass : ink.bright;
+            layout.fill (band, Ink::bright);
+        const auto colour = cursorRow ? Ink::glass : Ink::bright;
         const juce::Rectangle<float> number (x, band.getY(), kRowNumberShare * w, band.getHeight());
         const bool mark = blinkMark && r == playback.cursor().row;
-        pen.text (number, (mark ? ">" : " ") + song::pad2 (r + 1), kCellText, colour, Place::left);
+        layout.text (number, (mark ? ">" : " ") + song::pad2 (r + 1), kCellText, colour, Place::left);
         songCells.push_back ({ r, -1, number });
 
         const auto texts = song::cells (song, r);
@@ -188,15 +189,15 @@ void SkinEditor::paintSongWindow (WindowPen& pen)
         {
             const float cw = w * kCellShares[std::min (k, 6)];
             const juce::Rectangle<float> cell (cx, band.getY(), cw, band.getHeight());
-            pen.text (cell, texts[k - 1], kCellText, colour, Place::left);
+            layout.text (cell, texts[k - 1], kCellText, colour, Place::left);
             if (k <= columns)
                 songCells.push_back ({ r, k - 1, k == columns ? cell.withRight (x + w) : cell });
             if (cursorRow && k - 1 == cursorColumn)
-                pen.outline ({ cx - 2, band.getY() + 2, cw + 2, std::max (0.0f, band.getHeight() - 4) }, ink.glass,
-                             kCursorThickness);
+                layout.outline ({ cx - 2, band.getY() + 2, cw + 2, std::max (0.0f, band.getHeight() - 4) }, Ink::glass,
+                                kCursorThickness);
             cx += cw;
         }
     }
-    pen.text (body.bottomLine, messageTicks >= 1 ? message : juce::String (kHint), 8, ink.dim, Place::left);
+    layout.text (body.bottomLine, messageTicks >= 1 ? message : juce::String (kHint), 8, Ink::dim, Place::left);
 }
 } // namespace tarvo::ui::panel

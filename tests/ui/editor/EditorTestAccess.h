@@ -177,17 +177,17 @@ struct EditorTestAccess
         return p2::find ("display")->bounds().toFloat().withTrimmedLeft (10).withTrimmedRight (10).withTrimmedTop (8).withTrimmedBottom (8);
     }
     // What the song or kit window draws, recorded without a graphics context.
-    std::vector<WindowPen::Mark> paintSong()
+    std::vector<lcdwindow::Mark> paintSong()
     {
-        WindowPen pen (nullptr, windowZone(), e.lcdColours, e.lcd);
-        e.paintSongWindow (pen);
-        return pen.marks();
+        lcdwindow::Layout layout (windowZone());
+        e.paintSongWindow (layout);
+        return layout.marks();
     }
-    std::vector<WindowPen::Mark> paintKit()
+    std::vector<lcdwindow::Mark> paintKit()
     {
-        WindowPen pen (nullptr, windowZone(), e.lcdColours, e.lcd);
-        e.paintKitWindow (pen);
-        return pen.marks();
+        lcdwindow::Layout layout (windowZone());
+        e.paintKitWindow (layout);
+        return layout.marks();
     }
     // end of song and kit windows
 };

@@ -11,13 +11,12 @@
 using namespace tarvo;
 using tarvo::test::EditorRig;
 using tarvo::ui::panel::EditorTestAccess;
-using tarvo::ui::panel::WindowPen;
-using Mark = WindowPen::Mark;
+using tarvo::ui::lcdwindow::Ink;
+using tarvo::ui::lcdwindow::Mark;
 
 namespace
 {
 const auto kLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-const tarvo::ui::palette::LcdColours kInk;
 
 const Mark* findText (const std::vector<Mark>& marks, const juce::String& text)
 {
@@ -112,12 +111,12 @@ TEST_F (KitWindow, TheCursorJumpsOverTheSeparatorAndOpensOnTheRolesFirstMachine)
     EXPECT_NE (findText (marks, "PLAYS " + juce::String (MachineRegistry::get (other).code)), nullptr);
     const auto* separator = findText (marks, "- LOADED, OFF ROLE -");
     ASSERT_NE (separator, nullptr);
-    EXPECT_EQ (separator->colour, kInk.dim);
+    EXPECT_EQ (separator->ink, Ink::dim);
     const auto* playing = findText (marks, juce::String (juce::CharPointer_UTF8 ("\xe2\x97\x8f ")) + MachineRegistry::get (other).code);
     EXPECT_NE (playing, nullptr) << "the playing machine is marked";
     const auto* cursor = findText (marks, MachineRegistry::get (role[(size_t) last]).code);
     ASSERT_NE (cursor, nullptr);
-    EXPECT_EQ (cursor->colour, kInk.glass) << "the cursor row is inverted";
+    EXPECT_EQ (cursor->ink, Ink::glass) << "the cursor row is inverted";
     EXPECT_EQ (zoneOf (100 + last + 1), juce::Rectangle<float>()) << "the separator has no zone";
 
     access.kitKey ("enterBtn");
@@ -184,9 +183,12 @@ TEST_F (KitWindow, RoutingValuesStepWithinTheirRanges)
     EXPECT_NE (findText (marks, "ROUTING"), nullptr);
     EXPECT_NE (findText (marks, "OFF"), nullptr);
     EXPECT_NE (findText (marks, "MAIN"), nullptr);
-    EXPECT_EQ (findText (marks, "MUTE GROUP")->colour, kInk.glass) << "the line being edited";
-    EXPECT_EQ (findText (marks, "OUTPUT")->colour, kInk.bright);
-    EXPECT_NE (findText (marks, "TRIG POS"), nullptr);
+    EXPECT_EQ (findText (marks, "MUTE GROUP")->ink, Ink::glass) << "the line being edited";
+    EXPECT_EQ (findText (marks, "OUTPUT")->ink, Ink::bright);
+    const auto* trigPos = findText (marks, "TRIG POS");
+    ASSERT_NE (trigPos, nullptr);
+    EXPECT_EQ (trigPos->ink, Ink::dim);
+    EXPECT_NEAR (trigPos->alpha, 0.45f, 1e-6f) << "not settable yet, so faded";
 
     for (int i = 0; i < 6; ++i)
         access.kitKey ("downBtn");

@@ -11,14 +11,13 @@
 using namespace tarvo;
 using tarvo::test::EditorRig;
 using tarvo::ui::panel::EditorTestAccess;
-using tarvo::ui::panel::WindowPen;
-using Mark = WindowPen::Mark;
+using tarvo::ui::lcdwindow::Ink;
+using tarvo::ui::lcdwindow::Mark;
 using F = tarvo::seq::SongField;
 
 namespace
 {
 const auto kLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-const tarvo::ui::palette::LcdColours kInk;
 
 seq::SongRow pat (int pattern)
 {
@@ -149,12 +148,12 @@ TEST_F (SongWindow, TenRowsWithTheCursorOnTheLastShowRowsFourToNine)
     EXPECT_EQ (shownRows(), (std::vector<int> { 4, 5, 6, 7, 8, 9 }));
     const auto* title = findText (marks, "SONG 10/10");
     ASSERT_NE (title, nullptr);
-    EXPECT_EQ (title->colour, kInk.glass);
+    EXPECT_EQ (title->ink, Ink::glass);
     EXPECT_NE (findText (marks, "STOP"), nullptr);
     EXPECT_NE (findText (marks, "PAT"), nullptr) << "the cursor's column";
     ASSERT_NE (findText (marks, " 10"), nullptr);
-    EXPECT_EQ (findText (marks, " 10")->colour, kInk.glass) << "the cursor row is inverted";
-    EXPECT_EQ (findText (marks, " 05")->colour, kInk.bright);
+    EXPECT_EQ (findText (marks, " 10")->ink, Ink::glass) << "the cursor row is inverted";
+    EXPECT_EQ (findText (marks, " 05")->ink, Ink::bright);
     EXPECT_EQ (findText (marks, " 04"), nullptr);
     EXPECT_NE (findText (marks, "CLICK cell  DRAG/WHEEL value  RIGHT-CLICK row  ENTER play  EXIT"), nullptr);
 
@@ -193,7 +192,7 @@ TEST_F (SongWindow, TheCursorColumnIsClampedToTheRowItLandsOn)
     const auto outline = std::find_if (marks.begin(), marks.end(), [] (const Mark& m) { return m.kind == Mark::Kind::outline; });
     ASSERT_NE (outline, marks.end());
     EXPECT_FLOAT_EQ (outline->box.getX(), offset->box.getX() - 2.0f);
-    EXPECT_EQ (outline->colour, kInk.glass);
+    EXPECT_EQ (outline->ink, Ink::glass);
     EXPECT_NE (findText (marks, "OFFSET"), nullptr);
     const auto last = e.songCells.back();
     EXPECT_EQ (last.row, 3);
