@@ -93,10 +93,11 @@ int AnKick::stepChunk (int length)
     auto hold = holdLeft;
     float level = amplitudeEnvelope, click = clickAmplitude;
     auto clickTurn = clickPhase;
+    const float period = static_cast<float> (1.0 / sampleRate);
     int count = length;
     for (int i = 0; i < length; ++i)
     {
-        chunk.phases[i] = phase.next (sampleRate);
+        chunk.phases[i] = phase.next (period);
         analog::holdThenDecay (hold, level, amplitudeCoefficient);
         chunk.levels[i] = level;
         chunk.clickLevels[i] = click;

@@ -59,6 +59,7 @@ void AnTom::process (float* out, int n)
     analog::SweptPhase phase = sweep;
     float last = previous, lowpass = noiseLowpass, level = amplitudeEnvelope, tick = noiseEnvelope;
     std::uint32_t rng = noise;
+    const float period = static_cast<float> (1.0 / sampleRate);
     auto keep = [&] {
         sweep = phase;
         previous = last;
@@ -72,7 +73,7 @@ void AnTom::process (float* out, int n)
     {
         // Half a turn on, the sine's argument stays near -0.5..0.5: a wrap taken
         // twice a period (predicted) instead of rounding on the feedback's path.
-        float t = (phase.next (sampleRate) - 0.5f) + feedbackTurns * last;
+        float t = (phase.next (period) - 0.5f) + feedbackTurns * last;
         if (t > 0.5f)
             t -= 1.0f;
         else if (t < -0.5f)

@@ -47,12 +47,13 @@ struct SweptPhase
         phase = 0.0f;
     }
 
-    // The next sample's phase: f = (f1 - f0) x envelope + f0, then the envelope decays.
-    float next (double sampleRate)
+    // The next sample's phase: f = (f1 - f0) x envelope + f0, then the envelope
+    // decays; period is 1 / sample rate.
+    float next (float period)
     {
         const float f = (f1 - f0) * envelope + f0;
         envelope *= coefficient;
-        advance (phase, f / sampleRate);
+        dsp::advancePhase (phase, f * period);
         return phase;
     }
 

@@ -72,12 +72,15 @@ void VaHat::process (float* out, int n)
     if (! active || n < 1)
         return;
 
+    const float toneGain = (1.0f - noiseAmount) / 6.0f;
+    const float noiseGain = 0.6f * noiseAmount;
+    const float gain = 1.9f * velocity * gainCompensation;
     for (int i = 0; i < n; ++i)
     {
-        const float x = analog::squareSum (phases, increments) * (1.0f - noiseAmount) / 6.0f + 0.6f * noiseAmount * dsp::nextNoise (rng);
+        const float x = analog::squareSum (phases, increments) * toneGain + noiseGain * dsp::nextNoise (rng);
         const float y = highpass.tick (bandpass1.tick (x).bp + bandpass2.tick (x).bp).hp;
 
-        out[i] += 1.9f * y * envelope * velocity * gainCompensation;
+        out[i] += gain * y * envelope;
         envelope *= envelopeFactor;
         if (envelope < va::kEndLevel)
         {

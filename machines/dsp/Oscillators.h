@@ -109,6 +109,16 @@ inline float polySine (float p)
     return polySineNear (p - ((p + kRoundMagic) - kRoundMagic));
 }
 
+// sin(2 pi p) as polySine for p within -0.5..1.5: a wrap taken once a period
+// (predicted) instead of the rounding, a shorter chain of dependent steps for
+// feedback loops.
+inline float polySineNearTurn (float p)
+{
+    if (p >= 0.5f)
+        p -= 1.0f;
+    return polySineNear (p);
+}
+
 // sin(2 pi p) as polySine, by the odd Taylor series to the 11th power over a
 // quarter period folded from -0.5..0.5, summed in pairs: rounded as the FM
 // machines were voiced (their feedback turns the last bit into a different

@@ -80,35 +80,53 @@ void FmMachine::process (float* out, int n)
     if (! active || n < 1)
         return;
 
-    const double period = 1.0 / sampleRate;
+    // Local copies: the output stores cannot alias them, so they stay in registers.
+    float carrier = carrierPhase, modulator = modulatorPhase, last = previousModulator;
+    float index = indexEnvelope, pitch = pitchEnvelope, level = amplitudeEnvelope;
+    dsp::Svf tone = filter;
+    std::uint32_t rng = noise;
+    auto keep = [&] {
+        carrierPhase = carrier;
+        modulatorPhase = modulator;
+        previousModulator = last;
+        indexEnvelope = index;
+        pitchEnvelope = pitch;
+        amplitudeEnvelope = level;
+        filter = tone;
+        noise = rng;
+    };
+
+    const float period = static_cast<float> (1.0 / sampleRate);
     for (int i = 0; i < n; ++i)
     {
-        const float f = (startFrequency - endFrequency) * pitchEnvelope + endFrequency;
+        const float f = (startFrequency - endFrequency) * pitch + endFrequency;
         const float fm = ratio * f;
-        carrierPhase += f * period;
-        wrapPhase (carrierPhase);
-        modulatorPhase += fm * period;
-        wrapPhase (modulatorPhase);
+        carrier += f * period;
+        wrapPhase (carrier);
+        modulator += fm * period;
+        wrapPhase (modulator);
 
-        const float mod = dsp::polySineSeries (modulatorPhase + feedback * previousModulator);
-        previousModulator = mod;
-        float c = dsp::polySineSeries (carrierPhase + modIndex * indexEnvelope * mod);
-        indexEnvelope *= indexCoefficient;
-        pitchEnvelope *= pitchCoefficient;
+        // The modulator's phase is below 1 and the feedback at most half a turn.
+        const float mod = dsp::polySineNearTurn (modulator + feedback * last);
+        last = mod;
+        float c = dsp::polySine (carrier + modIndex * index * mod);
+        index *= indexCoefficient;
+        pitch *= pitchCoefficient;
 
         if (config.noiseAmount > 0.0f)
-            c = c + (dsp::nextNoise (noise) - c) * config.noiseAmount;
+            c = c + (dsp::nextNoise (rng) - c) * config.noiseAmount;
 
-        const auto filtered = filter.tick (c);
+        const auto filtered = tone.tick (c);
         const float y = config.highPass ? filtered.hp : filtered.lp;
-        out[i] += velocity * y * amplitudeEnvelope;
-        amplitudeEnvelope *= amplitudeCoefficient;
+        out[i] += velocity * y * level;
+        level *= amplitudeCoefficient;
 
-        if (amplitudeEnvelope < dsp::kEndThreshold)
+        if (level < dsp::kEndThreshold)
         {
             reset();
             return;
         }
     }
+    keep();
 }
 } // namespace tarvo

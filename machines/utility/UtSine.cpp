@@ -68,9 +68,10 @@ void UtSine::process (float* out, int n)
 
 int UtSine::stepChunk (int length, bool& ends)
 {
+    const float period = static_cast<float> (1.0 / sampleRate);
     for (int i = 0; i < length; ++i)
     {
-        chunk.phases[i] = sweep.next (sampleRate);
+        chunk.phases[i] = sweep.next (period);
         analog::holdThenDecay (holdLeft, amplitudeEnvelope, amplitudeCoefficient);
         chunk.levels[i] = amplitudeEnvelope;
         if (holdLeft == 0 && amplitudeEnvelope < dsp::kEndThreshold)

@@ -120,7 +120,10 @@ const Fingerprint kFingerprints[] = {
     { "dx_tom", 1.13880f, 0.260453f, 0.000f, 280.00f, 115.18f, 4.7f, "" },
     { "ec_rattle", 0.58150f, 0.070061f, 0.000f, 282.67f, 984.23f, 109.1f, "" },
     { "ec_room", 0.62985f, 0.035449f, 0.099f, 480.00f, 109.50f, 102.6f, "level: noise-struck, the noise differs from rate to rate (-1.0 dB at 96000)" },
-    { "fm_cym", 1.99590f, 0.105058f, 0.000f, 1194.67f, 5494.14f, 20.9f, "" },
+    // fm_cym: peak 1.99590 -> 2.02478 (+0.13 dB), RMS 0.105058 -> 0.105621 (+0.05 dB), dominant
+    // 5494.14 -> 5494.46 Hz (+0.1 cent), pitch unchanged, when the modulator's feedback sine took
+    // a shorter chain: an inaudible change for a quarter less time.
+    { "fm_cym", 2.02478f, 0.105621f, 0.000f, 1194.67f, 5494.46f, 20.9f, "" },
     { "fm_hat", 1.27755f, 0.098922f, 0.000f, 37.33f, 496.91f, 24.7f, "" },
     { "fm_kick", 1.02190f, 0.146400f, 0.042f, 328.00f, 62.76f, 102.4f, "" },
     { "fm_perc", 1.36943f, 0.174131f, 0.010f, 136.00f, 297.61f, 200.0f, "pitch: the ratio puts the strongest partial away from it" },

@@ -30,6 +30,23 @@ TEST (PolySine, MatchesTheSineEverywhere)
     EXPECT_NEAR (polySine (0.5f), 0.0f, 1e-7f);
 }
 
+// The feedback form covers a phase below one turn plus or minus half a turn,
+// ends included, as closely as the rounding form.
+TEST (PolySine, TurnFormMatchesTheSineOverItsRange)
+{
+    constexpr double kTwoPi = 6.28318530717958647692;
+    float worst = 0.0f;
+    for (int i = -4000; i <= 12000; ++i)
+    {
+        const float p = static_cast<float> (i) / 8000.0f;
+        worst = std::max (worst, std::abs (polySineNearTurn (p) - static_cast<float> (std::sin (kTwoPi * p))));
+    }
+    EXPECT_LT (worst, 2e-6f);
+    EXPECT_FLOAT_EQ (polySineNearTurn (1.25f), 1.0f);
+    EXPECT_FLOAT_EQ (polySineNearTurn (-0.25f), -1.0f);
+    EXPECT_NEAR (polySineNearTurn (0.5f), 0.0f, 1e-7f);
+}
+
 // The bank form follows the single square to rounding, at every increment
 // the banks use (up to 0.45) and at a standing oscillator (0).
 TEST (PolyBlep, BankFollowsTheSingleSquare)
