@@ -1,6 +1,7 @@
 #include "project/PresetSaving.h"
 
 #include "engine/TakeFiles.h"
+#include "project/DesktopTrash.h"
 #include "project/FileNames.h"
 #include "project/FolderPaths.h"
 #include "project/PresetVersions.h"
@@ -15,6 +16,17 @@ namespace tarvo
 namespace
 {
 constexpr const char* kNewKitFormat = "%Y-%m-%d_%H%M%S";
+
+// On Linux the desktop's trash, with the entry a file manager restores from; elsewhere
+// (or without that trash) the framework's.
+bool trash (const juce::File& file)
+{
+   #if JUCE_LINUX
+    if (desktopTrashFolder().getChildFile ("files").isDirectory())
+        return moveToDesktopTrash (file, juce::Time::getCurrentTime());
+   #endif
+    return file.moveToTrash();
+}
 
 struct NamingText
 {
@@ -283,7 +295,7 @@ juce::String PresetSaving::rename (const juce::File& preset, const juce::String&
 
 bool PresetSaving::moveToTrash (const juce::File& file)
 {
-    if (! file.exists() || ! file.moveToTrash() || file.exists())
+    if (! file.exists() || ! trash (file) || file.exists())
         return false;
     if (file == parts.presets.currentPreset())
     {

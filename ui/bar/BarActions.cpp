@@ -82,17 +82,21 @@ void TopBar::installActions()
     stepsButton.onClick = [this] { randomOrClear (stepsButton, 0); };
     paramsButton.onClick = [this] { randomOrClear (paramsButton, 1); };
     synthButton.onClick = [this] { randomOrClear (synthButton, 2); };
-    undoButton.onClick = [this] {
-        processor.getUndo().undo();
-        say ("UNDONE");
-    };
-    redoButton.onClick = [this] {
-        processor.getUndo().redo();
-        say ("REDONE");
-    };
+    undoButton.onClick = [this] { undoOrRedo (false); };
+    redoButton.onClick = [this] { undoOrRedo (true); };
     projectButton.onClick = [this] { call (onProject); };
     darkButton.onClick = [this] { call (onDark); };
     limitButton.onClick = [this] { toggleLimit(); };
+}
+
+// The buttons may still be enabled from the last refresh when there is nothing left to restore.
+void TopBar::undoOrRedo (bool redo)
+{
+    auto& undo = processor.getUndo();
+    if (redo)
+        say (undo.redo() ? "REDONE" : "NOTHING TO REDO");
+    else
+        say (undo.undo() ? "UNDONE" : "NOTHING TO UNDO");
 }
 
 // Inverts a processor flag and says its new state; the mode and pattern-change buttons follow.

@@ -55,11 +55,7 @@ void TopBar::stepPreset (int direction)
         if ((direction > 0 && m < c) || (direction < 0 && m > c))
             suffix = "  (WRAPPED)";
     }
-    const auto target = presets[m];
-    if (! processor.getPresetLoading().load (target, PresetPart::whole))
-        return say ("LOAD FAILED");
-    showFields();
-    say ("PRESET " + nameOf (target) + suffix + "  -- SOUNDS + PATTERNS, THE WHOLE STATE");
+    loadListedPreset (presets[m], suffix);
 }
 
 void TopBar::doSave()

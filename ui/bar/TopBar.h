@@ -4,6 +4,7 @@
 #include "ui/bar/BarButtons.h"
 #include "ui/bar/BarLook.h"
 #include "ui/bar/OptionLook.h"
+#include "ui/bar/PresetMenu.h"
 #include "ui/bar/WindowControls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -100,6 +101,25 @@ public:
     void doReload();
     bool renameCurrentPreset (const juce::String& name);
 
+    // The preset menu, its star rows, new preset, deleting, tidying and importing. The
+    // rows address their preset by file, so a folder changing meanwhile moves nothing else.
+    std::vector<PresetMenuEntry> presetMenuEntries();
+    juce::PopupMenu presetMenu (const std::vector<PresetMenuEntry>& entries);
+    void openPresetMenu();
+    void applyPresetMenuResult (const std::vector<PresetMenuEntry>& entries, int result);
+    bool loadListedPreset (const juce::File& preset, const juce::String& suffix = {});
+    bool toggleListedFavourite (const juce::File& preset);
+    void newPreset();
+    void askDelete (const juce::File& preset);
+    bool deletePreset (const juce::File& preset);
+    void askTidy();
+    int tidyPresets();
+    void askImport();
+    void importFiles (const juce::Array<juce::File>& chosen);
+    // UNDO and REDO: restores a snapshot and says whether there was one.
+    void undoOrRedo (bool redo);
+    void mouseUp (const juce::MouseEvent&) override;
+
     // Parts, for the editor's tests and probes.
     juce::Label& presetFieldLabel() noexcept { return presetField; }
     juce::Label& patternFieldLabel() noexcept { return patternField; }
@@ -148,6 +168,7 @@ private:
     juce::Array<juce::File> presets;
     juce::Time folderTimeSeen;
     bool listRead = false;
+    std::unique_ptr<juce::FileChooser> chooser;
     juce::String message;
     int messageMs = 0;
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace tarvo
+{
+// The desktop's trash on Linux ($XDG_DATA_HOME/Trash, else ~/.local/share/Trash): the
+// file goes to "files" and a ".trashinfo" entry beside it in "info" records its old path
+// and the deletion time, so a file manager can put it back. Needs the "files" folder;
+// "info" is made when missing. Any thread.
+juce::File desktopTrashFolder();
+
+// True when the file went to the trash with its entry; on failure nothing moves and no
+// entry stays. `now` is the deletion time recorded.
+bool moveToDesktopTrash (const juce::File& file, juce::Time now);
+
+// The text of a ".trashinfo" entry: the path percent-encoded, the time in local time.
+juce::String trashInfoText (const juce::File& file, juce::Time deleted);
+} // namespace tarvo

@@ -1,0 +1,365 @@
+// The bar's preset browser: stepping with wrap, the preset menu and its star rows,
+// loading, deleting and tidying, import messages, and UNDO / REDO messages.
+#include "project/PackImport.h"
+#include "ui/bar/PresetDialogs.h"
+#include "ui/bar/PresetImport.h"
+#include "ui/bar/TopBar.h"
+#include "tests/project/FileFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using tarvo::ui::PresetMenuEntry;
+using tarvo::ui::StarRow;
+using tarvo::ui::TopBar;
+using tarvo::test::home;
+using tarvo::test::writeText;
+
+namespace
+{
+const juce::ModifierKeys kLeft { juce::ModifierKeys::leftButtonModifier };
+const juce::ModifierKeys kRight { juce::ModifierKeys::rightButtonModifier };
+
+juce::MouseEvent release (juce::Component& c, float x, juce::ModifierKeys mods = kLeft)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const juce::Point<float> pos { x, 10.0f };
+    return { juce::Desktop::getInstance().getMainMouseSource(), pos, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c,
+             now, pos, now, 1, false };
+}
+
+juce::File presetFolder() { return tarvo::PresetLibrary::folder(); }
+
+// A bar over a processor whose preset folder holds only what the test saves.
+struct PresetBar
+{
+    PresetBar()
+    {
+        setenv (tarvo::PresetLibrary::kFactoryFolderVariable,
+                home().getChildFile ("no-factory").getFullPathName().toRawUTF8(), 1);
+        presetFolder().deleteRecursively(); // what an earlier case of the test left
+        owner = std::make_unique<TarvoAudioProcessor>();
+        bar = std::make_unique<TopBar> (*owner);
+        bar->setBounds (0, 0, 1800, TopBar::kHeight);
+    }
+
+    ~PresetBar()
+    {
+        bar.reset();
+        unsetenv (tarvo::PresetLibrary::kFactoryFolderVariable);
+    }
+
+    // Saved presets in list order (their names sort in the order given); none is current.
+    juce::Array<juce::File> save (const std::vector<const char*>& names)
+    {
+        for (const auto* n : names)
+            EXPECT_TRUE (juce::File (p().getPresetSaving().saveNamed (n)).existsAsFile()) << n;
+        p().getPresets().setCurrentPreset ({});
+        return p().getPresets().presetFiles();
+    }
+
+    TarvoAudioProcessor& p() { return *owner; }
+    const juce::String& said() { return bar->messageText(); }
+
+    std::unique_ptr<TarvoAudioProcessor> owner;
+    std::unique_ptr<TopBar> bar;
+};
+
+// The menu as text: items by their text ("(off)" when disabled), "-" for a separator,
+// "*" or "o" and the label for a star row ("!" when current).
+std::vector<std::string> shape (const juce::PopupMenu& menu)
+{
+    std::vector<std::string> out;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSeparator)
+            out.push_back ("-");
+        else if (auto* row = dynamic_cast<StarRow*> (item.customComponent.get()))
+            out.push_back ((row->favourite() ? "* " : "o ") + row->text().toStdString() + (row->current() ? " !" : ""));
+        else
+            out.push_back (item.text.toStdString() + (item.isEnabled ? "" : " (off)"));
+    }
+    return out;
+}
+
+// The star row of the menu whose label ends with the name.
+StarRow* rowOf (const juce::PopupMenu& menu, const juce::String& name)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (auto* row = dynamic_cast<StarRow*> (it.getItem().customComponent.get()))
+            if (row->text().endsWith ("  " + name))
+                return row;
+    return nullptr;
+}
+
+const std::vector<std::string> kFoot = { "IMPORT PRESETS...", "-", "TIDY UP: NON-FAVOURITES TO THE TRASH..." };
+
+std::vector<std::string> menuOf (std::vector<std::string> middle, bool canRename)
+{
+    std::vector<std::string> all = { "NEW PRESET", canRename ? "RENAME..." : "RENAME... (off)", "-" };
+    all.insert (all.end(), middle.begin(), middle.end());
+    all.insert (all.end(), kFoot.begin(), kFoot.end());
+    return all;
+}
+
+juce::String loadedText (const char* name, bool wrapped)
+{
+    return juce::String ("PRESET ") + name + (wrapped ? "  (WRAPPED)" : "") + "  -- SOUNDS + PATTERNS, THE WHOLE STATE";
+}
+} // namespace
+
+TEST (PresetBrowser, AnEmptyFolderHasNoPresetsToStepToAndAShortMenu)
+{
+    PresetBar b;
+    ASSERT_TRUE (b.p().getPresets().presetFiles().isEmpty());
+    for (const int direction : { -1, +1 })
+    {
+        b.bar->say ({});
+        b.bar->stepPreset (direction);
+        EXPECT_EQ (b.said(), "NO PRESETS");
+    }
+    const auto entries = b.bar->presetMenuEntries();
+    EXPECT_EQ (shape (b.bar->presetMenu (entries)), menuOf ({}, false));
+}
+
+TEST (PresetBrowser, StepsWrapAroundTheListAndSaySo)
+{
+    struct Case
+    {
+        int presets;
+        int current; // -1: none
+        int direction;
+        int expected;
+        bool wrapped;
+    };
+    const Case cases[] = {
+        { 3, -1, +1, 0, false }, { 3, -1, -1, 2, false }, { 3, 0, +1, 1, false }, { 3, 1, -1, 0, false },
+        { 3, 2, +1, 0, true },   { 3, 0, -1, 2, true },   { 1, 0, +1, 0, false }, { 1, 0, -1, 0, false },
+    };
+    const char* names[] = { "Alpha", "Beta", "Gamma" };
+    for (const auto& c : cases)
+    {
+        PresetBar b;
+        const auto list = b.save ({ names, names + c.presets });
+        ASSERT_EQ (list.size(), c.presets);
+        b.p().getPresets().setCurrentPreset (c.current < 0 ? juce::File() : list[c.current]);
+        b.bar->stepPreset (c.direction);
+        const auto label = "from " + std::to_string (c.current) + " by " + std::to_string (c.direction);
+        EXPECT_EQ (b.p().getPresets().currentPreset(), list[c.expected]) << label;
+        EXPECT_EQ (b.said(), loadedText (names[c.expected], c.wrapped)) << label;
+    }
+}
+
+TEST (PresetBrowser, OneSeparatorBetweenFavouritesAndOthersOnlyWhenBothExist)
+{
+    struct Case
+    {
+        std::vector<int> favourites;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        { {}, { "o 01  ALPHA", "o 02  BETA !", "o 03  GAMMA" } },
+        { { 0, 1, 2 }, { "* 01  ALPHA", "* 02  BETA !", "* 03  GAMMA" } },
+        { { 2 }, { "* 03  GAMMA", "-", "o 01  ALPHA", "o 02  BETA !" } },
+        { { 0, 2 }, { "* 01  ALPHA", "* 03  GAMMA", "-", "o 02  BETA !" } },
+    };
+    for (const auto& c : cases)
+    {
+        PresetBar b;
+        const auto list = b.save ({ "Alpha", "Beta", "Gamma" });
+        for (const int f : c.favourites)
+            b.p().getPresetSaving().toggleFavourite (list[f]);
+        b.p().getPresets().setCurrentPreset (list[1]);
+        const auto entries = b.bar->presetMenuEntries();
+        EXPECT_EQ (shape (b.bar->presetMenu (entries)), menuOf (c.rows, true));
+        for (const auto& e : entries)
+        {
+            if (e.kind == PresetMenuEntry::preset)
+                EXPECT_EQ (list[e.index], e.file);
+        }
+    }
+}
+
+TEST (PresetBrowser, TheStarTogglesTheFavouriteAndTheTextLoadsThePreset)
+{
+    PresetBar b;
+    const auto list = b.save ({ "Alpha", "Beta" });
+    const auto entries = b.bar->presetMenuEntries();
+    const auto menu = b.bar->presetMenu (entries);
+    auto* beta = rowOf (menu, "BETA");
+    ASSERT_NE (beta, nullptr);
+
+    beta->mouseUp (release (*beta, 12.0f));
+    EXPECT_TRUE (beta->favourite()) << "the row shows its new star at once";
+    EXPECT_TRUE (tarvo::PresetSaving::isFavourite (list[1]));
+    EXPECT_EQ (b.said(), "FAVOURITE: BETA");
+    beta->mouseUp (release (*beta, 25.0f));
+    EXPECT_FALSE (tarvo::PresetSaving::isFavourite (list[1]));
+    EXPECT_EQ (b.said(), "NOT A FAVOURITE ANY MORE: BETA");
+
+    b.bar->say ({});
+    beta->mouseUp (release (*beta, 26.0f)); // chooses the row: the menu closes with its id
+    EXPECT_FALSE (beta->favourite());
+    EXPECT_EQ (b.said(), "");
+
+    // The menu's result for that row loads it whole.
+    int id = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].file == list[1])
+            id = (int) i + 1;
+    b.bar->applyPresetMenuResult (entries, id);
+    EXPECT_EQ (b.p().getPresets().currentPreset(), list[1]);
+    EXPECT_EQ (b.said(), loadedText ("Beta", false));
+    for (const int outside : { 0, -1, (int) entries.size() + 1 })
+    {
+        b.bar->say ({});
+        b.bar->applyPresetMenuResult (entries, outside);
+        EXPECT_EQ (b.said(), "");
+    }
+}
+
+TEST (PresetBrowser, ARightClickOnARowAsksToDeleteThatRowsFile)
+{
+    PresetBar b;
+    const auto list = b.save ({ "Alpha", "Beta" });
+    juce::Array<juce::File> asked;
+    tarvo::ui::PresetRowActions actions;
+    actions.onDelete = [&asked] (const juce::File& f) { asked.add (f); };
+    const auto menu = tarvo::ui::buildPresetMenu (b.bar->presetMenuEntries(), {}, false, actions);
+    auto* beta = rowOf (menu, "BETA");
+    ASSERT_NE (beta, nullptr);
+    beta->mouseUp (release (*beta, 60.0f, kRight));
+    EXPECT_EQ (asked, juce::Array<juce::File> { list[1] });
+    EXPECT_FALSE (beta->favourite());
+}
+
+// The question names a file; the folder changes before the answer. Looking the preset up
+// again by its place would trash the preset that moved into it.
+TEST (PresetBrowser, DeletingWhilePresetsAreAddedTrashesThePresetNamedInTheQuestion)
+{
+    PresetBar b;
+    const auto list = b.save ({ "Beta", "Gamma" });
+    const auto entries = b.bar->presetMenuEntries();
+    const auto& gamma = entries[3];
+    ASSERT_EQ (gamma.index, 1);
+    EXPECT_EQ (tarvo::ui::deleteQuestion (gamma.file).message, "Delete \"Gamma\" ?\n(moved to the Trash)");
+
+    const juce::File alpha (b.p().getPresetSaving().saveNamed ("Alpha"));
+    ASSERT_EQ (b.p().getPresets().presetFiles()[1], list[0]) << "Beta now holds Gamma's old place";
+
+    EXPECT_TRUE (b.bar->deletePreset (gamma.file));
+    EXPECT_EQ (b.said(), "MOVED TO THE TRASH: GAMMA");
+    EXPECT_FALSE (list[1].exists());
+    EXPECT_TRUE (list[0].existsAsFile());
+    EXPECT_TRUE (alpha.existsAsFile());
+    const auto trash = home().getChildFile (".local/share/Trash");
+    EXPECT_TRUE (trash.getChildFile ("files/Gamma.xml").existsAsFile());
+    EXPECT_TRUE (trash.getChildFile ("info/Gamma.xml.trashinfo").loadFileAsString().contains (
+        "\nPath=" + list[1].getFullPathName().replace (" ", "%20") + "\n"));
+    EXPECT_EQ (b.p().getPresets().presetFiles(), (juce::Array<juce::File> { alpha, list[0] }));
+
+    EXPECT_FALSE (b.bar->deletePreset (gamma.file));
+    EXPECT_EQ (b.said(), "NO SUCH PRESET");
+}
+
+TEST (PresetBrowser, TidyUpTrashesTheNonFavouritesAndCountsThem)
+{
+    PresetBar b;
+    const auto list = b.save ({ "Alpha", "Beta", "Gamma" });
+    b.p().getPresetSaving().toggleFavourite (list[0]);
+    b.p().getPresetSaving().toggleFavourite (list[2]);
+    const auto one = tarvo::ui::tidyQuestion (1);
+    EXPECT_EQ (one.message, "Move the 1 preset that are NOT favourites to the Trash?\n"
+                            "The favourites stay. You can get the others back from the Trash.");
+    EXPECT_EQ (one.confirm, "Move 1 to Trash");
+    EXPECT_TRUE (tarvo::ui::tidyQuestion (2).message.startsWith ("Move the 2 presets that"));
+
+    EXPECT_EQ (b.bar->tidyPresets(), 1);
+    EXPECT_EQ (b.said(), "1 PRESET MOVED TO THE TRASH -- THE FAVOURITES STAY");
+    EXPECT_EQ (b.p().getPresets().presetFiles(), (juce::Array<juce::File> { list[0], list[2] }));
+    b.bar->askTidy();
+    EXPECT_EQ (b.said(), "NOTHING TO TIDY -- EVERY PRESET IS A FAVOURITE");
+    EXPECT_EQ (b.bar->tidyPresets(), 0);
+    EXPECT_EQ (b.said(), "0 PRESETS MOVED TO THE TRASH -- THE FAVOURITES STAY");
+}
+
+TEST (PresetBrowser, ImportMessagesSayTheBestOutcomeAndTheFailuresBesideIt)
+{
+    using tarvo::ui::ImportTotals;
+    struct Case
+    {
+        ImportTotals totals;
+        const char* text;
+    };
+    const Case cases[] = {
+        { { 3, 2, 0, {} }, "IMPORTED 3" },
+        { { 3, 2, 1, "not a preset: a.txt" }, "IMPORTED 3 -- 1 FILE FAILED: NOT A PRESET: A.TXT" },
+        { { 0, 2, 0, {} }, "ALREADY IN" },
+        { { 0, 2, 2, "cannot copy b.xml" }, "ALREADY IN -- 2 FILES FAILED: CANNOT COPY B.XML" },
+        { { 0, 0, 1, "not a preset: a.txt" }, "IMPORT FAILED" },
+        { { 0, 0, 0, {} }, "NOTHING NEW" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tarvo::ui::importMessage (c.totals), c.text);
+}
+
+TEST (PresetBrowser, ImportingChosenFilesReportsTheImportedAndTheFailed)
+{
+    PresetBar b;
+    const auto kit = b.save ({ "Kit" })[0];
+    const auto downloads = home().getChildFile ("Downloads");
+    ASSERT_TRUE (downloads.createDirectory());
+    const auto fresh = downloads.getChildFile ("Fresh.xml");
+    ASSERT_TRUE (kit.copyFileTo (fresh));
+    const auto junk = writeText (downloads.getChildFile ("Junk.zip"), "not a zip");
+    const auto same = downloads.getChildFile ("Kit.xml");
+    ASSERT_TRUE (kit.copyFileTo (same));
+
+    b.bar->say ({});
+    b.bar->importFiles ({});
+    EXPECT_EQ (b.said(), "") << "a cancelled chooser changes nothing";
+    b.bar->importFiles ({ same });
+    EXPECT_EQ (b.said(), "ALREADY IN");
+    b.bar->importFiles ({ fresh, junk });
+    EXPECT_EQ (b.said(), "IMPORTED 1 -- 1 FILE FAILED: NOT A PRESET PACK: JUNK.ZIP");
+    b.bar->importFiles ({ junk });
+    EXPECT_EQ (b.said(), "IMPORT FAILED");
+    EXPECT_TRUE (presetFolder().getChildFile ("Fresh.xml").existsAsFile());
+    EXPECT_EQ (b.bar->presetMenuEntries().size(), 6u) << "the new preset is listed";
+}
+
+TEST (PresetBrowser, UndoAndRedoSayWhenThereIsNothingToRestore)
+{
+    PresetBar b;
+    auto& undo = b.p().getUndo();
+    ASSERT_EQ (undo.position(), 0);
+    b.bar->undoOrRedo (false);
+    EXPECT_EQ (b.said(), "NOTHING TO UNDO");
+    b.bar->undoOrRedo (true);
+    EXPECT_EQ (b.said(), "NOTHING TO REDO");
+
+    b.p().getParameterTree().getParameter (tarvo::ParamIds::seqBpm)->setValueNotifyingHost (0.9f);
+    undo.captureSnapshot();
+    ASSERT_GT (undo.position(), 0);
+    // The button is still enabled from the last refresh when the click comes.
+    b.bar->refresh();
+    b.bar->commandButton ("undo")->onClick();
+    EXPECT_EQ (b.said(), "UNDONE");
+    b.bar->commandButton ("undo")->onClick();
+    EXPECT_EQ (b.said(), "NOTHING TO UNDO");
+    b.bar->commandButton ("redo")->onClick();
+    EXPECT_EQ (b.said(), "REDONE");
+}
+
+TEST (PresetBrowser, NewPresetSaysWhatItDid)
+{
+    PresetBar b;
+    const auto list = b.save ({ "Kit" });
+    b.p().getPresets().setCurrentPreset (list[0]);
+    b.bar->applyPresetMenuResult (b.bar->presetMenuEntries(), 1);
+    EXPECT_EQ (b.said(), "NEW PRESET -- SAVE ASKS FOR A NAME, UNDO BRINGS BACK WHAT WAS THERE");
+    EXPECT_EQ (b.p().getPresets().currentPreset(), juce::File());
+    EXPECT_EQ (b.bar->presetFieldLabel().getText(), "--  NONE");
+}

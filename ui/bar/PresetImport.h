@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace tarvo::ui
+{
+// What an import of several chosen files came to.
+struct ImportTotals
+{
+    int presets = 0;       // presets written
+    int alreadyIn = 0;     // files passed over because one of that name exists
+    int failedFiles = 0;   // chosen files that gave an error
+    juce::String lastError;
+};
+
+// "IMPORTED n", else "ALREADY IN", else "IMPORT FAILED", else "NOTHING NEW"; when some
+// files failed beside presets imported or already in, their failure is said too.
+juce::String importMessage (const ImportTotals& totals);
+} // namespace tarvo::ui

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace tarvo::ui
+{
+// One entry of the bar's preset menu.
+struct PresetMenuEntry
+{
+    enum Kind : int { rename = 0, preset = 2, tidy = 4, newPreset = 5, import = 6 };
+
+    juce::String text;
+    int kind = rename;
+    int index = -1;          // a preset row's place in the preset list, else -1
+    bool favourite = false;  // a preset row's mark
+    juce::File file;         // a preset row's file: what its actions address
+};
+
+// The entries in menu order: NEW PRESET, RENAME..., the favourites, the others (both
+// in list order, numbered by their place in the whole list), IMPORT PRESETS..., TIDY UP.
+std::vector<PresetMenuEntry> presetMenuEntries (const juce::Array<juce::File>& presets,
+                                                const std::function<bool (const juce::File&)>& isFavourite);
+
+// What a preset row's star and its delete click do.
+struct PresetRowActions
+{
+    std::function<void (const juce::File&, bool favourite)> onStar;
+    std::function<void (const juce::File&)> onDelete;
+};
+
+// The menu of the entries: item ids are the entry's place + 1; preset rows are StarRows;
+// one separator between the favourites and the others, only when both exist.
+juce::PopupMenu buildPresetMenu (const std::vector<PresetMenuEntry>& entries, const juce::File& current,
+                                 bool canRename, const PresetRowActions& actions);
+
+// A preset row of the menu: a star at the left, the label, a square when current. A
+// click on the star (x <= 25) flips it and leaves the menu open; a click on the text
+// chooses the row; a right click or ctrl+click asks to delete. Message thread.
+class StarRow : public juce::PopupMenu::CustomComponent
+{
+public:
+    static constexpr int kStarEdge = 25;
+
+    StarRow (juce::String text, bool favourite, bool current);
+
+    std::function<void (bool)> onStar;
+    std::function<void()> onDelete;
+
+    const juce::String& text() const noexcept { return label; }
+    bool favourite() const noexcept { return starred; }
+    bool current() const noexcept { return isCurrent; }
+
+    void paint (juce::Graphics&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void getIdealSize (int& idealWidth, int& idealHeight) override;
+
+private:
+    juce::String label;
+    bool starred, isCurrent;
+};
+} // namespace tarvo::ui
