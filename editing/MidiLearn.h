@@ -139,6 +139,7 @@ public:
     Shortcuts::Map shortcuts() const { return keys.all(); }
     void setShortcut (const juce::String& command, int code) { keys.set (command, code); }
     Shortcuts& shortcutKeys() noexcept { return keys; }
+    const Shortcuts& shortcutKeys() const noexcept { return keys; }
     void loadShortcuts() { keys.load(); }
     // After a mapping is read: "Shortcuts.xml" when it exists, else written when any key is set.
     void readOrWriteShortcuts();

@@ -126,6 +126,15 @@ void Shortcuts::forgetCode (int code)
     save();
 }
 
+void Shortcuts::forgetCommand (const juce::String& command)
+{
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        keys.erase (command);
+    }
+    save();
+}
+
 void Shortcuts::forgetAll()
 {
     replaceAll ({});

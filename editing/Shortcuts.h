@@ -36,6 +36,8 @@ public:
     // Binds without refusals, taking the code from every other command.
     void bind (const juce::String& command, int code);
     void forgetCode (int code);
+    // Removes a command's key and writes the file.
+    void forgetCommand (const juce::String& command);
     void forgetAll();
 
     juce::File file() const;

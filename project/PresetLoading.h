@@ -68,6 +68,12 @@ public:
     int reloads() const noexcept { return reloadCount; }
     int kitPosition() const noexcept { return browseKit; }
     int patternPosition() const noexcept { return browsePattern; }
+    // Sets both browse positions (-1 for none), as a caller keeps them between browses.
+    void setBrowsePositions (int kit, int pattern) noexcept
+    {
+        browseKit = kit;
+        browsePattern = pattern;
+    }
 
 private:
     std::unique_ptr<juce::XmlElement> partDocument (const juce::XmlElement& loaded, PresetPart part);

@@ -45,6 +45,7 @@ TopBar::TopBar (TarvoAudioProcessor& p) : processor (p)
     onSaveAs = [this] { doSaveAs(); };
     buildButtons();
     installActions();
+    installLearnMenus();
 
     for (auto* c : getChildren())
         c->setWantsKeyboardFocus (false);

@@ -74,9 +74,38 @@ public:
     void endLights (juce::uint32 now);
     static void light (BarButton& b, bool on);
 
-    // Shortcuts come later: no key is used here yet.
-    bool handleShortcut (const juce::KeyPress&) { return false; }
-    void releaseKeys() {}
+    // Keys and learn menus ----------------------------------------------------
+    // The first stage of every key press in the editor: key learning, learned
+    // shortcuts, arrow browsing, Ctrl+Z / Shift+Ctrl+Z / Ctrl+S; true when used.
+    bool handleShortcut (const juce::KeyPress& key);
+    // On every key-state change: ends the command of the held learned key once it is up.
+    void releaseKeys();
+    // Loads the part of the preset `delta` places away, favourites first.
+    void browsePresets (PresetPart part, int delta);
+    // Whether a key code is down now; tests replace it.
+    std::function<bool (int keyCode)> keyIsDown = [] (int code) { return juce::KeyPress::isKeyCurrentlyDown (code); };
+    // Shows a learn menu asynchronously; tests replace it.
+    std::function<void (juce::PopupMenu, juce::PopupMenu::Options, std::function<void (int)>)> menuShow =
+        [] (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> done) {
+            menu.showMenuAsync (options, std::move (done));
+        };
+    // A press on a command's button: opens its learn menu on a context click, arms
+    // MIDI learning in MIDI learn mode; true when the press was taken.
+    bool learnPress (const BarCommand& command, const juce::ModifierKeys& mods);
+    // Carries out a learn-menu item for a command and shows its message.
+    void applyLearnMenu (int result, const juce::String& id, const juce::String& label);
+    // The key code of the learned shortcut held now, 0 for none.
+    int heldShortcut() const noexcept { return heldKey; }
+
+private:
+    void installLearnMenus();
+    bool learnKey (const juce::KeyPress& key);
+    bool learnedShortcut (const juce::KeyPress& key);
+    bool commandShortcut (const juce::KeyPress& key);
+    int heldKey = 0;
+
+public:
+    // end of keys and learn menus
 
     // Whether the standalone window controls show (then the bar is 1544 units wide).
     bool showsWindowControls() const noexcept { return withWindow; }
