@@ -116,11 +116,7 @@ bool TopBar::commandShortcut (const juce::KeyPress& key)
 {
     if (isLetter (key, 'z'))
     {
-        auto& undo = processor.getUndo();
-        if (key.getModifiers().isShiftDown())
-            say (undo.redo() ? "REDONE" : "NOTHING TO REDO");
-        else
-            say (undo.undo() ? "UNDONE" : "NOTHING TO UNDO");
+        undoOrRedo (key.getModifiers().isShiftDown());
         return true;
     }
     if (isLetter (key, 's'))
