@@ -8,7 +8,7 @@ namespace tarvo::test
 namespace
 {
 constexpr int kCommandMs = 20000;
-constexpr int kWindowTries = 200, kTryPauseMs = 100;
+constexpr int kWindowTries = 600, kTryPauseMs = 100; // a slow machine may take a minute to map the window
 constexpr int kFirstDisplay = 90, kDisplaySpread = 400, kDisplayTries = 10;
 
 juce::String findTool (const char* name)

@@ -107,7 +107,7 @@ TEST (StandaloneWindow, ClickedStepPadsLightAndAreKept)
 
     // The editor paints a moment after its window maps: retry the screenshot a bounded number of times.
     std::optional<juce::Point<int>> origin;
-    for (int attempt = 0; attempt < 40 && ! origin; ++attempt)
+    for (int attempt = 0; attempt < 100 && ! origin; ++attempt)
         if (const auto shot = x.screenshot(); shot.isValid())
             origin = locate (before, shot, window->getPosition());
     ASSERT_TRUE (origin.has_value()) << "the editor's picture was not found in the app's window " << window->toString();
