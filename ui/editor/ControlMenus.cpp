@@ -79,10 +79,7 @@ bool SkinEditor::applyKeySection (int result, const juce::String& id)
     }
     else
     {
-        auto all = keys.all();
-        all.erase (id);
-        keys.replaceAll (std::move (all));
-        keys.save();
+        keys.forgetCommand (id);
         showMessage (label + " KEY OFF", kMessageTicks);
     }
     repaint();
