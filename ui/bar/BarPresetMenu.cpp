@@ -31,7 +31,8 @@ juce::PopupMenu TopBar::presetMenu (const std::vector<PresetMenuEntry>& entries)
 void TopBar::openPresetMenu()
 {
     const auto entries = presetMenuEntries();
-    presetMenu (entries).showMenuAsync (
+    menuShow (
+        presetMenu (entries),
         juce::PopupMenu::Options().withTargetComponent (&presetField).withMinimumWidth (presetField.getWidth()),
         [safe = juce::Component::SafePointer<TopBar> (this), entries] (int result) {
             if (safe != nullptr)

@@ -84,7 +84,7 @@ public:
     void browsePresets (PresetPart part, int delta);
     // Whether a key code is down now; tests replace it.
     std::function<bool (int keyCode)> keyIsDown = [] (int code) { return juce::KeyPress::isKeyCurrentlyDown (code); };
-    // Shows a learn menu asynchronously; tests replace it.
+    // Shows the bar's menus (learn menus, the preset menu) asynchronously; tests replace it.
     std::function<void (juce::PopupMenu, juce::PopupMenu::Options, std::function<void (int)>)> menuShow =
         [] (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> done) {
             menu.showMenuAsync (options, std::move (done));

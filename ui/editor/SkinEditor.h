@@ -295,7 +295,7 @@ private:
     // The sample chooser's answer: loads the file onto the track while the editor exists.
     static void sampleChosen (juce::Component::SafePointer<SkinEditor> editor, int track, const juce::File& file);
 
-    // What an opening menu is for: "press", "midi", "knob", "reload", "machine", "key"; its target.
+    // What an opening menu is for: "press", "midi", "knob", "reload", "machine", "key", "song" (index: the row); its target.
     struct MenuTarget
     {
         juce::String menu;

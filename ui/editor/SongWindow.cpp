@@ -131,11 +131,8 @@ void SkinEditor::applySongMenu (int choice, int row)
 
 void SkinEditor::showSongRowMenu (int row)
 {
-    songRowMenu (row).showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
-                                     [safe = juce::Component::SafePointer<SkinEditor> (this), row] (int r) {
-                                         if (safe != nullptr && r > 0)
-                                             safe->applySongMenu (r, row);
-                                     });
+    showMenu ({ "song", {}, tarvo::ClipKind::none, row }, songRowMenu (row), juce::PopupMenu::Options().withMousePosition(),
+              [row] (SkinEditor& editor, int result) { editor.applySongMenu (result, row); });
 }
 
 void SkinEditor::drawSongWindow (juce::Graphics& g, juce::Rectangle<float> zone)

@@ -292,6 +292,23 @@ TEST_F (SongWindow, APressOnACellMovesTheCursorThereAndStartsItsDrag)
     EXPECT_FALSE (access.songCellPress (event (90.0f), zone.getCentre())) << "a closed window takes no press";
 }
 
+TEST_F (SongWindow, AContextClickOnACellShowsItsRowMenuAndAChoiceAppliesIt)
+{
+    setSong ({ pat (0), pat (1), pat (2), kEnd });
+    std::vector<EditorTestAccess::ShownMenu> menus;
+    access.catchMenus (menus);
+    access.paintSong();
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE (access.songCellPress (event (90.0f, right), access.songCellZone (1, 0).getCentre()));
+    ASSERT_EQ (menus.size(), 1u);
+    EXPECT_EQ (menus[0].target.menu, "song");
+    EXPECT_EQ (menus[0].target.index, 1);
+    EXPECT_FALSE (access.songDrag()) << "a context click starts no drag";
+    const int rows = song().count;
+    menus[0].choose (ui::SongRowMenu::kDelete);
+    EXPECT_EQ (song().count, rows - 1) << "the choice applies to the clicked row";
+}
+
 TEST_F (SongWindow, PlayingARowTheSongRefusesLeavesNoLinkedStart)
 {
     ASSERT_TRUE (p.getLinks().setInstanceLink (true));
