@@ -41,6 +41,17 @@ public:
     virtual void sideArrow (int) {}
     // Another track is about to become the selected one.
     virtual void trackChanging (int) {}
+    // The mouse wheel over the window while the page is shown.
+    virtual void wheel (juce::Point<int>, const juce::MouseWheelDetails&) {}
+    // Files dragged over or dropped on the window while the page is shown.
+    virtual bool wantsFiles (const juce::StringArray&) { return false; }
+    virtual void filesDropped (const juce::StringArray&, juce::Point<int>) {}
+    // Draws one of the page's buttons in a look of its own; false leaves the window's plain look.
+    virtual bool paintButton (juce::Graphics&, const Theme&, const juce::String& /*id*/, juce::Rectangle<int> /*zone*/,
+                              const juce::String& /*label*/)
+    {
+        return false;
+    }
 };
 
 // The page whose tab label is `name`, in any case.

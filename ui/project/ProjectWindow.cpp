@@ -1,22 +1,38 @@
 #include "ui/project/ProjectWindow.h"
 
+#include "ui/project/MidiPage.h"
+#include "ui/project/PresetsPage.h"
+#include "ui/project/SamplesPage.h"
+#include "ui/project/ShortcutsPage.h"
+#include "ui/project/SongPage.h"
+
 namespace tarvo::ui
 {
 ProjectWindow::ProjectWindow (TarvoAudioProcessor& p) : processor (p)
 {
-    for (auto& empty : pages)
-        empty = std::make_unique<project::ProjectPage>();
     for (const auto& b : project::kButtons)
         keys.push_back ({ b.id, b.label, {}, nullptr, b.page });
     button ("inverser")->action = [this] { toggleTheme(); };
     button ("close")->action = [this] { close(); };
+    pages[(size_t) Page::project] = std::make_unique<project::PresetsPage> (*this);
+    pages[(size_t) Page::song] = std::make_unique<project::SongPage> (*this);
+    pages[(size_t) Page::samples] = std::make_unique<project::SamplesPage> (*this);
+    pages[(size_t) Page::shortcuts] = std::make_unique<project::ShortcutsPage> (*this);
+    pages[(size_t) Page::midi] = std::make_unique<project::MidiPage> (*this);
+    for (auto& p : pages)
+        p->themeChanged (colours);
     pickupsSeen = processor.getMidiLearn().messages().pickupCount;
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
     setVisible (false);
 }
 
-ProjectWindow::~ProjectWindow() { stopTimer(); }
+ProjectWindow::~ProjectWindow()
+{
+    stopTimer();
+    for (auto& p : pages) // pages may remove children from the window
+        p.reset();
+}
 
 void ProjectWindow::installPage (Page p, std::unique_ptr<project::ProjectPage> c)
 {
@@ -79,6 +95,22 @@ void ProjectWindow::toggleTheme()
 }
 
 void ProjectWindow::mouseDown (const juce::MouseEvent& e) { clickAt (e.getPosition()); }
+
+void ProjectWindow::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    content (page).wheel (e.getPosition(), wheel);
+}
+
+bool ProjectWindow::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return isVisible() && content (page).wantsFiles (files);
+}
+
+void ProjectWindow::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    if (isInterestedInFileDrag (files))
+        content (page).filesDropped (files, { x, y });
+}
 
 void ProjectWindow::clickAt (juce::Point<int> point)
 {

@@ -19,7 +19,7 @@ namespace tarvo::ui
 // closed by the editor; while open an 8 Hz timer (30 Hz while a pattern change
 // is queued) counts the status line down and repaints. What each page shows
 // and does is its ProjectPage's. Message thread.
-class ProjectWindow : public juce::Component, private juce::Timer
+class ProjectWindow : public juce::Component, public juce::FileDragAndDropTarget, private juce::Timer
 {
 public:
     using Page = project::Page;
@@ -91,6 +91,9 @@ public:
     void resized() override;
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override { return nullptr; }
 
 private:

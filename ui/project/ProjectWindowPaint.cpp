@@ -38,7 +38,7 @@ void ProjectWindow::paintStatus (juce::Graphics& g)
 void ProjectWindow::paintButtons (juce::Graphics& g)
 {
     for (const auto& b : keys)
-        if (takesPart (b))
+        if (takesPart (b) && ! content (page).paintButton (g, colours, b.id, b.zone, b.label))
             project::drawOutlinedBox (g, colours, b.zone, b.label, 16.0f);
 }
 } // namespace tarvo::ui

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "project/SoundEntry.h"
+#include "ui/project/ProjectLayout.h"
+#include "ui/project/ProjectTheme.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace tarvo::ui
+{
+class ProjectWindow;
+}
+
+namespace tarvo::ui::project
+{
+// The patch browser in the PROJECT page's third column: the patches of the
+// user's sounds, of every preset (by preset or by machine) and of the factory,
+// auditioned on the selected track as they are selected; LOAD PATCH keeps one,
+// anything else puts the track's own sound back. Owns the patch list (a child
+// of the window) and the actions of its buttons. Message thread.
+class PatchBrowser
+{
+public:
+    explicit PatchBrowser (ProjectWindow& window);
+    ~PatchBrowser(); // puts an auditioned track's sound back
+
+    // Called by the page: a patch list was used (UP/DOWN then address it).
+    std::function<void()> onListUsed;
+    // Called after a sound file was written: the page rescans its folders at once.
+    std::function<void()> onSoundWritten;
+
+    // The window opens: the preset and factory patches are gathered afresh, the
+    // source chosen (my sounds, else presets, else factory) and the list filled.
+    void opened();
+    // The folders were rescanned; presetsChanged: the preset folder moved.
+    void foldersRescanned (bool presetsChanged);
+    // The window closes: an auditioned track's sound is put back.
+    void closing();
+    // Another track is about to be selected: an audition on another track is put back.
+    void trackChanging (int track);
+
+    void layout (const Layout& zones, bool shown);
+    void themeChanged (const Theme& theme);
+    // The "PATCHES" header, in `zone`.
+    void paintHeader (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> zone) const;
+    // The looks of the browser's own buttons; false for other ids.
+    bool paintButton (juce::Graphics& g, const Theme& theme, const juce::String& id, juce::Rectangle<int> zone,
+                      const juce::String& label) const;
+    // Up (-1) or down (+1) in the patch list.
+    void moveSelection (int direction);
+    // Left (-1) or right (+1): the previous or next source.
+    void stepSource (int direction);
+
+    // The text the status line shows for the presets source.
+    juce::String presetsMessage() const;
+
+private:
+    ProjectWindow& window;
+};
+} // namespace tarvo::ui::project
