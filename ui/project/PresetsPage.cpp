@@ -41,18 +41,17 @@ PresetsPage::PresetsPage (ProjectWindow& w)
 
 PresetsPage::~PresetsPage()
 {
+    for (const auto& a : buttonActions())
+        if (auto* b = window.button (a.id))
+            if (const auto* mine = b->action.target<Action>(); mine != nullptr && mine->page == this)
+                b->action = nullptr;
     window.removeChildComponent (&name);
     window.removeChildComponent (&presets.box());
 }
 
-void PresetsPage::wireButtons()
+const std::vector<PresetsPage::ButtonAction>& PresetsPage::buttonActions()
 {
-    struct Action
-    {
-        const char* id;
-        std::function<void (PresetsPage&)> run;
-    };
-    const Action actions[] = {
+    static const std::vector<ButtonAction> actions {
         { "loadAll", [] (PresetsPage& p) { p.load (PresetPart::whole); } },
         { "loadKit", [] (PresetsPage& p) { p.load (PresetPart::kit); } },
         { "loadPat", [] (PresetsPage& p) { p.load (PresetPart::patterns); } },
@@ -60,12 +59,23 @@ void PresetsPage::wireButtons()
         { "saveAs", [] (PresetsPage& p) { p.saveAs(); } },
         { "rename", [] (PresetsPage& p) { p.rename(); } },
         { "export", [] (PresetsPage& p) { p.startExport(); } },
-        { "presUp", [] (PresetsPage& p) { p.presetsFirst = true; p.window.moveSelection (-1); } },
-        { "presDown", [] (PresetsPage& p) { p.presetsFirst = true; p.window.moveSelection (1); } },
+        { "presUp", [] (PresetsPage& p) { p.stepPresets (-1); } },
+        { "presDown", [] (PresetsPage& p) { p.stepPresets (1); } },
     };
-    for (const auto& a : actions)
+    return actions;
+}
+
+void PresetsPage::wireButtons()
+{
+    for (const auto& a : buttonActions())
         if (auto* b = window.button (a.id))
-            b->action = [this, run = a.run] { run (*this); };
+            b->action = Action { this, a.run };
+}
+
+void PresetsPage::stepPresets (int direction)
+{
+    presetsFirst = true;
+    window.moveSelection (direction);
 }
 
 void PresetsPage::say (const juce::String& text) { window.say (text); }
@@ -109,21 +119,17 @@ void PresetsPage::tick()
 
 void PresetsPage::rescan()
 {
-    const auto presetTime = PresetLibrary::folder().getLastModificationTime();
-    const auto soundTime = processor.getSounds().directory().getLastModificationTime();
-    if (timesKnown && presetTime == presetFolderTime && soundTime == soundFolderTime)
+    const auto verdict = folders.check (PresetLibrary::folder().getLastModificationTime(),
+                                        processor.getSounds().directory().getLastModificationTime(), clock());
+    if (! verdict.relist)
         return;
-    const bool presetsMoved = presetTime != presetFolderTime;
-    soundFolderTime = soundTime;
-    presetFolderTime = presetTime;
-    timesKnown = true;
     presets.setFiles (processor.getPresets().presetFiles());
-    patches.foldersRescanned (presetsMoved);
+    patches.foldersRescanned (verdict.presetsMoved);
 }
 
 void PresetsPage::rescanAfterWrite()
 {
-    timesKnown = false;
+    folders.forget();
     rescan();
 }
 

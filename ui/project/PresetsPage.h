@@ -1,10 +1,13 @@
 #pragma once
 
 #include "project/PresetLibrary.h"
+#include "ui/project/FolderWatch.h"
 #include "ui/project/PageExport.h"
 #include "ui/project/PatchBrowser.h"
 #include "ui/project/PresetList.h"
 #include "ui/project/ProjectPage.h"
+
+#include <vector>
 
 class TarvoAudioProcessor;
 
@@ -47,8 +50,11 @@ public:
     // Starts the pattern export; its outcome is shown once a tick sees it end.
     bool startExport();
 
+    // The clock the folder times are judged by.
+    std::function<juce::Time()> clock = [] { return juce::Time::getCurrentTime(); };
+
     // Lists the preset and sound folders again when their modification time
-    // moved since the last listing, or when a write asked for it.
+    // moved since the last listing (or is too recent to tell), or when a write asked for it.
     void rescan();
     // Makes the next rescan list the folders whatever their times, and runs it.
     void rescanAfterWrite();
@@ -70,8 +76,25 @@ public:
     bool presetsActive() const noexcept { return presetsFirst; }
 
 private:
+    // A button's action, marked with the page that set it.
+    struct Action
+    {
+        PresetsPage* page;
+        void (*run) (PresetsPage&);
+        void operator()() const { run (*page); }
+    };
+    struct ButtonAction
+    {
+        const char* id;
+        void (*run) (PresetsPage&);
+    };
+    static const std::vector<ButtonAction>& buttonActions();
+
     void say (const juce::String& text);
+    // Sets the actions of the page's buttons; the destructor takes back those still its own.
     void wireButtons();
+    // UP and DOWN of the preset list.
+    void stepPresets (int direction);
     void showFileName (const juce::File& file);
     void paintTopLines (juce::Graphics& g, const Theme& theme);
     void paintPatternCells (juce::Graphics& g, const Theme& theme, const Layout& zones);
@@ -85,8 +108,7 @@ private:
     juce::TextEditor name { "nom" };
     PatchBrowser patches;
     PageExport exporter;
-    juce::Time presetFolderTime, soundFolderTime;
-    bool timesKnown = false;
+    FolderWatch folders;
     int followedRow = -2; // the preset row last copied into the name field; -2 none
     bool presetsFirst = false;
 };
