@@ -138,6 +138,7 @@ TEST (PresetsPage, SaveAsTakesTheTypedNameANewDatedFileOrRefusesATakenName)
         { "   ", "SAVED AS NEW FILE: kit_", true },
         { "gamma", "SAVED AS NEW FILE: gamma", true },
         { "alpha", "NAME ALREADY USED", false },
+        { "MidiLearn", "NAME RESERVED FOR THE INSTRUMENT'S OWN FILES -- CHOOSE ANOTHER", false },
     };
     for (const auto& c : cases)
     {
@@ -178,6 +179,7 @@ TEST (PresetsPage, RenameByButtonOrReturnInTheNameField)
         { "alpha", "delta", "RENAMED: alpha -> delta", "delta", "delta" },
         { "alpha", "beta", "NAME ALREADY USED", "alpha", "alpha" },
         { "alpha", "  ", "NAME IS EMPTY", "alpha", "alpha" },
+        { "alpha", "MidiLearn", "NAME RESERVED FOR THE INSTRUMENT'S OWN FILES -- CHOOSE ANOTHER", "alpha", "alpha" },
     };
     for (bool byReturn : { false, true })
         for (const auto& c : cases)
@@ -255,6 +257,14 @@ TEST (PresetsPage, AFolderIsListedAgainOnlyWhenItMovedOrAfterAWrite)
     rig.window.tick();
     EXPECT_EQ (rig.list().files().size(), 3) << "the folder time moved";
     EXPECT_EQ (rig.selectedName(), "alpha");
+    EXPECT_EQ (rig.nameField().getText(), "alpha");
+
+    ASSERT_TRUE (alpha.deleteFile());
+    ASSERT_TRUE (folder.setLastModificationTime (settled + juce::RelativeTime::seconds (20)));
+    rig.window.tick();
+    EXPECT_EQ (rig.list().files().size(), 2);
+    EXPECT_EQ (rig.list().selectedRow(), -1) << "a selected file that went is not replaced by its neighbour";
+    EXPECT_EQ (rig.nameField().getText(), "");
 }
 
 TEST (PresetsPage, AFolderTimeTooRecentToTrustIsListedOnEveryTickUntilItSettles)
