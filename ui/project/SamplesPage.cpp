@@ -150,32 +150,17 @@ bool SamplesPage::wantsFiles (const juce::StringArray& files) { return firstSamp
 
 void SamplesPage::filesDropped (const juce::StringArray& files, juce::Point<int> point)
 {
+    const auto& zones = window.layout();
+    const int row = bankView ? rowAt (zones.bankRows, point) : rowAt (zones.sampleRows, point);
+    if (row < 0)
+        return window.say (bankView ? sampletexts::kDropOnBankRow : sampletexts::kDropOnTrackRow);
     const auto file = firstSampleFile (files);
+    if (file.isEmpty())
+        return;
     if (bankView)
-        dropOnBank (file, point);
+        chooseSlot (row);
     else
-        dropOnTracks (file, point);
-}
-
-void SamplesPage::dropOnBank (const juce::String& file, juce::Point<int> point)
-{
-    const int row = rowAt (window.layout().bankRows, point);
-    if (row < 0)
-        return window.say (sampletexts::kDropOnBankRow);
-    if (file.isEmpty())
-        return;
-    chooseSlot (row);
-    loadInto (window, { true, row }, juce::File (file));
-}
-
-void SamplesPage::dropOnTracks (const juce::String& file, juce::Point<int> point)
-{
-    const int row = rowAt (window.layout().sampleRows, point);
-    if (row < 0)
-        return window.say (sampletexts::kDropOnTrackRow);
-    if (file.isEmpty())
-        return;
-    window.chooseTrack (row); // puts back a pending audition of another track first
-    loadInto (window, { false, row }, juce::File (file));
+        window.chooseTrack (row); // puts back a pending audition of another track first
+    loadInto (window, { bankView, row }, juce::File (file));
 }
 } // namespace tarvo::ui::project

@@ -59,8 +59,6 @@ public:
 
 private:
     void setActions (bool on);
-    void dropOnBank (const juce::String& file, juce::Point<int> point);
-    void dropOnTracks (const juce::String& file, juce::Point<int> point);
 
     ProjectWindow& window;
     bool bankView = false;
