@@ -1,6 +1,7 @@
 // The bar's preset actions: the cached preset list, PRESET < and >, SAVE,
 // SAVE AS, RELOAD and renaming the current preset through the preset field.
 #include "ui/bar/DialogLook.h"
+#include "ui/bar/PresetNaming.h"
 #include "ui/bar/TopBar.h"
 
 namespace tarvo::ui
@@ -11,21 +12,6 @@ constexpr int kRecentFolderMs = 2000;
 
 juce::String nameOf (const juce::File& f) { return f.getFileNameWithoutExtension(); }
 
-juce::String namingText (PresetSaving::Naming outcome, const char* otherwise)
-{
-    using Naming = PresetSaving::Naming;
-    switch (outcome)
-    {
-        case Naming::emptyName: return "NAME IS EMPTY";
-        case Naming::nameTaken: return "NAME ALREADY USED";
-        case Naming::failed: return "WRITE FAILED";
-        case Naming::done: return otherwise;
-        case Naming::reservedName:
-        case Naming::tooLarge:
-        case Naming::controlCharacter: break;
-    }
-    return PresetSaving::describe (outcome);
-}
 } // namespace
 
 void TopBar::rebuildPresetList()

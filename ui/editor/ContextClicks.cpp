@@ -3,6 +3,7 @@
 #include "ui/editor/SkinEditor.h"
 
 #include "ui/editor/CommandLabels.h"
+#include "ui/project/SampleChooser.h"
 
 namespace tarvo::ui::panel
 {
@@ -280,14 +281,9 @@ bool SkinEditor::clearLocksUnder (juce::Point<float> p)
 
 void SkinEditor::chooseTrackSample (int track)
 {
-    auto folder = tarvo::PresetLibrary::sampleFolder();
-    if (! folder.isDirectory())
-        folder = juce::File::getSpecialLocation (juce::File::userMusicDirectory);
-    sampleChooser = std::make_unique<juce::FileChooser> ("Sample for track " + juce::String (track + 1), folder,
-                                                         "*.wav;*.aif;*.aiff;*.flac", true);
     juce::Component::SafePointer<SkinEditor> safe (this);
-    sampleChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                [safe, track] (const juce::FileChooser& chooser) { sampleChosen (safe, track, chooser.getResult()); });
+    project::launchSampleChooser (sampleChooser, "Sample for track " + juce::String (track + 1), project::sampleChooserFolder(),
+                                  [safe, track] (const juce::File& file) { sampleChosen (safe, track, file); });
 }
 
 void SkinEditor::sampleChosen (juce::Component::SafePointer<SkinEditor> editor, int track, const juce::File& file)

@@ -4,18 +4,12 @@
 #include "ui/editor/LcdScreen.h"
 #include "ui/editor/PanelImages.h"
 #include "ui/editor/ViewSignature.h"
+#include "ui/project/SampleChooser.h"
 
 #include <cmath>
 
 namespace tarvo::ui::panel
 {
-namespace
-{
-const char* const kSampleExtensions = "wav;aif;aiff;flac";
-
-bool isSampleFile (const juce::String& path) { return juce::File (path).hasFileExtension (kSampleExtensions); }
-} // namespace
-
 SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (p), projectWindow (p)
 {
     lightPanel = panelImage (false);
@@ -176,14 +170,13 @@ bool SkinEditor::loadTrackSample (int track, const juce::File& file)
 
 bool SkinEditor::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return std::any_of (files.begin(), files.end(), isSampleFile);
+    return project::firstSampleFile (files).isNotEmpty();
 }
 
 void SkinEditor::filesDropped (const juce::StringArray& files, int, int)
 {
-    const auto first = std::find_if (files.begin(), files.end(), isSampleFile);
-    if (first != files.end())
-        loadTrackSample (processor.getLive().selectedTrack.load(), juce::File (*first));
+    if (const auto first = project::firstSampleFile (files); first.isNotEmpty())
+        loadTrackSample (processor.getLive().selectedTrack.load(), juce::File (first));
     repaint();
 }
 

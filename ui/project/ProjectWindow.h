@@ -81,6 +81,8 @@ public:
     // The timer's period in ms, 0 while it is stopped.
     int tickPeriodMs() const noexcept { return getTimerInterval(); }
     TarvoAudioProcessor& getProcessor() noexcept { return processor; }
+    // What a page shows and does (tests and tools reach a page through it).
+    project::ProjectPage& pageContent (Page p) { return content (p); }
 
     // The button with that id, null for none.
     Button* button (const juce::String& id);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "ui/project/ProjectPage.h"
+#include "ui/project/SampleFacts.h"
+
+#include <functional>
+#include <memory>
 
 namespace tarvo::ui
 {
@@ -11,6 +15,7 @@ namespace tarvo::ui::project
 {
 // The SAMPLES page: the 16 tracks' samples or the 48 slots of the bank, with a
 // detail panel, loading by chooser or drop, clearing, revealing and the takes.
+// It keeps no copy of samples or files: every drawing reads them again.
 // Message thread.
 class SamplesPage : public ProjectPage
 {
@@ -18,7 +23,48 @@ public:
     explicit SamplesPage (ProjectWindow& window);
     ~SamplesPage() override;
 
+    // Opens a chooser of one sample file with a title in a start folder; `done`
+    // gets the chosen file, or the empty file when cancelled. The desktop's
+    // chooser unless replaced (tests record instead).
+    using ChooserOpener = std::function<void (const juce::String& title, const juce::File& startFolder,
+                                              std::function<void (const juce::File&)> done)>;
+    ChooserOpener openChooser;
+    // Shows a folder in the desktop's file manager; false when it could not.
+    std::function<bool (const juce::File& folder)> revealFolder;
+
+    // LOAD...: the chooser for the current target; its file goes to that target.
+    void chooseSample();
+    // Loads a file onto a target and says the outcome; whether it was read.
+    static bool loadInto (ProjectWindow& window, const SampleTarget& target, const juce::File& file);
+    // CLEAR, REVEAL.
+    void clearSample();
+    void reveal();
+    // < TAKE (-1) and TAKE > (+1): whether the track's file changed.
+    bool stepTake (int direction);
+    // BANK / TRACKS.
+    void showBank (bool bank);
+    void chooseSlot (int slot);
+
+    bool bankShown() const noexcept { return bankView; }
+    int chosenSlot() const noexcept { return slot; }
+    // The slot in the bank view, else the selected track.
+    SampleTarget target() const;
+    // The target's file.
+    juce::File targetFile() const;
+
+    void paint (juce::Graphics& g, const Theme& theme) override;
+    void click (juce::Point<int> point) override;
+    bool wantsFiles (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, juce::Point<int> point) override;
+
 private:
+    void setActions (bool on);
+
     ProjectWindow& window;
+    bool bankView = false;
+    int slot = 0;
+    std::unique_ptr<juce::FileChooser> chooser;
+
+    JUCE_DECLARE_NON_COPYABLE (SamplesPage)
 };
 } // namespace tarvo::ui::project

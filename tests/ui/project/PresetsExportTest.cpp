@@ -1,0 +1,85 @@
+#include "PresetsPageRig.h"
+
+#include "ui/project/PresetsExport.h"
+
+#include <gtest/gtest.h>
+
+using tarvo::OfflineRenderer;
+using tarvo::test::PresetsRig;
+
+TEST (PresetsExport, TheMessageGivesFileSecondsPeakClippingAndTruncation)
+{
+    const juce::File file ("/tmp/Exports/kit_1.wav");
+    auto result = [&] (bool ok, double seconds, float peak, int clipped, bool truncated, const char* message) {
+        OfflineRenderer::Result r;
+        r.ok = ok;
+        r.file = ok ? file : juce::File();
+        r.seconds = seconds;
+        r.peak = peak;
+        r.clipped = clipped;
+        r.truncated = truncated;
+        r.message = message;
+        return r;
+    };
+    struct Case
+    {
+        OfflineRenderer::Result r;
+        const char* text;
+    };
+    const Case cases[] = {
+        { result (true, 2.0, 0.5f, 0, false, "2.00 s"), "EXPORTED: /tmp/Exports/kit_1.wav  2.00 s  peak -6.0 dB" },
+        { result (true, 2.126, 0.0f, 0, false, ""), "EXPORTED: /tmp/Exports/kit_1.wav  2.13 s  peak -100.0 dB" },
+        { result (true, 1.0, 1e-7f, 0, false, ""), "EXPORTED: /tmp/Exports/kit_1.wav  1.00 s  peak -100.0 dB" },
+        { result (true, 3.5, 1.0f, 12, false, ""), "EXPORTED: /tmp/Exports/kit_1.wav  3.50 s  peak 0.0 dB  CLIPPED (12 samples)" },
+        { result (true, 32.0, 0.25f, 0, true, ""),
+          "EXPORTED: /tmp/Exports/kit_1.wav  32.00 s  peak -12.0 dB  TRUNCATED (tail hit the cap)" },
+        { result (true, 32.0, 1.0f, 3, true, ""),
+          "EXPORTED: /tmp/Exports/kit_1.wav  32.00 s  peak 0.0 dB  CLIPPED (3 samples)  TRUNCATED (tail hit the cap)" },
+        { result (false, 0.0, 0.0f, 0, false, "write failed"), "EXPORT: write failed" },
+        { result (false, 0.0, 0.0f, 0, false, ""), "EXPORT: FAILED" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tarvo::ui::project::patternExportMessage (c.r), c.text);
+}
+
+TEST (PresetsExport, EXPORTRendersOffTheMessageThreadAndATickReportsTheFile)
+{
+    PresetsRig rig;
+    rig.window.open();
+    auto& job = rig.page->patternExport();
+    rig.clickButton ("export");
+    ASSERT_TRUE (job.running());
+    rig.clickButton ("export");
+    EXPECT_EQ (rig.status(), "EXPORT ALREADY RUNNING");
+    ASSERT_TRUE (job.waitUntilFinished (120000));
+    rig.window.tick();
+    EXPECT_FALSE (job.running());
+    const auto& status = rig.status();
+    ASSERT_TRUE (status.startsWith ("EXPORTED: " + OfflineRenderer::defaultFolder().getFullPathName())) << status;
+    const juce::File written (status.fromFirstOccurrenceOf ("EXPORTED: ", false, false).upToFirstOccurrenceOf ("  ", false, false));
+    EXPECT_TRUE (written.existsAsFile()) << written.getFullPathName();
+    EXPECT_TRUE (written.getFileName().startsWith ("sans_titre_"));
+    EXPECT_TRUE (status.contains (" s  peak ")) << status;
+}
+
+TEST (PresetsExport, CANCELOnTheProgressBarStopsTheExportAndLeavesNoFile)
+{
+    for (bool room : { true, false })
+    {
+        PresetsRig rig;
+        if (! room)
+            rig.window.setSize (rig.window.getWidth(), 420);
+        ASSERT_EQ (rig.window.layout().patchSummary, room);
+        rig.window.open();
+        auto& job = rig.page->patternExport();
+        rig.clickButton ("export");
+        ASSERT_TRUE (job.running());
+        const auto bar = tarvo::ui::project::exportBarArea (rig.window.layout());
+        EXPECT_TRUE (rig.window.layout().soundColumn.contains (bar)) << room;
+        rig.window.clickAt (tarvo::ui::project::PageExport::cancelZone (bar).getCentre());
+        ASSERT_TRUE (job.waitUntilFinished (120000));
+        rig.window.tick();
+        EXPECT_EQ (rig.status(), "EXPORT: export cancelled") << room;
+        EXPECT_TRUE (OfflineRenderer::defaultFolder().findChildFiles (juce::File::findFiles, false, "*.wav").isEmpty());
+    }
+}

@@ -1,0 +1,403 @@
+#include "../editor/EditorTestAccess.h"
+
+#include "machines/MachineRegistry.h"
+#include "machines/ParamIds.h"
+#include "ui/project/ProjectWindow.h"
+#include "ui/project/SampleTexts.h"
+#include "ui/project/SamplesPage.h"
+
+#include <gtest/gtest.h>
+
+using tarvo::ui::ProjectWindow;
+using tarvo::ui::project::Page;
+using tarvo::ui::project::SamplesPage;
+namespace texts = tarvo::ui::project::sampletexts;
+
+namespace
+{
+// A mono WAV of `frames` frames at `rate`, written whole.
+juce::File writeWav (const juce::File& file, double rate = 48000.0, int frames = 4800)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::AudioBuffer<float> buffer (1, frames);
+    for (int i = 0; i < frames; ++i)
+        buffer.setSample (0, i, 0.25f * std::sin (0.03f * (float) i));
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), rate, 1, 16, {}, 0));
+    writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+    return file;
+}
+
+juce::File scratch (const juce::String& name)
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("scratch").getChildFile (name);
+}
+
+// The value of the detail panel's TAKES line.
+juce::String takesLineOf (const tarvo::ui::project::TrackSampleFacts& f)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    for (const auto& line : texts::trackDetail (f, tarvo::PresetLibrary::sampleFolder(), home).lines)
+        if (line.label == "TAKES")
+            return line.value;
+    return "(no TAKES line)";
+}
+
+// A chooser that opens nothing: it keeps what it was asked and the answer to give later.
+struct ChooserCall
+{
+    juce::String title;
+    juce::File folder;
+    std::function<void (const juce::File&)> done;
+};
+
+struct SamplesRig : tarvo::test::EditorRig
+{
+    ProjectWindow& window = editor->getProjectWindow();
+    SamplesPage& page = dynamic_cast<SamplesPage&> (window.pageContent (Page::samples));
+    tarvo::TrackSamples& samples = processor.getSamples();
+    std::vector<ChooserCall> choosers;
+    juce::Array<juce::File> revealed;
+    bool revealWorks = true;
+
+    SamplesRig()
+    {
+        page.openChooser = [this] (const juce::String& title, const juce::File& folder, std::function<void (const juce::File&)> done) {
+            choosers.push_back ({ title, folder, std::move (done) });
+        };
+        page.revealFolder = [this] (const juce::File& folder) {
+            revealed.add (folder);
+            return revealWorks;
+        };
+        editor->getTopBar().onProject();
+        window.showPage (Page::samples);
+    }
+
+    void clickButton (const juce::String& id) { window.clickAt (window.layout().button (id).getCentre()); }
+    juce::Point<int> trackRow (int t) const { return window.layout().sampleRows[(size_t) t].getCentre(); }
+    juce::Point<int> bankRow (int s) const { return window.layout().bankRows[(size_t) s].getCentre(); }
+    juce::Point<int> outsideRows() const { return window.layout().sampleDetail.getCentre(); }
+    int selected() const { return processor.getLive().selectedTrack.load(); }
+    tarvo::ui::project::TrackSampleFacts facts (int t) { return tarvo::ui::project::readTrackFacts (processor, t); }
+    void setMachine (int track, const char* id) { processor.getMachines().select (track, tarvo::MachineRegistry::indexOfId (id)); }
+};
+
+// Pages of another tab that note the track's file when the window is about to change track.
+struct TrackWatch : tarvo::ui::project::ProjectPage
+{
+    tarvo::TrackSamples& samples;
+    juce::StringArray seen;
+    explicit TrackWatch (tarvo::TrackSamples& s) : samples (s) {}
+    void trackChanging (int t) override { seen.add (juce::String (t) + ":" + samples.file (t).getFileName()); }
+};
+} // namespace
+
+TEST (SamplesPage, BankButtonSwitchesTheViewAndItsLabel)
+{
+    SamplesRig rig;
+    EXPECT_FALSE (rig.page.bankShown());
+    EXPECT_EQ (rig.window.button ("smpBank")->label, "BANK");
+    rig.clickButton ("smpBank");
+    EXPECT_TRUE (rig.page.bankShown());
+    EXPECT_EQ (rig.window.button ("smpBank")->label, "TRACKS");
+    rig.clickButton ("smpBank");
+    EXPECT_FALSE (rig.page.bankShown());
+    EXPECT_EQ (rig.window.button ("smpBank")->label, "BANK");
+}
+
+TEST (SamplesPage, RowClicksChooseTheTrackOrTheSlot)
+{
+    SamplesRig rig;
+    rig.window.clickAt (rig.trackRow (4));
+    EXPECT_EQ (rig.selected(), 4);
+    rig.window.clickAt (rig.outsideRows());
+    EXPECT_EQ (rig.selected(), 4);
+
+    rig.page.showBank (true);
+    for (int slot : { 0, 23, 24, 47 })
+    {
+        rig.window.clickAt (rig.bankRow (slot));
+        EXPECT_EQ (rig.page.chosenSlot(), slot);
+    }
+    EXPECT_EQ (rig.selected(), 4) << "bank rows leave the track alone";
+}
+
+TEST (SamplesPage, TheChoosersFileGoesToTheTargetItWasOpenedFor)
+{
+    SamplesRig rig;
+    const auto wav = writeWav (scratch ("chosen.wav"));
+
+    // Opened for track 3, the user picks track 8 meanwhile.
+    rig.window.chooseTrack (2);
+    rig.clickButton ("loadSample");
+    ASSERT_EQ (rig.choosers.size(), 1u);
+    EXPECT_EQ (rig.choosers[0].title, "WAV for track 3");
+    rig.window.chooseTrack (7);
+    rig.choosers[0].done (wav);
+    EXPECT_EQ (rig.samples.file (2), wav);
+    EXPECT_EQ (rig.samples.file (7), juce::File());
+    EXPECT_TRUE (rig.window.statusText().startsWith ("TRACK 3: chosen")) << rig.window.statusText();
+
+    // Opened for bank slot 12, then the view and the slot change.
+    rig.page.showBank (true);
+    rig.page.chooseSlot (11);
+    rig.clickButton ("loadSample");
+    ASSERT_EQ (rig.choosers.size(), 2u);
+    EXPECT_EQ (rig.choosers[1].title, "WAV for bank slot 12");
+    rig.page.chooseSlot (20);
+    rig.page.showBank (false);
+    rig.choosers[1].done (wav);
+    EXPECT_EQ (rig.samples.bankFile (11), wav);
+    EXPECT_EQ (rig.samples.bankFile (20), juce::File());
+    EXPECT_EQ (rig.samples.file (7), juce::File());
+
+    // Cancelling, or a file gone meanwhile, loads nothing.
+    rig.window.say ({});
+    rig.clickButton ("loadSample");
+    rig.choosers[2].done ({});
+    rig.choosers[2].done (scratch ("gone.wav"));
+    EXPECT_EQ (rig.samples.file (7), juce::File());
+    EXPECT_EQ (rig.window.statusText(), "");
+}
+
+TEST (SamplesPage, TheChoosersAnswerDoesNothingOnceTheWindowIsGone)
+{
+    SamplesRig rig;
+    const auto wav = writeWav (scratch ("late.wav"));
+    rig.clickButton ("loadSample");
+    ASSERT_EQ (rig.choosers.size(), 1u);
+    auto done = rig.choosers[0].done;
+    rig.editor.reset();
+    done (wav);
+    EXPECT_EQ (rig.processor.getSamples().file (0), juce::File());
+}
+
+TEST (SamplesPage, TheChooserStartsInTheSampleFolderWhenThereIsOne)
+{
+    SamplesRig rig;
+    const auto folder = tarvo::PresetLibrary::sampleFolder();
+    folder.deleteRecursively();
+    rig.clickButton ("loadSample");
+    folder.createDirectory();
+    rig.clickButton ("loadSample");
+    ASSERT_EQ (rig.choosers.size(), 2u);
+    EXPECT_EQ (rig.choosers[0].folder, juce::File::getSpecialLocation (juce::File::userMusicDirectory));
+    EXPECT_EQ (rig.choosers[1].folder, folder);
+}
+
+TEST (SamplesPage, DropsLoadTheFirstAudioFileOntoTheRowUnderThePoint)
+{
+    SamplesRig rig;
+    const auto wav = writeWav (scratch ("dropped.wav")), second = writeWav (scratch ("second.wav"));
+    auto text = scratch ("notes.txt");
+    text.replaceWithText ("not audio");
+    auto& watch = *new TrackWatch (rig.samples);
+    rig.window.installPage (Page::project, std::unique_ptr<TrackWatch> (&watch));
+
+    // Text files only: the window is not interested and nothing changes.
+    const juce::StringArray onlyText { text.getFullPathName(), text.getSiblingFile ("b.TXT").getFullPathName() };
+    EXPECT_FALSE (rig.window.isInterestedInFileDrag (onlyText));
+    rig.window.filesDropped (onlyText, rig.trackRow (5).x, rig.trackRow (5).y);
+    rig.page.filesDropped (onlyText, rig.trackRow (5));
+    EXPECT_EQ (rig.samples.file (5), juce::File());
+    EXPECT_EQ (rig.selected(), 0);
+    EXPECT_EQ (rig.window.statusText(), "");
+
+    // A text file then two WAVs on row 6 (track index 5): the first WAV, and the track is chosen first.
+    const juce::StringArray mixed { text.getFullPathName(), wav.getFullPathName(), second.getFullPathName() };
+    EXPECT_TRUE (rig.window.isInterestedInFileDrag (mixed));
+    rig.window.filesDropped (mixed, rig.trackRow (5).x, rig.trackRow (5).y);
+    EXPECT_EQ (rig.samples.file (5), wav);
+    EXPECT_EQ (rig.selected(), 5);
+    EXPECT_EQ (watch.seen, juce::StringArray ("5:")) << "the track is chosen before the load";
+    EXPECT_TRUE (rig.window.statusText().startsWith ("TRACK 6: dropped")) << rig.window.statusText();
+
+    // Outside the rows.
+    rig.window.filesDropped (juce::StringArray (second.getFullPathName()), rig.outsideRows().x, rig.outsideRows().y);
+    EXPECT_EQ (rig.window.statusText(), "DROP THE FILE ON A TRACK ROW");
+    rig.page.showBank (true);
+    rig.window.filesDropped (juce::StringArray (second.getFullPathName()), rig.outsideRows().x, rig.outsideRows().y);
+    EXPECT_EQ (rig.window.statusText(), "DROP THE FILE ON A BANK ROW");
+
+    // On a bank row: that slot is chosen and loaded.
+    rig.window.filesDropped (mixed, rig.bankRow (30).x, rig.bankRow (30).y);
+    EXPECT_EQ (rig.samples.bankFile (30), wav);
+    EXPECT_EQ (rig.page.chosenSlot(), 30);
+    EXPECT_EQ (rig.selected(), 5);
+    EXPECT_TRUE (rig.window.statusText().startsWith ("BANK 31: dropped")) << rig.window.statusText();
+}
+
+TEST (SamplesPage, ClearEmptiesTheTrackOrTheSlot)
+{
+    SamplesRig rig;
+    const auto wav = writeWav (scratch ("clear.wav"));
+    rig.window.chooseTrack (3);
+    rig.samples.loadSample (3, wav, true);
+    rig.samples.loadBankSlot (4, wav);
+    rig.clickButton ("clearSample");
+    EXPECT_EQ (rig.samples.file (3), juce::File());
+    EXPECT_EQ (rig.window.statusText(), "TRACK 4: NO SAMPLE");
+    rig.page.showBank (true);
+    rig.page.chooseSlot (4);
+    rig.clickButton ("clearSample");
+    EXPECT_EQ (rig.samples.bankFile (4), juce::File());
+    EXPECT_EQ (rig.window.statusText(), "BANK 05: EMPTY");
+}
+
+TEST (SamplesPage, RevealShowsTheFilesFolderOrSaysThereIsNoFile)
+{
+    SamplesRig rig;
+    const auto wav = writeWav (scratch ("in folder/shown.wav"));
+    rig.window.chooseTrack (3);
+    rig.clickButton ("smpReveal");
+    EXPECT_EQ (rig.window.statusText(), "TRACK 4: NO FILE TO SHOW");
+    EXPECT_TRUE (rig.revealed.isEmpty());
+
+    rig.samples.loadSample (3, wav, true);
+    rig.clickButton ("smpReveal");
+    EXPECT_EQ (rig.revealed, juce::Array<juce::File> ({ wav.getParentDirectory() }));
+    EXPECT_EQ (rig.window.statusText(), "REVEALED: shown.wav");
+
+    rig.revealWorks = false;
+    rig.clickButton ("smpReveal");
+    EXPECT_EQ (rig.window.statusText(), texts::kNoFileManager);
+
+    rig.page.showBank (true);
+    rig.page.chooseSlot (11);
+    rig.clickButton ("smpReveal");
+    EXPECT_EQ (rig.window.statusText(), "BANK 12: NO FILE TO SHOW");
+    EXPECT_EQ (rig.revealed.size(), 2);
+}
+
+TEST (SamplesPage, TakesWalkOnTracksOnly)
+{
+    SamplesRig rig;
+    const auto folder = rig.processor.getTakes().folder (tarvo::PresetLibrary::folder());
+    juce::Array<juce::File> takes;
+    const auto start = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+    for (int k = 1; k <= 3; ++k)
+    {
+        takes.add (writeWav (folder.getChildFile ("TAKE-04-" + juce::String (k) + ".wav")));
+        takes.getLast().setLastModificationTime (start + juce::RelativeTime::minutes (k));
+    }
+    rig.window.chooseTrack (3);
+    rig.samples.loadSample (3, takes[1], true);
+    auto facts = rig.facts (3);
+    EXPECT_EQ (texts::trackRow (facts).takes, "< 2/3 >");
+    EXPECT_EQ (takesLineOf (facts), "playing 2 of 3");
+
+    rig.clickButton ("smpPrev");
+    EXPECT_EQ (rig.samples.file (3), takes[0]);
+    EXPECT_EQ (rig.window.statusText(), "TRACK 04: TAKE-04-1  1/3");
+    EXPECT_FALSE (rig.page.stepTake (-1)) << "the oldest stays";
+    EXPECT_EQ (rig.window.statusText(), "TRACK 04: TAKE-04-1  1/3  (OLDEST)");
+    EXPECT_TRUE (rig.page.stepTake (1));
+    EXPECT_EQ (rig.samples.file (3), takes[1]);
+
+    rig.samples.loadSample (3, writeWav (scratch ("elsewhere.wav")), true);
+    facts = rig.facts (3);
+    EXPECT_EQ (texts::trackRow (facts).takes, "3 takes");
+    EXPECT_EQ (takesLineOf (facts), "3 in the ring");
+
+    rig.page.showBank (true);
+    const auto before = rig.samples.file (3);
+    rig.clickButton ("smpNext");
+    EXPECT_EQ (rig.window.statusText(), "TAKES BELONG TO TRACKS: PRESS TRACKS");
+    EXPECT_FALSE (rig.page.stepTake (-1));
+    EXPECT_EQ (rig.samples.file (3), before);
+}
+
+TEST (SamplesPage, TracksShowTheirSamplesRateAndPath)
+{
+    SamplesRig rig;
+    const auto folder = tarvo::PresetLibrary::sampleFolder();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    // Paths of 45 and 70 characters inside the sample folder.
+    const auto at = [&] (int length) {
+        return "k/" + juce::String::repeatedString ("x", length - 2 - 4) + ".wav";
+    };
+    struct Case
+    {
+        double rate;
+        int pathLength;
+        const char *rowRate, *size;
+        juce::StringArray pathLines;
+    };
+    const Case cases[] = {
+        { 44100.0, 45, "44.1k", "SIZE|0.11 s, 44.1kHz, played mono", { at (45).substring (0, 30), at (45).substring (30) } },
+        { 48000.0, 70, "48k", "SIZE|0.10 s, 48kHz, played mono", { at (70).substring (0, 30), at (70).substring (30, 60) } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto wav = writeWav (folder.getChildFile (at (c.pathLength)), c.rate);
+        ASSERT_TRUE (rig.samples.loadSample (1, wav, true));
+        const auto facts = rig.facts (1);
+        EXPECT_EQ (texts::trackRow (facts).rate, c.rowRate);
+        const auto detail = texts::trackDetail (facts, folder, home);
+        ASSERT_GE (detail.lines.size(), 3u);
+        EXPECT_EQ (detail.lines[0].label + "|" + detail.lines[0].value, "FILE|" + c.pathLines[0]);
+        EXPECT_EQ (detail.lines[1].label + "|" + detail.lines[1].value, "|" + c.pathLines[1]);
+        EXPECT_EQ (detail.lines[2].label + "|" + detail.lines[2].value, c.size);
+    }
+}
+
+TEST (SamplesPage, MachinesThatPlayNoSampleSayWhy)
+{
+    SamplesRig rig;
+    const auto wav = writeWav (scratch ("kept.wav"));
+    ASSERT_FALSE (rig.facts (0).playsSample) << "track 1 starts on a synthesis machine";
+    EXPECT_EQ (texts::trackRow (rig.facts (0)).sample, "not a ROM machine");
+    rig.samples.loadSample (0, wav, false);
+    auto row = texts::trackRow (rig.facts (0));
+    EXPECT_EQ (row.sample, "(kept, waits for a ROM)");
+    EXPECT_FALSE (row.inked);
+
+    rig.setMachine (0, "rm_rec");
+    const auto facts = rig.facts (0);
+    row = texts::trackRow (facts);
+    EXPECT_EQ (row.machine, "SP-REC");
+    EXPECT_EQ (row.sample, "recorder: " + facts.source + " > " + facts.destination);
+    EXPECT_NE (facts.source, "?");
+    EXPECT_NE (facts.destination, "?");
+    EXPECT_EQ (row.length + row.rate, "");
+}
+
+TEST (SamplesPage, TheBankPanelNamesTheTracksThatPlayTheSlot)
+{
+    SamplesRig rig;
+    for (int t : { 0, 2 })
+    {
+        rig.setMachine (t, "rm_bank");
+        auto* p4 = rig.processor.getParameterTree().getParameter (tarvo::ParamIds::machineParam (t, 3));
+        p4->setValueNotifyingHost (6.0f / 47.0f);
+    }
+    EXPECT_EQ (tarvo::ui::project::tracksPlayingSlot (rig.processor, 6), juce::Array<int> ({ 0, 2 }));
+    EXPECT_EQ (texts::bankDetail (tarvo::ui::project::readBankFacts (rig.processor, 6), { 0, 2 }).lines[0].value,
+               "PLAYED BY  BD HT");
+}
+
+TEST (SamplesPage, TheChosenRowIsDrawnInverted)
+{
+    SamplesRig rig;
+    rig.window.chooseTrack (2);
+    for (bool bank : { false, true })
+    {
+        rig.page.showBank (bank);
+        rig.page.chooseSlot (2);
+        for (int themes = 0; themes < 2; ++themes)
+        {
+            juce::Image image (juce::Image::RGB, rig.window.getWidth(), rig.window.getHeight(), true);
+            juce::Graphics g (image);
+            rig.window.paintEntireComponent (g, false);
+            const auto& zones = rig.window.layout();
+            const auto chosen = bank ? zones.bankRows[2] : zones.sampleRows[2];
+            const auto other = bank ? zones.bankRows[3] : zones.sampleRows[3];
+            const auto& theme = rig.window.theme();
+            // The right end of a row holds no text at this size.
+            EXPECT_EQ (image.getPixelAt (chosen.getRight() - 2, chosen.getCentreY()).getARGB(), theme.ink.getARGB());
+            EXPECT_EQ (image.getPixelAt (other.getRight() - 2, other.getCentreY()).getARGB(), theme.background.getARGB());
+            rig.window.toggleTheme();
+        }
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace tarvo::ui::project
+{
+// Decides from the modification times of the preset and sound folders whether
+// their cached listings are stale. A folder time has a resolution of a second
+// on some systems, so a change in the same second as the last listing leaves it
+// unchanged: times less than two seconds old are not trusted, and the folders
+// are listed again on every check until their times have settled.
+class FolderWatch
+{
+public:
+    static constexpr int kSettleMs = 2000;
+
+    struct Verdict
+    {
+        bool relist = false;       // list both folders again
+        bool presetsMoved = false; // the preset folder changed (or may have)
+    };
+
+    Verdict check (juce::Time presetFolder, juce::Time soundFolder, juce::Time now);
+    // After a write of the user interface's own: the next check lists again.
+    void forget() noexcept { known = false; }
+
+private:
+    juce::Time presetTime, soundTime;
+    bool known = false;         // the last listing holds while the times stay
+    bool presetSettled = true;  // the preset folder's time was old enough at the last listing
+};
+} // namespace tarvo::ui::project

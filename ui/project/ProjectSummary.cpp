@@ -1,0 +1,31 @@
+#include "ui/project/ProjectSummary.h"
+
+#include "project/PluginProcessor.h"
+
+namespace tarvo::ui::project
+{
+ProjectSummary summarise (TarvoAudioProcessor& processor)
+{
+    auto& bank = processor.getPatterns();
+    ProjectSummary s;
+    s.file = processor.getPresets().currentPreset();
+    s.modified = processor.getUndo().modified();
+    s.tracks = TarvoAudioProcessor::kTracks;
+    s.patterns = PatternBank::kPatterns;
+    for (int p = 0; p < PatternBank::kPatterns; ++p)
+        s.patternsUsed += bank.pattern (p).empty() ? 0 : 1;
+    s.currentPattern = bank.currentIndex();
+    s.lfo = processor.getLive().lfoOn.load();
+    s.fx = processor.getLive().fxOn.load();
+    return s;
+}
+
+int patternHits (const seq::Pattern& pattern)
+{
+    int hits = 0;
+    for (const auto& track : pattern.tracks)
+        for (int s = 0; s < track.playedLength(); ++s)
+            hits += track.steps[s].trig != 0 ? 1 : 0;
+    return hits;
+}
+} // namespace tarvo::ui::project
