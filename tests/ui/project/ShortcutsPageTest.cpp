@@ -212,3 +212,17 @@ TEST (ShortcutsPage, AMenuAnsweredAfterTheEditorIsGoneDoesNothing)
     choose (tarvo::ui::project::KeyBindingMenu::kCommandBase);
     EXPECT_EQ (rig.keys().keyOf ("familyBtn"), 0);
 }
+
+TEST (ShortcutsPage, BoundKeysAreDrawnInInkAndOthersDim)
+{
+    ShortcutsRig rig;
+    rig.keys().bind ("play", 'W');
+    const auto image = rig.window.createComponentSnapshot (rig.window.getLocalBounds());
+    const auto topEdge = [&] (int code) {
+        const auto z = rig.page->zoneOfKey (code);
+        return image.getPixelAt (z.getCentreX(), z.getY()).getGreen();
+    };
+    EXPECT_GE (topEdge ('W'), 0xe0) << "a learned key: ink, 2-pixel outline";
+    EXPECT_LE (topEdge ('X'), 0x80) << "a free key: dim, 1-pixel outline";
+    EXPECT_LE (topEdge (juce::KeyPress::spaceKey), 0x80) << "a built-in role: dim";
+}
