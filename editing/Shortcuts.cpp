@@ -76,6 +76,11 @@ bool Shortcuts::isReserved (int code) const
     return isInstrumentKey (code) || (isPadKey != nullptr && isPadKey (code));
 }
 
+juce::String Shortcuts::refusalText (int code)
+{
+    return "KEY " + describe (code) + " IS ALREADY USED BY THE INSTRUMENT";
+}
+
 juce::String Shortcuts::learn (int code)
 {
     juce::String command, label;
@@ -86,11 +91,10 @@ juce::String Shortcuts::learn (int code)
     }
     if (command.isEmpty())
         return {};
-    const auto description = describe (code);
     if (isReserved (code))
-        return "KEY " + description + " IS ALREADY USED BY THE INSTRUMENT";
+        return refusalText (code);
     bind (command, code);
-    return label + ": KEY " + description;
+    return label + ": KEY " + describe (code);
 }
 
 void Shortcuts::removeCodeLocked (int code)

@@ -31,6 +31,10 @@ public:
     juce::String armedCommand() const;
     // Learns the key for the armed command and disarms; the message to show.
     juce::String learn (int code);
+    // Whether learning refuses a key: the instrument's own keys and the pad keys.
+    bool isReserved (int code) const;
+    // What learning says when it refuses a key.
+    static juce::String refusalText (int code);
     // Sets a command's key as a stored document gives it, writing no file.
     void set (const juce::String& command, int code);
     // Binds without refusals, taking the code from every other command.
@@ -51,7 +55,6 @@ public:
     void setFileWrites (bool on) noexcept { fileWrites = on; }
 
 private:
-    bool isReserved (int code) const;
     void removeCodeLocked (int code);
 
     std::function<juce::File()> folder;

@@ -1,0 +1,228 @@
+#include "../editor/EditorTestAccess.h"
+#include "../editor/MenuText.h"
+
+#include "ui/project/KeyBindingMenu.h"
+#include "ui/project/ShortcutsPage.h"
+
+#include <gtest/gtest.h>
+
+using tarvo::ui::ProjectWindow;
+using tarvo::ui::project::Page;
+using tarvo::ui::project::ShortcutsPage;
+using K = juce::KeyPress;
+
+namespace
+{
+struct ShownMenu
+{
+    juce::PopupMenu menu;
+    juce::PopupMenu::Options options;
+    std::function<void (int)> choose;
+};
+
+// The editor with the SHORTCUTS page shown and its menus caught.
+struct ShortcutsRig : tarvo::test::EditorRig
+{
+    ProjectWindow& window = editor->getProjectWindow();
+    ShortcutsPage* page = nullptr;
+    std::vector<ShownMenu> menus;
+
+    ShortcutsRig()
+    {
+        auto own = std::make_unique<ShortcutsPage> (window);
+        page = own.get();
+        window.installPage (Page::shortcuts, std::move (own));
+        page->menuShow = [this] (juce::PopupMenu m, juce::PopupMenu::Options o, std::function<void (int)> done) {
+            menus.push_back ({ std::move (m), o, std::move (done) });
+        };
+        editor->getTopBar().onProject();
+        window.showPage (Page::shortcuts);
+    }
+
+    tarvo::Shortcuts& keys() { return processor.getMidiLearn().shortcutKeys(); }
+    void clickKey (int code) { window.clickAt (page->zoneOfKey (code).getCentre()); }
+    void clickButton (const juce::String& id) { window.clickAt (window.layout().button (id).getCentre()); }
+    const tarvo::ui::project::PlateKey& plateKey (const juce::String& label)
+    {
+        for (const auto& k : page->plate())
+            if (k.label == label)
+                return k;
+        throw std::runtime_error ("no key " + label.toStdString());
+    }
+
+    // The menu item whose text is `label`, in any submenu; 0 for none.
+    static int itemFor (const juce::PopupMenu& menu, const juce::String& label)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().text == label && it.getItem().subMenu == nullptr)
+                return it.getItem().itemID;
+        return 0;
+    }
+    // Opens a key's menu and chooses the item with that text.
+    void bindByMenu (int code, const juce::String& label)
+    {
+        clickKey (code);
+        ASSERT_FALSE (menus.empty());
+        const int item = itemFor (menus.back().menu, label);
+        ASSERT_NE (item, 0) << label;
+        menus.back().choose (item);
+    }
+    juce::String faceText (int code)
+    {
+        const auto command = keys().commandOf (code);
+        return command.isNotEmpty() ? page->labelOf (command) : page->roleOf (code);
+    }
+};
+
+bool offersCommands (const juce::PopupMenu& menu)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().itemID >= tarvo::ui::project::KeyBindingMenu::kCommandBase)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST (ShortcutsPage, TheMenuOfAFreeKeyOffersTheCommandsByGroup)
+{
+    ShortcutsRig rig;
+    rig.clickKey (K::F1Key);
+    ASSERT_EQ (rig.menus.size(), 1u);
+    const auto& menu = rig.menus[0].menu;
+    const auto text = tarvo::test::menuText (menu);
+    EXPECT_TRUE (text.startsWith ("# KEY F1\n1 Nothing (free) *\n---\n> Kit & song\n> Navigation\n> Transport\n> Random\n> Modes")) << text;
+    const auto* transport = tarvo::test::subMenu (menu, "Transport");
+    ASSERT_NE (transport, nullptr);
+    EXPECT_TRUE (tarvo::test::menuText (*transport).contains ("PLAY"));
+    EXPECT_TRUE (rig.menus[0].options.getTargetComponent() == &rig.window);
+    EXPECT_EQ (rig.menus[0].options.getTargetScreenArea(), rig.window.localAreaToGlobal (rig.page->zoneOfKey (K::F1Key)));
+}
+
+TEST (ShortcutsPage, ThePlateRefusesTheKeysKeyLearningRefuses)
+{
+    ShortcutsRig rig;
+    const int padKey = rig.processor.getMidiLearn().padKey (0);
+    for (const int code : { (int) K::spaceKey, (int) K::escapeKey, (int) K::returnKey, (int) K::tabKey, padKey })
+    {
+        rig.menus.clear();
+        rig.clickKey (code);
+        ASSERT_EQ (rig.menus.size(), 1u) << code;
+        EXPECT_FALSE (offersCommands (rig.menus[0].menu)) << tarvo::test::menuText (rig.menus[0].menu);
+
+        rig.page->assign (code, "play");
+        EXPECT_EQ (rig.window.statusText(), tarvo::Shortcuts::refusalText (code));
+        EXPECT_EQ (rig.keys().keyOf ("play"), 0) << code;
+    }
+    EXPECT_EQ (rig.window.statusText(), "KEY " + juce::KeyPress (padKey).getTextDescription().toUpperCase()
+                                            + " IS ALREADY USED BY THE INSTRUMENT");
+}
+
+TEST (ShortcutsPage, BindingMovesAKeyFromAnotherCommand)
+{
+    ShortcutsRig rig;
+    rig.bindByMenu (K::F1Key, "PLAY");
+    EXPECT_EQ (rig.keys().keyOf ("play"), K::F1Key);
+    EXPECT_EQ (rig.window.statusText(), "KEY F1 = PLAY");
+    EXPECT_EQ (rig.faceText (K::F1Key), "PLAY");
+
+    rig.bindByMenu (K::F2Key, "PLAY");
+    EXPECT_EQ (rig.keys().keyOf ("play"), K::F2Key);
+    EXPECT_EQ (rig.faceText (K::F1Key), "") << "F1 shows its default (none) again";
+
+    rig.bindByMenu (K::F2Key, "STOP");
+    EXPECT_EQ (rig.keys().keyOf ("stop"), K::F2Key);
+    EXPECT_EQ (rig.keys().keyOf ("play"), 0) << "the key went from PLAY to STOP";
+
+    rig.clickKey (K::F2Key);
+    const auto text = tarvo::test::menuText (rig.menus.back().menu);
+    EXPECT_TRUE (text.contains ("1 Nothing (free)\n")) << "not ticked while a command is bound: " << text;
+    EXPECT_TRUE (text.contains ("> Transport *")) << text;
+    EXPECT_TRUE (tarvo::test::menuText (*tarvo::test::subMenu (rig.menus.back().menu, "Transport")).contains (" STOP *"));
+}
+
+TEST (ShortcutsPage, TheDefaultItemOnEscapeRemovesItsBinding)
+{
+    ShortcutsRig rig;
+    rig.keys().set ("stop", K::escapeKey); // as a stored document may give it
+    rig.clickKey (K::escapeKey);
+    ASSERT_EQ (rig.menus.size(), 1u);
+    EXPECT_EQ (tarvo::test::menuText (rig.menus[0].menu), "# KEY ESC\n1 Default: EXIT") << "unticked while bound";
+    rig.menus[0].choose (tarvo::ui::project::KeyBindingMenu::kDefaultItem);
+    EXPECT_EQ (rig.window.statusText(), "KEY ESCAPE: DEFAULT");
+    EXPECT_EQ (rig.keys().keyOf ("stop"), 0);
+    EXPECT_EQ (rig.faceText (K::escapeKey), "EXIT");
+}
+
+TEST (ShortcutsPage, TheLineBelowThePlateListsKeysOffThePlate)
+{
+    ShortcutsRig rig;
+    EXPECT_EQ (rig.page->bottomLine(), "LEARNED: bold   BUILT-IN: dim   -- right-click a plate key also offers Key Learn");
+    rig.keys().bind ("play", K::F1Key);
+    EXPECT_TRUE (rig.page->bottomLine().startsWith ("LEARNED: ")) << "F1 is on the plate";
+    rig.keys().bind ("stop", K::F13Key);
+    rig.keys().bind ("rec", K::F14Key);
+    EXPECT_EQ (rig.page->bottomLine(), "OTHER KEYS  F14=REC  F13=STOP  ") << "in command order";
+}
+
+TEST (ShortcutsPage, ModifierKeysSayWhatTheyAre)
+{
+    ShortcutsRig rig;
+    struct Case
+    {
+        const char* label;
+        const char* message;
+    };
+    for (const auto& c : { Case { "SHIFT", "SHIFT = FUNCTION (fixed)" }, Case { "CTRL", "CTRL: a modifier, not a shortcut" },
+                           Case { "FN", "FN: a modifier, not a shortcut" } })
+    {
+        rig.window.clickAt (rig.plateKey (c.label).zone.getCentre());
+        EXPECT_EQ (rig.window.statusText(), c.message);
+    }
+    EXPECT_TRUE (rig.menus.empty());
+}
+
+TEST (ShortcutsPage, DefaultsAndTheLayoutButton)
+{
+    ShortcutsRig rig;
+    rig.keys().bind ("play", K::F1Key);
+    rig.keys().bind ("stop", K::F13Key);
+    rig.clickButton ("defauts");
+    EXPECT_TRUE (rig.keys().all().empty());
+    EXPECT_EQ (rig.window.statusText(), "SHORTCUTS: DEFAULTS BACK");
+
+    const auto azertyA = rig.page->zoneOfKey ('A');
+    EXPECT_EQ (rig.window.button ("dispo")->label, "AZERTY");
+    rig.clickButton ("dispo");
+    EXPECT_FALSE (rig.page->isAzerty());
+    EXPECT_EQ (rig.window.button ("dispo")->label, "QWERTY");
+    EXPECT_NE (rig.page->zoneOfKey ('A'), azertyA) << "the plate was built again";
+    EXPECT_EQ (rig.page->zoneOfKey ('A'), keyZone (tarvo::ui::project::buildPlate (rig.page->plateZone(), false), 'A'));
+    rig.clickButton ("dispo");
+    EXPECT_EQ (rig.page->zoneOfKey ('A'), azertyA);
+}
+
+TEST (ShortcutsPage, AMenuAnsweredAfterTheEditorIsGoneDoesNothing)
+{
+    ShortcutsRig rig;
+    rig.clickKey (K::F1Key);
+    auto choose = rig.menus.back().choose;
+    rig.menus.clear();
+    rig.page = nullptr;
+    rig.editor.reset();
+    choose (tarvo::ui::project::KeyBindingMenu::kCommandBase);
+    EXPECT_EQ (rig.keys().keyOf ("familyBtn"), 0);
+}
+
+TEST (ShortcutsPage, BoundKeysAreDrawnInInkAndOthersDim)
+{
+    ShortcutsRig rig;
+    rig.keys().bind ("play", 'W');
+    const auto image = rig.window.createComponentSnapshot (rig.window.getLocalBounds());
+    const auto topEdge = [&] (int code) {
+        const auto z = rig.page->zoneOfKey (code);
+        return image.getPixelAt (z.getCentreX(), z.getY()).getGreen();
+    };
+    EXPECT_GE (topEdge ('W'), 0xe0) << "a learned key: ink, 2-pixel outline";
+    EXPECT_LE (topEdge ('X'), 0x80) << "a free key: dim, 1-pixel outline";
+    EXPECT_LE (topEdge (juce::KeyPress::spaceKey), 0x80) << "a built-in role: dim";
+}

@@ -1,0 +1,56 @@
+#include "ui/project/KeyTexts.h"
+
+#include "machines/ValueTexts.h"
+
+namespace tarvo::ui::project
+{
+namespace
+{
+struct Role
+{
+    int code;
+    const char* text;
+};
+
+const Role kRoles[] = {
+    { juce::KeyPress::returnKey, "ENTER" },    { juce::KeyPress::escapeKey, "EXIT" },
+    { juce::KeyPress::backspaceKey, "EXIT" },  { juce::KeyPress::spaceKey, "PLAY / STOP" },
+    { juce::KeyPress::upKey, "UP" },           { juce::KeyPress::downKey, "DOWN" },
+    { juce::KeyPress::leftKey, "LEFT" },       { juce::KeyPress::rightKey, "RIGHT" },
+    { kShiftCode, "FUNCTION" },
+};
+
+constexpr const char* kHint = "LEARNED: bold   BUILT-IN: dim   -- right-click a plate key also offers Key Learn";
+} // namespace
+
+juce::String builtInRole (int keyCode, const PadKeys& padKeys)
+{
+    for (const auto& r : kRoles)
+        if (r.code == keyCode)
+            return r.text;
+    for (int t = 0; t < (int) padKeys.size(); ++t)
+        if (padKeys[(size_t) t] != 0 && padKeys[(size_t) t] == keyCode)
+            return juce::String ("PLAY ") + texts::trackName (t + 1);
+    return {};
+}
+
+juce::String commandLabel (const juce::String& id, const CommandList& commands)
+{
+    for (const auto& c : commands)
+        if (c.id == id)
+            return c.label;
+    return (id.startsWith ("bar:") ? id.fromFirstOccurrenceOf ("bar:", false, false) : id).toUpperCase();
+}
+
+juce::String keyDescription (int keyCode) { return juce::KeyPress (keyCode).getTextDescription().toUpperCase(); }
+
+juce::String otherKeysLine (const std::map<juce::String, int>& shortcuts, const std::vector<PlateKey>& plate,
+                            const CommandList& commands)
+{
+    juce::String others;
+    for (const auto& [command, code] : shortcuts)
+        if (! isOnPlate (plate, code))
+            others << keyDescription (code) << "=" << commandLabel (command, commands) << "  ";
+    return others.isEmpty() ? juce::String (kHint) : "OTHER KEYS  " + others;
+}
+} // namespace tarvo::ui::project

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/project/KeyboardPlate.h"
+#include "ui/project/ProjectWindow.h"
+
+#include <array>
+#include <map>
+
+namespace tarvo::ui::project
+{
+using PadKeys = std::array<int, 16>;
+using CommandList = juce::Array<ProjectWindow::Command>;
+
+// A key's built-in role: "ENTER", "EXIT", "PLAY / STOP", the arrows,
+// "FUNCTION" for SHIFT, "PLAY " and the track for a pad key; empty for none.
+juce::String builtInRole (int keyCode, const PadKeys& padKeys);
+
+// A command's label: its entry in the list, else the id (after "bar:") in upper case.
+juce::String commandLabel (const juce::String& id, const CommandList& commands);
+
+// A key code's text description in upper case.
+juce::String keyDescription (int keyCode);
+
+// The line below the plate: the learned keys the plate does not show, or the hint.
+juce::String otherKeysLine (const std::map<juce::String, int>& shortcuts, const std::vector<PlateKey>& plate,
+                            const CommandList& commands);
+} // namespace tarvo::ui::project

@@ -1,0 +1,65 @@
+#include "ui/project/PlatePainting.h"
+
+namespace tarvo::ui::project
+{
+namespace
+{
+constexpr float kCorner = 4.0f;
+
+juce::Path outlineOf (const PlateKey& key)
+{
+    juce::Path path;
+    const auto z = key.zone.toFloat();
+    if (key.zone2.isEmpty())
+    {
+        path.addRoundedRectangle (z, kCorner);
+        return path;
+    }
+    const auto low = key.zone2.toFloat();
+    path.startNewSubPath (z.getTopLeft());
+    path.lineTo (z.getTopRight());
+    path.lineTo (z.getRight(), low.getBottom());
+    path.lineTo (low.getX(), low.getBottom());
+    path.lineTo (low.getX(), z.getBottom() + kCorner);
+    path.lineTo (z.getX(), z.getBottom() + kCorner);
+    path.closeSubPath();
+    return path.createPathWithRoundedCorners (kCorner);
+}
+} // namespace
+
+KeyFace faceOf (const PlateKey& key, const juce::String& boundLabel, const juce::String& role)
+{
+    if (! key.modifier && boundLabel.isNotEmpty())
+        return { boundLabel, KeyFace::Style::bound };
+    return { role, key.modifier && role.isNotEmpty() ? KeyFace::Style::role : KeyFace::Style::dim };
+}
+
+void paintPlateKey (juce::Graphics& g, const Theme& t, const PlateKey& key, const KeyFace& face)
+{
+    const bool strong = face.style != KeyFace::Style::dim;
+    g.setColour (strong ? t.ink : t.dim);
+    g.strokePath (outlineOf (key), juce::PathStrokeType (face.style == KeyFace::Style::bound ? 2.0f : 1.0f));
+
+    const auto z = key.zone;
+    g.setColour (t.ink);
+    g.setFont (projectFont (std::min (0.42f * (float) z.getHeight(), 13.0f), true));
+    g.drawText (key.label, z.getX() + 5, z.getY() + 2, z.getWidth() - 10, z.getHeight() - 4, juce::Justification::topLeft,
+                true);
+
+    if (face.text.isEmpty())
+        return;
+    const auto r = key.zone2.isEmpty() ? z : key.zone2;
+    const int m = std::min (r.getHeight() / 3, 16);
+    g.setColour (strong ? t.ink : t.dim);
+    g.setFont (projectFont (std::min (0.36f * (float) r.getHeight(), 12.0f), strong));
+    g.drawFittedText (face.text, r.getX() + 4, r.getY() + m + 2, r.getWidth() - 8, r.getHeight() - m - 4,
+                      juce::Justification::centred, 2, 0.75f);
+}
+
+void paintPlateLine (juce::Graphics& g, const Theme& t, juce::Rectangle<int> plate, const juce::String& line)
+{
+    g.setColour (t.dim);
+    g.setFont (projectFont (13.0f, true));
+    g.drawText (line, plate.getX(), plate.getBottom() + 6, plate.getWidth(), 22, juce::Justification::centredLeft, true);
+}
+} // namespace tarvo::ui::project
