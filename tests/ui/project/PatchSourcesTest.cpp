@@ -1,6 +1,6 @@
 // The patch browser's sources: which one opens, cycling with the arrows and
 // the buttons, their messages, the presets sorted by machine, SAVE PATCH,
-// LOAD PATCH without an audition, and PLAY.
+// LOAD PATCH without an audition, PLAY, and the list's place and colours.
 #include "PatchBrowserRig.h"
 
 #include "project/PresetLibrary.h"
@@ -275,4 +275,37 @@ TEST (PatchSources, UpAndDownMoveInThePatchListAndSayTheListWasUsed)
     rig.press ("patchDown");
     EXPECT_EQ (rig.list().getSelectedRow(), 1) << "held at the last row";
     EXPECT_EQ (used, 3 + 2) << "each press, and each audition it started";
+}
+
+TEST (PatchSources, ThePatchListShowsOnlyOnTheProjectPageInTheWindowsTheme)
+{
+    Sources rig;
+    int lists = 0;
+    for (auto* c : rig.window.getChildren())
+        lists += c->getName() == "sounds" ? 1 : 0;
+    EXPECT_EQ (lists, 1) << "a browser that goes takes its list with it";
+
+    auto& list = rig.list();
+    EXPECT_TRUE (list.isVisible());
+    EXPECT_EQ (list.getBounds(), rig.window.layout().soundList);
+    EXPECT_FALSE (list.getWantsKeyboardFocus());
+    EXPECT_EQ (list.getRowHeight(), 22);
+    for (const bool dark : { true, false })
+    {
+        const auto theme = rig.window.theme();
+        ASSERT_EQ (theme.dark, dark);
+        EXPECT_EQ (list.findColour (juce::ListBox::backgroundColourId), theme.background);
+        EXPECT_EQ (list.findColour (juce::ListBox::outlineColourId), theme.ink);
+        EXPECT_EQ (list.getVerticalScrollBar().findColour (juce::ScrollBar::thumbColourId), theme.ink);
+        rig.press ("inverser");
+    }
+
+    for (const auto page : { tarvo::ui::project::Page::song, tarvo::ui::project::Page::samples, tarvo::ui::project::Page::shortcuts,
+                             tarvo::ui::project::Page::midi })
+    {
+        rig.window.showPage (page);
+        EXPECT_FALSE (list.isVisible());
+    }
+    rig.window.showPage (tarvo::ui::project::Page::project);
+    EXPECT_TRUE (list.isVisible());
 }
