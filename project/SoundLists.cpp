@@ -25,11 +25,11 @@ std::vector<SoundEntry> SoundLists::mySounds() const
 {
     std::vector<SoundEntry> list;
     for (const auto& file : files.files())
-        if (const auto name = file.getFileNameWithoutExtension(); name != kAuditionKeep)
+        if (! file.getFileNameWithoutExtension().startsWith (kAuditionKeep))
         {
             SoundEntry entry;
             entry.source = SoundEntry::Source::mine;
-            entry.name = name;
+            entry.name = file.getFileNameWithoutExtension();
             entry.file = file;
             list.push_back (std::move (entry));
         }

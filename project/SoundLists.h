@@ -20,7 +20,8 @@ class SoundLists
 public:
     SoundLists (const juce::AudioProcessorValueTreeState& parameters, const PresetLibrary& presets, const SoundFiles& files);
 
-    // The sound files in file order, without the audition keep-copy; not read.
+    // The sound files in file order, without the audition keep-copies (every
+    // instance's, named from kAuditionKeep on); not read.
     std::vector<SoundEntry> mySounds() const;
     // One entry per catalogue machine, in catalogue order.
     std::vector<SoundEntry> factorySounds() const;
@@ -33,7 +34,7 @@ public:
     // Stable: by family, then machine index.
     static void sortByMachine (std::vector<SoundEntry>& list);
 
-    // The sound file the project window keeps a track's sound in while it auditions.
+    // The start of the sound files the project window keeps a track's sound in while it auditions.
     static constexpr const char* kAuditionKeep = "_audition_avant";
 
 private:

@@ -1,28 +1,257 @@
+// The patch browser's sources and list: what the list shows, its selection,
+// its place and colours, and the browser's own drawing.
 #include "ui/project/PatchBrowser.h"
 
 #include "ui/project/ProjectWindow.h"
 
+#include <array>
+
 namespace tarvo::ui::project
 {
-PatchBrowser::PatchBrowser (ProjectWindow& w) : window (w) {}
-
-PatchBrowser::~PatchBrowser() = default;
-
-void PatchBrowser::opened() {}
-void PatchBrowser::foldersRescanned (bool) {}
-void PatchBrowser::closing() {}
-void PatchBrowser::trackChanging (int) {}
-void PatchBrowser::layout (const Layout&, bool) {}
-void PatchBrowser::themeChanged (const Theme&) {}
-void PatchBrowser::paintHeader (juce::Graphics&, const Theme&, juce::Rectangle<int>) const {}
-
-bool PatchBrowser::paintButton (juce::Graphics&, const Theme&, const juce::String&, juce::Rectangle<int>,
-                                const juce::String&) const
+namespace
 {
-    return false;
+struct SourceRow
+{
+    const char* button;
+    const char* name;
+    const char* message; // shown when chosen; none for the presets (their count)
+};
+
+// By source.
+constexpr std::array<SourceRow, 3> kSources { { { "srcMes", "MY SOUNDS", "SOUNDS: MY SOUNDS" },
+                                                { "srcPres", "PRESETS", nullptr },
+                                                { "srcUsine", "FACTORY", "SOUNDS: FACTORY -- ONE PER MACHINE" } } };
+
+const SourceRow& rowOf (SoundEntry::Source s) { return kSources[(size_t) s]; }
+} // namespace
+
+// A button's action, marked with the browser that set it.
+struct PatchBrowser::Action
+{
+    const PatchBrowser* owner;
+    std::function<void()> run;
+    void operator()() const { run(); }
+};
+
+PatchBrowser::PatchBrowser (ProjectWindow& w)
+    : window (w),
+      audition (w.getProcessor().getSounds(), w.getProcessor().getTakes().instanceId()),
+      model (shown, [&w]() -> const Theme& { return w.theme(); })
+{
+    clock = [] { return juce::Time::getMillisecondCounter(); };
+    runLater = [] (int ms, std::function<void()> f) { juce::Timer::callAfterDelay (ms, std::move (f)); };
+    model.rowSelected = [this] (int r) { rowSelected (r); };
+    model.rowClicked = [this] (int r) { rowClicked (r); };
+    model.rowDoubleClicked = [this] (int r) { rowDoubleClicked (r); };
+
+    list.setName ("sounds");
+    list.setModel (&model);
+    list.setRowHeight (22);
+    list.setOutlineThickness (1);
+    list.getViewport()->setScrollBarsShown (true, false, false, false);
+    for (auto* c : { static_cast<juce::Component*> (&list), static_cast<juce::Component*> (list.getViewport()) })
+    {
+        c->setWantsKeyboardFocus (false);
+        c->setMouseClickGrabsKeyboardFocus (false);
+    }
+    window.addChildComponent (list);
+    themeChanged (window.theme());
+
+    const std::pair<const char*, std::function<void()>> actions[] {
+        { "patchUp", [this] { up(); } },
+        { "patchDown", [this] { down(); } },
+        { "saveSound", [this] { savePatch(); } },
+        { "playSon", [this] { play(); } },
+        { "loadSound", [this] { loadPatch(); } },
+        { kSources[0].button, [this] { chooseSource (Source::mine); } },
+        { kSources[1].button, [this] { chooseSource (Source::preset); } },
+        { kSources[2].button, [this] { chooseSource (Source::factory); } },
+        { "srcTri", [this] { toggleOrder(); } },
+    };
+    for (const auto& [id, run] : actions)
+        if (auto* b = window.button (id))
+            b->action = Action { this, run };
 }
 
-void PatchBrowser::moveSelection (int) {}
-void PatchBrowser::stepSource (int) {}
-juce::String PatchBrowser::presetsMessage() const { return {}; }
+PatchBrowser::~PatchBrowser()
+{
+    putBack();
+    for (const auto& b : window.buttons())
+        if (auto* a = b.action.target<Action>(); a != nullptr && a->owner == this)
+            window.button (b.id)->action = nullptr;
+    window.removeChildComponent (&list);
+}
+
+void PatchBrowser::opened()
+{
+    presetsRead = false;
+    factory.clear();
+    mine = window.getProcessor().getSoundLists().mySounds();
+    source = mine.empty() ? Source::preset : Source::mine;
+    rebuild();
+    if (source == Source::preset && shown.empty())
+    {
+        source = Source::factory;
+        rebuild();
+    }
+    if (source == Source::preset)
+        window.say (presetsMessage());
+}
+
+void PatchBrowser::foldersRescanned (bool presetsChanged)
+{
+    if (presetsChanged)
+        presetsRead = false;
+    mine = window.getProcessor().getSoundLists().mySounds();
+    rebuild();
+}
+
+void PatchBrowser::rebuild()
+{
+    const auto* before = selectedEntry();
+    const auto name = before != nullptr ? before->name : juce::String();
+    const auto file = before != nullptr ? before->file : juce::File();
+    const auto& lists = window.getProcessor().getSoundLists();
+    switch (source)
+    {
+        case Source::mine:
+            shown = mine;
+            break;
+        case Source::preset:
+            if (! presetsRead)
+            {
+                skippedPresets.clear();
+                fromPresets = lists.presetSounds (&skippedPresets);
+                presetsRead = true;
+            }
+            shown = fromPresets;
+            if (byMachine)
+                SoundLists::sortByMachine (shown);
+            break;
+        case Source::factory:
+            if (factory.empty())
+                factory = lists.factorySounds();
+            shown = factory;
+            break;
+    }
+    const juce::ScopedValueSetter<bool> quiet (updating, true);
+    list.updateContent();
+    const auto same = std::find_if (shown.begin(), shown.end(),
+                                    [&] (const SoundEntry& e) { return before != nullptr && e.name == name && e.file == file; });
+    // A patch that is no longer listed is not selected: no other row stands in for it.
+    if (same != shown.end())
+        list.selectRow ((int) (same - shown.begin()));
+    else
+        list.deselectAllRows();
+    list.repaint();
+}
+
+const SoundEntry* PatchBrowser::selectedEntry() const
+{
+    const int row = list.getSelectedRow();
+    return juce::isPositiveAndBelow (row, shown.size()) ? &shown[(size_t) row] : nullptr;
+}
+
+void PatchBrowser::selectLimited (int row)
+{
+    list.selectRow (juce::jlimit (0, std::max ((int) shown.size() - 1, 0), row));
+}
+
+void PatchBrowser::moveSelection (int direction)
+{
+    list.selectRow (juce::jlimit (0, std::max ((int) shown.size(), 1) - 1, list.getSelectedRow() + direction));
+}
+
+void PatchBrowser::listUsed()
+{
+    if (onListUsed != nullptr)
+        onListUsed();
+}
+
+void PatchBrowser::up()
+{
+    listUsed();
+    moveSelection (-1);
+}
+
+void PatchBrowser::down()
+{
+    listUsed();
+    moveSelection (1);
+}
+
+void PatchBrowser::chooseSource (Source s)
+{
+    if (s == source)
+        return;
+    putBack();
+    source = s;
+    rebuild();
+    list.deselectAllRows();
+    window.say (s == Source::preset ? presetsMessage() : juce::String (rowOf (s).message));
+}
+
+void PatchBrowser::stepSource (int direction)
+{
+    if (! window.isVisible() || window.shownPage() != Page::project)
+        return;
+    chooseSource ((Source) (((int) source + (direction >= 0 ? 1 : 2)) % 3));
+}
+
+void PatchBrowser::toggleOrder()
+{
+    if (source != Source::preset)
+        return;
+    byMachine = ! byMachine;
+    rebuild();
+    window.say (byMachine ? "PRESETS SOUNDS: BY MACHINE" : "PRESETS SOUNDS: BY PRESET");
+}
+
+juce::String PatchBrowser::presetsMessage() const
+{
+    auto text = "SOUNDS: PRESETS -- " + juce::String ((int) fromPresets.size()) + " SOUNDS";
+    if (! skippedPresets.isEmpty())
+        text << ", " << skippedPresets.size() << " PRESET(S) SKIPPED";
+    return text;
+}
+
+void PatchBrowser::layout (const Layout& zones, bool isShown)
+{
+    list.setBounds (zones.soundList);
+    list.setVisible (isShown);
+}
+
+void PatchBrowser::themeChanged (const Theme& theme)
+{
+    list.setColour (juce::ListBox::backgroundColourId, theme.background);
+    list.setColour (juce::ListBox::outlineColourId, theme.ink);
+    list.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, theme.ink);
+    list.repaint();
+}
+
+void PatchBrowser::paintHeader (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> zone) const
+{
+    drawSectionHeader (g, theme, zone,
+                       "PATCHES  " + juce::String (rowOf (source).name) + "  (" + juce::String ((int) shown.size()) + ")");
+}
+
+bool PatchBrowser::paintButton (juce::Graphics& g, const Theme& theme, const juce::String& id, juce::Rectangle<int> zone,
+                                const juce::String& label) const
+{
+    if (id == rowOf (source).button)
+        drawInvertedBox (g, theme, zone, label, 16.0f);
+    else if (id == "srcTri")
+    {
+        if (source == Source::preset)
+            drawOutlinedBox (g, theme, zone, byMachine ? "BY MACHINE" : "BY PRESET", 16.0f);
+    }
+    else if (id == "saveSound")
+    {
+        const auto* e = selectedEntry();
+        drawOutlinedBox (g, theme, zone, e != nullptr && e->sound != nullptr ? "TO MY SOUNDS" : label, 16.0f);
+    }
+    else
+        return false;
+    return true;
+}
 } // namespace tarvo::ui::project

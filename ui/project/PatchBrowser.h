@@ -1,12 +1,16 @@
 #pragma once
 
 #include "project/SoundEntry.h"
+#include "ui/project/PatchAudition.h"
+#include "ui/project/PatchListModel.h"
 #include "ui/project/ProjectLayout.h"
 #include "ui/project/ProjectTheme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace tarvo::ui
 {
@@ -30,6 +34,11 @@ public:
     std::function<void()> onListUsed;
     // Called after a sound file was written: the page rescans its folders at once.
     std::function<void()> onSoundWritten;
+
+    // The millisecond counter that spaces auditions of the same row.
+    std::function<juce::uint32()> clock;
+    // Runs a function once after a delay in ms, on the message thread.
+    std::function<void (int, std::function<void()>)> runLater;
 
     // The window opens: the preset and factory patches are gathered afresh, the
     // source chosen (my sounds, else presets, else factory) and the list filled.
@@ -57,6 +66,41 @@ public:
     juce::String presetsMessage() const;
 
 private:
+    using Source = SoundEntry::Source;
+    struct Action;
+
+    void chooseSource (Source s);
+    void toggleOrder();
+    // Refills the list for the source, keeping the selected patch.
+    void rebuild();
+    const SoundEntry* selectedEntry() const;
+    void selectLimited (int row);
+    void listUsed();
+
+    void rowSelected (int row);
+    void rowClicked (int row);
+    void rowDoubleClicked (int row);
+    void listen (int row);
+    void playLater (int track);
+    void putBack();
+
+    void up();
+    void down();
+    void play();
+    bool loadPatch();
+    bool savePatch();
+    void soundWritten();
+    int selectedTrack() const;
+
     ProjectWindow& window;
+    std::vector<SoundEntry> shown, mine, fromPresets, factory;
+    juce::StringArray skippedPresets;
+    bool presetsRead = false, byMachine = false;
+    Source source = Source::mine;
+    bool updating = false; // the browser changes the list itself: no audition
+    PatchAudition audition;
+    std::optional<juce::uint32> lastListen;
+    PatchListModel model;
+    juce::ListBox list;
 };
 } // namespace tarvo::ui::project

@@ -31,4 +31,12 @@ void drawInvertedBox (juce::Graphics& g, const Theme& t, juce::Rectangle<int> bo
     g.setFont (projectFont (size, true));
     g.drawText (label, box.reduced (6, 0), juce::Justification::centred, true);
 }
+
+void drawSectionHeader (juce::Graphics& g, const Theme& t, juce::Rectangle<int> box, const juce::String& text)
+{
+    g.setColour (t.ink);
+    g.setFont (projectFont (16.0f, true));
+    g.drawText (text, box.withHeight (22), juce::Justification::centredLeft, true);
+    g.fillRect (box.getX(), box.getY() + 25, box.getWidth(), 2);
+}
 } // namespace tarvo::ui::project

@@ -25,4 +25,6 @@ juce::Font projectFont (float size, bool bold);
 void drawOutlinedBox (juce::Graphics&, const Theme&, juce::Rectangle<int> box, const juce::String& label, float size);
 // A box filled with ink, its label in the background colour, centred within 6 pixels of the sides.
 void drawInvertedBox (juce::Graphics&, const Theme&, juce::Rectangle<int> box, const juce::String& label, float size);
+// A section header: its text in ink on the top 22 pixels of the box, left-aligned, a 2-pixel rule 25 below the top.
+void drawSectionHeader (juce::Graphics&, const Theme&, juce::Rectangle<int> box, const juce::String& text);
 } // namespace tarvo::ui::project

@@ -1,0 +1,229 @@
+// Auditions in the patch browser: the track's own sound kept in a backup of
+// the instance's own, put back by whatever ends the audition, kept by LOAD
+// PATCH, the delayed trigger and the 600 ms gate on a clicked row.
+#include "PatchBrowserRig.h"
+
+#include <gtest/gtest.h>
+
+using tarvo::test::PatchRig;
+
+namespace
+{
+constexpr float kTolerance = 1.0e-3f;
+constexpr float kOwnCutoff = 0.2f, kLowCutoff = 0.35f, kHighCutoff = 0.9f;
+
+// Track 1 plays its own sound; the user's sounds are "Bright" and "Low" (in that order).
+struct Audition : PatchRig
+{
+    Audition (float own = kOwnCutoff)
+    {
+        mySound ("Bright", "fm_kick", kHighCutoff);
+        mySound ("Low", "an_snare", kLowCutoff);
+        setSound (0, "an_kick", own);
+        open();
+    }
+
+    bool ownSoundOn (int track, float own = kOwnCutoff)
+    {
+        return machine (track) == tarvo::MachineRegistry::indexOfId ("an_kick") && std::abs (cutoff (track) - own) < kTolerance;
+    }
+};
+} // namespace
+
+TEST (PatchAudition, SelectingPatchesOneAfterAnotherThenClosingPutsTheTracksOwnSoundBack)
+{
+    Audition rig;
+    ASSERT_EQ (rig.rows(), 2) << "the backup never shows among the user's sounds";
+
+    rig.list().selectRow (0);
+    EXPECT_NEAR (rig.cutoff (0), kHighCutoff, kTolerance);
+    EXPECT_EQ (rig.status(), "LISTEN: Bright  --  LOAD PATCH KEEPS IT");
+    ASSERT_EQ (rig.backups().size(), 1);
+    const auto backup = rig.backups()[0];
+    EXPECT_TRUE (backup.getFileName().contains (rig.processor.getTakes().instanceId())) << backup.getFileName();
+    ASSERT_EQ (rig.delayed.size(), 1u);
+    EXPECT_EQ (rig.delayed[0].first, 160);
+    EXPECT_EQ (rig.triggers(), 0u) << "the track plays once the patch had time to arrive";
+    EXPECT_EQ (rig.runDelayed(), 1u);
+
+    rig.arrow (juce::KeyPress::downKey);
+    EXPECT_NEAR (rig.cutoff (0), kLowCutoff, kTolerance);
+    EXPECT_EQ (rig.backups(), juce::Array<juce::File> { backup }) << "further auditions keep the first backup";
+    EXPECT_EQ (rig.rows(), 2);
+
+    rig.press ("close");
+    EXPECT_FALSE (rig.window.isVisible());
+    EXPECT_TRUE (rig.ownSoundOn (0));
+    EXPECT_TRUE (rig.backups().isEmpty()) << "the backup goes once it is put back";
+}
+
+TEST (PatchAudition, WhatEndsAnAuditionPutsTheSoundBackAndLoadPatchKeepsIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (Audition&)> act;
+        bool putBack;       // by the act
+        const char* status; // after the act, empty: not checked
+        bool kept = false;  // the patch stays through a close
+    };
+    const Case cases[] {
+        { "another track chosen", [] (Audition& r) { r.window.chooseTrack (3); }, true, "" },
+        { "the same track chosen", [] (Audition& r) { r.window.chooseTrack (0); }, false, "" },
+        { "another source", [] (Audition& r) { r.press ("srcUsine"); }, true, "SOUNDS: FACTORY -- ONE PER MACHINE" },
+        { "the source shown", [] (Audition& r) { r.press ("srcMes"); }, false, "" },
+        { "the right arrow", [] (Audition& r) { r.arrow (juce::KeyPress::rightKey); }, true, "" },
+        { "the window closed", [] (Audition& r) { r.window.close(); }, true, "" },
+        { "the editor closed with the window open", [] (Audition& r) { r.editor.reset(); }, true, "" },
+        { "LOAD PATCH", [] (Audition& r) { r.press ("loadSound"); }, false, "PATCH KEPT ON TRACK 1", true },
+        { "a double click", [] (Audition& r) { r.doubleClickRow (1); }, false, "PATCH KEPT ON TRACK 1", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Audition rig;
+        rig.list().selectRow (1);
+        ASSERT_NEAR (rig.cutoff (0), kLowCutoff, kTolerance);
+        c.act (rig);
+        EXPECT_EQ (rig.ownSoundOn (0), c.putBack);
+        if (! c.putBack)
+        {
+            EXPECT_NEAR (rig.cutoff (0), kLowCutoff, kTolerance);
+        }
+        if (juce::String (c.status).isNotEmpty())
+        {
+            EXPECT_EQ (rig.status(), c.status);
+        }
+        if (rig.editor != nullptr)
+            rig.window.close();
+        EXPECT_EQ (rig.ownSoundOn (0), ! c.kept);
+        EXPECT_TRUE (rig.backups().isEmpty());
+    }
+}
+
+TEST (PatchAudition, AnAuditionOnAnotherTrackPutsTheFirstTracksSoundBackFirst)
+{
+    Audition rig;
+    rig.setSound (1, "an_kick", 0.6f);
+    rig.list().selectRow (0);
+    // The panel selects another track without the window.
+    rig.processor.getLive().selectedTrack = 1;
+    rig.list().selectRow (1);
+    EXPECT_TRUE (rig.ownSoundOn (0));
+    EXPECT_NEAR (rig.cutoff (1), kLowCutoff, kTolerance);
+    EXPECT_EQ (rig.backups().size(), 1);
+
+    rig.press ("loadSound");
+    EXPECT_EQ (rig.status(), "PATCH KEPT ON TRACK 2");
+    EXPECT_TRUE (rig.backups().isEmpty());
+}
+
+TEST (PatchAudition, TwoInstancesKeepTheirOwnBackupsAndPutBackTheirOwnSounds)
+{
+    constexpr float kOtherOwn = 0.7f;
+    Audition a;
+    Audition b (kOtherOwn);
+    ASSERT_NE (a.processor.getTakes().instanceId(), b.processor.getTakes().instanceId());
+    EXPECT_EQ (a.rows(), 2);
+    EXPECT_EQ (b.rows(), 2);
+
+    a.list().selectRow (0);
+    b.list().selectRow (1);
+    EXPECT_EQ (a.backups().size(), 2) << "one backup per instance";
+    // Each rescan sees the other's backup: still not one of the user's sounds.
+    a.browser->foldersRescanned (false);
+    b.browser->foldersRescanned (false);
+    EXPECT_EQ (a.rows(), 2);
+    EXPECT_EQ (b.rows(), 2);
+
+    a.list().selectRow (1); // a second audition on a keeps its first backup
+    a.press ("close");
+    EXPECT_TRUE (a.ownSoundOn (0));
+    EXPECT_NEAR (b.cutoff (0), kLowCutoff, kTolerance) << "a's close leaves b's audition alone";
+    ASSERT_EQ (b.backups().size(), 1);
+    EXPECT_TRUE (b.backups()[0].getFileName().contains (b.processor.getTakes().instanceId()));
+
+    b.editor.reset();
+    EXPECT_TRUE (b.ownSoundOn (0, kOtherOwn));
+    EXPECT_TRUE (a.ownSoundOn (0));
+    EXPECT_TRUE (b.backups().isEmpty());
+}
+
+TEST (PatchAudition, ABackupThatCannotBeReadBackStaysAndTheStatusLineSaysWhere)
+{
+    Audition rig;
+    rig.list().selectRow (0);
+    ASSERT_EQ (rig.backups().size(), 1);
+    const auto spoilt = rig.backups()[0];
+    ASSERT_TRUE (spoilt.replaceWithText ("not a sound"));
+
+    rig.window.chooseTrack (2);
+    EXPECT_EQ (rig.status(), "TRACK 1 NOT PUT BACK -- ITS SOUND STAYS IN " + spoilt.getFullPathName());
+    EXPECT_TRUE (spoilt.existsAsFile());
+    EXPECT_NEAR (rig.cutoff (0), kHighCutoff, kTolerance);
+
+    // The next audition keeps its backup beside the spoilt one and puts it back.
+    rig.setSound (2, "an_kick", kOwnCutoff);
+    rig.list().selectRow (1);
+    EXPECT_EQ (rig.backups().size(), 2);
+    rig.press ("close");
+    EXPECT_TRUE (rig.ownSoundOn (2));
+    EXPECT_EQ (rig.backups(), juce::Array<juce::File> { spoilt });
+    EXPECT_EQ (spoilt.loadFileAsString(), "not a sound");
+}
+
+TEST (PatchAudition, ABackupThatVanishedIsReported)
+{
+    Audition rig;
+    rig.list().selectRow (0);
+    ASSERT_TRUE (rig.backups()[0].deleteFile());
+    rig.window.close();
+    EXPECT_EQ (rig.status(), "TRACK 1 NOT PUT BACK -- ITS KEPT SOUND IS GONE");
+}
+
+TEST (PatchAudition, ATrackWhoseSoundCannotBeKeptDoesNotListen)
+{
+    PatchRig rig;
+    rig.setSound (0, "an_kick", kOwnCutoff);
+    ASSERT_TRUE (rig.soundFolder().replaceWithText ("a file where the folder goes"));
+    rig.open(); // no sounds, no presets: the factory's
+    ASSERT_GT (rig.rows(), 0);
+    rig.list().selectRow (3);
+    EXPECT_EQ (rig.status(), "THIS TRACK CANNOT LISTEN TO A PATCH");
+    EXPECT_NEAR (rig.cutoff (0), kOwnCutoff, kTolerance);
+    EXPECT_EQ (rig.machine (0), tarvo::MachineRegistry::indexOfId ("an_kick"));
+    EXPECT_TRUE (rig.delayed.empty());
+}
+
+TEST (PatchAudition, TheDelayedTriggerDoesNothingOnceTheWindowIsGone)
+{
+    Audition rig;
+    rig.processor.getLive().selectedTrack = 4;
+    rig.list().selectRow (0);
+    ASSERT_EQ (rig.delayed.size(), 1u);
+    EXPECT_EQ (rig.runDelayed(), 1u << 4);
+
+    rig.list().selectRow (1);
+    rig.editor.reset();
+    EXPECT_EQ (rig.runDelayed(), 0u);
+}
+
+TEST (PatchAudition, AClickOnTheSelectedRowAuditionsAgainOnlyAfter600Ms)
+{
+    Audition rig;
+    rig.clickRow (0);
+    EXPECT_EQ (rig.delayed.size(), 1u) << "a click that selects auditions once";
+    EXPECT_NEAR (rig.cutoff (0), kHighCutoff, kTolerance);
+
+    rig.ms += 599;
+    rig.clickRow (0);
+    EXPECT_EQ (rig.delayed.size(), 1u);
+    rig.ms += 1;
+    rig.clickRow (0);
+    EXPECT_EQ (rig.delayed.size(), 2u);
+
+    rig.ms += 10;
+    rig.clickRow (1);
+    EXPECT_EQ (rig.delayed.size(), 3u) << "another row auditions at once";
+    EXPECT_NEAR (rig.cutoff (0), kLowCutoff, kTolerance);
+}

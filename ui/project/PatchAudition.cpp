@@ -1,0 +1,57 @@
+#include "ui/project/PatchAudition.h"
+
+#include "project/SoundDocument.h"
+#include "project/SoundLists.h"
+
+namespace tarvo::ui::project
+{
+PatchAudition::PatchAudition (SoundFiles& s, const juce::String& instanceTag)
+    : sounds (s), baseName (juce::String (SoundLists::kAuditionKeep) + "-" + instanceTag)
+{
+}
+
+bool PatchAudition::backUp (int t)
+{
+    // A name no file has yet: one left behind by a failed put-back stays untouched.
+    const auto wanted = sounds.directory().getNonexistentChildFile (baseName, SoundDocument::kExtension, true);
+    const juce::File written (sounds.save (t, wanted.getFileNameWithoutExtension()));
+    if (written != wanted || ! written.existsAsFile())
+        return false;
+    backup = written;
+    track = t;
+    return true;
+}
+
+juce::String PatchAudition::putBack()
+{
+    if (! pending())
+        return {};
+    const auto file = backup;
+    const auto name = "TRACK " + juce::String (track + 1) + " NOT PUT BACK -- ";
+    bool loaded = false;
+    if (file.existsAsFile())
+        sounds.load (file, track, &loaded);
+    forget();
+    if (! file.existsAsFile())
+        return name + "ITS KEPT SOUND IS GONE";
+    if (! loaded)
+        return name + "ITS SOUND STAYS IN " + file.getFullPathName();
+    file.deleteFile();
+    return {};
+}
+
+int PatchAudition::keep()
+{
+    const int t = track;
+    if (pending())
+        backup.deleteFile();
+    forget();
+    return t;
+}
+
+void PatchAudition::forget()
+{
+    backup = juce::File();
+    track = -1;
+}
+} // namespace tarvo::ui::project

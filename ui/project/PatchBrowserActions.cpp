@@ -1,0 +1,156 @@
+// The patch browser's actions: the audition of a selected patch and putting
+// the track's own sound back, LOAD PATCH, SAVE PATCH and PLAY.
+#include "ui/project/PatchBrowser.h"
+
+#include "ui/project/ProjectWindow.h"
+
+namespace tarvo::ui::project
+{
+namespace
+{
+constexpr int kPlayDelayMs = 160;     // after an audition's load, before its trigger
+constexpr juce::uint32 kRelistenMs = 600; // between two auditions of the selected row
+
+bool usable (const SoundEntry& e) { return e.sound != nullptr || e.file.existsAsFile(); }
+} // namespace
+
+int PatchBrowser::selectedTrack() const
+{
+    return juce::jlimit (0, 15, window.getProcessor().getLive().selectedTrack.load());
+}
+
+void PatchBrowser::rowSelected (int row)
+{
+    if (row < 0 || updating || ! juce::isPositiveAndBelow (row, shown.size()))
+        return;
+    listUsed();
+    listen (row);
+}
+
+void PatchBrowser::rowClicked (int row)
+{
+    listUsed();
+    // A click that moved the selection has just auditioned through rowSelected.
+    if (! lastListen.has_value() || clock() - *lastListen >= kRelistenMs)
+        listen (row);
+}
+
+void PatchBrowser::rowDoubleClicked (int row)
+{
+    {
+        const juce::ScopedValueSetter<bool> quiet (updating, true);
+        selectLimited (row);
+    }
+    loadPatch();
+}
+
+void PatchBrowser::listen (int row)
+{
+    const juce::ScopedValueSetter<bool> quiet (updating, true);
+    selectLimited (row);
+    lastListen = clock();
+    const auto* selected = selectedEntry();
+    if (selected == nullptr || ! usable (*selected))
+        return;
+    const auto entry = *selected;
+    const int track = selectedTrack();
+    if (audition.pending() && audition.keptTrack() != track)
+        putBack();
+    // Further auditions on the same track keep the first backup.
+    if (! audition.pending() && ! audition.backUp (track))
+        return window.say ("THIS TRACK CANNOT LISTEN TO A PATCH");
+    bool loaded = false;
+    const auto text = window.getProcessor().getSounds().load (entry, track, &loaded);
+    if (! loaded)
+        return window.say (text);
+    playLater (track);
+    window.say ("LISTEN: " + entry.name + "  --  LOAD PATCH KEEPS IT");
+}
+
+void PatchBrowser::playLater (int track)
+{
+    runLater (kPlayDelayMs, [safe = juce::Component::SafePointer<ProjectWindow> (&window), track] {
+        if (safe != nullptr)
+            safe->getProcessor().getLive().requestTrigger (track, LiveRequests::Source::project);
+    });
+}
+
+void PatchBrowser::putBack()
+{
+    if (const auto failure = audition.putBack(); failure.isNotEmpty())
+        window.say (failure);
+}
+
+void PatchBrowser::closing() { putBack(); }
+
+void PatchBrowser::trackChanging (int track)
+{
+    if (audition.pending() && audition.keptTrack() != juce::jlimit (0, 15, track))
+        putBack();
+}
+
+void PatchBrowser::play()
+{
+    window.getProcessor().getLive().requestTrigger (selectedTrack(), LiveRequests::Source::project);
+}
+
+bool PatchBrowser::loadPatch()
+{
+    if (audition.pending())
+    {
+        window.say ("PATCH KEPT ON TRACK " + juce::String (audition.keep() + 1));
+        return true;
+    }
+    const auto* entry = selectedEntry();
+    if (entry == nullptr || ! usable (*entry))
+    {
+        window.say ("CHOOSE A PATCH IN THE LIST FIRST");
+        return false;
+    }
+    bool loaded = false;
+    window.say (window.getProcessor().getSounds().load (*entry, selectedTrack(), &loaded));
+    return loaded;
+}
+
+bool PatchBrowser::savePatch()
+{
+    auto& sounds = window.getProcessor().getSounds();
+    if (const auto* entry = selectedEntry(); entry != nullptr && entry->sound != nullptr)
+    {
+        const juce::File file (sounds.save (*entry));
+        if (! file.existsAsFile())
+        {
+            window.say ("SAVE PATCH FAILED");
+            return false;
+        }
+        soundWritten();
+        window.say ("ADDED TO MY SOUNDS: " + file.getFileNameWithoutExtension());
+        return true;
+    }
+    const int track = selectedTrack();
+    const juce::File file (sounds.save (track, {}));
+    if (! file.existsAsFile())
+    {
+        window.say ("SAVE PATCH FAILED");
+        return false;
+    }
+    soundWritten();
+    // Selected as a user would: the new patch is auditioned on the track.
+    for (size_t row = 0; row < shown.size(); ++row)
+        if (shown[row].file == file && shown[row].source == Source::mine)
+        {
+            list.selectRow ((int) row);
+            break;
+        }
+    window.say ("SAVED PATCH OF TRACK " + juce::String (track + 1) + ": " + file.getFileNameWithoutExtension());
+    return true;
+}
+
+void PatchBrowser::soundWritten()
+{
+    if (onSoundWritten != nullptr)
+        onSoundWritten();
+    else
+        foldersRescanned (false);
+}
+} // namespace tarvo::ui::project

@@ -1,0 +1,37 @@
+#include "ui/project/PatchListModel.h"
+
+namespace tarvo::ui::project
+{
+namespace
+{
+void call (const std::function<void (int)>& hook, int row)
+{
+    if (hook != nullptr)
+        hook (row);
+}
+} // namespace
+
+PatchListModel::PatchListModel (const std::vector<SoundEntry>& r, std::function<const Theme&()> t)
+    : rows (r), theme (std::move (t))
+{
+}
+
+int PatchListModel::getNumRows() { return (int) rows.size(); }
+
+void PatchListModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (! juce::isPositiveAndBelow (row, rows.size()))
+        return;
+    const auto& t = theme();
+    if (selected)
+        g.fillAll (t.ink);
+    g.setColour (selected ? t.background : t.ink);
+    g.setFont (projectFont (16.0f, true));
+    g.drawText (rows[(size_t) row].name, 6, 0, std::max (width - 12, 0), std::max (height, 0),
+                juce::Justification::centredLeft, true);
+}
+
+void PatchListModel::selectedRowsChanged (int row) { call (rowSelected, row); }
+void PatchListModel::listBoxItemClicked (int row, const juce::MouseEvent&) { call (rowClicked, row); }
+void PatchListModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&) { call (rowDoubleClicked, row); }
+} // namespace tarvo::ui::project
