@@ -186,12 +186,15 @@ TEST (SongPage, TheCursorCellIsInkedAndMutedTracksFilled)
         rig.setSong ({ row, patternRow (1), kEndRow });
         rig.clickCell (0, F::tempo);
         juce::Image image (juce::Image::RGB, rig.window.getWidth(), rig.window.getHeight(), true);
-        {
+        const auto paint = [&] {
             juce::Graphics g (image);
             rig.window.paint (g);
-        }
+        };
+        paint();
         const auto& theme = rig.window.theme();
         const auto pixel = [&] (juce::Point<int> p) { return image.getPixelAt (p.x, p.y).withAlpha ((juce::uint8) 255); };
+        const auto modeButton = rig.window.layout().button ("songMode").getTopLeft() + juce::Point<int> (3, 3);
+        EXPECT_EQ (pixel (modeButton), theme.background) << dark << ": SONG MODE outlined in pattern mode";
         const auto grid = rig.page->grid();
         const auto inside = [] (juce::Rectangle<int> r) { return juce::Point<int> (r.getRight() - 3, r.getCentreY()); };
         EXPECT_EQ (pixel (inside (grid.cell (0, F::tempo))), theme.ink) << dark << ": the cursor cell is filled";
@@ -200,5 +203,9 @@ TEST (SongPage, TheCursorCellIsInkedAndMutedTracksFilled)
         EXPECT_EQ (pixel (grid.muteBox (0, 1).getCentre()), theme.background) << dark;
         EXPECT_EQ (pixel (grid.muteBox (0, 1).getTopLeft()), theme.ink) << dark << ": another is outlined";
         EXPECT_EQ (pixel (grid.muteBox (2, 1).getTopLeft()), theme.background) << dark << ": an END row has no boxes";
+
+        rig.press ("songMode");
+        paint();
+        EXPECT_EQ (pixel (modeButton), theme.ink) << dark << ": SONG MODE filled in song mode";
     }
 }
