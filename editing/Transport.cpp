@@ -55,6 +55,12 @@ juce::String Transport::playSongFrom (int row)
     return message;
 }
 
+void Transport::stopSong()
+{
+    song.stop();
+    links.announceTransport (false, 0, -1);
+}
+
 // A linked start is prepared before the song starts, so that the sequencer never
 // runs before its start time is set; a song that does not start takes it back.
 void Transport::withdrawLinkedStart (std::int64_t startNs)

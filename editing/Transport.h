@@ -24,6 +24,9 @@ public:
     // linked instances once it plays; the song's message. A song that does not
     // start leaves no linked start behind.
     juce::String playSongFrom (int row);
+    // The song stopped where it plays, or rewound when nothing plays, and the
+    // stop announced to the linked instances.
+    void stopSong();
     // The tick: applies what the instance link received.
     void applyReceived();
 

@@ -1,7 +1,5 @@
 #include "ui/editor/SongRowView.h"
 
-#include "engine/PatternBank.h"
-
 #include <algorithm>
 #include <cstdint>
 
@@ -21,15 +19,26 @@ int bitsSet (std::uint16_t mask)
     return n;
 }
 
-seq::RowKind kindAt (const seq::Song& song, int row)
+// A cell as the window writes it: the offset after "+", the length after "L", the mutes counted.
+juce::String windowText (const seq::Song& song, int row, F field)
 {
-    if (row < 0 || row >= song.count)
-        return seq::RowKind::end;
-    return seq::kindOf (song.rows[row], row);
+    switch (field)
+    {
+        case F::offset: return "+" + fieldText (song, row, field);
+        case F::length: return "L" + fieldText (song, row, field);
+        case F::mutes:
+        {
+            const auto mutes = song.rows[row].mutes;
+            return mutes == 0 ? juce::String ("--") : "M" + juce::String (bitsSet (mutes));
+        }
+        case F::pattern:
+        case F::repetitions:
+        case F::target:
+        case F::tempo: break;
+    }
+    return fieldText (song, row, field);
 }
 } // namespace
-
-juce::String pad2 (int n) { return juce::String (n).paddedLeft ('0', 2); }
 
 std::vector<seq::SongField> columns (const seq::Song& song, int row)
 {
@@ -57,25 +66,9 @@ const char* columnName (seq::SongField field)
 
 juce::StringArray cells (const seq::Song& song, int row)
 {
-    const auto kind = kindAt (song, row);
-    if (kind == seq::RowKind::end)
-        return { "END" };
-    const auto& r = song.rows[row];
-    const juce::String target = ">" + pad2 (r.target + 1);
-    switch (kind)
-    {
-        case seq::RowKind::loop:
-            return { "LOOP", target, r.repetitions == 0 ? juce::String ("INF") : "x" + pad2 (r.repetitions) };
-        case seq::RowKind::jump: return { "JUMP", target };
-        case seq::RowKind::halt: return { "HALT", target };
-        case seq::RowKind::end:
-        case seq::RowKind::pattern: break;
-    }
-    return { PatternBank::patternName (r.pattern),
-             "x" + pad2 (r.repetitions),
-             "+" + pad2 (r.offset),
-             r.length == 0 ? juce::String ("L--") : "L" + pad2 (r.length),
-             r.tempo == 0 ? juce::String ("---") : juce::String (r.tempo),
-             r.mutes == 0 ? juce::String ("--") : "M" + juce::String (bitsSet (r.mutes)) };
+    juce::StringArray out;
+    for (const auto field : columns (song, row))
+        out.add (windowText (song, row, field));
+    return out;
 }
 } // namespace tarvo::ui::song

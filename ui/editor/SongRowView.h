@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/SongModel.h"
+#include "ui/project/SongTexts.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,8 +11,6 @@
 // the texts of its cells. No state; any thread.
 namespace tarvo::ui::song
 {
-// n in decimal with at least two digits.
-juce::String pad2 (int n);
 // The fields of a row in cursor order: PAT of an END row; PAT, TARGET, REP of a
 // LOOP row; PAT, TARGET of a JUMP or HALT row; PAT, REP, OFFSET, LENGTH, BPM,
 // MUTE of a pattern row. A row outside the song has the END row's.

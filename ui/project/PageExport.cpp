@@ -29,6 +29,8 @@ void PageExport::cancel() noexcept
         job->cancel();
 }
 
+bool PageExport::waitUntilFinished (int timeoutMs) { return job == nullptr || job->waitUntilFinished (timeoutMs); }
+
 std::optional<PageExport::Result> PageExport::poll()
 {
     if (job == nullptr || ! job->finished())

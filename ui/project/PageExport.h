@@ -36,6 +36,8 @@ public:
     // 0..1 while running.
     float progress() const noexcept;
     void cancel() noexcept;
+    // Blocks until a running export has ended (true at once when none runs); false when `timeoutMs` passed first.
+    bool waitUntilFinished (int timeoutMs);
     // The result, once, when the export has ended (a refusal or a cancel included).
     std::optional<Result> poll();
     // Blocks until a running export has ended (tools and tests); false when `timeoutMs` passed first.

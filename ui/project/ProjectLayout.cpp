@@ -19,6 +19,7 @@ constexpr StripButton kSongStrip[] = { { "songMode", 150 }, { "minus", 44 },    
                                        { "songStop", 88 },  { "songCopy", 88 }, { "songClear", 88 },
                                        { "songPaste", 88 }, { "songExport", 130 } };
 constexpr int kSongGap = 8;
+constexpr int kCloseWidth = 90;
 constexpr const char* kSampleStrip[] = { "loadSample", "clearSample", "smpReveal", "smpPrev", "smpNext", "smpBank" };
 constexpr int kSampleWidth = 140, kSampleGap = 10;
 constexpr StripButton kShortcutRow[] = { { "defauts", 180 }, { "dispo", 150 } };
@@ -96,7 +97,9 @@ void Builder::frame (int w, int h)
 
 void Builder::strips()
 {
-    row (l.strip, kSongStrip, kSongGap);
+    auto song = l.strip; // the song buttons stop short of CLOSE
+    right (song, kCloseWidth + kSongGap);
+    row (song, kSongStrip, kSongGap);
     auto r = l.strip;
     for (auto* id : kSampleStrip)
     {
@@ -104,7 +107,7 @@ void Builder::strips()
         left (r, kSampleGap);
     }
     r = l.strip;
-    at ("close") = right (r, 90);
+    at ("close") = right (r, kCloseWidth);
 }
 
 void Builder::samples (int w)

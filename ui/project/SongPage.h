@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/project/PageExport.h"
 #include "ui/project/ProjectPage.h"
+#include "ui/project/SongGrid.h"
+
+class TarvoAudioProcessor;
 
 namespace tarvo::ui
 {
@@ -9,16 +13,70 @@ class ProjectWindow;
 
 namespace tarvo::ui::project
 {
-// The SONG page: the song as a grid of rows and fields, its cursor, the wheel,
-// its buttons and the song export.
-// Message thread.
+// The SONG page: the song as a grid of rows and fields with one cell as the
+// cursor, chosen by a click and stepped by the wheel or the "-" and "+"
+// buttons; mute boxes per row; buttons for song mode, rows, playing, the song
+// clipboard and the song export, which renders off the message thread with a
+// progress bar at the bottom of the page. Message thread.
 class SongPage : public ProjectPage
 {
 public:
+    // Wheel movement per step of a value.
+    static constexpr float kWheelStep = 0.12f;
+    // The export's bar: the lowest 30 pixels of the page, and the gap above it.
+    static constexpr int kExportBand = 30, kExportGap = 10;
+    static constexpr const char* kHelp =
+        "click a cell, then the wheel or - / + ; PAT runs END, LOOP, then the patterns ; a MUTE box mutes that track on the row";
+
     explicit SongPage (ProjectWindow& window);
     ~SongPage() override;
 
+    void layout (const Layout&, bool shown) override;
+    void paint (juce::Graphics&, const Theme&) override;
+    void click (juce::Point<int>) override;
+    void shown() override { followCursor(); }
+    void tick() override { collectExport(); }
+    void wheel (juce::Point<int>, const juce::MouseWheelDetails&) override;
+    bool paintButton (juce::Graphics&, const Theme&, const juce::String& id, juce::Rectangle<int> zone,
+                      const juce::String& label) override;
+
+    const SongCursor& cursor() const noexcept { return place; }
+    float wheelRest() const noexcept { return wheelLeft; }
+    // Makes a cell the cursor.
+    void chooseCell (int row, SongField field);
+    // Steps the cursor cell's value by delta.
+    void stepCell (int delta);
+    // The grid as laid out now: the page body, less the export's bar while one runs.
+    SongGrid grid() const;
+    juce::Rectangle<int> exportBand() const;
+
+    bool exporting() const noexcept { return exporter.running(); }
+    float exportProgress() const noexcept { return exporter.progress(); }
+    // Blocks until a running export has ended (its result waits for the next tick); false on timeout.
+    bool waitForExport (int timeoutMs) { return exporter.waitUntilFinished (timeoutMs); }
+
 private:
+    void followCursor();
+    void say (const juce::String& text);
+    void setButtons();
+    void toggleSongMode();
+    void playRow();
+    void stop();
+    void startExport();
+    void collectExport();
+
+    void paintHeader (juce::Graphics&, const Theme&, const SongGrid&);
+    void paintRow (juce::Graphics&, const Theme&, const SongGrid&, int row, bool playMark);
+    void paintMutes (juce::Graphics&, const Theme&, const SongGrid&, int row);
+
     ProjectWindow& window;
+    TarvoAudioProcessor& processor;
+    SongCursor place;
+    float wheelLeft = 0.0f;
+    juce::Rectangle<int> body;
+    PageExport exporter;
 };
+
+// The status text of an ended song export.
+juce::String songExportMessage (const PageExport::Result& result);
 } // namespace tarvo::ui::project

@@ -43,7 +43,7 @@ TEST (ProjectLayout, FrameTabsAndStripsAtTheEditorsSize)
                      { "rowIns", { 276, 611, 88, 30 } },
                      { "playRow", { 468, 611, 110, 30 } },
                      { "songStop", { 586, 611, 88, 30 } },
-                     { "songExport", { 970, 611, 130, 30 } },
+                     { "songExport", { 970, 611, 106, 30 } },
                      { "loadSample", { 14, 611, 140, 30 } },
                      { "smpPrev", { 464, 611, 140, 30 } },
                      { "smpBank", { 764, 611, 140, 30 } },
@@ -52,6 +52,21 @@ TEST (ProjectLayout, FrameTabsAndStripsAtTheEditorsSize)
                      { "midiLoad", {} },
                      { "defauts", {} } },
                    "SONG");
+}
+
+TEST (ProjectLayout, SongButtonsStopShortOfClose)
+{
+    constexpr const char* kSong[] = { "songMode", "minus",    "plus",      "rowIns",    "rowDel",    "playRow",
+                                      "songStop", "songCopy", "songClear", "songPaste", "songExport" };
+    for (int w : { 400, 900, kW, 1300, 2000 })
+    {
+        const auto l = layOut (w, kH, Page::song, 0);
+        const auto close = l.button ("close");
+        for (auto* id : kSong)
+            EXPECT_FALSE (l.button (id).intersects (close.expanded (7, 0))) << w << " " << id << " "
+                                                                             << l.button (id).toString();
+    }
+    EXPECT_EQ (layOut (1300, kH, Page::song, 0).button ("songExport"), R (970, 611, 130, 30)) << "room enough: full width";
 }
 
 TEST (ProjectLayout, SamplesRowsAreLaidOnEveryPage)

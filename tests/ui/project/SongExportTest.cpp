@@ -1,0 +1,130 @@
+// EXPORT SONG from the SONG page: refusals at once, a render off the message
+// thread with a progress bar, CANCEL, and no file left by a cancelled export
+// or by an editor closed while it runs.
+#include "tests/ui/project/SongPageRig.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace
+{
+constexpr int kWaitMs = 120000;
+constexpr int kMaxTicks = 100000;
+
+juce::File exportFolder() { return OfflineRenderer::defaultFolder(); }
+juce::Array<juce::File> exportedFiles()
+{
+    return exportFolder().findChildFiles (juce::File::findFiles, false, "*");
+}
+
+// Pattern A01: every track `length` steps at a speed, a trig on the first step of track 1.
+void setPattern (TarvoAudioProcessor& p, int length, int speed)
+{
+    seq::Pattern pattern;
+    for (auto& t : pattern.tracks)
+    {
+        t.length = length;
+        t.speed = (uint8_t) speed;
+    }
+    pattern.tracks[0].steps[0].trig = 1;
+    p.getPatterns().pattern (0) = pattern;
+    p.getPatterns().push();
+}
+
+// A song far longer than any test waits: 99 x 99 passages of a 2 s loop (cut at 1800 s).
+void setLongSong (SongPageRig& rig)
+{
+    setPattern (rig.processor, 16, 2);
+    rig.setSong ({ patternRow (0, 99), jumpRow (0, 99), kEndRow });
+}
+
+// Ticks the editor and the window until the export's progress passes `above`,
+// each tick after at most 1 ms of the job's own wait; false when it ended first.
+bool tickUntilProgress (SongPageRig& rig, float above)
+{
+    for (int i = 0; i < kMaxTicks && rig.page->exporting(); ++i)
+    {
+        rig.tickBoth();
+        if (rig.page->exportProgress() > above)
+            return true;
+        rig.page->waitForExport (1);
+    }
+    return false;
+}
+} // namespace
+
+TEST (SongExport, RefusedSongsSayWhyAtOnce)
+{
+    struct Case
+    {
+        std::vector<seq::SongRow> rows;
+        const char* status;
+    };
+    const Case cases[] = {
+        { { kEndRow }, "EXPORT SONG: SONG IS EMPTY" },
+        { { patternRow (0), jumpRow (0, 0), kEndRow }, "EXPORT SONG: SONG NEVER ENDS -- AN ENDLESS LOOP OR A JUMP BACK" },
+    };
+    for (const auto& c : cases)
+    {
+        SongPageRig rig;
+        rig.setSong (c.rows);
+        rig.press ("songExport");
+        EXPECT_EQ (rig.window.statusText(), juce::String (c.status));
+        EXPECT_FALSE (rig.page->exporting());
+        EXPECT_EQ (exportedFiles().size(), 0);
+    }
+}
+
+TEST (SongExport, AShortSongIsWrittenAndReported)
+{
+    SongPageRig rig;
+    setPattern (rig.processor, 16, 2);
+    rig.setSong ({ patternRow (0), kEndRow });
+    rig.press ("songExport");
+    ASSERT_TRUE (rig.page->waitForExport (kWaitMs));
+    rig.tickBoth();
+    EXPECT_FALSE (rig.page->exporting());
+    const auto files = exportedFiles();
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_TRUE (files[0].getFileName().contains ("_song_"));
+    const auto status = rig.window.statusText();
+    EXPECT_TRUE (status.startsWith ("EXPORTED: " + files[0].getFileName() + "  ")) << status;
+    EXPECT_TRUE (status.contains (" s, 1 passages  peak ")) << status;
+    EXPECT_TRUE (status.endsWith (" dB")) << status;
+}
+
+TEST (SongExport, ALongExportShowsProgressWhileTheEditorTicksAndCancelLeavesNoFile)
+{
+    SongPageRig rig;
+    setLongSong (rig);
+    rig.press ("songExport");
+    ASSERT_TRUE (rig.page->exporting()) << "the press returns while the song renders";
+    ASSERT_TRUE (tickUntilProgress (rig, 0.0f)) << rig.window.statusText();
+    const float first = rig.page->exportProgress();
+    ASSERT_TRUE (tickUntilProgress (rig, first)) << "the progress rises between ticks";
+
+    const float before = rig.page->exportProgress();
+    rig.press ("songExport");
+    EXPECT_TRUE (rig.page->exporting());
+    EXPECT_GE (rig.page->exportProgress(), before) << "a second press starts nothing";
+
+    const auto band = rig.page->exportBand();
+    EXPECT_EQ (band.getBottom(), rig.window.layout().body.getBottom());
+    EXPECT_LE (rig.page->grid().area.getBottom(), band.getY()) << "the rows make room for the bar";
+    rig.window.clickAt (ui::project::PageExport::cancelZone (band).getCentre());
+    ASSERT_TRUE (rig.page->waitForExport (kWaitMs));
+    rig.tickBoth();
+    EXPECT_FALSE (rig.page->exporting());
+    EXPECT_EQ (rig.window.statusText(), juce::String ("EXPORT SONG: export cancelled"));
+    EXPECT_EQ (exportedFiles().size(), 0) << "neither the file nor a temporary one stays";
+}
+
+TEST (SongExport, ClosingTheEditorMidExportLeavesNoFile)
+{
+    SongPageRig rig;
+    setLongSong (rig);
+    rig.press ("songExport");
+    ASSERT_TRUE (tickUntilProgress (rig, 0.0f));
+    rig.editor.reset();
+    EXPECT_EQ (exportedFiles().size(), 0);
+}
