@@ -41,11 +41,6 @@ std::optional<PageExport::Result> PageExport::poll()
     return result;
 }
 
-bool PageExport::waitUntilFinished (int timeoutMs)
-{
-    return job == nullptr || job->waitUntilFinished (timeoutMs);
-}
-
 PageExport::Rect PageExport::cancelZone (Rect area)
 {
     return area.removeFromRight (std::min (kCancelWidth, area.getWidth()));

@@ -40,8 +40,6 @@ public:
     bool waitUntilFinished (int timeoutMs);
     // The result, once, when the export has ended (a refusal or a cancel included).
     std::optional<Result> poll();
-    // Blocks until a running export has ended (tools and tests); false when `timeoutMs` passed first.
-    bool waitUntilFinished (int timeoutMs);
 
     // The bar and its CANCEL button in `area`; nothing while no export runs.
     void paint (juce::Graphics& g, const Theme& theme, Rect area) const;

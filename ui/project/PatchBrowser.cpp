@@ -2,6 +2,8 @@
 // its place and colours, and the browser's own drawing.
 #include "ui/project/PatchBrowser.h"
 
+#include "ui/project/ChildLooks.h"
+
 #include "ui/project/ProjectWindow.h"
 
 #include <array>
@@ -46,14 +48,7 @@ PatchBrowser::PatchBrowser (ProjectWindow& w)
 
     list.setName ("sounds");
     list.setModel (&model);
-    list.setRowHeight (22);
-    list.setOutlineThickness (1);
-    list.getViewport()->setScrollBarsShown (true, false, false, false);
-    for (auto* c : { static_cast<juce::Component*> (&list), static_cast<juce::Component*> (list.getViewport()) })
-    {
-        c->setWantsKeyboardFocus (false);
-        c->setMouseClickGrabsKeyboardFocus (false);
-    }
+    setUpList (list);
     window.addChildComponent (list);
     themeChanged (window.theme());
 
@@ -223,10 +218,7 @@ void PatchBrowser::layout (const Layout& zones, bool isShown)
 
 void PatchBrowser::themeChanged (const Theme& theme)
 {
-    list.setColour (juce::ListBox::backgroundColourId, theme.background);
-    list.setColour (juce::ListBox::outlineColourId, theme.ink);
-    list.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, theme.ink);
-    list.repaint();
+    colourList (list, theme);
 }
 
 void PatchBrowser::paintHeader (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> zone) const

@@ -99,9 +99,7 @@ void PresetsPage::themeChanged (const Theme& theme)
 void PresetsPage::opened()
 {
     rescan();
-    patches.opened();
-    if (const auto text = patches.presetsMessage(); text.isNotEmpty())
-        say (text);
+    patches.opened(); // says the presets source's message when it opens on it
     presets.selectFile (processor.getPresets().currentPreset());
     followedRow = -2;
     followSelection();

@@ -14,8 +14,6 @@ using Rect = juce::Rectangle<int>;
 using Just = juce::Justification;
 
 constexpr int kMargin = 14;
-constexpr int kHeaderHeight = 22;
-constexpr int kRuleOffset = 25;
 constexpr int kTrackTitleRise = 30;
 constexpr int kNameCaptionWidth = 80;
 constexpr int kHintOffsets[] = { 226, 248 };
@@ -25,13 +23,6 @@ void text (juce::Graphics& g, juce::Colour colour, float size, Rect area, const 
     g.setColour (colour);
     g.setFont (projectFont (size, true));
     g.drawText (s, area, j, true);
-}
-
-// Bold 16 text over a 2-pixel rule.
-void sectionHeader (juce::Graphics& g, const Theme& theme, Rect area, const juce::String& s)
-{
-    text (g, theme.ink, 16.0f, area.withHeight (kHeaderHeight), s);
-    g.fillRect (area.getX(), area.getY() + kRuleOffset, area.getWidth(), 2);
 }
 
 // The inverted look with its text left-aligned.
@@ -56,8 +47,8 @@ void PresetsPage::paint (juce::Graphics& g, const Theme& theme)
 {
     const auto& zones = window.layout();
     paintTopLines (g, theme);
-    sectionHeader (g, theme, zones.presetColumn, "1  CHOOSE  (" + juce::String (presets.files().size()) + ")");
-    sectionHeader (g, theme, zones.patternColumn, "2  CONTENT  -- PATTERNS A-H");
+    drawSectionHeader (g, theme, zones.presetColumn, "1  CHOOSE  (" + juce::String (presets.files().size()) + ")");
+    drawSectionHeader (g, theme, zones.patternColumn, "2  CONTENT  -- PATTERNS A-H");
     paintPatternCells (g, theme, zones);
     paintTrackCells (g, theme, zones);
     paintSaveColumn (g, theme, zones);
@@ -114,7 +105,7 @@ void PresetsPage::paintPatternCells (juce::Graphics& g, const Theme& theme, cons
 void PresetsPage::paintTrackCells (juce::Graphics& g, const Theme& theme, const Layout& zones)
 {
     const auto& column = zones.patternColumn;
-    sectionHeader (g, theme, { column.getX(), zones.trackCells[0].getY() - kTrackTitleRise, column.getWidth(), 30 },
+    drawSectionHeader (g, theme, { column.getX(), zones.trackCells[0].getY() - kTrackTitleRise, column.getWidth(), 30 },
                    "KIT  -- 16 TRACKS");
     const int selected = processor.getLive().selectedTrack.load();
     for (int t = 0; t < TarvoAudioProcessor::kTracks; ++t)
@@ -132,7 +123,7 @@ void PresetsPage::paintSaveColumn (juce::Graphics& g, const Theme& theme, const 
     const auto bar = exportBarArea (zones);
     const bool barOverTitle = exporter.running() && ! zones.patchSummary;
     if (! barOverTitle)
-        sectionHeader (g, theme, zones.soundColumn, "3  SAVE");
+        drawSectionHeader (g, theme, zones.soundColumn, "3  SAVE");
     const auto& field = zones.nameField;
     text (g, theme.dim, 16.0f, { field.getX(), field.getY() - 22, kNameCaptionWidth, 22 }, "NAME");
     if (exporter.running())
