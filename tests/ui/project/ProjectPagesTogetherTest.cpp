@@ -9,18 +9,6 @@ using tarvo::ui::project::Page;
 
 namespace
 {
-juce::File writeWav (const juce::File& file)
-{
-    file.getParentDirectory().createDirectory();
-    juce::AudioBuffer<float> buffer (1, 4800);
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        buffer.setSample (0, i, 0.25f * std::sin (0.03f * (float) i));
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), 48000.0, 1, 16, {}, 0));
-    writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
-    return file;
-}
-
 juce::ListBox& childList (tarvo::ui::ProjectWindow& w, const juce::String& name)
 {
     for (auto* c : w.getChildren())
@@ -47,7 +35,7 @@ TEST (ProjectPagesTogether, ADropOnTheSamplesPagePutsBackAnAuditionFirst)
     ASSERT_NE (machines.requested (0), own) << "the patch is on track 1 while it is auditioned";
 
     window.showPage (Page::samples);
-    const auto wav = writeWav (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("drop.wav"));
+    const auto wav = tarvo::test::writeWav (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("drop.wav"));
     const auto row = window.layout().sampleRows[4].getCentre();
     window.filesDropped ({ wav.getFullPathName() }, row.x, row.y);
 
