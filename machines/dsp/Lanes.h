@@ -56,6 +56,28 @@ inline Floats nextNoise (Words& x)
 inline Floats polySineNear (Floats t) { return polySineNearSteps (t); }
 inline Floats polySine (Floats p) { return polySineSteps (p); }
 
+// dsp::blepSquare in every lane: the corrections' divisions run only where a
+// lane is within an increment of an edge, as the scalar branches do.
+inline Floats blepSquare (Floats& phase, Floats d)
+{
+    phase += d;
+    phase = select (phase >= 1.0f, phase - 1.0f, phase);
+    Floats q = phase + 0.5f;
+    q = select (q >= 1.0f, q - 1.0f, q);
+    const Floats s = select (phase < 0.5f, splat (1.0f), splat (-1.0f));
+    const Floats top = 1.0f - d;
+    if (bitsOf ((phase < d) | (phase > top) | (q < d) | (q > top)) == 0)
+        return s;
+    auto correction = [d, top] (Floats t) {
+        const Ints before = t < d;
+        const Floats u = select (before, t, t - 1.0f) / d;
+        const Floats rising = 2.0f * u - u * u - 1.0f;
+        const Floats falling = u * u + 2.0f * u + 1.0f;
+        return select (before, rising, select (t > top, falling, splat (0.0f)));
+    };
+    return s + correction (phase) - correction (q);
+}
+
 // dsp::Svf in every lane.
 struct SvfLanes
 {

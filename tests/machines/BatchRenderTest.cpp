@@ -145,5 +145,5 @@ TEST (BatchRenderClasses, TheBatchedClassesAreThoseTheKitsShare)
     std::vector<std::string> names;
     for (const auto& c : batchClasses())
         names.push_back (c.name);
-    EXPECT_EQ (names, (std::vector<std::string> { "an_tom", "fm_kick" }));
+    EXPECT_EQ (names, (std::vector<std::string> { "an_tom", "fm_kick", "va_hat" }));
 }
