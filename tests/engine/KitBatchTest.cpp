@@ -57,7 +57,9 @@ struct SharingKit
         for (int b = 0; b < kBlocks; ++b)
         {
             if (b == kSwapBlock)
+            {
                 EXPECT_TRUE (kit.requestMachine (kSwapTrack, kShared));
+            }
             kit.beginBlock();
             kit.collectRetired();
             for (int t = 0; t < kSharing; ++t)

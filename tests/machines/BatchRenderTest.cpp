@@ -83,7 +83,7 @@ std::vector<Played> play (const BatchClass& c, bool batched)
     std::vector<float> block[kVoices];
     for (int b = 0; b < kBlocks; ++b)
     {
-        const int n = kBlockLengths[b % std::size (kBlockLengths)];
+        const int n = kBlockLengths[(size_t) b % std::size (kBlockLengths)];
         Machine* machines[kVoices];
         float* runs[kVoices];
         for (int k = 0; k < kVoices; ++k)
@@ -138,7 +138,7 @@ TEST_P (BatchRenderTest, VoicesSideBySideSoundBitForBitAsAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P (Classes, BatchRenderTest, ::testing::ValuesIn (batchClasses()),
-                          [] (const ::testing::TestParamInfo<BatchClass>& info) { return info.param.name; });
+                          [] (const ::testing::TestParamInfo<BatchClass>& c) { return c.param.name; });
 
 TEST (BatchRenderClasses, TheBatchedClassesAreThoseTheKitsShare)
 {
