@@ -19,6 +19,7 @@ namespace
 {
 constexpr double kRate = 192000.0;
 constexpr int kVoices = 6; // more than one run of lanes
+constexpr int kOnce = 4;
 constexpr int kBlocks = 400;
 constexpr int kBlockLengths[] = { 2048, 37, 1, 500, 64, 65, 1999, 128 };
 
@@ -58,15 +59,21 @@ std::vector<std::unique_ptr<Machine>> makeVoices (const BatchClass& c)
         auto m = MachineRegistry::get (c.rows[(size_t) k % c.rows.size()]).factory();
         m->prepare (kRate, 2048);
         for (int p = 0; p < kMaxParams; ++p)
-            m->setParam (p, (float) ((k * 37 + p * 23) % 101) / 100.0f);
+            m->setParam (p, k == kOnce ? 0.0f : (float) ((k * 37 + p * 23) % 101) / 100.0f);
         voices.push_back (std::move (m));
     }
     return voices;
 }
 
-// Voice k is hit at the blocks where this holds; the last voice is never hit,
-// so a batch also holds a silent voice.
-bool hitAt (int block, int k) { return k < kVoices - 1 && (block + 3 * k) % (7 + 17 * k) == 0; }
+// Voice k is hit at the blocks where this holds; voice kOnce, at its lowest
+// settings, once, and left to end; the last voice is never hit, so a batch
+// also holds a silent voice.
+bool hitAt (int block, int k)
+{
+    if (k == kOnce)
+        return block == 1;
+    return k < kVoices - 1 && (block + 3 * k) % (7 + 17 * k) == 0;
+}
 
 // What a voice played: its samples, and its active flag after each block.
 struct Played
