@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct BatchClass
     std::vector<int> rows;
     std::string name;
 };
+
+void PrintTo (const BatchClass& c, std::ostream* os) { *os << c.name; }
 
 std::vector<BatchClass> batchClasses()
 {
