@@ -48,6 +48,54 @@ void addInto (const Destination& from, const Destination& to, int n)
         to.right[i] += from.right[i];
     }
 }
+
+// The batch render of the track's machine class, or null.
+BatchRender batchOf (const Voice& v)
+{
+    const Machine* m = v.activeMachine();
+    return m != nullptr && ! v.isNeighbour() ? m->batchRender() : nullptr;
+}
+
+// Marks the tracks (feeders aside) whose machine class shares its batch render
+// with another such track's.
+void markShared (const Voice* voices, const bool* feeder, bool* shared)
+{
+    BatchRender batch[Kit::kTracks] {};
+    for (int t = 0; t < Kit::kTracks; ++t)
+        batch[t] = feeder[t] ? nullptr : batchOf (voices[t]);
+    for (int t = 0; t < Kit::kTracks; ++t)
+        for (int u = 0; u < Kit::kTracks && batch[t] != nullptr && ! shared[t]; ++u)
+            shared[t] = u != t && batch[u] == batch[t];
+}
+
+// Renders the instances the tracks deferred: those of one class side by side
+// through its batch render, the others alone.
+void renderDeferred (Voice::MachineRun* runs, int count)
+{
+    bool done[Kit::kTracks] {};
+    Machine* group[Kit::kTracks] {};
+    float* outs[Kit::kTracks] {};
+    for (int t = 0; t < count; ++t)
+    {
+        const Voice::MachineRun& run = runs[t];
+        if (run.deferred == nullptr || done[t])
+            continue;
+        const BatchRender batch = run.deferred->batchRender();
+        int size = 0;
+        for (int u = t; u < count && batch != nullptr; ++u)
+            if (runs[u].deferred != nullptr && ! done[u] && runs[u].m == run.m && runs[u].deferred->batchRender() == batch)
+            {
+                group[size] = runs[u].deferred;
+                outs[size] = runs[u].buffer;
+                done[u] = true;
+                ++size;
+            }
+        if (size > 1)
+            batch (group, outs, size, run.m);
+        else
+            run.deferred->process (run.buffer, run.m);
+    }
+}
 } // namespace
 
 void Kit::render (const Destination* outputs, float* delaySend, float* reverbSend, int numSamples,
@@ -149,6 +197,16 @@ void Kit::renderFeeders (const bool* neighbour, int m)
 void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* reverbSend, int n,
                          const Destination* captures, const bool* feeder)
 {
+    // Tracks that share a machine class render in two halves around their
+    // batches; the others in one go, their block still in the cache.
+    bool shared[kTracks] {};
+    markShared (voices.data(), feeder, shared);
+    Voice::MachineRun runs[kTracks];
+    for (int t = 0; t < kTracks; ++t)
+        if (shared[t])
+            runs[t] = voices[(size_t) t].renderMachines (n, true);
+    renderDeferred (runs, kTracks);
+
     for (int t = 0; t < kTracks; ++t)
     {
         if (feeder[t])
@@ -160,15 +218,14 @@ void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* re
         const int o = outputOf (v);
         const Destination& out = outputs[o].left != nullptr ? outputs[o] : outputs[0];
 
-        if (captures != nullptr && captures[t].left != nullptr)
-        {
-            v.render (captures[t].left, captures[t].right, delaySend, reverbSend, n);
-            addInto (captures[t], out, n);
-        }
+        const bool captured = captures != nullptr && captures[t].left != nullptr;
+        const Destination& to = captured ? captures[t] : out;
+        if (shared[t])
+            v.finishRender (runs[t], to.left, to.right, delaySend, reverbSend);
         else
-        {
-            v.render (out.left, out.right, delaySend, reverbSend, n);
-        }
+            v.render (to.left, to.right, delaySend, reverbSend, n);
+        if (captured)
+            addInto (captures[t], out, n);
     }
 }
 

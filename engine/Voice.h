@@ -72,6 +72,21 @@ public:
     // --- chain
     // Adds n samples into left/right (either null: no pair) and the sends (may be null).
     void render (float* left, float* right, float* delaySend, float* reverbSend, int n);
+
+    // A render in two halves, so that the caller can render the sounding
+    // instances of several tracks side by side in between: renderMachines fills
+    // the machine-rate block, leaving out (when mayDefer and no pair is fading
+    // out) the one sounding instance it names as `deferred`; the caller adds
+    // that instance's m samples into `buffer`, then calls finishRender.
+    struct MachineRun
+    {
+        float* buffer = nullptr; // null: the track renders nothing
+        Machine* deferred = nullptr;
+        int n = 0; // host samples
+        int m = 0; // machine samples
+    };
+    MachineRun renderMachines (int n, bool mayDefer);
+    void finishRender (const MachineRun& run, float* left, float* right, float* delaySend, float* reverbSend);
     float computeEnvelope (int n);
     void armRetrig (double samplesPerStep);
     void fireRetrig();
@@ -82,7 +97,9 @@ public:
     // The Kit's capture buffer while the next track is a neighbour machine, and the
     // previous track's capture buffer while this one is.
     void setNeighbourRouting (float* out, const float* in);
-    void renderPair (MachinePair& pair, float* buffer, int m);
+    // Renders the pair's sounding instances; with `deferred` given, the one
+    // instance that is not fading out is named there instead of rendered.
+    void renderPair (MachinePair& pair, float* buffer, int m, Machine** deferred = nullptr);
     void processNonLinear (float* buffer, int m);
 
     // --- LFO routing

@@ -202,7 +202,7 @@ void Voice::renderFadingPair (float* buffer, int m)
     fadingBusy.exchange (false);
 }
 
-void Voice::renderPair (MachinePair& pair, float* buffer, int m)
+void Voice::renderPair (MachinePair& pair, float* buffer, int m, Machine** deferred)
 {
     for (int k = 0; k < 2; ++k)
     {
@@ -212,7 +212,10 @@ void Voice::renderPair (MachinePair& pair, float* buffer, int m)
 
         if (! instanceFading[k])
         {
-            instance->process (buffer, m);
+            if (deferred != nullptr && *deferred == nullptr)
+                *deferred = instance;
+            else
+                instance->process (buffer, m);
             continue;
         }
 
@@ -438,6 +441,11 @@ void Voice::updateTail (int n)
 
 void Voice::render (float* left, float* right, float* delaySend, float* reverbSend, int n)
 {
+    finishRender (renderMachines (n, false), left, right, delaySend, reverbSend);
+}
+
+Voice::MachineRun Voice::renderMachines (int n, bool mayDefer)
+{
     n = std::min (n, capacity);
     const bool neighbourTrack = neighbourIn != nullptr && isNeighbour() && playable();
     if (neighbourTrack)
@@ -447,15 +455,28 @@ void Voice::render (float* left, float* right, float* delaySend, float* reverbSe
     if (n < 1 || ! active || ! playable())
     {
         position.store (-1.0f, std::memory_order_relaxed);
-        return;
+        return {};
     }
 
-    const int m = oversampler != nullptr ? 4 * n : n;
-    float* buffer = machineBlock (n, neighbour);
+    MachineRun run;
+    run.n = n;
+    run.m = oversampler != nullptr ? 4 * n : n;
+    run.buffer = machineBlock (n, neighbour);
     if (neighbour)
-        feedNeighbour (m);
-    renderFadingPair (buffer, m);
-    renderPair (*current, buffer, m);
+        feedNeighbour (run.m);
+    // Two instances alone sum alike in either order: only then may one wait.
+    const bool defer = mayDefer && ! neighbour && fading == nullptr;
+    renderFadingPair (run.buffer, run.m);
+    renderPair (*current, run.buffer, run.m, defer ? &run.deferred : nullptr);
+    return run;
+}
+
+void Voice::finishRender (const MachineRun& run, float* left, float* right, float* delaySend, float* reverbSend)
+{
+    if (run.buffer == nullptr)
+        return;
+    const int n = run.n;
+    float* buffer = run.buffer;
     updatePosition();
 
     setTargets (computeTargets());
@@ -469,7 +490,7 @@ void Voice::render (float* left, float* right, float* delaySend, float* reverbSe
         slideLeft = std::max (slideLeft - n, 0);
 
     updateEnvelope (n);
-    processNonLinear (buffer, m);
+    processNonLinear (buffer, run.m);
     writeOutput (downsample (buffer, n), left, right, delaySend, reverbSend, n);
     updateTail (n);
 }

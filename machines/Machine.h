@@ -75,6 +75,12 @@ struct TakeRequest
     int rateDivisor = 1;
 };
 
+class Machine;
+
+// Renders `count` machines of one class side by side, each adding n samples
+// into its own run exactly as its process (outs[k], n) would.
+using BatchRender = void (*) (Machine* const* machines, float* const* outs, int count, int n);
+
 // A track's sound generator: turns triggers into a mono signal added to the caller's buffer.
 class Machine
 {
@@ -97,6 +103,9 @@ public:
     virtual bool isEndless() const { return false; }
     virtual float playPosition() const { return -1.0f; }
     virtual bool collectTakeRequest (TakeRequest& /*out*/) { return false; }
+    // The class's side-by-side render, or null without one; machines that return
+    // the same one may be rendered together by it.
+    virtual BatchRender batchRender() const { return nullptr; }
 };
 
 // Clamps a parameter value or a velocity to 0..1; NaN gives 0.

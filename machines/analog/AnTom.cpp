@@ -1,6 +1,7 @@
 #include "machines/analog/AnTom.h"
 
 #include "machines/dsp/Envelope.h"
+#include "machines/dsp/Lanes.h"
 
 #include <cmath>
 
@@ -96,5 +97,84 @@ void AnTom::process (float* out, int n)
         }
     }
     keep();
+}
+
+// Up to four toms side by side: the steps of process, lane by lane.
+struct AnTom::Lanes
+{
+    using Floats = dsp::lanes::Floats;
+
+    AnTom* voices[dsp::lanes::kLanes] {};
+    Floats f0 {}, f1 {}, sweepCoefficient {}, sweepEnvelope {}, phase {}, period {};
+    Floats feedback {}, last {}, lowpass {}, level {}, tick {}, velocity {}, levelCoefficient {}, tickCoefficient {};
+    dsp::lanes::Words rng {};
+
+    bool load (int k, Machine& machine)
+    {
+        AnTom& v = static_cast<AnTom&> (machine);
+        voices[k] = &v;
+        f0[k] = v.sweep.f0;
+        f1[k] = v.sweep.f1;
+        sweepCoefficient[k] = v.sweep.coefficient;
+        sweepEnvelope[k] = v.sweep.envelope;
+        phase[k] = v.sweep.phase;
+        period[k] = static_cast<float> (1.0 / v.sampleRate);
+        feedback[k] = v.feedbackTurns;
+        last[k] = v.previous;
+        lowpass[k] = v.noiseLowpass;
+        level[k] = v.amplitudeEnvelope;
+        tick[k] = v.noiseEnvelope;
+        velocity[k] = v.velocity;
+        levelCoefficient[k] = v.amplitudeCoefficient;
+        tickCoefficient[k] = v.noiseCoefficient;
+        rng[k] = v.noise;
+        return v.active;
+    }
+
+    Floats step()
+    {
+        using dsp::lanes::select;
+        const Floats f = (f1 - f0) * sweepEnvelope + f0;
+        sweepEnvelope *= sweepCoefficient;
+        phase += f * period;
+        phase = select (phase >= 1.0f, phase - 1.0f, phase);
+        Floats t = (phase - 0.5f) + feedback * last;
+        t = select (t > 0.5f, t - 1.0f, select (t < -0.5f, t + 1.0f, t));
+        const Floats y = -dsp::lanes::polySineNear (t);
+        last = y;
+
+        const Floats d = dsp::lanes::nextNoise (rng) - lowpass;
+        lowpass += kTickLowpass * d;
+
+        const Floats out = (level * y + 0.6f * d * tick) * velocity;
+        level *= levelCoefficient;
+        tick *= tickCoefficient;
+        return out;
+    }
+
+    dsp::lanes::Ints ending() const { return level < dsp::kEndThreshold; }
+
+    void keep (int k)
+    {
+        AnTom& v = *voices[k];
+        v.sweep.envelope = sweepEnvelope[k];
+        v.sweep.phase = phase[k];
+        v.previous = last[k];
+        v.noiseLowpass = lowpass[k];
+        v.amplitudeEnvelope = level[k];
+        v.noiseEnvelope = tick[k];
+        v.noise = rng[k];
+    }
+
+    void end (int k)
+    {
+        keep (k);
+        voices[k]->silence();
+    }
+};
+
+void AnTom::renderBatch (Machine* const* machines, float* const* outs, int count, int n)
+{
+    dsp::lanes::renderSideBySide<Lanes> (machines, outs, count, n);
 }
 } // namespace tarvo

@@ -18,8 +18,11 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
+    BatchRender batchRender() const override { return &renderBatch; }
 
 private:
+    struct Lanes;
+    static void renderBatch (Machine* const* machines, float* const* outs, int count, int n);
     void silence();
 
     float velocity = 0.0f;

@@ -1,5 +1,6 @@
 #include "machines/analog2/VaHat.h"
 
+#include "machines/dsp/Lanes.h"
 #include "machines/dsp/Noise.h"
 #include "machines/analog/AnalogShapes.h"
 
@@ -88,5 +89,75 @@ void VaHat::process (float* out, int n)
             return;
         }
     }
+}
+
+// Up to four hats side by side: the steps of process, lane by lane.
+struct VaHat::Lanes
+{
+    using Floats = dsp::lanes::Floats;
+
+    VaHat* voices[dsp::lanes::kLanes] {};
+    Floats phases[kOscillators] {}, increments[kOscillators] {};
+    Floats toneGain {}, noiseGain {}, gain {}, level {}, factor {};
+    dsp::lanes::SvfLanes band1, band2, high;
+    dsp::lanes::Words rng {};
+
+    bool load (int k, Machine& machine)
+    {
+        VaHat& v = static_cast<VaHat&> (machine);
+        voices[k] = &v;
+        for (int o = 0; o < kOscillators; ++o)
+        {
+            phases[o][k] = v.phases[o];
+            increments[o][k] = v.increments[o];
+        }
+        toneGain[k] = (1.0f - v.noiseAmount) / 6.0f;
+        noiseGain[k] = 0.6f * v.noiseAmount;
+        gain[k] = 1.9f * v.velocity * v.gainCompensation;
+        level[k] = v.envelope;
+        factor[k] = v.envelopeFactor;
+        band1.load (k, v.bandpass1);
+        band2.load (k, v.bandpass2);
+        high.load (k, v.highpass);
+        rng[k] = v.rng;
+        return v.active;
+    }
+
+    Floats step()
+    {
+        Floats sum {};
+        for (int o = 0; o < kOscillators; ++o)
+            sum += dsp::lanes::blepSquare (phases[o], increments[o]);
+        const Floats x = sum * toneGain + noiseGain * dsp::lanes::nextNoise (rng);
+        const Floats y = high.tick (band1.tick (x).bp + band2.tick (x).bp).hp;
+        const Floats out = gain * y * level;
+        level *= factor;
+        return out;
+    }
+
+    dsp::lanes::Ints ending() const { return level < va::kEndLevel; }
+
+    void keep (int k)
+    {
+        VaHat& v = *voices[k];
+        for (int o = 0; o < kOscillators; ++o)
+            v.phases[o] = phases[o][k];
+        band1.keep (k, v.bandpass1);
+        band2.keep (k, v.bandpass2);
+        high.keep (k, v.highpass);
+        v.envelope = level[k];
+        v.rng = rng[k];
+    }
+
+    void end (int k)
+    {
+        keep (k);
+        voices[k]->active = false;
+    }
+};
+
+void VaHat::renderBatch (Machine* const* machines, float* const* outs, int count, int n)
+{
+    dsp::lanes::renderSideBySide<Lanes> (machines, outs, count, n);
 }
 } // namespace tarvo

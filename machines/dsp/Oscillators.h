@@ -88,26 +88,33 @@ void blepSquares (float (&phases)[N], const float (&increments)[N], const float 
 // sin(2 pi t) for t within -0.5..0.5: t (1/4 - t^2) g(t^2), with g a degree-6
 // fit (Chebyshev nodes) that keeps the result within 3e-7. The fit's terms are
 // summed in pairs (Estrin's scheme): a short chain of dependent steps, which
-// feedback loops run through.
-inline float polySineNear (float t)
+// feedback loops run through. The steps are written once for float and for
+// lane vectors of floats (dsp/Lanes.h).
+template <typename T>
+inline T polySineNearSteps (T t)
 {
-    const float w = t * t;
-    const float w2 = w * w;
-    const float w4 = w2 * w2;
-    const float low = 25.132741f + w * -64.835844f;
-    const float mid = 67.077604f + w * -38.512543f;
-    const float high = (14.178214f + w * -3.6186702f) + w2 * 0.60942418f;
-    const float g = (low + w2 * mid) + w4 * high;
+    const T w = t * t;
+    const T w2 = w * w;
+    const T w4 = w2 * w2;
+    const T low = 25.132741f + w * -64.835844f;
+    const T mid = 67.077604f + w * -38.512543f;
+    const T high = (14.178214f + w * -3.6186702f) + w2 * 0.60942418f;
+    const T g = (low + w2 * mid) + w4 * high;
     return t * (0.25f - w) * g;
 }
 
+inline float polySineNear (float t) { return polySineNearSteps (t); }
+
 // sin(2 pi p) without branches (|p| below 2^22): p is taken to -0.5..0.5 by
 // the nearest whole number.
-inline float polySine (float p)
+template <typename T>
+inline T polySineSteps (T p)
 {
     constexpr float kRoundMagic = 12582912.0f; // 1.5 x 2^23: adding it rounds to a whole number
-    return polySineNear (p - ((p + kRoundMagic) - kRoundMagic));
+    return polySineNearSteps (p - ((p + kRoundMagic) - kRoundMagic));
 }
+
+inline float polySine (float p) { return polySineSteps (p); }
 
 // sin(2 pi p) as polySine for p within -0.5..1.5: a wrap taken once a period
 // (predicted) instead of the rounding, a shorter chain of dependent steps for

@@ -2,6 +2,7 @@
 
 #include "machines/ParamLaw.h"
 #include "machines/dsp/Envelope.h"
+#include "machines/dsp/Lanes.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
@@ -128,5 +129,101 @@ void FmMachine::process (float* out, int n)
         }
     }
     keep();
+}
+
+// Up to four FM voices side by side, of any presets: the steps of process, lane by lane.
+struct FmMachine::Lanes
+{
+    using Floats = dsp::lanes::Floats;
+    using Ints = dsp::lanes::Ints;
+
+    FmMachine* voices[dsp::lanes::kLanes] {};
+    Floats startFrequency {}, endFrequency {}, ratio {}, period {}, carrier {}, modulator {}, feedback {}, last {};
+    Floats modIndex {}, index {}, indexCoefficient {}, pitch {}, pitchCoefficient {};
+    Floats noiseAmount {}, velocity {}, level {}, levelCoefficient {};
+    dsp::lanes::SvfLanes tone;
+    Ints noisy {}, highPass {};
+    dsp::lanes::Words rng {};
+
+    bool load (int lane, Machine& machine)
+    {
+        FmMachine& v = static_cast<FmMachine&> (machine);
+        voices[lane] = &v;
+        startFrequency[lane] = v.startFrequency;
+        endFrequency[lane] = v.endFrequency;
+        ratio[lane] = v.ratio;
+        period[lane] = static_cast<float> (1.0 / v.sampleRate);
+        carrier[lane] = v.carrierPhase;
+        modulator[lane] = v.modulatorPhase;
+        feedback[lane] = v.feedback;
+        last[lane] = v.previousModulator;
+        modIndex[lane] = v.modIndex;
+        index[lane] = v.indexEnvelope;
+        indexCoefficient[lane] = v.indexCoefficient;
+        pitch[lane] = v.pitchEnvelope;
+        pitchCoefficient[lane] = v.pitchCoefficient;
+        noiseAmount[lane] = v.config.noiseAmount;
+        noisy[lane] = v.config.noiseAmount > 0.0f ? -1 : 0;
+        highPass[lane] = v.config.highPass ? -1 : 0;
+        velocity[lane] = v.velocity;
+        level[lane] = v.amplitudeEnvelope;
+        levelCoefficient[lane] = v.amplitudeCoefficient;
+        tone.load (lane, v.filter);
+        rng[lane] = v.noise;
+        return v.active;
+    }
+
+    // The fractional part of a phase at or above 0 (below 2^31), as wrapPhase keeps it.
+    static Floats fraction (Floats p) { return p - __builtin_convertvector (__builtin_convertvector (p, Ints), Floats); }
+
+    Floats step()
+    {
+        using dsp::lanes::select;
+        const Floats f = (startFrequency - endFrequency) * pitch + endFrequency;
+        const Floats fm = ratio * f;
+        carrier = fraction (carrier + f * period);
+        modulator = fraction (modulator + fm * period);
+
+        Floats turn = modulator + feedback * last;
+        turn = select (turn >= 0.5f, turn - 1.0f, turn);
+        const Floats mod = dsp::lanes::polySineNear (turn);
+        last = mod;
+        Floats c = dsp::lanes::polySine (carrier + modIndex * index * mod);
+        index *= indexCoefficient;
+        pitch *= pitchCoefficient;
+
+        const Floats noise = dsp::lanes::nextNoise (rng);
+        c = select (noisy, c + (noise - c) * noiseAmount, c);
+
+        const auto filtered = tone.tick (c);
+        const Floats y = select (highPass, filtered.hp, filtered.lp);
+
+        const Floats out = velocity * y * level;
+        level *= levelCoefficient;
+        return out;
+    }
+
+    Ints ending() const { return level < dsp::kEndThreshold; }
+
+    void keep (int lane)
+    {
+        FmMachine& v = *voices[lane];
+        v.carrierPhase = carrier[lane];
+        v.modulatorPhase = modulator[lane];
+        v.previousModulator = last[lane];
+        v.indexEnvelope = index[lane];
+        v.pitchEnvelope = pitch[lane];
+        v.amplitudeEnvelope = level[lane];
+        tone.keep (lane, v.filter);
+        if (v.config.noiseAmount > 0.0f)
+            v.noise = rng[lane];
+    }
+
+    void end (int lane) { voices[lane]->reset(); }
+};
+
+void FmMachine::renderBatch (Machine* const* machines, float* const* outs, int count, int n)
+{
+    dsp::lanes::renderSideBySide<Lanes> (machines, outs, count, n);
 }
 } // namespace tarvo

@@ -19,8 +19,12 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
+    BatchRender batchRender() const override { return &renderBatch; }
 
 private:
+    struct Lanes;
+    static void renderBatch (Machine* const* machines, float* const* outs, int count, int n);
+
     FmConfig config;
     float velocity = 0.0f;
     float ratio = 1.0f;
