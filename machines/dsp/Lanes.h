@@ -81,10 +81,7 @@ inline Floats blepSquare (Floats& phase, Floats d)
 // dsp::Svf in every lane.
 struct SvfLanes
 {
-    struct Out
-    {
-        Floats lp, bp, hp;
-    };
+    using Out = SvfOut<Floats>;
 
     Floats k {}, a1 {}, a2 {}, a3 {}, ic1 {}, ic2 {};
 
@@ -104,15 +101,7 @@ struct SvfLanes
         f.ic2 = ic2[lane];
     }
 
-    Out tick (Floats x)
-    {
-        const Floats w = x - ic2;
-        const Floats bp = a1 * ic1 + a2 * w;
-        const Floats lp = ic2 + a2 * ic1 + a3 * w;
-        ic1 = 2.0f * bp - ic1;
-        ic2 = 2.0f * lp - ic2;
-        return { lp, bp, x - k * bp - lp };
-    }
+    Out tick (Floats x) { return svfStep (x, k, a1, a2, a3, ic1, ic2); }
 };
 
 // A batch of voices cut into runs of four lanes: each run gathers its voices'
