@@ -1,6 +1,7 @@
 #include "machines/analog/AnKick.h"
 
 #include "machines/dsp/Envelope.h"
+#include "machines/dsp/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,5 +122,96 @@ int AnKick::stepChunk (int length)
     clickAmplitude = click;
     clickPhase = clickTurn;
     return count;
+}
+
+// Up to four kicks side by side: the steps of stepChunk and process, lane by lane.
+struct AnKick::Lanes
+{
+    using Floats = dsp::lanes::Floats;
+    using Ints = dsp::lanes::Ints;
+
+    AnKick* voices[dsp::lanes::kLanes] {};
+    Floats f0 {}, f1 {}, sweepCoefficient {}, sweepEnvelope {}, phase {}, period {};
+    Floats morph {}, level {}, levelCoefficient {}, click {}, clickCoefficient {}, clickTurn {}, clickIncrement {};
+    Floats velocity {};
+    Ints hold {};
+    Ints clicking {};
+    int sample = 0; // within the block, for process's chunks
+
+    bool load (int k, Machine& machine)
+    {
+        AnKick& v = static_cast<AnKick&> (machine);
+        voices[k] = &v;
+        f0[k] = v.body.f0;
+        f1[k] = v.body.f1;
+        sweepCoefficient[k] = v.body.coefficient;
+        sweepEnvelope[k] = v.body.envelope;
+        phase[k] = v.body.phase;
+        period[k] = static_cast<float> (1.0 / v.sampleRate);
+        morph[k] = v.morph;
+        level[k] = v.amplitudeEnvelope;
+        levelCoefficient[k] = v.amplitudeCoefficient;
+        click[k] = v.clickAmplitude;
+        clickCoefficient[k] = v.clickCoefficient;
+        clickTurn[k] = v.clickPhase;
+        clickIncrement[k] = v.clickIncrement;
+        velocity[k] = v.velocity;
+        hold[k] = v.holdLeft;
+        return v.active;
+    }
+
+    Floats step()
+    {
+        using dsp::lanes::select;
+        const Floats f = (f1 - f0) * sweepEnvelope + f0;
+        sweepEnvelope *= sweepCoefficient;
+        phase += f * period;
+        phase = select (phase >= 1.0f, phase - 1.0f, phase);
+
+        const Ints holding = hold > 0;
+        hold += holding; // minus one where holding
+        level = select (holding, level, level * levelCoefficient);
+
+        // process decides once a chunk whether the click sounds, by its level at the chunk's start.
+        if (sample++ % kChunk == 0)
+            clicking = click != 0.0f;
+        const Floats clickLevel = click;
+        const Ints moving = click != 0.0f;
+        Floats turn = clickTurn + clickIncrement;
+        turn = select (turn >= 1.0f, turn - 1.0f, turn);
+        clickTurn = select (moving, turn, clickTurn);
+        click = select (moving, click * clickCoefficient, click);
+
+        const Floats s = dsp::lanes::polySine (phase);
+        const Floats triangle = select (phase < 0.25f, 4.0f * phase, select (phase < 0.75f, 2.0f - 4.0f * phase, 4.0f * phase - 4.0f));
+        Floats shape = select (morph != 0.0f, s + morph * (triangle - s), s);
+        shape *= level;
+        const Floats clickOut = select (clicking, dsp::lanes::polySine (clickTurn) * clickLevel, dsp::lanes::splat (0.0f));
+        return (shape + clickOut) * velocity;
+    }
+
+    Ints ending() const { return (hold == 0) & (level < dsp::kEndThreshold); }
+
+    void keep (int k)
+    {
+        AnKick& v = *voices[k];
+        v.body.envelope = sweepEnvelope[k];
+        v.body.phase = phase[k];
+        v.holdLeft = hold[k];
+        v.amplitudeEnvelope = level[k];
+        v.clickAmplitude = click[k];
+        v.clickPhase = clickTurn[k];
+    }
+
+    void end (int k)
+    {
+        keep (k);
+        voices[k]->silence();
+    }
+};
+
+void AnKick::renderBatch (Machine* const* machines, float* const* outs, int count, int n)
+{
+    dsp::lanes::renderSideBySide<Lanes> (machines, outs, count, n);
 }
 } // namespace tarvo

@@ -17,9 +17,13 @@ public:
     void reset() override;
     void trigger (float velocity) override;
     void process (float* out, int n) override;
+    BatchRender batchRender() const override { return &renderBatch; }
 
 private:
     static constexpr int kChunk = 64;
+
+    struct Lanes;
+    static void renderBatch (Machine* const* machines, float* const* outs, int count, int n);
 
     // One chunk's per-sample values, filled by stepChunk.
     struct Chunk

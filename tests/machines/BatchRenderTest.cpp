@@ -155,5 +155,5 @@ TEST (BatchRenderClasses, TheBatchedClassesAreThoseTheKitsShare)
     std::vector<std::string> names;
     for (const auto& c : batchClasses())
         names.push_back (c.name);
-    EXPECT_EQ (names, (std::vector<std::string> { "an_tom", "fm_kick", "va_hat" }));
+    EXPECT_EQ (names, (std::vector<std::string> { "an_kick", "an_tom", "fm_kick", "va_hat" }));
 }
