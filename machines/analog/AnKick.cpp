@@ -1,7 +1,7 @@
 #include "machines/analog/AnKick.h"
 
+#include "machines/analog/SweptPhaseLanes.h"
 #include "machines/dsp/Envelope.h"
-#include "machines/dsp/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,7 +131,8 @@ struct AnKick::Lanes
     using Ints = dsp::lanes::Ints;
 
     AnKick* voices[dsp::lanes::kLanes] {};
-    Floats f0 {}, f1 {}, sweepCoefficient {}, sweepEnvelope {}, phase {}, period {};
+    analog::SweptPhaseLanes body;
+    Floats period {};
     Floats morph {}, level {}, levelCoefficient {}, click {}, clickCoefficient {}, clickTurn {}, clickIncrement {};
     Floats velocity {};
     Ints hold {};
@@ -142,11 +143,7 @@ struct AnKick::Lanes
     {
         AnKick& v = static_cast<AnKick&> (machine);
         voices[k] = &v;
-        f0[k] = v.body.f0;
-        f1[k] = v.body.f1;
-        sweepCoefficient[k] = v.body.coefficient;
-        sweepEnvelope[k] = v.body.envelope;
-        phase[k] = v.body.phase;
+        body.load (k, v.body);
         period[k] = static_cast<float> (1.0 / v.sampleRate);
         morph[k] = v.morph;
         level[k] = v.amplitudeEnvelope;
@@ -163,10 +160,7 @@ struct AnKick::Lanes
     Floats step()
     {
         using dsp::lanes::select;
-        const Floats f = (f1 - f0) * sweepEnvelope + f0;
-        sweepEnvelope *= sweepCoefficient;
-        phase += f * period;
-        phase = select (phase >= 1.0f, phase - 1.0f, phase);
+        const Floats phase = body.next (period);
 
         const Ints holding = hold > 0;
         hold += holding; // minus one where holding
@@ -195,8 +189,7 @@ struct AnKick::Lanes
     void keep (int k)
     {
         AnKick& v = *voices[k];
-        v.body.envelope = sweepEnvelope[k];
-        v.body.phase = phase[k];
+        body.keep (k, v.body);
         v.holdLeft = hold[k];
         v.amplitudeEnvelope = level[k];
         v.clickAmplitude = click[k];

@@ -1,7 +1,7 @@
 #include "machines/analog/AnTom.h"
 
+#include "machines/analog/SweptPhaseLanes.h"
 #include "machines/dsp/Envelope.h"
-#include "machines/dsp/Lanes.h"
 
 #include <cmath>
 
@@ -105,7 +105,8 @@ struct AnTom::Lanes
     using Floats = dsp::lanes::Floats;
 
     AnTom* voices[dsp::lanes::kLanes] {};
-    Floats f0 {}, f1 {}, sweepCoefficient {}, sweepEnvelope {}, phase {}, period {};
+    analog::SweptPhaseLanes sweep;
+    Floats period {};
     Floats feedback {}, last {}, lowpass {}, level {}, tick {}, velocity {}, levelCoefficient {}, tickCoefficient {};
     dsp::lanes::Words rng {};
 
@@ -113,11 +114,7 @@ struct AnTom::Lanes
     {
         AnTom& v = static_cast<AnTom&> (machine);
         voices[k] = &v;
-        f0[k] = v.sweep.f0;
-        f1[k] = v.sweep.f1;
-        sweepCoefficient[k] = v.sweep.coefficient;
-        sweepEnvelope[k] = v.sweep.envelope;
-        phase[k] = v.sweep.phase;
+        sweep.load (k, v.sweep);
         period[k] = static_cast<float> (1.0 / v.sampleRate);
         feedback[k] = v.feedbackTurns;
         last[k] = v.previous;
@@ -134,11 +131,7 @@ struct AnTom::Lanes
     Floats step()
     {
         using dsp::lanes::select;
-        const Floats f = (f1 - f0) * sweepEnvelope + f0;
-        sweepEnvelope *= sweepCoefficient;
-        phase += f * period;
-        phase = select (phase >= 1.0f, phase - 1.0f, phase);
-        Floats t = (phase - 0.5f) + feedback * last;
+        Floats t = (sweep.next (period) - 0.5f) + feedback * last;
         t = select (t > 0.5f, t - 1.0f, select (t < -0.5f, t + 1.0f, t));
         const Floats y = -dsp::lanes::polySineNear (t);
         last = y;
@@ -157,8 +150,7 @@ struct AnTom::Lanes
     void keep (int k)
     {
         AnTom& v = *voices[k];
-        v.sweep.envelope = sweepEnvelope[k];
-        v.sweep.phase = phase[k];
+        sweep.keep (k, v.sweep);
         v.previous = last[k];
         v.noiseLowpass = lowpass[k];
         v.amplitudeEnvelope = level[k];

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "machines/analog/AnalogShapes.h"
+#include "machines/dsp/Lanes.h"
+
+// analog::SweptPhase in every lane, for the analog machines' batch renders.
+namespace tarvo::analog
+{
+struct SweptPhaseLanes
+{
+    using Floats = dsp::lanes::Floats;
+
+    Floats f0 {}, f1 {}, coefficient {}, envelope {}, phase {};
+
+    void load (int lane, const SweptPhase& s)
+    {
+        f0[lane] = s.f0;
+        f1[lane] = s.f1;
+        coefficient[lane] = s.coefficient;
+        envelope[lane] = s.envelope;
+        phase[lane] = s.phase;
+    }
+
+    void keep (int lane, SweptPhase& s) const
+    {
+        s.envelope = envelope[lane];
+        s.phase = phase[lane];
+    }
+
+    // SweptPhase::next in every lane.
+    Floats next (Floats period)
+    {
+        const Floats f = (f1 - f0) * envelope + f0;
+        envelope *= coefficient;
+        phase += f * period;
+        phase = dsp::lanes::select (phase >= 1.0f, phase - 1.0f, phase);
+        return phase;
+    }
+};
+} // namespace tarvo::analog
