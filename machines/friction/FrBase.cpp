@@ -32,7 +32,7 @@ void FrBase::prepare (double rate, int)
 void FrBase::reset()
 {
     active = false;
-    smoothed = lastOutput = peak = 0.0f;
+    slip = peak = 0.0f;
     updateCountdown = 0;
     pendingStrike = 0.0f;
     bank.clear();
@@ -68,8 +68,11 @@ void FrBase::trigger (float v)
 
     const float sr = static_cast<float> (sampleRate);
     smoothing = 1.0f - std::exp (-15.707964f * fundamental / sr); // one pole at 2.5 x the fundamental
+    slipKeep = 1.0f - smoothing;
+    slipOffset = -smoothing * bowSpeed;
     pendingStrike = velocity * 0.03f * fundamental / (0.0010416667f * sr);
-    smoothed = lastOutput = peak = 0.0f;
+    slip = -bowSpeed; // the smoothed output starts at 0
+    peak = 0.0f;
     updateCountdown = 0;
     active = true;
 }
@@ -91,18 +94,20 @@ float FrBase::strokeLevel()
     return fall * fall;
 }
 
-// The friction force at a relative velocity, roughened by low-passed noise.
-float FrBase::friction (float relativeVelocity)
+// The roughness of the bow: a factor of the friction force, from low-passed noise.
+float FrBase::roughnessFactor()
 {
-    float m = 1.0f;
-    if (roughness > 0.0f)
-    {
-        roughnessNoise += (dsp::nextNoise (rng) - roughnessNoise) * roughnessCoefficient;
-        m = std::max (1.0f + roughness * roughnessNoise, 0.1f);
-    }
-    const float dv = relativeVelocity;
+    if (roughness <= 0.0f)
+        return 1.0f;
+    roughnessNoise += (dsp::nextNoise (rng) - roughnessNoise) * roughnessCoefficient;
+    return std::max (1.0f + roughness * roughnessNoise, 0.1f);
+}
+
+// The friction law at a relative velocity, before the roughness.
+float FrBase::friction (float dv)
+{
     const float q = dv * dv + 1.0f;
-    return m * (0.3f * dv / (std::abs (dv) + 1.0f) + 1.6f * dv / (q * q));
+    return 0.3f * dv / (std::abs (dv) + 1.0f) + 1.6f * dv / (q * q);
 }
 
 void FrBase::process (float* out, int n)
@@ -121,13 +126,14 @@ void FrBase::process (float* out, int n)
             }
         }
 
-        const float e = strokeLevel();
+        // Everything but the friction law is scaled before the output comes
+        // back: the loop runs as fast as the chain from one output to the next.
+        const float push = strokeLevel() * force * roughnessFactor();
         const float strike = pendingStrike;
         pendingStrike = 0.0f;
-        smoothed += (lastOutput - smoothed) * smoothing;
 
-        const float y = bank.process (strike - e * force * friction (smoothed - bowSpeed));
-        lastOutput = y;
+        const float y = bank.process (strike - push * friction (slip));
+        slip = (slip * slipKeep + slipOffset) + smoothing * y;
         out[i] += y * outputGain;
 
         const float level = std::abs (y * outputGain);

@@ -24,7 +24,8 @@ protected:
 private:
     void retune (float frequency, bool clear);
     float strokeLevel();
-    float friction (float relativeVelocity);
+    float roughnessFactor();
+    static float friction (float relativeVelocity);
 
     const float* const ratios;
     const bool bendMode;
@@ -47,10 +48,12 @@ private:
     float bend = 0.0f;
     float force = 0.0f;
     float velocity = 0.0f;
-    float lastOutput = 0.0f;
     float peak = 0.0f;
-    float smoothed = 0.0f;
+    // The smoothed output less the bow's speed: slip = slip keep + offset + smoothing y.
+    float slip = 0.0f;
     float smoothing = 1.0f;
+    float slipKeep = 0.0f;
+    float slipOffset = 0.0f;
     float pendingStrike = 0.0f;
     int updateInterval = 64;
     int updateCountdown = 0;

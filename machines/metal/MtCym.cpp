@@ -17,6 +17,8 @@ enum Param { Size, Decay, Rich, Top, Ttun, Peak, Hpf };
 constexpr float kMaxPeak = 14000.0f;
 constexpr float kPeakSeconds = 0.03f;
 constexpr float kOutputGain = 0.233f;
+// Below this scale (-120 dB) the faded peak is left out and its filter stops.
+constexpr float kPeakFloor = 1.0e-6f;
 } // namespace
 
 MtCym::MtCym() : CatalogueMachine (kMtCymSlot) {}
@@ -82,7 +84,7 @@ void MtCym::process (float* out, int n)
         float a, b;
         cluster.processSplit (a, b);
         float x = envelopeA * a + envelopeB * b;
-        if (peakAmount > 0.0f)
+        if (peakAmount * peakNormalisation * envelopeC > kPeakFloor)
             x += peakAmount * peakNormalisation * envelopeC * peakBand.tick (a + b).bp;
 
         out[i] += kOutputGain * velocity * highPass.tick (x).hp;
