@@ -1,5 +1,6 @@
 // The bar's preset actions: the cached preset list, PRESET < and >, SAVE,
 // SAVE AS, RELOAD and renaming the current preset through the preset field.
+#include "project/FolderTime.h"
 #include "ui/bar/DialogLook.h"
 #include "ui/bar/PresetNaming.h"
 #include "ui/bar/TopBar.h"
@@ -8,8 +9,6 @@ namespace tarvo::ui
 {
 namespace
 {
-constexpr int kRecentFolderMs = 2000;
-
 juce::String nameOf (const juce::File& f) { return f.getFileNameWithoutExtension(); }
 
 } // namespace
@@ -19,9 +18,7 @@ void TopBar::rebuildPresetList()
     const auto folderTime = PresetLibrary::folder().getLastModificationTime();
     if (listRead && folderTime == folderTimeSeen)
         return;
-    // A folder time is coarse: a file written in the same tick as this listing leaves it
-    // unchanged. The list is trusted only once the folder time lies well before the listing.
-    listRead = juce::Time::getCurrentTime() - folderTime > juce::RelativeTime::milliseconds (kRecentFolderMs);
+    listRead = folderTimeSettled (folderTime, juce::Time::getCurrentTime());
     folderTimeSeen = folderTime;
     presets = processor.getPresets().presetFiles();
 }

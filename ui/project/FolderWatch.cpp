@@ -6,8 +6,7 @@ FolderWatch::Verdict FolderWatch::check (juce::Time presetFolder, juce::Time sou
 {
     if (known && presetFolder == presetTime && soundFolder == soundTime)
         return {};
-    const auto settle = juce::RelativeTime::milliseconds (kSettleMs);
-    const bool presetsSettle = now - presetFolder > settle;
+    const bool presetsSettle = folderTimeSettled (presetFolder, now);
     Verdict v;
     v.relist = true;
     // A change hidden in the same second as an earlier listing shows once the time has settled.
@@ -15,7 +14,7 @@ FolderWatch::Verdict FolderWatch::check (juce::Time presetFolder, juce::Time sou
     presetTime = presetFolder;
     soundTime = soundFolder;
     presetSettled = presetsSettle;
-    known = presetsSettle && now - soundFolder > settle;
+    known = presetsSettle && folderTimeSettled (soundFolder, now);
     return v;
 }
 } // namespace tarvo::ui::project

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "project/FolderTime.h"
 
 namespace tarvo::ui::project
 {
 // Decides from the modification times of the preset and sound folders whether
-// their cached listings are stale. A folder time has a resolution of a second
-// on some systems, so a change in the same second as the last listing leaves it
-// unchanged: times less than two seconds old are not trusted, and the folders
-// are listed again on every check until their times have settled.
+// their cached listings are stale. Folder times that have not settled are not
+// trusted: the folders are listed again on every check until they have.
 class FolderWatch
 {
 public:
-    static constexpr int kSettleMs = 2000;
-
     struct Verdict
     {
         bool relist = false;       // list both folders again
