@@ -3,6 +3,7 @@
 #include "engine/Kit.h"
 
 #include "engine/ChainTargets.h"
+#include "engine/chain/DcBlockerLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,31 @@ void renderDeferred (Voice::MachineRun* runs, int count)
         else
             run.deferred->process (run.buffer, run.m);
     }
+}
+
+// The DC blockers of the tracks that render, side by side.
+void blockDc (Voice* voices, const Voice::MachineRun* runs)
+{
+    dsp::DcBlocker* blockers[Kit::kTracks] {};
+    float* blocks[Kit::kTracks] {};
+    int count = 0;
+    int n = -1;
+    for (int t = 0; t < Kit::kTracks; ++t)
+    {
+        const Voice::MachineRun& run = runs[t];
+        if (run.host == nullptr)
+            continue;
+        n = n < 0 ? run.n : n;
+        if (run.n != n) // a track of another length (none in a prepared kit) runs alone
+        {
+            voices[t].getDcBlocker().run (run.host, run.n);
+            continue;
+        }
+        blockers[count] = &voices[t].getDcBlocker();
+        blocks[count] = run.host;
+        ++count;
+    }
+    dsp::blockSideBySide (blockers, blocks, count, n);
 }
 } // namespace
 
@@ -197,15 +223,19 @@ void Kit::renderFeeders (const bool* neighbour, int m)
 void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* reverbSend, int n,
                          const Destination* captures, const bool* feeder)
 {
-    // Tracks that share a machine class render in two halves around their
-    // batches; the others in one go, their block still in the cache.
+    // Each step runs for every track before the next: instances of one machine
+    // class side by side in their batches, the DC blockers side by side, and
+    // the outputs in track order.
     bool shared[kTracks] {};
     markShared (voices.data(), feeder, shared);
     Voice::MachineRun runs[kTracks];
     for (int t = 0; t < kTracks; ++t)
-        if (shared[t])
-            runs[t] = voices[(size_t) t].renderMachines (n, true);
+        if (! feeder[t])
+            runs[t] = voices[(size_t) t].renderMachines (n, shared[t]);
     renderDeferred (runs, kTracks);
+    for (int t = 0; t < kTracks; ++t)
+        voices[(size_t) t].toHostRate (runs[t]);
+    blockDc (voices.data(), runs);
 
     for (int t = 0; t < kTracks; ++t)
     {
@@ -220,10 +250,7 @@ void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* re
 
         const bool captured = captures != nullptr && captures[t].left != nullptr;
         const Destination& to = captured ? captures[t] : out;
-        if (shared[t])
-            v.finishRender (runs[t], to.left, to.right, delaySend, reverbSend);
-        else
-            v.render (to.left, to.right, delaySend, reverbSend, n);
+        v.writeHost (runs[t], to.left, to.right, delaySend, reverbSend);
         if (captured)
             addInto (captures[t], out, n);
     }

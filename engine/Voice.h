@@ -73,20 +73,26 @@ public:
     // Adds n samples into left/right (either null: no pair) and the sends (may be null).
     void render (float* left, float* right, float* delaySend, float* reverbSend, int n);
 
-    // A render in two halves, so that the caller can render the sounding
-    // instances of several tracks side by side in between: renderMachines fills
-    // the machine-rate block, leaving out (when mayDefer and no pair is fading
-    // out) the one sounding instance it names as `deferred`; the caller adds
-    // that instance's m samples into `buffer`, then calls finishRender.
+    // A render in steps, so that the caller can run the same step of several
+    // tracks side by side in between: renderMachines fills the machine-rate
+    // block, leaving out (when mayDefer and no pair is fading out) the one
+    // sounding instance it names as `deferred`; the caller adds that instance's
+    // m samples into `buffer`. toHostRate runs the machine-rate chain and brings
+    // the block down to the host rate as far as the DC blocker; the caller runs
+    // the DC blocker over `host` (getDcBlocker), then writeHost adds the track
+    // into its outputs.
     struct MachineRun
     {
         float* buffer = nullptr; // null: the track renders nothing
         Machine* deferred = nullptr;
+        float* host = nullptr; // the host-rate block, set by toHostRate
         int n = 0; // host samples
         int m = 0; // machine samples
     };
     MachineRun renderMachines (int n, bool mayDefer);
-    void finishRender (const MachineRun& run, float* left, float* right, float* delaySend, float* reverbSend);
+    void toHostRate (MachineRun& run);
+    dsp::DcBlocker& getDcBlocker() { return dcBlocker; }
+    void writeHost (const MachineRun& run, float* left, float* right, float* delaySend, float* reverbSend);
     float computeEnvelope (int n);
     void armRetrig (double samplesPerStep);
     void fireRetrig();
@@ -177,10 +183,13 @@ private:
     float addFaded (Machine& instance, float* buffer, int m, float gain);
     void updatePosition();
     void updateEnvelope (int n);
-    const float* downsample (float* buffer, int n);
-    void writeOutput (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
+    float* downsample (float* buffer, int n);
+    void shapeHost (float* host, int n);
     template <bool Steady>
-    void writeSamples (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
+    void shapeSamples (float* host, int n);
+    void writeOutput (float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
+    void writeSteady (float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
+    void writeSmoothed (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
     void updateTail (int n);
     void tuneFilter (int i, int ratio);
     void processSteady (float* buffer, int m, bool eqOn, bool filterOn);

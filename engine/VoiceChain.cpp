@@ -340,7 +340,7 @@ void Voice::setNeighbourRouting (float* out, const float* in)
     neighbourIn = in;
 }
 
-const float* Voice::downsample (float* buffer, int n)
+float* Voice::downsample (float* buffer, int n)
 {
     if (oversampler == nullptr)
         return buffer;
@@ -349,52 +349,119 @@ const float* Voice::downsample (float* buffer, int n)
     return downBuffer.data();
 }
 
-void Voice::writeOutput (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n)
+void Voice::shapeHost (float* host, int n)
 {
-    const bool steady = ! bitAmount.isSmoothing() && ! transientAmount.isSmoothing() && ! srrAmount.isSmoothing()
-                        && ! levelGain.isSmoothing() && ! panPosition.isSmoothing();
-    if (steady)
-        writeSamples<true> (host, left, right, delaySend, reverbSend, n);
-    else
-        writeSamples<false> (host, left, right, delaySend, reverbSend, n);
+    if (bitAmount.isSmoothing() || transientAmount.isSmoothing() || srrAmount.isSmoothing())
+    {
+        shapeSamples<false> (host, n);
+        return;
+    }
+    // At rest at zero, each of these stages passes its input.
+    if (bitAmount.getTargetValue() <= 0.0f && transientAmount.getTargetValue() == 0.0f && srrAmount.getTargetValue() <= 0.0f)
+        return;
+    shapeSamples<true> (host, n);
 }
 
-// Steady: no smoother moves, so their values, and the pan's gains, hold for the block.
+// Steady: no smoother moves, so their values hold for the block.
 template <bool Steady>
-void Voice::writeSamples (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n)
+void Voice::shapeSamples (float* host, int n)
 {
-    // Without an output pair (the host gave none) the track still runs and feeds the sends.
-    const bool toPair = left != nullptr && right != nullptr;
-    const bool envOnVolume = envOn && envDestination == 0;
-    const float d = envDepth;
-
-    const float fixedPan = panPosition.getTargetValue();
-    const float fixedTheta = (fixedPan + 1.0f) * kQuarterPi;
-    const float fixedLeft = Steady ? std::cos (fixedTheta) : 0.0f;
-    const float fixedRight = Steady ? std::sin (fixedTheta) : 0.0f;
     auto next = [] (auto& smoother) { return Steady ? smoother.getTargetValue() : smoother.getNextValue(); };
-    // A local copy: the output stores cannot alias it, so its state stays in registers.
-    dsp::DcBlocker dc = dcBlocker;
-
     for (int i = 0; i < n; ++i)
     {
         float x = dsp::bitReduce (host[i], next (bitAmount));
         x = transientShaper.process (x, next (transientAmount));
-        x = rateReducer.process (x, next (srrAmount));
-        x = dc.process (x);
+        host[i] = rateReducer.process (x, next (srrAmount));
+    }
+}
 
+void Voice::writeOutput (float* host, float* left, float* right, float* delaySend, float* reverbSend, int n)
+{
+    if (levelGain.isSmoothing() || panPosition.isSmoothing())
+        writeSmoothed (host, left, right, delaySend, reverbSend, n);
+    else
+        writeSteady (host, left, right, delaySend, reverbSend, n);
+}
+
+// Level, LFO and envelope gains and the pan's gains hold for the block: each
+// step runs over the whole block, in place, in loops the compiler vectorises.
+void Voice::writeSteady (float* out, float* left, float* right, float* delaySend, float* reverbSend, int n)
+{
+    const float level = levelGain.getTargetValue();
+    if (volumeInputCount == 0)
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] *= level;
+    }
+    else
+    {
+        float* lfoGain = scratch.data();
+        std::copy (volumeInputs[0], volumeInputs[0] + n, lfoGain);
+        for (int k = 1; k < volumeInputCount; ++k)
+            for (int i = 0; i < n; ++i)
+                lfoGain[i] *= volumeInputs[k][i];
+        for (int i = 0; i < n; ++i)
+            out[i] = lfoGain[i] * out[i] * level;
+    }
+
+    if (envOn && envDestination == 0)
+    {
+        const float d = envDepth;
+        const float* e = envBuffer.data();
+        if (d > 0.0f)
+            for (int i = 0; i < n; ++i)
+                out[i] *= e[i] * d + 1.0f - d;
+        else
+            for (int i = 0; i < n; ++i)
+                out[i] *= d * e[i] + 1.0f;
+    }
+
+    if (neighbourOut != nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+            neighbourOut[i] += out[i];
+        return;
+    }
+
+    // Without an output pair (the host gave none) the track still runs and feeds the sends.
+    if (left != nullptr && right != nullptr)
+    {
+        const float theta = (panPosition.getTargetValue() + 1.0f) * kQuarterPi;
+        const float toLeft = std::cos (theta);
+        const float toRight = std::sin (theta);
+        for (int i = 0; i < n; ++i)
+            left[i] += toLeft * out[i];
+        for (int i = 0; i < n; ++i)
+            right[i] += toRight * out[i];
+    }
+    if (delaySend != nullptr)
+        for (int i = 0; i < n; ++i)
+            delaySend[i] += sendDelay * out[i];
+    if (reverbSend != nullptr)
+        for (int i = 0; i < n; ++i)
+            reverbSend[i] += sendReverb * out[i];
+}
+
+void Voice::writeSmoothed (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n)
+{
+    const bool toPair = left != nullptr && right != nullptr;
+    const bool envOnVolume = envOn && envDestination == 0;
+    const float d = envDepth;
+
+    for (int i = 0; i < n; ++i)
+    {
         float lfoGain = 1.0f;
         for (int k = 0; k < volumeInputCount; ++k)
             lfoGain *= volumeInputs[k][i];
 
-        float out = lfoGain * x * next (levelGain);
+        float out = lfoGain * host[i] * levelGain.getNextValue();
         if (envOnVolume)
         {
             const float e = envBuffer[(size_t) i];
             out *= d > 0.0f ? e * d + 1.0f - d : d * e + 1.0f;
         }
 
-        const float pan = next (panPosition);
+        const float pan = panPosition.getNextValue();
         if (neighbourOut != nullptr)
         {
             neighbourOut[i] += out;
@@ -404,15 +471,14 @@ void Voice::writeSamples (const float* host, float* left, float* right, float* d
         if (toPair)
         {
             const float theta = (pan + 1.0f) * kQuarterPi;
-            left[i] += (Steady ? fixedLeft : std::cos (theta)) * out;
-            right[i] += (Steady ? fixedRight : std::sin (theta)) * out;
+            left[i] += std::cos (theta) * out;
+            right[i] += std::sin (theta) * out;
         }
         if (delaySend != nullptr)
             delaySend[i] += sendDelay * out;
         if (reverbSend != nullptr)
             reverbSend[i] += sendReverb * out;
     }
-    dcBlocker = dc;
 }
 
 void Voice::updateTail (int n)
@@ -441,7 +507,12 @@ void Voice::updateTail (int n)
 
 void Voice::render (float* left, float* right, float* delaySend, float* reverbSend, int n)
 {
-    finishRender (renderMachines (n, false), left, right, delaySend, reverbSend);
+    MachineRun run = renderMachines (n, false);
+    toHostRate (run);
+    if (run.host == nullptr)
+        return;
+    dcBlocker.run (run.host, run.n);
+    writeHost (run, left, right, delaySend, reverbSend);
 }
 
 Voice::MachineRun Voice::renderMachines (int n, bool mayDefer)
@@ -471,12 +542,11 @@ Voice::MachineRun Voice::renderMachines (int n, bool mayDefer)
     return run;
 }
 
-void Voice::finishRender (const MachineRun& run, float* left, float* right, float* delaySend, float* reverbSend)
+void Voice::toHostRate (MachineRun& run)
 {
     if (run.buffer == nullptr)
         return;
     const int n = run.n;
-    float* buffer = run.buffer;
     updatePosition();
 
     setTargets (computeTargets());
@@ -490,8 +560,16 @@ void Voice::finishRender (const MachineRun& run, float* left, float* right, floa
         slideLeft = std::max (slideLeft - n, 0);
 
     updateEnvelope (n);
-    processNonLinear (buffer, run.m);
-    writeOutput (downsample (buffer, n), left, right, delaySend, reverbSend, n);
-    updateTail (n);
+    processNonLinear (run.buffer, run.m);
+    run.host = downsample (run.buffer, n);
+    shapeHost (run.host, n);
+}
+
+void Voice::writeHost (const MachineRun& run, float* left, float* right, float* delaySend, float* reverbSend)
+{
+    if (run.host == nullptr)
+        return;
+    writeOutput (run.host, left, right, delaySend, reverbSend, run.n);
+    updateTail (run.n);
 }
 } // namespace tarvo

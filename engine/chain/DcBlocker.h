@@ -24,5 +24,14 @@ struct DcBlocker
         y1 = y;
         return y;
     }
+
+    // Filters n samples in place.
+    void run (float* x, int n)
+    {
+        DcBlocker local = *this; // the stores cannot alias it: its state stays in registers
+        for (int i = 0; i < n; ++i)
+            x[i] = local.process (x[i]);
+        *this = local;
+    }
 };
 } // namespace tarvo::dsp
