@@ -55,27 +55,32 @@ float HalfBandFir::latency() const
 
 namespace
 {
-// Four lanes of floats (GCC and Clang vector extension).
-using Lanes = float __attribute__ ((vector_size (16)));
+// Lanes of floats (GCC and Clang vector extension): four for SSE, eight for AVX.
+using Lanes4 = float __attribute__ ((vector_size (16)));
+using Lanes8 = float __attribute__ ((vector_size (32)));
 
-Lanes loadLanes (const float* p)
+// The pair at p and q, summed (a vector is never returned: the wide one would
+// change the calling convention of a function built without AVX).
+template <typename Lanes>
+__attribute__ ((always_inline)) inline void addPair (Lanes& sum, const float* p, const float* q, float c)
 {
-    Lanes v;
-    std::memcpy (&v, p, sizeof (v));
-    return v;
+    Lanes a, b;
+    std::memcpy (&a, p, sizeof (a));
+    std::memcpy (&b, q, sizeof (b));
+    sum += (a + b) * c;
 }
-} // namespace
 
 // For output i the sample j steps old sits at line[last + i - j]: tap 2j weighs
-// it with its mirror, line[i + j]. Runs of 16 outputs sum in registers over
-// all taps, in the same order as one output at a time.
-void HalfBandFir::pairSums (const Taps& t, const float* line, float* out, int n)
+// it with its mirror, line[i + j]. Runs of four vectors of outputs sum in
+// registers over all taps, each output in the same order as one at a time, so
+// any width gives the same bits.
+template <typename Lanes>
+__attribute__ ((always_inline)) inline void sumPairs (const float* coefficients, int taps, int last, const float* line,
+                                                      float* out, int n)
 {
-    const int last = t.order / 2;
-    const int taps = (int) t.pairs.size();
-    const float* coefficients = t.pairs.data();
+    constexpr int w = (int) (sizeof (Lanes) / sizeof (float));
     int i = 0;
-    for (; i + 16 <= n; i += 16)
+    for (; i + 4 * w <= n; i += 4 * w)
     {
         Lanes a0 {}, a1 {}, a2 {}, a3 {};
         for (int j = 0; j < taps; ++j)
@@ -83,15 +88,15 @@ void HalfBandFir::pairSums (const Taps& t, const float* line, float* out, int n)
             const float c = coefficients[j];
             const float* older = line + i + j;
             const float* newer = line + i + last - j;
-            a0 += (loadLanes (older) + loadLanes (newer)) * c;
-            a1 += (loadLanes (older + 4) + loadLanes (newer + 4)) * c;
-            a2 += (loadLanes (older + 8) + loadLanes (newer + 8)) * c;
-            a3 += (loadLanes (older + 12) + loadLanes (newer + 12)) * c;
+            addPair (a0, older, newer, c);
+            addPair (a1, older + w, newer + w, c);
+            addPair (a2, older + 2 * w, newer + 2 * w, c);
+            addPair (a3, older + 3 * w, newer + 3 * w, c);
         }
         std::memcpy (out + i, &a0, sizeof (a0));
-        std::memcpy (out + i + 4, &a1, sizeof (a1));
-        std::memcpy (out + i + 8, &a2, sizeof (a2));
-        std::memcpy (out + i + 12, &a3, sizeof (a3));
+        std::memcpy (out + i + w, &a1, sizeof (a1));
+        std::memcpy (out + i + 2 * w, &a2, sizeof (a2));
+        std::memcpy (out + i + 3 * w, &a3, sizeof (a3));
     }
     for (; i < n; ++i)
     {
@@ -100,6 +105,41 @@ void HalfBandFir::pairSums (const Taps& t, const float* line, float* out, int n)
             acc += (line[i + j] + line[i + last - j]) * coefficients[j];
         out[i] = acc;
     }
+}
+
+void sumPairsSse (const float* coefficients, int taps, int last, const float* line, float* out, int n)
+{
+    sumPairs<Lanes4> (coefficients, taps, last, line, out, n);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same sums eight at a time where the processor has AVX (no fused
+// multiply-add: the bits stay those of the four-lane sums).
+__attribute__ ((target ("avx"))) void sumPairsAvx (const float* coefficients, int taps, int last, const float* line,
+                                                   float* out, int n)
+{
+    sumPairs<Lanes8> (coefficients, taps, last, line, out, n);
+}
+#endif
+
+using SumPairs = void (*) (const float*, int, int, const float*, float*, int);
+
+SumPairs chooseSumPairs()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init(); // this may run before the constructors that would call it
+    if (__builtin_cpu_supports ("avx"))
+        return &sumPairsAvx;
+#endif
+    return &sumPairsSse;
+}
+
+const SumPairs kSumPairs = chooseSumPairs();
+} // namespace
+
+void HalfBandFir::pairSums (const Taps& t, const float* line, float* out, int n)
+{
+    kSumPairs (t.pairs.data(), (int) t.pairs.size(), t.order / 2, line, out, n);
 }
 
 void HalfBandFir::up (const float* in, float* out, int n)

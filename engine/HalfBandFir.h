@@ -8,9 +8,9 @@ namespace tarvo
 // tap of a half-band filter is zero but the centre one, so each rate change
 // needs only the symmetric pairs of the nonzero taps and a delay for the
 // centre. A block's samples follow their history in one line, and each tap
-// pair runs over the whole block in a loop the compiler vectorises; every
-// output still sums its pairs in the framework stage's order, so the result
-// is the same to the bit.
+// pair runs over the whole block in vector lanes (eight with AVX, four
+// without); every output still sums its pairs in the framework stage's order,
+// so the result is the same to the bit.
 class HalfBandFir
 {
 public:
