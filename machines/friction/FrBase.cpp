@@ -132,7 +132,12 @@ void FrBase::process (float* out, int n)
         const float strike = pendingStrike;
         pendingStrike = 0.0f;
 
-        const float y = bank.process (strike - push * friction (slip));
+        // The bank's output less the part its input adds is ready before the
+        // friction law: only that part waits for it.
+        const float rest = bank.rest();
+        const float x = strike - push * friction (slip);
+        const float y = rest + bank.inputWeight * x;
+        bank.advance (x);
         slip = (slip * slipKeep + slipOffset) + smoothing * y;
         out[i] += y * outputGain;
 

@@ -45,6 +45,13 @@ void Bank::set (float frequency, const float* ratios, float tune, float decay, f
             gain *= oddGain;
         gains[m] = gain;
     }
+    inputWeight = 0.0f;
+    for (int m = 0; m < kModes; ++m)
+    {
+        restWeight1[m] = gains[m] * a1[m];
+        restWeight2[m] = gains[m] * a2[m];
+        inputWeight += gains[m] * a2[m];
+    }
 }
 
 void Bank::setSampleRate (double rate)
@@ -64,6 +71,9 @@ void Bank::clear()
 {
     clearStates();
     std::fill (std::begin (gains), std::end (gains), 0.0f);
+    std::fill (std::begin (restWeight1), std::end (restWeight1), 0.0f);
+    std::fill (std::begin (restWeight2), std::end (restWeight2), 0.0f);
+    inputWeight = 0.0f;
 }
 
 } // namespace tarvo::modal

@@ -37,6 +37,15 @@ struct Bank
     // their band-pass outputs.
     float process (float x);
 
+    // The same output split for a loop whose input follows the output: the
+    // output for input x is rest() + inputWeight * x (process's sum but for
+    // rounding, with a far shorter chain from x), then advance (x) moves the
+    // states as process does.
+    float rest() const;
+    void advance (float x);
+    float inputWeight = 0.0f;
+    float restWeight1[kLanes] = {}, restWeight2[kLanes] = {}; // the gains times a1 and a2
+
     // Writes the rate of the bank and of its five resonators.
     void setSampleRate (double rate);
     // Zeroes the resonator states.
@@ -45,22 +54,38 @@ struct Bank
     void clear();
 };
 
-inline float Bank::process (float x)
+inline void Bank::advance (float x)
 {
     // Svf::tick of every lane at once.
-    float bp[kLanes];
     for (int m = 0; m < kLanes; ++m)
     {
         const float w = x - state2[m];
-        bp[m] = a1[m] * state1[m] + a2[m] * w;
+        const float bp = a1[m] * state1[m] + a2[m] * w;
         const float lp = state2[m] + a2[m] * state1[m] + a3[m] * w;
-        state1[m] = 2.0f * bp[m] - state1[m];
+        state1[m] = 2.0f * bp - state1[m];
         state2[m] = 2.0f * lp - state2[m];
     }
+}
+
+inline float Bank::process (float x)
+{
+    float bp[kLanes];
+    for (int m = 0; m < kLanes; ++m)
+        bp[m] = a1[m] * state1[m] + a2[m] * (x - state2[m]);
+    advance (x);
     float sum = 0.0f;
     for (int m = 0; m < kModes; ++m)
         sum += gains[m] * bp[m];
     return sum;
+}
+
+inline float Bank::rest() const
+{
+    float r[kLanes];
+    for (int m = 0; m < kLanes; ++m)
+        r[m] = restWeight1[m] * state1[m] - restWeight2[m] * state2[m];
+    static_assert (kModes == 5);
+    return ((r[0] + r[1]) + (r[2] + r[3])) + r[4];
 }
 
 } // namespace tarvo::modal
