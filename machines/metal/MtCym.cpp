@@ -56,6 +56,7 @@ void MtCym::trigger (float vel)
     cluster.ringAmount = rich;
     cluster.ringGain = 1.0f / std::sqrt (1.0f + 0.4f * rich * rich);
     cluster.startPhases();
+    bank.start (cluster);
 
     const float peakFrequency = std::min (7.0f * size, kMaxPeak);
     highPass.set (physical (Hpf), 0.8f);
@@ -74,30 +75,67 @@ void MtCym::trigger (float vel)
     active = true;
 }
 
+bool MtCym::peakSounds() const { return peakAmount * peakNormalisation * envelopeC > kPeakFloor; }
+
 void MtCym::process (float* out, int n)
 {
     if (! active || n < 1)
         return;
 
-    for (int i = 0; i < n; ++i)
+    const int done = peakSounds() ? render<true> (out, n) : 0;
+    if (active && done < n)
+        render<false> (out + done, n - done);
+}
+
+// Renders up to n samples on local copies of the state; with the peak, stops
+// at the first sample where it has faded (it stays faded: its envelope only
+// falls). Returns the samples rendered.
+template <bool withPeak>
+int MtCym::render (float* out, int n)
+{
+    metal::EdgeBank edges = bank;
+    dsp::Svf high = highPass;
+    dsp::Svf band = peakBand;
+    float a0 = envelopeA, b0 = envelopeB, c0 = envelopeC;
+    const float peakScale = peakAmount * peakNormalisation;
+    const float gain = kOutputGain * velocity;
+    bool ended = false;
+
+    int i = 0;
+    for (; i < n; ++i)
     {
+        if (withPeak && ! (peakScale * c0 > kPeakFloor))
+            break;
+
         float a, b;
-        cluster.processSplit (a, b);
-        float x = envelopeA * a + envelopeB * b;
-        if (peakAmount * peakNormalisation * envelopeC > kPeakFloor)
-            x += peakAmount * peakNormalisation * envelopeC * peakBand.tick (a + b).bp;
+        edges.next (a, b);
+        float x = a0 * a + b0 * b;
+        if (withPeak)
+            x += peakScale * c0 * band.tick (a + b).bp;
 
-        out[i] += kOutputGain * velocity * highPass.tick (x).hp;
-        envelopeA *= coefficientA;
-        envelopeB *= coefficientB;
-        envelopeC *= coefficientC;
+        out[i] += gain * high.tick (x).hp;
+        a0 *= coefficientA;
+        b0 *= coefficientB;
+        if (withPeak)
+            c0 *= coefficientC;
 
-        if (envelopeA < dsp::kEndThreshold)
+        if (a0 < dsp::kEndThreshold)
         {
-            reset();
-            return;
+            ended = true;
+            ++i;
+            break;
         }
     }
+
+    bank = edges;
+    highPass = high;
+    peakBand = band;
+    envelopeA = a0;
+    envelopeB = b0;
+    envelopeC = c0;
+    if (ended)
+        reset();
+    return i;
 }
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "machines/CatalogueMachine.h"
 #include "machines/dsp/Svf.h"
+#include "machines/metal/EdgeBank.h"
 #include "machines/metal/MetalCluster.h"
 
 namespace tarvo
@@ -20,8 +21,12 @@ public:
     void process (float* out, int n) override;
 
 private:
+    bool peakSounds() const;
+    template <bool withPeak>
+    int render (float* out, int n);
 
     metal::Cluster cluster;
+    metal::EdgeBank bank;
     dsp::Svf highPass;
     dsp::Svf peakBand;
     float envelopeA = 0.0f;
