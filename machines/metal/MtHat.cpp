@@ -62,6 +62,7 @@ void MtHatBase::trigger (float vel)
     cluster.ringAmount = 0.0f;
     cluster.ringGain = 1.0f;
     cluster.startPhases();
+    bank.start (cluster);
 
     highPass.set (physical (Hpf), 0.8f);
     lowPass.set (physical (Lpf), 0.7f);
@@ -87,25 +88,40 @@ void MtHatBase::process (float* out, int n)
     if (! active || n < 1)
         return;
 
-    for (int i = 0; i < n; ++i)
+    // The state in locals, which the writes to out cannot touch.
+    metal::EdgeBank edges = bank;
+    dsp::Svf high = highPass;
+    dsp::Svf low = lowPass;
+    dsp::Svf band = noiseBand;
+    uint32_t seed = noise;
+    float shortEnvelope = envelopeA;
+    float longEnvelope = envelopeB;
+    bool ended = false;
+
+    for (int i = 0; i < n && ! ended; ++i)
     {
         float a, b;
-        cluster.processSplit (a, b);
-        const float band = kNoiseGain * noiseBand.tick (dsp::nextNoise (noise)).bp;
-        const float x = metalMix * (a + b) + (1.0f - metalMix) * band;
-        const float envelope = (envelopeA + gap * envelopeB) * gapNormalisation;
-        const float y = lowPass.tick (highPass.tick (x).hp).lp;
+        edges.next (a, b);
+        const float noiseBandOut = kNoiseGain * band.tick (dsp::nextNoise (seed)).bp;
+        const float x = metalMix * (a + b) + (1.0f - metalMix) * noiseBandOut;
+        const float envelope = (shortEnvelope + gap * longEnvelope) * gapNormalisation;
+        const float y = low.tick (high.tick (x).hp).lp;
 
         out[i] += y * velocity * outputGain * envelope;
-        envelopeA *= coefficientA;
-        envelopeB *= coefficientB;
-
-        if (envelopeA + gap * envelopeB < dsp::kEndThreshold)
-        {
-            reset();
-            return;
-        }
+        shortEnvelope *= coefficientA;
+        longEnvelope *= coefficientB;
+        ended = shortEnvelope + gap * longEnvelope < dsp::kEndThreshold;
     }
+
+    bank = edges;
+    highPass = high;
+    lowPass = low;
+    noiseBand = band;
+    noise = seed;
+    envelopeA = shortEnvelope;
+    envelopeB = longEnvelope;
+    if (ended)
+        reset();
 }
 
 MtHat::MtHat() : MtHatBase (kMtHatSlot, 0.553f) {}

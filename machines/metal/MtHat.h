@@ -3,6 +3,7 @@
 #include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
+#include "machines/metal/EdgeBank.h"
 #include "machines/metal/MetalCluster.h"
 
 #include <cstdint>
@@ -27,6 +28,7 @@ protected:
 private:
     const float outputGain;
     metal::Cluster cluster;
+    metal::EdgeBank bank;
     dsp::Svf highPass;
     dsp::Svf lowPass;
     dsp::Svf noiseBand;
