@@ -27,20 +27,20 @@ void MtCym::prepare (double rate, int)
 {
     sampleRate = rate;
     cluster.sampleRate = rate;
-    highPass.sampleRate = rate;
-    peakBand.sampleRate = rate;
+    state.highPass.sampleRate = rate;
+    state.peakBand.sampleRate = rate;
     reset();
 }
 
 void MtCym::reset()
 {
     active = false;
-    envelopeA = 0.0f;
-    envelopeB = 0.0f;
-    envelopeC = 0.0f;
+    state.envelopeA = 0.0f;
+    state.envelopeB = 0.0f;
+    state.envelopeC = 0.0f;
     cluster.startPhases();
-    highPass.clear();
-    peakBand.clear();
+    state.highPass.clear();
+    state.peakBand.clear();
 }
 
 void MtCym::trigger (float vel)
@@ -56,13 +56,13 @@ void MtCym::trigger (float vel)
     cluster.ringAmount = rich;
     cluster.ringGain = 1.0f / std::sqrt (1.0f + 0.4f * rich * rich);
     cluster.startPhases();
-    bank.start (cluster);
+    state.bank.start (cluster);
 
     const float peakFrequency = std::min (7.0f * size, kMaxPeak);
-    highPass.set (physical (Hpf), 0.8f);
-    peakBand.set (peakFrequency, 9.0f);
-    highPass.clear();
-    peakBand.clear();
+    state.highPass.set (physical (Hpf), 0.8f);
+    state.peakBand.set (peakFrequency, 9.0f);
+    state.highPass.clear();
+    state.peakBand.clear();
     peakNormalisation = (float) (0.03 * sampleRate / peakFrequency);
 
     const float decaySeconds = physical (Decay) * 0.001f;
@@ -70,12 +70,12 @@ void MtCym::trigger (float vel)
     coefficientB = dsp::c60 (0.45f * decaySeconds, sampleRate);
     coefficientC = dsp::c60 (kPeakSeconds, sampleRate);
     peakAmount = values[Peak];
-    envelopeA = envelopeB = envelopeC = 1.0f;
+    state.envelopeA = state.envelopeB = state.envelopeC = 1.0f;
     velocity = clampUnit (vel);
     active = true;
 }
 
-bool MtCym::peakSounds() const { return peakAmount * peakNormalisation * envelopeC > kPeakFloor; }
+bool MtCym::peakSounds() const { return peakAmount * peakNormalisation * state.envelopeC > kPeakFloor; }
 
 void MtCym::process (float* out, int n)
 {
@@ -93,46 +93,32 @@ void MtCym::process (float* out, int n)
 template <bool withPeak>
 int MtCym::render (float* out, int n)
 {
-    metal::EdgeBank edges = bank;
-    dsp::Svf high = highPass;
-    dsp::Svf band = peakBand;
-    float a0 = envelopeA, b0 = envelopeB, c0 = envelopeC;
+    Moving s = state;
     const float peakScale = peakAmount * peakNormalisation;
     const float gain = kOutputGain * velocity;
     bool ended = false;
 
     int i = 0;
-    for (; i < n; ++i)
+    for (; i < n && ! ended; ++i)
     {
-        if (withPeak && ! (peakScale * c0 > kPeakFloor))
+        if (withPeak && ! (peakScale * s.envelopeC > kPeakFloor))
             break;
 
         float a, b;
-        edges.next (a, b);
-        float x = a0 * a + b0 * b;
+        s.bank.next (a, b);
+        float x = s.envelopeA * a + s.envelopeB * b;
         if (withPeak)
-            x += peakScale * c0 * band.tick (a + b).bp;
+            x += peakScale * s.envelopeC * s.peakBand.tick (a + b).bp;
 
-        out[i] += gain * high.tick (x).hp;
-        a0 *= coefficientA;
-        b0 *= coefficientB;
+        out[i] += gain * s.highPass.tick (x).hp;
+        s.envelopeA *= coefficientA;
+        s.envelopeB *= coefficientB;
         if (withPeak)
-            c0 *= coefficientC;
-
-        if (a0 < dsp::kEndThreshold)
-        {
-            ended = true;
-            ++i;
-            break;
-        }
+            s.envelopeC *= coefficientC;
+        ended = s.envelopeA < dsp::kEndThreshold;
     }
 
-    bank = edges;
-    highPass = high;
-    peakBand = band;
-    envelopeA = a0;
-    envelopeB = b0;
-    envelopeC = c0;
+    state = s;
     if (ended)
         reset();
     return i;

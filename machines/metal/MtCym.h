@@ -25,13 +25,20 @@ private:
     template <bool withPeak>
     int render (float* out, int n);
 
+    // What moves from sample to sample: rendered on a local copy, which the
+    // writes to the output cannot touch.
+    struct Moving
+    {
+        metal::EdgeBank bank;
+        dsp::Svf highPass;
+        dsp::Svf peakBand;
+        float envelopeA = 0.0f;
+        float envelopeB = 0.0f;
+        float envelopeC = 0.0f;
+    };
+
     metal::Cluster cluster;
-    metal::EdgeBank bank;
-    dsp::Svf highPass;
-    dsp::Svf peakBand;
-    float envelopeA = 0.0f;
-    float envelopeB = 0.0f;
-    float envelopeC = 0.0f;
+    Moving state;
     float coefficientA = 0.0f;
     float coefficientB = 0.0f;
     float coefficientC = 0.0f;
