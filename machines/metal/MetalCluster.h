@@ -26,10 +26,16 @@ struct Cluster
     // B's, ring-modulated by a when the ring amount is above 0.
     void processSplit (float& a, float& b)
     {
-        a = 0.0f;
-        b = 0.0f;
         float squares[kOscillators];
         dsp::blepSquares (phases, increments, inverses, squares);
+        groups (squares, a, b);
+    }
+
+    // The two group sums of one sample's squares, weighted, scaled and ringed.
+    void groups (const float (&squares)[kOscillators], float& a, float& b) const
+    {
+        a = 0.0f;
+        b = 0.0f;
         for (int i = 0; i < kOscillators; ++i)
             (i < kGroupSize ? a : b) += squares[i] * weights[i];
 

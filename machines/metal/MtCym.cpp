@@ -27,20 +27,20 @@ void MtCym::prepare (double rate, int)
 {
     sampleRate = rate;
     cluster.sampleRate = rate;
-    highPass.sampleRate = rate;
-    peakBand.sampleRate = rate;
+    state.highPass.sampleRate = rate;
+    state.peakBand.sampleRate = rate;
     reset();
 }
 
 void MtCym::reset()
 {
     active = false;
-    envelopeA = 0.0f;
-    envelopeB = 0.0f;
-    envelopeC = 0.0f;
+    state.envelopeA = 0.0f;
+    state.envelopeB = 0.0f;
+    state.envelopeC = 0.0f;
     cluster.startPhases();
-    highPass.clear();
-    peakBand.clear();
+    state.highPass.clear();
+    state.peakBand.clear();
 }
 
 void MtCym::trigger (float vel)
@@ -56,12 +56,13 @@ void MtCym::trigger (float vel)
     cluster.ringAmount = rich;
     cluster.ringGain = 1.0f / std::sqrt (1.0f + 0.4f * rich * rich);
     cluster.startPhases();
+    state.bank.start (cluster);
 
     const float peakFrequency = std::min (7.0f * size, kMaxPeak);
-    highPass.set (physical (Hpf), 0.8f);
-    peakBand.set (peakFrequency, 9.0f);
-    highPass.clear();
-    peakBand.clear();
+    state.highPass.set (physical (Hpf), 0.8f);
+    state.peakBand.set (peakFrequency, 9.0f);
+    state.highPass.clear();
+    state.peakBand.clear();
     peakNormalisation = (float) (0.03 * sampleRate / peakFrequency);
 
     const float decaySeconds = physical (Decay) * 0.001f;
@@ -69,35 +70,58 @@ void MtCym::trigger (float vel)
     coefficientB = dsp::c60 (0.45f * decaySeconds, sampleRate);
     coefficientC = dsp::c60 (kPeakSeconds, sampleRate);
     peakAmount = values[Peak];
-    envelopeA = envelopeB = envelopeC = 1.0f;
+    state.envelopeA = state.envelopeB = state.envelopeC = 1.0f;
     velocity = clampUnit (vel);
     active = true;
 }
+
+bool MtCym::peakSounds() const { return peakAmount * peakNormalisation * state.envelopeC > kPeakFloor; }
 
 void MtCym::process (float* out, int n)
 {
     if (! active || n < 1)
         return;
 
-    for (int i = 0; i < n; ++i)
+    const int done = peakSounds() ? render<true> (out, n) : 0;
+    if (active && done < n)
+        render<false> (out + done, n - done);
+}
+
+// Renders up to n samples on local copies of the state; with the peak, stops
+// at the first sample where it has faded (it stays faded: its envelope only
+// falls). Returns the samples rendered.
+template <bool withPeak>
+int MtCym::render (float* out, int n)
+{
+    Moving s = state;
+    const float peakScale = peakAmount * peakNormalisation;
+    const float gain = kOutputGain * velocity;
+    bool ended = false;
+
+    int i = 0;
+    for (; i < n && ! ended; ++i)
     {
+        if (withPeak && ! (peakScale * s.envelopeC > kPeakFloor))
+            break;
+
         float a, b;
-        cluster.processSplit (a, b);
-        float x = envelopeA * a + envelopeB * b;
-        if (peakAmount * peakNormalisation * envelopeC > kPeakFloor)
-            x += peakAmount * peakNormalisation * envelopeC * peakBand.tick (a + b).bp;
+        s.bank.next (a, b);
+        float x = s.envelopeA * a + s.envelopeB * b;
+        if (withPeak)
+            x += peakScale * s.envelopeC * s.peakBand.tick (a + b).bp;
 
-        out[i] += kOutputGain * velocity * highPass.tick (x).hp;
-        envelopeA *= coefficientA;
-        envelopeB *= coefficientB;
-        envelopeC *= coefficientC;
-
-        if (envelopeA < dsp::kEndThreshold)
-        {
-            reset();
-            return;
-        }
+        out[i] += gain * s.highPass.tick (x).hp;
+        s.envelopeA *= coefficientA;
+        s.envelopeB *= coefficientB;
+        if (withPeak)
+            s.envelopeC *= coefficientC;
+        ended = s.envelopeA < dsp::kEndThreshold;
     }
+
+    state = s;
+    if (ended)
+        reset();
+    return i;
 }
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "machines/CatalogueMachine.h"
 #include "machines/dsp/Svf.h"
+#include "machines/metal/EdgeBank.h"
 #include "machines/metal/MetalCluster.h"
 
 namespace tarvo
@@ -20,13 +21,24 @@ public:
     void process (float* out, int n) override;
 
 private:
+    bool peakSounds() const;
+    template <bool withPeak>
+    int render (float* out, int n);
+
+    // What moves from sample to sample: rendered on a local copy, which the
+    // writes to the output cannot touch.
+    struct Moving
+    {
+        metal::EdgeBank bank;
+        dsp::Svf highPass;
+        dsp::Svf peakBand;
+        float envelopeA = 0.0f;
+        float envelopeB = 0.0f;
+        float envelopeC = 0.0f;
+    };
 
     metal::Cluster cluster;
-    dsp::Svf highPass;
-    dsp::Svf peakBand;
-    float envelopeA = 0.0f;
-    float envelopeB = 0.0f;
-    float envelopeC = 0.0f;
+    Moving state;
     float coefficientA = 0.0f;
     float coefficientB = 0.0f;
     float coefficientC = 0.0f;

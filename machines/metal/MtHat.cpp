@@ -33,9 +33,9 @@ void MtHatBase::prepare (double rate, int)
 {
     sampleRate = rate;
     cluster.sampleRate = rate;
-    highPass.sampleRate = rate;
-    lowPass.sampleRate = rate;
-    noiseBand.sampleRate = rate;
+    state.highPass.sampleRate = rate;
+    state.lowPass.sampleRate = rate;
+    state.noiseBand.sampleRate = rate;
     triggerCounter = 0;
     reset();
 }
@@ -43,12 +43,12 @@ void MtHatBase::prepare (double rate, int)
 void MtHatBase::reset()
 {
     active = false;
-    envelopeA = 0.0f;
-    envelopeB = 0.0f;
+    state.envelopeA = 0.0f;
+    state.envelopeB = 0.0f;
     cluster.startPhases();
-    highPass.clear();
-    lowPass.clear();
-    noiseBand.clear();
+    state.highPass.clear();
+    state.lowPass.clear();
+    state.noiseBand.clear();
 }
 
 void MtHatBase::trigger (float vel)
@@ -62,22 +62,23 @@ void MtHatBase::trigger (float vel)
     cluster.ringAmount = 0.0f;
     cluster.ringGain = 1.0f;
     cluster.startPhases();
+    state.bank.start (cluster);
 
-    highPass.set (physical (Hpf), 0.8f);
-    lowPass.set (physical (Lpf), 0.7f);
-    noiseBand.set (std::min (4.0f * size, kMaxNoiseBand), 0.9f);
-    highPass.clear();
-    lowPass.clear();
-    noiseBand.clear();
+    state.highPass.set (physical (Hpf), 0.8f);
+    state.lowPass.set (physical (Lpf), 0.7f);
+    state.noiseBand.set (std::min (4.0f * size, kMaxNoiseBand), 0.9f);
+    state.highPass.clear();
+    state.lowPass.clear();
+    state.noiseBand.clear();
 
-    noise = dsp::noteSeed (dsp::reseed::kMtHat, triggerCounter);
+    state.noise = dsp::noteSeed (dsp::reseed::kMtHat, triggerCounter);
     coefficientA = dsp::c60 (kShortSeconds, sampleRate);
     coefficientB = dsp::c60 (physical (Decay) * 0.001f, sampleRate);
     gap = values[Gap];
     metalMix = values[Mtal];
     gapNormalisation = 1.0f / (1.0f + gap);
-    envelopeA = 1.0f;
-    envelopeB = 1.0f;
+    state.envelopeA = 1.0f;
+    state.envelopeB = 1.0f;
     velocity = clampUnit (vel);
     active = true;
 }
@@ -87,25 +88,26 @@ void MtHatBase::process (float* out, int n)
     if (! active || n < 1)
         return;
 
-    for (int i = 0; i < n; ++i)
+    Moving s = state;
+    bool ended = false;
+    for (int i = 0; i < n && ! ended; ++i)
     {
         float a, b;
-        cluster.processSplit (a, b);
-        const float band = kNoiseGain * noiseBand.tick (dsp::nextNoise (noise)).bp;
+        s.bank.next (a, b);
+        const float band = kNoiseGain * s.noiseBand.tick (dsp::nextNoise (s.noise)).bp;
         const float x = metalMix * (a + b) + (1.0f - metalMix) * band;
-        const float envelope = (envelopeA + gap * envelopeB) * gapNormalisation;
-        const float y = lowPass.tick (highPass.tick (x).hp).lp;
+        const float envelope = (s.envelopeA + gap * s.envelopeB) * gapNormalisation;
+        const float y = s.lowPass.tick (s.highPass.tick (x).hp).lp;
 
         out[i] += y * velocity * outputGain * envelope;
-        envelopeA *= coefficientA;
-        envelopeB *= coefficientB;
-
-        if (envelopeA + gap * envelopeB < dsp::kEndThreshold)
-        {
-            reset();
-            return;
-        }
+        s.envelopeA *= coefficientA;
+        s.envelopeB *= coefficientB;
+        ended = s.envelopeA + gap * s.envelopeB < dsp::kEndThreshold;
     }
+
+    state = s;
+    if (ended)
+        reset();
 }
 
 MtHat::MtHat() : MtHatBase (kMtHatSlot, 0.553f) {}

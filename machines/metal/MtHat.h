@@ -3,6 +3,7 @@
 #include "machines/CatalogueMachine.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Svf.h"
+#include "machines/metal/EdgeBank.h"
 #include "machines/metal/MetalCluster.h"
 
 #include <cstdint>
@@ -26,13 +27,21 @@ protected:
 
 private:
     const float outputGain;
+    // What moves from sample to sample: rendered on a local copy, which the
+    // writes to the output cannot touch.
+    struct Moving
+    {
+        metal::EdgeBank bank;
+        dsp::Svf highPass;
+        dsp::Svf lowPass;
+        dsp::Svf noiseBand;
+        uint32_t noise = dsp::kNoiseSeed;
+        float envelopeA = 0.0f;
+        float envelopeB = 0.0f;
+    };
+
     metal::Cluster cluster;
-    dsp::Svf highPass;
-    dsp::Svf lowPass;
-    dsp::Svf noiseBand;
-    uint32_t noise = dsp::kNoiseSeed;
-    float envelopeA = 0.0f;
-    float envelopeB = 0.0f;
+    Moving state;
     float coefficientA = 0.0f;
     float coefficientB = 0.0f;
     float gap = 0.0f;
