@@ -1,8 +1,6 @@
 #include "machines/analog2/VaHat.h"
 
-#include "machines/dsp/Lanes.h"
-#include "machines/dsp/Noise.h"
-#include "machines/analog/AnalogShapes.h"
+#include "machines/dsp/SquareSumLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,27 +66,13 @@ void VaHat::trigger (float v)
     active = true;
 }
 
+// A hat alone renders in the lanes too: its flat runs skip most square steps.
 void VaHat::process (float* out, int n)
 {
-    if (! active || n < 1)
+    if (! active)
         return;
-
-    const float toneGain = (1.0f - noiseAmount) / 6.0f;
-    const float noiseGain = 0.6f * noiseAmount;
-    const float gain = 1.9f * velocity * gainCompensation;
-    for (int i = 0; i < n; ++i)
-    {
-        const float x = analog::squareSum (phases, increments) * toneGain + noiseGain * dsp::nextNoise (rng);
-        const float y = highpass.tick (bandpass1.tick (x).bp + bandpass2.tick (x).bp).hp;
-
-        out[i] += gain * y * envelope;
-        envelope *= envelopeFactor;
-        if (envelope < va::kEndLevel)
-        {
-            active = false;
-            return;
-        }
-    }
+    Machine* self = this;
+    renderBatch (&self, &out, 1, n);
 }
 
 // Up to four hats side by side: the steps of process, lane by lane.
@@ -97,7 +81,7 @@ struct VaHat::Lanes
     using Floats = dsp::lanes::Floats;
 
     VaHat* voices[dsp::lanes::kLanes] {};
-    Floats phases[kOscillators] {}, increments[kOscillators] {};
+    dsp::lanes::SquareSums<kOscillators> squares;
     Floats toneGain {}, noiseGain {}, gain {}, level {}, factor {};
     dsp::lanes::SvfLanes band1, band2, high;
     dsp::lanes::Words rng {};
@@ -106,11 +90,10 @@ struct VaHat::Lanes
     {
         VaHat& v = static_cast<VaHat&> (machine);
         voices[k] = &v;
-        for (int o = 0; o < kOscillators; ++o)
-        {
-            phases[o][k] = v.phases[o];
-            increments[o][k] = v.increments[o];
-        }
+        for (std::size_t o = 0; o < kOscillators; ++o)
+            squares.tune (k, o, v.phases[o], v.increments[o]);
+        if (! v.active)
+            squares.idle (k);
         toneGain[k] = (1.0f - v.noiseAmount) / 6.0f;
         noiseGain[k] = 0.6f * v.noiseAmount;
         gain[k] = 1.9f * v.velocity * v.gainCompensation;
@@ -125,10 +108,7 @@ struct VaHat::Lanes
 
     Floats step()
     {
-        Floats sum {};
-        for (int o = 0; o < kOscillators; ++o)
-            sum += dsp::lanes::blepSquare (phases[o], increments[o]);
-        const Floats x = sum * toneGain + noiseGain * dsp::lanes::nextNoise (rng);
+        const Floats x = squares.next() * toneGain + noiseGain * dsp::lanes::nextNoise (rng);
         const Floats y = high.tick (band1.tick (x).bp + band2.tick (x).bp).hp;
         const Floats out = gain * y * level;
         level *= factor;
@@ -141,7 +121,7 @@ struct VaHat::Lanes
     {
         VaHat& v = *voices[k];
         for (int o = 0; o < kOscillators; ++o)
-            v.phases[o] = phases[o][k];
+            v.phases[o] = squares.phases[o][k];
         band1.keep (k, v.bandpass1);
         band2.keep (k, v.bandpass2);
         high.keep (k, v.highpass);
@@ -153,6 +133,7 @@ struct VaHat::Lanes
     {
         keep (k);
         voices[k]->active = false;
+        squares.idle (k);
     }
 };
 

@@ -31,6 +31,16 @@ inline Floats select (Ints mask, Floats a, Floats b)
     return (Floats) ((mask & (Ints) a) | (~mask & (Ints) b));
 }
 
+// The lesser of a and b in every lane (b where either is not a number).
+inline Floats lesser (Floats a, Floats b)
+{
+#if defined(__SSE__)
+    return (Floats) _mm_min_ps ((__m128) a, (__m128) b);
+#else
+    return select (a < b, a, b);
+#endif
+}
+
 // Bit k set where lane k of mask is set.
 inline int bitsOf (Ints mask)
 {
