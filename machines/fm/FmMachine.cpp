@@ -144,6 +144,7 @@ struct FmMachine::Lanes
     dsp::lanes::SvfLanes tone;
     Ints noisy {}, highPass {};
     dsp::lanes::Words rng {};
+    bool anyNoisy = false; // the noise is drawn only when a lane mixes it in
 
     bool load (int lane, Machine& machine)
     {
@@ -164,6 +165,7 @@ struct FmMachine::Lanes
         pitchCoefficient[lane] = v.pitchCoefficient;
         noiseAmount[lane] = v.config.noiseAmount;
         noisy[lane] = v.config.noiseAmount > 0.0f ? -1 : 0;
+        anyNoisy = anyNoisy || v.config.noiseAmount > 0.0f;
         highPass[lane] = v.config.highPass ? -1 : 0;
         velocity[lane] = v.velocity;
         level[lane] = v.amplitudeEnvelope;
@@ -192,8 +194,11 @@ struct FmMachine::Lanes
         index *= indexCoefficient;
         pitch *= pitchCoefficient;
 
-        const Floats noise = dsp::lanes::nextNoise (rng);
-        c = select (noisy, c + (noise - c) * noiseAmount, c);
+        if (anyNoisy)
+        {
+            const Floats noise = dsp::lanes::nextNoise (rng);
+            c = select (noisy, c + (noise - c) * noiseAmount, c);
+        }
 
         const auto filtered = tone.tick (c);
         const Floats y = select (highPass, filtered.hp, filtered.lp);
