@@ -129,9 +129,10 @@ void FmMachine::process (float* out, int n)
     };
 
     const float period = static_cast<float> (1.0 / sampleRate);
+    const float sweep = startFrequency - endFrequency;
     for (int i = 0; i < n; ++i)
     {
-        const float f = (startFrequency - endFrequency) * pitch + endFrequency;
+        const float f = sweep * pitch + endFrequency;
         const float fm = ratio * f;
         carrier += f * period;
         wrapPhase (carrier);
@@ -169,7 +170,7 @@ struct FmMachine::Lanes
     using Ints = dsp::lanes::Ints;
 
     FmMachine* voices[dsp::lanes::kLanes] {};
-    Floats startFrequency {}, endFrequency {}, ratio {}, period {}, carrier {}, modulator {}, feedback {}, last {};
+    Floats sweep {}, endFrequency {}, ratio {}, period {}, carrier {}, modulator {}, feedback {}, last {};
     Floats modIndex {}, index {}, indexCoefficient {}, pitch {}, pitchCoefficient {};
     Floats noiseAmount {}, velocity {}, level {}, levelCoefficient {};
     dsp::lanes::SvfLanes tone;
@@ -181,7 +182,7 @@ struct FmMachine::Lanes
     {
         FmMachine& v = static_cast<FmMachine&> (machine);
         voices[lane] = &v;
-        startFrequency[lane] = v.startFrequency;
+        sweep[lane] = v.startFrequency - v.endFrequency;
         endFrequency[lane] = v.endFrequency;
         ratio[lane] = v.ratio;
         period[lane] = static_cast<float> (1.0 / v.sampleRate);
@@ -212,7 +213,7 @@ struct FmMachine::Lanes
     Floats step()
     {
         using dsp::lanes::select;
-        const Floats f = (startFrequency - endFrequency) * pitch + endFrequency;
+        const Floats f = sweep * pitch + endFrequency;
         const Floats fm = ratio * f;
         carrier = fraction (carrier + f * period);
         modulator = fraction (modulator + fm * period);
