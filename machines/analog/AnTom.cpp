@@ -80,7 +80,7 @@ void AnTom::process (float* out, int n)
             t -= 1.0f;
         else if (t < -0.5f)
             t += 1.0f;
-        const float y = -dsp::polySineNear (t);
+        const float y = -dsp::polySineNearCoarse (t);
         last = y;
 
         const float d = dsp::nextNoise (rng) - lowpass;
@@ -135,7 +135,7 @@ struct AnTom::Lanes
         // a turn): the nearest whole turn takes it back as the scalar wraps do.
         Floats t = (sweep.next (period) - 0.5f) + feedback * last;
         t -= (t + kRoundMagic) - kRoundMagic;
-        const Floats y = -dsp::lanes::polySineNear (t);
+        const Floats y = -dsp::polySineNearCoarse (t);
         last = y;
 
         const Floats d = dsp::lanes::nextNoise (rng) - lowpass;

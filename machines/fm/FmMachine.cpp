@@ -20,26 +20,6 @@ float logRange (float minimum, float maximum, float v)
     return minimum * std::pow (maximum / minimum, clampUnit (v));
 }
 
-// sin(2 pi t) for t within -0.5..0.5 as t (1/4 - t^2) g(t^2), with g of
-// degree 3: within 7e-6 (-103 dB), with four multiplications fewer and a
-// shorter chain than dsp::polySineNear. The modulator's feedback runs through it.
-template <typename T>
-T sineNear (T t)
-{
-    const T w = t * t;
-    const T low = 25.13217f + w * -64.792766f;
-    const T high = 66.239207f + w * -32.610226f;
-    return t * (0.25f - w) * (low + (w * w) * high);
-}
-
-// sin(2 pi p) for |p| below 2^22, by the nearest whole turn.
-template <typename T>
-T sine (T p)
-{
-    constexpr float kRoundMagic = 12582912.0f; // 1.5 x 2^23: adding it rounds to a whole number
-    return sineNear (p - ((p + kRoundMagic) - kRoundMagic));
-}
-
 // A turn within -0.5..1.5 taken to -0.5..0.5: a branch taken once a period
 // (predicted) keeps the wrap off the modulator's feedback chain; lanes select.
 float nearTurn (float p)
@@ -140,9 +120,9 @@ void FmMachine::process (float* out, int n)
         wrapPhase (modulator);
 
         // The modulator's phase is below 1 and the feedback at most half a turn.
-        const float mod = sineNear (nearTurn (modulator + feedback * last));
+        const float mod = dsp::polySineNearCoarse (nearTurn (modulator + feedback * last));
         last = mod;
-        float c = sine (carrier + modIndex * index * mod);
+        float c = dsp::polySineCoarse (carrier + modIndex * index * mod);
         index *= indexCoefficient;
         pitch *= pitchCoefficient;
 
@@ -218,9 +198,9 @@ struct FmMachine::Lanes
         carrier = fraction (carrier + f * period);
         modulator = fraction (modulator + fm * period);
 
-        const Floats mod = sineNear (nearTurn (modulator + feedback * last));
+        const Floats mod = dsp::polySineNearCoarse (nearTurn (modulator + feedback * last));
         last = mod;
-        Floats c = sine (carrier + modIndex * index * mod);
+        Floats c = dsp::polySineCoarse (carrier + modIndex * index * mod);
         index *= indexCoefficient;
         pitch *= pitchCoefficient;
 

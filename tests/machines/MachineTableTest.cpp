@@ -112,7 +112,9 @@ const Fingerprint kFingerprints[] = {
     { "an_kick", 1.07516f, 0.164889f, 0.000f, 533.33f, 45.66f, 17.4f, "" },
     { "an_metal", 1.01618f, 0.174245f, 0.005f, 53.33f, 772.97f, 0.8f, "" },
     { "an_snare", 0.66569f, 0.053202f, 0.005f, 208.00f, 204.95f, 60.3f, "" },
-    { "an_tom", 1.12497f, 0.164516f, 0.000f, 453.33f, 149.81f, 200.0f, "pitch: no partial within two semitones of it" },
+    // an_tom: peak 1.12497 -> 1.12498 (+0.0001 dB), the rest unchanged, when its sine took g of
+    // degree 3 (within 7e-6): an inaudible change for a seventh less time alone.
+    { "an_tom", 1.12498f, 0.164516f, 0.000f, 453.33f, 149.81f, 200.0f, "pitch: no partial within two semitones of it" },
     { "co_buzz", 0.83078f, 0.035429f, 0.031f, 789.33f, 440.76f, 0.0f, "level: noise-struck, the noise differs from rate to rate (+2.7 dB at 44100)" },
     { "co_snare", 1.18069f, 0.033352f, 0.021f, 1408.00f, 187.27f, 0.0f, "level: noise-struck, the noise differs from rate to rate (-6.0 dB at 96000)" },
     { "dx_kick", 1.26875f, 0.235071f, 0.000f, 282.67f, 49.33f, 21.1f, "" },

@@ -47,6 +47,26 @@ TEST (PolySine, TurnFormMatchesTheSineOverItsRange)
     EXPECT_NEAR (polySineNearTurn (0.5f), 0.0f, 1e-7f);
 }
 
+// The coarse form stays within 7e-6 of the sine over every turn, far phases
+// included, and is odd and zero at the half turns.
+TEST (PolySine, CoarseFormMatchesTheSineWithinItsBound)
+{
+    constexpr double kTwoPi = 6.28318530717958647692;
+    float worst = 0.0f;
+    for (int i = -20000; i <= 20000; ++i)
+    {
+        const float p = static_cast<float> (i) / 7919.0f;
+        worst = std::max (worst, std::abs (polySineCoarse (p) - static_cast<float> (std::sin (kTwoPi * p))));
+    }
+    EXPECT_LT (worst, 7e-6f);
+    for (float p : { 1000.3f, -1000.3f, 65536.125f, -4194303.75f })
+        EXPECT_NEAR (polySineCoarse (p), std::sin (kTwoPi * static_cast<double> (p)), 7e-6) << p;
+    for (float t : { 0.1f, 0.25f, 0.37f, 0.5f })
+        EXPECT_EQ (polySineNearCoarse (-t), -polySineNearCoarse (t)) << t;
+    EXPECT_EQ (polySineNearCoarse (0.0f), 0.0f);
+    EXPECT_EQ (polySineNearCoarse (0.5f), 0.0f);
+}
+
 // The bank form follows the single square to rounding, at every increment
 // the banks use (up to 0.45) and at a standing oscillator (0).
 TEST (PolyBlep, BankFollowsTheSingleSquare)
