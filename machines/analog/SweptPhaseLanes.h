@@ -33,7 +33,8 @@ struct SweptPhaseLanes
         const Floats f = span * envelope + f0;
         envelope *= coefficient;
         phase += f * period;
-        phase = dsp::lanes::select (phase >= 1.0f, phase - 1.0f, phase);
+        // Less 1 where it reached 1, less 0 (exactly itself) elsewhere: one step fewer than a select.
+        phase -= (Floats) ((phase >= 1.0f) & (dsp::lanes::Ints) dsp::lanes::splat (1.0f));
         return phase;
     }
 };
