@@ -11,6 +11,7 @@ namespace
 {
 enum Param { kPitch, kBend, kDecay, kFeedback, kTone };
 constexpr float kTickLowpass = 0.15f; // the same at every rate
+constexpr float kRoundMagic = 12582912.0f; // 1.5 x 2^23: adding it rounds to a whole number
 } // namespace
 
 AnTom::AnTom()
@@ -79,7 +80,7 @@ void AnTom::process (float* out, int n)
             t -= 1.0f;
         else if (t < -0.5f)
             t += 1.0f;
-        const float y = -dsp::polySineNear (t);
+        const float y = -dsp::polySineNearCoarse (t);
         last = y;
 
         const float d = dsp::nextNoise (rng) - lowpass;
@@ -130,10 +131,11 @@ struct AnTom::Lanes
 
     Floats step()
     {
-        using dsp::lanes::select;
+        // The argument stays within -0.755..0.755 (the feedback is at most 0.255 of
+        // a turn): the nearest whole turn takes it back as the scalar wraps do.
         Floats t = (sweep.next (period) - 0.5f) + feedback * last;
-        t = select (t > 0.5f, t - 1.0f, select (t < -0.5f, t + 1.0f, t));
-        const Floats y = -dsp::lanes::polySineNear (t);
+        t -= (t + kRoundMagic) - kRoundMagic;
+        const Floats y = -dsp::polySineNearCoarse (t);
         last = y;
 
         const Floats d = dsp::lanes::nextNoise (rng) - lowpass;

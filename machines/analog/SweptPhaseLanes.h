@@ -10,12 +10,12 @@ struct SweptPhaseLanes
 {
     using Floats = dsp::lanes::Floats;
 
-    Floats f0 {}, f1 {}, coefficient {}, envelope {}, phase {};
+    Floats f0 {}, span {}, coefficient {}, envelope {}, phase {}; // span: f1 - f0
 
     void load (int lane, const SweptPhase& s)
     {
         f0[lane] = s.f0;
-        f1[lane] = s.f1;
+        span[lane] = s.f1 - s.f0;
         coefficient[lane] = s.coefficient;
         envelope[lane] = s.envelope;
         phase[lane] = s.phase;
@@ -30,10 +30,11 @@ struct SweptPhaseLanes
     // SweptPhase::next in every lane.
     Floats next (Floats period)
     {
-        const Floats f = (f1 - f0) * envelope + f0;
+        const Floats f = span * envelope + f0;
         envelope *= coefficient;
         phase += f * period;
-        phase = dsp::lanes::select (phase >= 1.0f, phase - 1.0f, phase);
+        // Less 1 where it reached 1, less 0 (exactly itself) elsewhere: one step fewer than a select.
+        phase -= (Floats) ((phase >= 1.0f) & (dsp::lanes::Ints) dsp::lanes::splat (1.0f));
         return phase;
     }
 };

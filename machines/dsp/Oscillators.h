@@ -116,6 +116,25 @@ inline T polySineSteps (T p)
 
 inline float polySine (float p) { return polySineSteps (p); }
 
+// sin(2 pi t) for t within -0.5..0.5 as polySineNear with g of degree 3: within
+// 7e-6 (-103 dB), with four multiplications fewer and a shorter chain.
+template <typename T>
+inline T polySineNearCoarse (T t)
+{
+    const T w = t * t;
+    const T low = 25.13217f + w * -64.792766f;
+    const T high = 66.239207f + w * -32.610226f;
+    return t * (0.25f - w) * (low + (w * w) * high);
+}
+
+// sin(2 pi p) as polySineNearCoarse for |p| below 2^22, by the nearest whole turn.
+template <typename T>
+inline T polySineCoarse (T p)
+{
+    constexpr float kRoundMagic = 12582912.0f;
+    return polySineNearCoarse (p - ((p + kRoundMagic) - kRoundMagic));
+}
+
 // sin(2 pi p) as polySine for p within -0.5..1.5: a wrap taken once a period
 // (predicted) instead of the rounding, a shorter chain of dependent steps for
 // feedback loops.

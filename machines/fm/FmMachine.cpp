@@ -20,6 +20,17 @@ float logRange (float minimum, float maximum, float v)
     return minimum * std::pow (maximum / minimum, clampUnit (v));
 }
 
+// A turn within -0.5..1.5 taken to -0.5..0.5: a branch taken once a period
+// (predicted) keeps the wrap off the modulator's feedback chain; lanes select.
+float nearTurn (float p)
+{
+    if (p >= 0.5f)
+        p -= 1.0f;
+    return p;
+}
+
+dsp::lanes::Floats nearTurn (dsp::lanes::Floats p) { return dsp::lanes::select (p >= 0.5f, p - 1.0f, p); }
+
 // Keeps the fractional part of a phase that reached 1 (an increment may pass a whole cycle).
 void wrapPhase (float& phase)
 {
@@ -98,9 +109,10 @@ void FmMachine::process (float* out, int n)
     };
 
     const float period = static_cast<float> (1.0 / sampleRate);
+    const float sweep = startFrequency - endFrequency;
     for (int i = 0; i < n; ++i)
     {
-        const float f = (startFrequency - endFrequency) * pitch + endFrequency;
+        const float f = sweep * pitch + endFrequency;
         const float fm = ratio * f;
         carrier += f * period;
         wrapPhase (carrier);
@@ -108,9 +120,9 @@ void FmMachine::process (float* out, int n)
         wrapPhase (modulator);
 
         // The modulator's phase is below 1 and the feedback at most half a turn.
-        const float mod = dsp::polySineNearTurn (modulator + feedback * last);
+        const float mod = dsp::polySineNearCoarse (nearTurn (modulator + feedback * last));
         last = mod;
-        float c = dsp::polySine (carrier + modIndex * index * mod);
+        float c = dsp::polySineCoarse (carrier + modIndex * index * mod);
         index *= indexCoefficient;
         pitch *= pitchCoefficient;
 
@@ -138,18 +150,19 @@ struct FmMachine::Lanes
     using Ints = dsp::lanes::Ints;
 
     FmMachine* voices[dsp::lanes::kLanes] {};
-    Floats startFrequency {}, endFrequency {}, ratio {}, period {}, carrier {}, modulator {}, feedback {}, last {};
+    Floats sweep {}, endFrequency {}, ratio {}, period {}, carrier {}, modulator {}, feedback {}, last {};
     Floats modIndex {}, index {}, indexCoefficient {}, pitch {}, pitchCoefficient {};
     Floats noiseAmount {}, velocity {}, level {}, levelCoefficient {};
     dsp::lanes::SvfLanes tone;
     Ints noisy {}, highPass {};
     dsp::lanes::Words rng {};
+    bool anyNoisy = false; // the noise is drawn only when a lane mixes it in
 
     bool load (int lane, Machine& machine)
     {
         FmMachine& v = static_cast<FmMachine&> (machine);
         voices[lane] = &v;
-        startFrequency[lane] = v.startFrequency;
+        sweep[lane] = v.startFrequency - v.endFrequency;
         endFrequency[lane] = v.endFrequency;
         ratio[lane] = v.ratio;
         period[lane] = static_cast<float> (1.0 / v.sampleRate);
@@ -164,6 +177,7 @@ struct FmMachine::Lanes
         pitchCoefficient[lane] = v.pitchCoefficient;
         noiseAmount[lane] = v.config.noiseAmount;
         noisy[lane] = v.config.noiseAmount > 0.0f ? -1 : 0;
+        anyNoisy = anyNoisy || v.config.noiseAmount > 0.0f;
         highPass[lane] = v.config.highPass ? -1 : 0;
         velocity[lane] = v.velocity;
         level[lane] = v.amplitudeEnvelope;
@@ -179,21 +193,22 @@ struct FmMachine::Lanes
     Floats step()
     {
         using dsp::lanes::select;
-        const Floats f = (startFrequency - endFrequency) * pitch + endFrequency;
+        const Floats f = sweep * pitch + endFrequency;
         const Floats fm = ratio * f;
         carrier = fraction (carrier + f * period);
         modulator = fraction (modulator + fm * period);
 
-        Floats turn = modulator + feedback * last;
-        turn = select (turn >= 0.5f, turn - 1.0f, turn);
-        const Floats mod = dsp::lanes::polySineNear (turn);
+        const Floats mod = dsp::polySineNearCoarse (nearTurn (modulator + feedback * last));
         last = mod;
-        Floats c = dsp::lanes::polySine (carrier + modIndex * index * mod);
+        Floats c = dsp::polySineCoarse (carrier + modIndex * index * mod);
         index *= indexCoefficient;
         pitch *= pitchCoefficient;
 
-        const Floats noise = dsp::lanes::nextNoise (rng);
-        c = select (noisy, c + (noise - c) * noiseAmount, c);
+        if (anyNoisy)
+        {
+            const Floats noise = dsp::lanes::nextNoise (rng);
+            c = select (noisy, c + (noise - c) * noiseAmount, c);
+        }
 
         const auto filtered = tone.tick (c);
         const Floats y = select (highPass, filtered.hp, filtered.lp);

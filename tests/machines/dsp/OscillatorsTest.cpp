@@ -6,17 +6,26 @@
 
 using namespace tarvo::dsp;
 
+namespace
+{
+// The worst difference of a sine form from sin(2 pi p) over p = i / divisor, i from first to last.
+template <typename Form>
+float worstError (Form form, int first, int last, float divisor)
+{
+    float worst = 0.0f;
+    for (int i = first; i <= last; ++i)
+    {
+        const float p = static_cast<float> (i) / divisor;
+        worst = std::max (worst, std::abs (form (p) - static_cast<float> (std::sin (kTwoPi * p))));
+    }
+    return worst;
+}
+} // namespace
+
 TEST (PolySine, MatchesTheSineEverywhere)
 {
-    constexpr double kTwoPi = 6.28318530717958647692;
-    float worst = 0.0f;
-    for (int i = -20000; i <= 20000; ++i)
-    {
-        const float p = static_cast<float> (i) / 7919.0f;
-        const float exact = static_cast<float> (std::sin (kTwoPi * p));
-        worst = std::max ({ worst, std::abs (polySine (p) - exact), std::abs (polySineSeries (p) - exact) });
-    }
-    EXPECT_LT (worst, 2e-6f);
+    EXPECT_LT (worstError (polySine, -20000, 20000, 7919.0f), 2e-6f);
+    EXPECT_LT (worstError (polySineSeries, -20000, 20000, 7919.0f), 2e-6f);
     // Far phases (a deep modulation) lose no accuracy: the whole turns come off exactly.
     for (float p : { 1000.3f, -1000.3f, 65536.125f, -4194303.75f })
     {
@@ -34,17 +43,23 @@ TEST (PolySine, MatchesTheSineEverywhere)
 // ends included, as closely as the rounding form.
 TEST (PolySine, TurnFormMatchesTheSineOverItsRange)
 {
-    constexpr double kTwoPi = 6.28318530717958647692;
-    float worst = 0.0f;
-    for (int i = -4000; i <= 12000; ++i)
-    {
-        const float p = static_cast<float> (i) / 8000.0f;
-        worst = std::max (worst, std::abs (polySineNearTurn (p) - static_cast<float> (std::sin (kTwoPi * p))));
-    }
-    EXPECT_LT (worst, 2e-6f);
+    EXPECT_LT (worstError (polySineNearTurn, -4000, 12000, 8000.0f), 2e-6f);
     EXPECT_FLOAT_EQ (polySineNearTurn (1.25f), 1.0f);
     EXPECT_FLOAT_EQ (polySineNearTurn (-0.25f), -1.0f);
     EXPECT_NEAR (polySineNearTurn (0.5f), 0.0f, 1e-7f);
+}
+
+// The coarse form stays within 7e-6 of the sine over every turn, far phases
+// included, and is odd and zero at the half turns.
+TEST (PolySine, CoarseFormMatchesTheSineWithinItsBound)
+{
+    EXPECT_LT (worstError (polySineCoarse<float>, -20000, 20000, 7919.0f), 7e-6f);
+    for (float p : { 1000.3f, -1000.3f, 65536.125f, -4194303.75f })
+        EXPECT_NEAR (polySineCoarse (p), std::sin (kTwoPi * static_cast<double> (p)), 7e-6) << p;
+    for (float t : { 0.1f, 0.25f, 0.37f, 0.5f })
+        EXPECT_EQ (polySineNearCoarse (-t), -polySineNearCoarse (t)) << t;
+    EXPECT_EQ (polySineNearCoarse (0.0f), 0.0f);
+    EXPECT_EQ (polySineNearCoarse (0.5f), 0.0f);
 }
 
 // The bank form follows the single square to rounding, at every increment
