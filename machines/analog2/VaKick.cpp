@@ -1,10 +1,12 @@
 #include "machines/analog2/VaKick.h"
 
 #include "machines/dsp/FastMath.h"
+#include "machines/dsp/Lanes.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace tarvo
 {
@@ -65,14 +67,34 @@ void VaKick::process (float* out, int n)
         const int count = stepChunk (std::min (kChunk, n - start));
         float sines[kChunk];
         dsp::polySines (chunk.phases, sines, count);
-        for (int i = 0; i < count; ++i)
-        {
-            const float body = dsp::fast::tanh (drive * sines[i]) / driveNorm * chunk.levels[i];
-            out[start + i] += 0.8f * velocity * (chunk.clicks[i] + body);
-        }
+        mix (sines, out + start, count);
         if (! active)
             return;
     }
+}
+
+void VaKick::mix (const float* sines, float* out, int count) const
+{
+    // The same steps on a float or on four lanes: the drum stays the same sample for sample.
+    auto sample = [this] (auto sine, auto level, auto click) {
+        using dsp::fast::tanh, dsp::lanes::tanh;
+        return 0.8f * velocity * (click + tanh (drive * sine) / driveNorm * level);
+    };
+    // The drive's tanh crosses its branch often: four lanes at a time take both sides instead.
+    using dsp::lanes::Floats;
+    const int whole = count & ~(dsp::lanes::kLanes - 1);
+    for (int i = 0; i < whole; i += dsp::lanes::kLanes)
+    {
+        Floats s, l, c, o;
+        std::memcpy (&s, sines + i, sizeof s);
+        std::memcpy (&l, chunk.levels + i, sizeof l);
+        std::memcpy (&c, chunk.clicks + i, sizeof c);
+        std::memcpy (&o, out + i, sizeof o);
+        o += sample (s, l, c);
+        std::memcpy (out + i, &o, sizeof o);
+    }
+    for (int i = whole; i < count; ++i)
+        out[i] += sample (sines[i], chunk.levels[i], chunk.clicks[i]);
 }
 
 int VaKick::stepChunk (int length)

@@ -34,6 +34,8 @@ private:
     // chunk; returns the samples that sound (fewer when the note ends inside,
     // which clears active).
     int stepChunk (int length);
+    // Adds the chunk's first count samples, the body's sines given, into out.
+    void mix (const float* sines, float* out, int count) const;
 
     double phase = 0.0;
     float base = 50.0f;
