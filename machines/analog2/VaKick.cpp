@@ -5,6 +5,7 @@
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -99,40 +100,70 @@ void VaKick::mix (const float* sines, float* out, int count) const
 
 int VaKick::stepChunk (int length)
 {
-    // Local copies: the chunk's stores and the calls cannot touch them, so they stay in registers.
-    double p = phase;
-    auto seed = rng;
-    float click = clickState, level = amplitudeEnvelope, pitch = pitchEnvelope, clickLevelNow = clickEnvelope;
-    auto keep = [&] {
-        phase = p;
-        rng = seed;
-        clickState = click;
-        amplitudeEnvelope = level;
-        pitchEnvelope = pitch;
-        clickEnvelope = clickLevelNow;
-    };
+    const int count = stepEnvelopes (length);
+    stepPhases (count);
+    stepClick (count);
+    return count;
+}
 
+int VaKick::stepEnvelopes (int length)
+{
+    // The sweep's exponents first, then their powers of two four lanes at a time.
+    float exponents[kChunk];
+    float level = amplitudeEnvelope, pitch = pitchEnvelope;
+    int count = length;
     for (int i = 0; i < length; ++i)
     {
-        va::advance (p, base * std::exp2 (sweep * pitch / 12.0f), sampleRate);
-        chunk.phases[i] = static_cast<float> (p);
+        exponents[i] = sweep * pitch / 12.0f;
         chunk.levels[i] = level;
+        level *= amplitudeFactor;
+        pitch *= pitchFactor;
+        if (level < va::kEndLevel)
+        {
+            active = false;
+            count = i + 1;
+            break;
+        }
+    }
+    amplitudeEnvelope = level;
+    pitchEnvelope = pitch;
 
+    const int padded = (count + dsp::lanes::kLanes - 1) & ~(dsp::lanes::kLanes - 1);
+    std::fill (exponents + count, exponents + padded, 0.0f);
+    for (int i = 0; i < padded; i += dsp::lanes::kLanes)
+    {
+        dsp::lanes::Floats x;
+        std::memcpy (&x, exponents + i, sizeof x);
+        x = base * dsp::lanes::exp2 (x);
+        std::memcpy (chunk.frequencies + i, &x, sizeof x);
+    }
+    return count;
+}
+
+void VaKick::stepPhases (int count)
+{
+    double p = phase;
+    for (int i = 0; i < count; ++i)
+    {
+        va::advance (p, chunk.frequencies[i], sampleRate);
+        chunk.phases[i] = static_cast<float> (p);
+    }
+    phase = p;
+}
+
+void VaKick::stepClick (int count)
+{
+    auto seed = rng;
+    float click = clickState, clickLevelNow = clickEnvelope;
+    for (int i = 0; i < count; ++i)
+    {
         const float u = dsp::nextNoise (seed);
         click += (u * clickLevelNow - click) * clickCoefficient;
         chunk.clicks[i] = 2.5f * clickLevel * click;
-
-        level *= amplitudeFactor;
-        pitch *= pitchFactor;
         clickLevelNow *= clickFactor;
-        if (level < va::kEndLevel)
-        {
-            keep();
-            active = false;
-            return i + 1;
-        }
     }
-    keep();
-    return length;
+    rng = seed;
+    clickState = click;
+    clickEnvelope = clickLevelNow;
 }
 } // namespace tarvo
