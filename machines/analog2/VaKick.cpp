@@ -155,13 +155,16 @@ void VaKick::stepClick (int count)
 {
     auto seed = rng;
     float click = clickState, clickLevelNow = clickEnvelope;
-    for (int i = 0; i < count; ++i)
+    // The click stops once its level has fallen below the end level, a step far below hearing.
+    int i = 0;
+    for (; i < count && clickLevelNow >= va::kEndLevel; ++i)
     {
         const float u = dsp::nextNoise (seed);
         click += (u * clickLevelNow - click) * clickCoefficient;
         chunk.clicks[i] = 2.5f * clickLevel * click;
         clickLevelNow *= clickFactor;
     }
+    std::fill (chunk.clicks + i, chunk.clicks + count, 0.0f);
     rng = seed;
     clickState = click;
     clickEnvelope = clickLevelNow;

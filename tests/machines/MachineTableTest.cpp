@@ -177,7 +177,8 @@ const Fingerprint kFingerprints[] = {
     { "va_clap", 0.44480f, 0.028973f, 0.000f, 392.00f, 1125.82f, kUnpitched, "level: noise-struck, the noise differs from rate to rate (-2.5 dB at 96000)" },
     { "va_hat", 0.68762f, 0.049718f, 0.000f, 82.67f, 3999.24f, kUnpitched, "" },
     // va_kick: peak 0.78716 -> 0.78716, RMS 0.125756 -> 0.125756, dominant 50.07 -> 50.07 Hz, pitch
-    // unchanged, when the sweep took fast::exp2 (within 3e-7) four samples at a time.
+    // unchanged, when the sweep took fast::exp2 (within 3e-7) four samples at a time, and again
+    // unchanged when the click stopped below the end level: inaudible, for a fifth less time.
     { "va_kick", 0.78716f, 0.125756f, 0.000f, 794.67f, 50.07f, 46.8f, "" },
     { "va_snare", 1.24859f, 0.108216f, 0.000f, 237.33f, 182.89f, 0.0f, "" },
     { "wg_stick", 0.77739f, 0.063722f, 0.062f, 74.67f, 8864.63f, -0.1f, "level: noise-struck, the noise differs from rate to rate (-1.6 dB at 44100)" },
