@@ -128,15 +128,7 @@ int VaKick::stepEnvelopes (int length)
     amplitudeEnvelope = level;
     pitchEnvelope = pitch;
 
-    const int padded = (count + dsp::lanes::kLanes - 1) & ~(dsp::lanes::kLanes - 1);
-    std::fill (exponents + count, exponents + padded, 0.0f);
-    for (int i = 0; i < padded; i += dsp::lanes::kLanes)
-    {
-        dsp::lanes::Floats x;
-        std::memcpy (&x, exponents + i, sizeof x);
-        x = base * dsp::lanes::exp2 (x);
-        std::memcpy (chunk.frequencies + i, &x, sizeof x);
-    }
+    va::sweptFrequencies (base, exponents, chunk.frequencies, count);
     return count;
 }
 

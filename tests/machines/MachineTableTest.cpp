@@ -180,6 +180,9 @@ const Fingerprint kFingerprints[] = {
     // unchanged, when the sweep took fast::exp2 (within 3e-7) four samples at a time, and again
     // unchanged when the click stopped below the end level: inaudible, for a fifth less time.
     { "va_kick", 0.78716f, 0.125756f, 0.000f, 794.67f, 50.07f, 46.8f, "" },
+    // va_snare: peak 1.24859 -> 1.24859, RMS 0.108216 -> 0.108216, dominant 182.89 -> 182.89 Hz,
+    // pitch unchanged, when the bend took fast::exp2 (within 3e-7) and the noise filter's states a
+    // shorter chain of other roundings: inaudible, for a tenth less time.
     { "va_snare", 1.24859f, 0.108216f, 0.000f, 237.33f, 182.89f, 0.0f, "" },
     { "wg_stick", 0.77739f, 0.063722f, 0.062f, 74.67f, 8864.63f, -0.1f, "level: noise-struck, the noise differs from rate to rate (-1.6 dB at 44100)" },
     { "wg_tube", 0.66451f, 0.028442f, 0.000f, 488.00f, 1633.89f, 0.0f, "level: noise-struck, the noise differs from rate to rate (+1.4 dB at 96000)" },
