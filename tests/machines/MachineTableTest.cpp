@@ -138,7 +138,12 @@ const Fingerprint kFingerprints[] = {
     { "in_cord", 0.78117f, 0.031317f, 0.000f, 1400.00f, 6000.06f, 0.0f, "" },
     { "in_pan", 0.48030f, 0.044780f, 0.083f, 1384.00f, 200.00f, 0.0f, "" },
     { "in_tine", 0.42120f, 0.080496f, 0.000f, 1325.33f, 200.00f, 0.0f, "" },
+    // mo_drum: peak 1.06856 -> 1.06856, RMS 0.034837 -> 0.034837, dominant 89.47 -> 89.47 Hz, pitch
+    // unchanged, when the strike stopped below the end level and its band once rung down.
     { "mo_drum", 1.06856f, 0.034837f, 0.005f, 384.00f, 89.47f, -1.5f, "level: noise-struck, the noise differs from rate to rate (-1.6 dB at 96000)" },
+    // mo_plate: peak 1.02832 -> 1.02832, RMS 0.011913 -> 0.011913, dominant 611.81 -> 611.81 Hz,
+    // pitch unchanged, when the strike stopped below the end level and its band once rung down:
+    // inaudible, for a tenth less time.
     { "mo_plate", 1.02832f, 0.011913f, 0.016f, 1040.00f, 611.81f, 0.0f, "" },
     { "mt_cym", 1.06388f, 0.045144f, 0.000f, 1234.67f, 647.51f, kUnpitched, "" },
     { "mt_hat", 0.78183f, 0.064760f, 0.000f, 64.00f, 2965.06f, kUnpitched, "" },
