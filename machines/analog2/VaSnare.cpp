@@ -144,5 +144,4 @@ void VaSnare::stepNoise (int count)
     noiseFilter.ic2 = s2;
     rng = seed;
 }
-
 } // namespace tarvo
