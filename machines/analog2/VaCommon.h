@@ -1,10 +1,12 @@
 #pragma once
 
 #include "machines/dsp/Envelope.h"
+#include "machines/dsp/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // What the second analog kit's machines share: their rate, end level, fixed seeds and factors.
 namespace tarvo::va
@@ -35,5 +37,21 @@ inline void advance (double& phase, double hz, double sampleRate)
     phase += increment (hz, sampleRate);
     if (phase >= 1.0)
         phase -= 1.0;
+}
+// base x 2^exponents[i] into frequencies[i] for i below count, by fast::exp2
+// four at a time: both arrays hold count rounded up to four, the exponents
+// beyond count are overwritten.
+inline void sweptFrequencies (float base, float* exponents, float* frequencies, int count)
+{
+    using dsp::lanes::kLanes;
+    const int padded = (count + kLanes - 1) & ~(kLanes - 1);
+    std::fill (exponents + count, exponents + padded, 0.0f);
+    for (int i = 0; i < padded; i += kLanes)
+    {
+        dsp::lanes::Floats x;
+        std::memcpy (&x, exponents + i, sizeof x);
+        x = base * dsp::lanes::exp2 (x);
+        std::memcpy (frequencies + i, &x, sizeof x);
+    }
 }
 } // namespace tarvo::va

@@ -1,10 +1,13 @@
 #include "machines/analog2/VaKick.h"
 
 #include "machines/dsp/FastMath.h"
+#include "machines/dsp/Lanes.h"
 #include "machines/dsp/Noise.h"
 #include "machines/dsp/Oscillators.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarvo
 {
@@ -65,52 +68,97 @@ void VaKick::process (float* out, int n)
         const int count = stepChunk (std::min (kChunk, n - start));
         float sines[kChunk];
         dsp::polySines (chunk.phases, sines, count);
-        for (int i = 0; i < count; ++i)
-        {
-            const float body = dsp::fast::tanh (drive * sines[i]) / driveNorm * chunk.levels[i];
-            out[start + i] += 0.8f * velocity * (chunk.clicks[i] + body);
-        }
+        mix (sines, out + start, count);
         if (! active)
             return;
     }
 }
 
+void VaKick::mix (const float* sines, float* out, int count) const
+{
+    // The same steps on a float or on four lanes: the drum stays the same sample for sample.
+    auto sample = [this] (auto sine, auto level, auto click) {
+        using dsp::fast::tanh, dsp::lanes::tanh;
+        return 0.8f * velocity * (click + tanh (drive * sine) / driveNorm * level);
+    };
+    // The drive's tanh crosses its branch often: four lanes at a time take both sides instead.
+    using dsp::lanes::Floats;
+    const int whole = count & ~(dsp::lanes::kLanes - 1);
+    for (int i = 0; i < whole; i += dsp::lanes::kLanes)
+    {
+        Floats s, l, c, o;
+        std::memcpy (&s, sines + i, sizeof s);
+        std::memcpy (&l, chunk.levels + i, sizeof l);
+        std::memcpy (&c, chunk.clicks + i, sizeof c);
+        std::memcpy (&o, out + i, sizeof o);
+        o += sample (s, l, c);
+        std::memcpy (out + i, &o, sizeof o);
+    }
+    for (int i = whole; i < count; ++i)
+        out[i] += sample (sines[i], chunk.levels[i], chunk.clicks[i]);
+}
+
 int VaKick::stepChunk (int length)
 {
-    // Local copies: the chunk's stores and the calls cannot touch them, so they stay in registers.
-    double p = phase;
-    auto seed = rng;
-    float click = clickState, level = amplitudeEnvelope, pitch = pitchEnvelope, clickLevelNow = clickEnvelope;
-    auto keep = [&] {
-        phase = p;
-        rng = seed;
-        clickState = click;
-        amplitudeEnvelope = level;
-        pitchEnvelope = pitch;
-        clickEnvelope = clickLevelNow;
-    };
+    const int count = stepEnvelopes (length);
+    stepPhases (count);
+    stepClick (count);
+    return count;
+}
 
+int VaKick::stepEnvelopes (int length)
+{
+    // The sweep's exponents first, then their powers of two four lanes at a time.
+    float exponents[kChunk];
+    float level = amplitudeEnvelope, pitch = pitchEnvelope;
+    int count = length;
     for (int i = 0; i < length; ++i)
     {
-        va::advance (p, base * std::exp2 (sweep * pitch / 12.0f), sampleRate);
-        chunk.phases[i] = static_cast<float> (p);
+        exponents[i] = sweep * pitch / 12.0f;
         chunk.levels[i] = level;
+        level *= amplitudeFactor;
+        pitch *= pitchFactor;
+        if (level < va::kEndLevel)
+        {
+            active = false;
+            count = i + 1;
+            break;
+        }
+    }
+    amplitudeEnvelope = level;
+    pitchEnvelope = pitch;
 
+    va::sweptFrequencies (base, exponents, chunk.frequencies, count);
+    return count;
+}
+
+void VaKick::stepPhases (int count)
+{
+    double p = phase;
+    for (int i = 0; i < count; ++i)
+    {
+        va::advance (p, chunk.frequencies[i], sampleRate);
+        chunk.phases[i] = static_cast<float> (p);
+    }
+    phase = p;
+}
+
+void VaKick::stepClick (int count)
+{
+    auto seed = rng;
+    float click = clickState, clickLevelNow = clickEnvelope;
+    // The click stops once its level has fallen below the end level, a step far below hearing.
+    int i = 0;
+    for (; i < count && clickLevelNow >= va::kEndLevel; ++i)
+    {
         const float u = dsp::nextNoise (seed);
         click += (u * clickLevelNow - click) * clickCoefficient;
         chunk.clicks[i] = 2.5f * clickLevel * click;
-
-        level *= amplitudeFactor;
-        pitch *= pitchFactor;
         clickLevelNow *= clickFactor;
-        if (level < va::kEndLevel)
-        {
-            keep();
-            active = false;
-            return i + 1;
-        }
     }
-    keep();
-    return length;
+    std::fill (chunk.clicks + i, chunk.clicks + count, 0.0f);
+    rng = seed;
+    clickState = click;
+    clickEnvelope = clickLevelNow;
 }
 } // namespace tarvo

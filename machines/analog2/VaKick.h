@@ -24,6 +24,7 @@ private:
     // One chunk's per-sample values, filled by stepChunk.
     struct Chunk
     {
+        float frequencies[kChunk];
         float phases[kChunk];
         float levels[kChunk];
         float clicks[kChunk];
@@ -34,6 +35,13 @@ private:
     // chunk; returns the samples that sound (fewer when the note ends inside,
     // which clears active).
     int stepChunk (int length);
+    // Steps the level and the sweep into chunk; returns the samples that sound.
+    int stepEnvelopes (int length);
+    // Steps the phase and the click over count samples into chunk.
+    void stepPhases (int count);
+    void stepClick (int count);
+    // Adds the chunk's first count samples, the body's sines given, into out.
+    void mix (const float* sines, float* out, int count) const;
 
     double phase = 0.0;
     float base = 50.0f;

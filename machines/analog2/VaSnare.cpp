@@ -80,15 +80,29 @@ void VaSnare::process (float* out, int n)
 
 int VaSnare::stepChunk (int length)
 {
-    for (int i = 0; i < length; ++i)
+    float frequencies[kChunk];
+    const int count = stepEnvelopes (length, frequencies);
+    for (int i = 0; i < count; ++i)
     {
-        const float f1 = base * std::exp2 (bend * bendEnvelope / 12.0f);
+        const float f1 = frequencies[i];
         va::advance (phase1, f1, sampleRate);
         va::advance (phase2, ratio * f1, sampleRate);
         chunk.phases1[i] = static_cast<float> (phase1);
         chunk.phases2[i] = static_cast<float> (phase2);
+    }
+    stepNoise (count);
+    return count;
+}
+
+int VaSnare::stepEnvelopes (int length, float* frequencies)
+{
+    float exponents[kChunk];
+    int count = length;
+    for (int i = 0; i < length; ++i)
+    {
+        exponents[i] = bend * bendEnvelope / 12.0f;
         chunk.toneLevels[i] = toneEnvelope;
-        chunk.noises[i] = noiseFilter.tick (dsp::nextNoise (rng)).hp * noiseEnvelope * snappy * 1.8f;
+        chunk.noises[i] = noiseEnvelope;
 
         toneEnvelope *= toneFactor;
         noiseEnvelope *= noiseFactor;
@@ -96,9 +110,38 @@ int VaSnare::stepChunk (int length)
         if (toneEnvelope < va::kEndLevel && noiseEnvelope < va::kEndLevel)
         {
             active = false;
-            return i + 1;
+            count = i + 1;
+            break;
         }
     }
-    return length;
+    va::sweptFrequencies (base, exponents, frequencies, count);
+    return count;
+}
+
+void VaSnare::stepNoise (int count)
+{
+    // The noise filter's states stepped as s1' = 2 bp - s1, s2' = 2 lp - s2 with
+    // bp and lp expanded: a product and two sums from state to state instead of
+    // five steps; its outputs from the halves of each state's old and new value.
+    const auto& f = noiseFilter;
+    const float c11 = 2.0f * f.a1 - 1.0f, c12 = -2.0f * f.a2, d1 = 2.0f * f.a2;
+    const float c21 = 2.0f * f.a2, c22 = 1.0f - 2.0f * f.a3, d2 = 2.0f * f.a3;
+    const float gain = snappy * 1.8f;
+    float s1 = f.ic1, s2 = f.ic2;
+    auto seed = rng;
+    for (int i = 0; i < count; ++i)
+    {
+        const float x = dsp::nextNoise (seed);
+        const float next1 = (c11 * s1 + d1 * x) + c12 * s2;
+        const float next2 = (c22 * s2 + d2 * x) + c21 * s1;
+        const float bp = 0.5f * (s1 + next1);
+        const float lp = 0.5f * (s2 + next2);
+        chunk.noises[i] *= (x - f.k * bp - lp) * gain;
+        s1 = next1;
+        s2 = next2;
+    }
+    noiseFilter.ic1 = s1;
+    noiseFilter.ic2 = s2;
+    rng = seed;
 }
 } // namespace tarvo

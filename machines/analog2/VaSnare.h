@@ -36,6 +36,11 @@ private:
     // chunk; returns the samples that sound (fewer when the note ends inside,
     // which clears active).
     int stepChunk (int length);
+    // Steps the envelopes into chunk (the noise's level into noises) and the
+    // bend into frequencies; returns the samples that sound.
+    int stepEnvelopes (int length, float* frequencies);
+    // Turns the noise levels in chunk into the filtered noise.
+    void stepNoise (int count);
 
     double phase1 = 0.0;
     double phase2 = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "machines/Machine.h"
+#include "machines/dsp/FastMath.h"
 #include "machines/dsp/Oscillators.h"
 #include "machines/dsp/Svf.h"
 
@@ -61,6 +62,25 @@ inline Floats nextNoise (Words& x)
     x ^= x >> 17;
     x ^= x << 5;
     return __builtin_convertvector ((Ints) (x >> 8), Floats) * 1.1920929e-7f - 1.0f;
+}
+
+// fast::exp2 in every lane.
+inline Floats exp2 (Floats x)
+{
+    constexpr float kRoundMagic = 12582912.0f;
+    x = select (x < -126.0f, splat (-126.0f), select (x > 126.0f, splat (126.0f), x));
+    const Floats whole = (x + kRoundMagic) - kRoundMagic;
+    const Floats p = fast::expSeries ((x - whole) * fast::kLn2);
+    const Ints bits = (__builtin_convertvector (whole, Ints) + 127) << 23;
+    return p * (Floats) bits;
+}
+
+// fast::tanh in every lane: both sides computed, each lane takes its own.
+inline Floats tanh (Floats x)
+{
+    const Floats a = select (x < 0.0f, -x, x);
+    const Floats far = 1.0f - 2.0f / (exp2 (2.0f * fast::kLog2E * select (a < 20.0f, a, splat (20.0f))) + 1.0f);
+    return select (a < 0.5f, fast::tanhSeries (x), select (x < 0.0f, -far, far));
 }
 
 inline Floats polySineNear (Floats t) { return polySineNearSteps (t); }

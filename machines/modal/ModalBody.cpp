@@ -3,13 +3,27 @@
 #include "machines/Machine.h"
 #include "machines/dsp/Envelope.h"
 
+#include <cmath>
+
 namespace tarvo::modal
 {
 
 namespace
 {
 constexpr float kEndLevel = 1.0e-4f;
+constexpr float kSilentBand = 1.0e-7f; // the strike band's states below which it has rung down
+
+// Stops the strike below the end level and its band once it has rung down;
+// whether either still sounds (else the modes ring on alone).
+bool strikeSounds (dsp::NoiseClick& click, dsp::Svf& band)
+{
+    if (click.level < kEndLevel)
+        click.level = 0.0f;
+    if (click.level == 0.0f && std::abs (band.ic1) < kSilentBand && std::abs (band.ic2) < kSilentBand)
+        band.clear();
+    return click.level > 0.0f || band.ic1 != 0.0f || band.ic2 != 0.0f;
 }
+} // namespace
 
 void Body::prepare (double rate)
 {
@@ -65,9 +79,10 @@ void Body::render (float* out, int n, float outputGain)
         envelope = level;
     };
 
+    const bool struck = strikeSounds (click, band);
     for (int i = 0; i < n; ++i)
     {
-        const float excitation = band.tick (click.tick()).bp;
+        const float excitation = struck ? band.tick (click.tick()).bp : 0.0f;
         // The modes' Q already rings them down in the decay time: the envelope only times the end.
         out[i] += modes.process (excitation) * velocity * outputGain;
         level *= envelopeCoefficient;

@@ -147,7 +147,12 @@ const Fingerprint kFingerprints[] = {
     { "in_cord", 0.78117f, 0.031317f, 0.000f, 1400.00f, 6000.06f, 0.0f, "" },
     { "in_pan", 0.48030f, 0.044780f, 0.083f, 1384.00f, 200.00f, 0.0f, "" },
     { "in_tine", 0.42120f, 0.080496f, 0.000f, 1325.33f, 200.00f, 0.0f, "" },
+    // mo_drum: peak 1.06856 -> 1.06856, RMS 0.034837 -> 0.034837, dominant 89.47 -> 89.47 Hz, pitch
+    // unchanged, when the strike stopped below the end level and its band once rung down.
     { "mo_drum", 1.06856f, 0.034837f, 0.005f, 384.00f, 89.47f, -1.5f, "level: noise-struck, the noise differs from rate to rate (-1.6 dB at 96000)" },
+    // mo_plate: peak 1.02832 -> 1.02832, RMS 0.011913 -> 0.011913, dominant 611.81 -> 611.81 Hz,
+    // pitch unchanged, when the strike stopped below the end level and its band once rung down:
+    // inaudible, for a tenth less time.
     { "mo_plate", 1.02832f, 0.011913f, 0.016f, 1040.00f, 611.81f, 0.0f, "" },
     { "mt_cym", 1.06388f, 0.045144f, 0.000f, 1234.67f, 647.51f, kUnpitched, "" },
     { "mt_hat", 0.78183f, 0.064760f, 0.000f, 64.00f, 2965.06f, kUnpitched, "" },
@@ -185,7 +190,13 @@ const Fingerprint kFingerprints[] = {
     { "va_bell", 0.48404f, 0.024207f, 0.000f, 336.00f, 540.01f, kUnpitched, "" },
     { "va_clap", 0.44480f, 0.028973f, 0.000f, 392.00f, 1125.82f, kUnpitched, "level: noise-struck, the noise differs from rate to rate (-2.5 dB at 96000)" },
     { "va_hat", 0.68762f, 0.049718f, 0.000f, 82.67f, 3999.24f, kUnpitched, "" },
+    // va_kick: peak 0.78716 -> 0.78716, RMS 0.125756 -> 0.125756, dominant 50.07 -> 50.07 Hz, pitch
+    // unchanged, when the sweep took fast::exp2 (within 3e-7) four samples at a time, and again
+    // unchanged when the click stopped below the end level: inaudible, for a fifth less time.
     { "va_kick", 0.78716f, 0.125756f, 0.000f, 794.67f, 50.07f, 46.8f, "" },
+    // va_snare: peak 1.24859 -> 1.24859, RMS 0.108216 -> 0.108216, dominant 182.89 -> 182.89 Hz,
+    // pitch unchanged, when the bend took fast::exp2 (within 3e-7) and the noise filter's states a
+    // shorter chain of other roundings: inaudible, for a tenth less time.
     { "va_snare", 1.24859f, 0.108216f, 0.000f, 237.33f, 182.89f, 0.0f, "" },
     { "wg_stick", 0.77739f, 0.063722f, 0.062f, 74.67f, 8864.63f, -0.1f, "level: noise-struck, the noise differs from rate to rate (-1.6 dB at 44100)" },
     { "wg_tube", 0.66451f, 0.028442f, 0.000f, 488.00f, 1633.89f, 0.0f, "level: noise-struck, the noise differs from rate to rate (+1.4 dB at 96000)" },
