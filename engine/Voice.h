@@ -180,6 +180,7 @@ private:
     float* machineBlock (int n, bool neighbour);
     void feedNeighbour (int m);
     void renderFadingPair (float* buffer, int m);
+    int fadeLength (float gain, int m) const;
     float addFaded (Machine& instance, float* buffer, int m, float gain);
     void updatePosition();
     void updateEnvelope (int n);

@@ -160,11 +160,28 @@ void Voice::feedNeighbour (int m)
     machine (activeInstance)->setInput (neighbourBuffer.data(), m);
 }
 
+// The samples a fade from `gain` still sounds within m: the fade's own steps,
+// so the count is exact.
+int Voice::fadeLength (float gain, int m) const
+{
+    int length = 0;
+    while (length < m)
+    {
+        ++length;
+        gain -= fadeStep;
+        if (gain <= 0.0f)
+            break;
+    }
+    return length;
+}
+
+// An instance fading out renders only the samples its fade still sounds.
 float Voice::addFaded (Machine& instance, float* buffer, int m, float gain)
 {
-    fillZero (scratch.data(), m);
-    instance.process (scratch.data(), m);
-    for (int i = 0; i < m; ++i)
+    const int length = fadeLength (gain, m);
+    fillZero (scratch.data(), length);
+    instance.process (scratch.data(), length);
+    for (int i = 0; i < length; ++i)
     {
         buffer[i] += gain * scratch[(size_t) i];
         gain -= fadeStep;

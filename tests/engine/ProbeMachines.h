@@ -17,6 +17,7 @@ struct ProbeLog
     int triggers = 0;
     int resets = 0;
     int lastInstance = -1;
+    long rendered[2] {}; // samples each instance was asked to render while it sounded
     float velocity = 0.0f;
     float params[kMaxParams] {};
 };
@@ -68,6 +69,8 @@ public:
     }
     void process (float* out, int n) override
     {
+        if (remaining > 0 && id >= 0 && id < 2)
+            log.rendered[id] += n;
         for (int i = 0; i < n && remaining > 0; ++i)
         {
             out[i] += settings.sound == Sound::Tone ? settings.amplitude * static_cast<float> (std::sin (6.283185307179586 * phase))

@@ -76,6 +76,20 @@ TEST_F (VoiceTest, SecondHitGoesToTheOtherInstanceWhileTheFirstFadesWithinOneMil
     EXPECT_TRUE (sounding (0));
 }
 
+TEST_F (VoiceTest, AFadingInstanceRendersOnlyTheSamplesItsFadeSounds)
+{
+    install();
+    hit();
+    renderVoice (voice, kBlock);
+    hit();
+    const long before = log.rendered[1];
+    const auto out = renderVoice (voice, kBlock); // one block: 1024 machine samples, 192 of them fading
+    EXPECT_FALSE (sounding (1));
+    EXPECT_GE (log.rendered[1] - before, 192);
+    EXPECT_LE (log.rendered[1] - before, 193) << "the fading instance rendered past its fade";
+    EXPECT_GT (peak (out.left, 0, 8), 0.0f) << "the faded sound is still heard";
+}
+
 TEST_F (VoiceTest, AThirdHitWhileBothFadeGoesToTheQuieterInstance)
 {
     install();
