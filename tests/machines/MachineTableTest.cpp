@@ -112,8 +112,8 @@ const Fingerprint kFingerprints[] = {
     { "an_kick", 1.07516f, 0.164889f, 0.000f, 533.33f, 45.66f, 17.4f, "" },
     { "an_metal", 1.01618f, 0.174245f, 0.005f, 53.33f, 772.97f, 0.8f, "" },
     { "an_snare", 0.66569f, 0.053202f, 0.005f, 208.00f, 204.95f, 60.3f, "" },
-    // an_tom: peak 1.12497 -> 1.12498 (+0.0001 dB), the rest unchanged, when its sine took g of
-    // degree 3 (within 7e-6): an inaudible change for a seventh less time alone.
+    // an_tom: peak 1.12497 -> 1.12498 (+0.0001 dB), the rest unchanged, when its sine took the coarse
+    // polynomial (within 7e-6): an inaudible change for a seventh less time alone.
     { "an_tom", 1.12498f, 0.164516f, 0.000f, 453.33f, 149.81f, 200.0f, "pitch: no partial within two semitones of it" },
     { "co_buzz", 0.83078f, 0.035429f, 0.031f, 789.33f, 440.76f, 0.0f, "level: noise-struck, the noise differs from rate to rate (+2.7 dB at 44100)" },
     { "co_snare", 1.18069f, 0.033352f, 0.021f, 1408.00f, 187.27f, 0.0f, "level: noise-struck, the noise differs from rate to rate (-6.0 dB at 96000)" },
@@ -126,19 +126,24 @@ const Fingerprint kFingerprints[] = {
     // 5494.14 -> 5494.46 Hz (+0.1 cent), pitch unchanged, when the modulator's feedback sine took
     // a shorter chain: an inaudible change for a quarter less time.
     // fm_cym: peak 2.02478 -> 2.01215 (-0.05 dB), RMS 0.105621 -> 0.105218 (-0.03 dB), dominant
-    // 5494.46 -> 5494.14 Hz (-0.1 cent), pitch unchanged, when both sines took g of degree 3
-    // (within 7e-6): an inaudible change for a seventh less time.
+    // 5494.46 -> 5494.14 Hz (-0.1 cent), pitch unchanged, when both sines took the coarse
+    // polynomial (within 7e-6): an inaudible change for a seventh less time.
     { "fm_cym", 2.01215f, 0.105218f, 0.000f, 1194.67f, 5494.14f, 20.9f, "" },
-    // fm_hat: peak 1.27755 -> 1.27756 (+0.0001 dB), the rest unchanged, when both sines took g of degree 3.
+    // fm_hat: peak 1.27755 -> 1.27756 (+0.0001 dB), the rest unchanged, when both sines took the coarse polynomial.
     { "fm_hat", 1.27756f, 0.098922f, 0.000f, 37.33f, 496.91f, 24.7f, "" },
     // fm_kick: peak 1.02190 -> 1.02192 (+0.0002 dB), RMS 0.146400 -> 0.146376 (-0.001 dB), the
-    // rest unchanged, when both sines took g of degree 3.
+    // rest unchanged, when both sines took the coarse polynomial.
     { "fm_kick", 1.02192f, 0.146376f, 0.042f, 328.00f, 62.76f, 102.4f, "" },
-    // fm_perc: peak 1.36943 -> 1.36944 (+0.0001 dB), the rest unchanged, when both sines took g of degree 3.
+    // fm_perc: peak 1.36943 -> 1.36944 (+0.0001 dB), the rest unchanged, when both sines took the coarse polynomial.
     { "fm_perc", 1.36944f, 0.174131f, 0.010f, 136.00f, 297.61f, 200.0f, "pitch: the ratio puts the strongest partial away from it" },
     { "fm_snare", 1.03633f, 0.118313f, 0.010f, 429.33f, 179.44f, 200.0f, "pitch: the ratio puts the strongest partial away from it" },
     { "fm_tom", 1.15885f, 0.164467f, 0.042f, 272.00f, 125.08f, 157.3f, "" },
+    // fr_bowl: peak 0.97552 -> 0.97552, RMS 0.257953 -> 0.257953, dominant 343.66 -> 343.66 Hz,
+    // pitch unchanged, when its bank's output became a rest plus the input's part (other
+    // roundings, a chain a third shorter): inaudible, for a fifth less time.
     { "fr_bowl", 0.97552f, 0.257953f, 0.703f, 0.00f, 343.66f, 0.9f, "level: noise-struck, the noise differs from rate to rate (-1.4 dB at 96000)" },
+    // fr_cuica: peak 0.54586 -> 0.54586, RMS 0.074380 -> 0.074380, dominant 207.45 -> 207.45 Hz
+    // (207.46 before the bowed machines' shorter chain of the previous round), the same change.
     { "fr_cuica", 0.54586f, 0.074380f, 0.276f, 930.67f, 207.46f, 200.0f, "pitch: the friction sweeps away from it" },
     { "gr_shake", 0.90625f, 0.025225f, 0.000f, 112.00f, 5118.52f, kUnpitched, "" },
     { "gr_tamb", 0.81902f, 0.095134f, 0.000f, 130.67f, 3075.30f, 132.3f, "" },
