@@ -42,15 +42,15 @@ void SkinEditor::tick (juce::uint32 nowMs)
         && juce::Component::getCurrentlyModalComponent() == nullptr)
         grabKeyboardFocus();
 
-    const bool messageEnded = messageTicks > 0 && --messageTicks == 0;
-    if (functionMidiMs != 0 && nowMs - functionMidiMs > kFunctionMidiMs)
+    const bool messageEnded = panelMessage.countDown();
+    if (pressState.functionMidiMs() != 0 && nowMs - pressState.functionMidiMs() > kFunctionMidiMs)
     {
-        functionMidiMs = 0;
-        functionLatch = false;
+        pressState.setFunctionMidiMs (0);
+        pressState.setFunctionLatch (false);
     }
     tickMessages();
     tickTriggerFlashes();
-    if (kitWindow && processor.getLive().selectedTrack.load() != kitTrack)
+    if (windowState.kitOpen() && processor.getLive().selectedTrack.load() != kitTrack)
     {
         syncKitCursor();
         repaintPanel();
@@ -130,9 +130,9 @@ SkinEditor::PlayState SkinEditor::readPlayState (juce::uint32 nowMs)
         s.playedPage = std::min ((caught >> 4) & 15, 3);
         s.pageBlink = s.playedPage != processor.getPanel().stepPage.load() && (nowMs / 220) % 2 == 0;
     }
-    if (preparedMutes != 0 && ! juce::ModifierKeys::currentModifiers.isShiftDown())
+    if (pressState.preparedMutes() != 0 && ! juce::ModifierKeys::currentModifiers.isShiftDown())
         applyPreparedMutes();
-    s.muteBlink = preparedMutes != 0 && (nowMs / 200) % 2 == 0;
+    s.muteBlink = pressState.preparedMutes() != 0 && (nowMs / 200) % 2 == 0;
 
     const bool recBlink = processor.getLive().recordOn.load() && (nowMs / 300) % 2 == 0;
     if (recBlink != recBlinkSeen)
@@ -163,7 +163,7 @@ SkinEditor::PlayState SkinEditor::readPlayState (juce::uint32 nowMs)
 int SkinEditor::waveformColumn()
 {
     float position = -1.0f;
-    if (waveformOff || ! waveformViewPossible (position) || position < 0.0f)
+    if (windowState.waveformOff() || ! waveformViewPossible (position) || position < 0.0f)
         return -1;
     return 50 + std::min (std::max ((int) std::round (76.0f * position), 0), 76);
 }
@@ -189,13 +189,13 @@ bool SkinEditor::tickWatchedChanges (const PlayState& s, bool messageEnded)
 
 void SkinEditor::tickRepaintRegime()
 {
-    if (messageTicks > 0 || processor.getMidiLearn().learnMode())
+    if (panelMessage.showing() || processor.getMidiLearn().learnMode())
         return repaintPanel();
-    if (heldPad >= 0 || draggedKnob >= 0 || kitWindow || fxPage || tempoWindow || projectWindow.isVisible()
-        || (songWindow && processor.getSequencer().playing.load()))
+    if (pressState.heldPad() >= 0 || draggedKnob >= 0 || windowState.kitOpen() || windowState.fxOpen() || windowState.tempoOpen() || projectWindow.isVisible()
+        || (windowState.songOpen() && processor.getSequencer().playing.load()))
         return repaintPanel();
     ++quietTicks;
-    const bool changed = viewSignature (processor, commandHeld) != lastSignature
+    const bool changed = viewSignature (processor, pressState.commandHeld()) != lastSignature
                          || processor.getUndo().liveHash() != lastHash;
     if ((changed && quietTicks > 3) || quietTicks >= 30)
         repaintPanel();

@@ -124,14 +124,14 @@ void SkinEditor::drawTrackCells (juce::Graphics& g)
             continue;
         const bool muted = trackMuted (t);
         std::optional<juce::Colour> colour;
-        if ((preparedMutes >> t) & 1)
+        if ((pressState.preparedMutes() >> t) & 1)
         {
             if (evenPhase (now, 200))
                 colour = kNameGreen;
         }
         else
         {
-            const bool on = muteWindow ? ! muted : t == selected;
+            const bool on = windowState.muteOpen() ? ! muted : t == selected;
             if (trackFlash[(size_t) t] > 0)
             {
                 if (on || ! muted)
@@ -164,17 +164,17 @@ void SkinEditor::drawSteps (juce::Graphics& g)
         if (g.clipRegionIntersects (r.getSmallestIntegerContainer().expanded (1)))
             drawLed (g, r, lit, palette::kLedOn);
     };
-    if (songWindow && songColumn() == seq::SongField::mutes)
+    if (windowState.songOpen() && songColumn() == seq::SongField::mutes)
     {
         const auto& row = processor.getSong().song().rows[(size_t) juce::jlimit (0, 98, songRow)];
         for (int i = 0; i < 16; ++i)
             led (i, ((row.mutes >> i) & 1) == 0);
         return;
     }
-    if (muteWindow)
+    if (windowState.muteOpen())
     {
         for (int i = 0; i < 16; ++i)
-            led (i, ((preparedMutes >> i) & 1) != 0 ? evenPhase (now, 200) : ! trackMuted (i));
+            led (i, ((pressState.preparedMutes() >> i) & 1) != 0 ? evenPhase (now, 200) : ! trackMuted (i));
         return;
     }
     auto& bank = processor.getPatterns();
@@ -234,7 +234,7 @@ void SkinEditor::drawStepPads (juce::Graphics& g)
             }
             StepMenu::drawMarks (g, pad, step, palette::kAccent, kMarkInk);
         }
-        if (o == heldPad || (selectionActive && ((selectedSteps >> o) & 1) != 0))
+        if (o == pressState.heldPad() || (pressState.selectionActive() && ((pressState.selectedSteps() >> o) & 1) != 0))
         {
             g.setColour (kLockBlue.withAlpha (0.9f));
             g.drawRoundedRectangle (pad, 6.0f, 1.8f);

@@ -143,13 +143,13 @@ void SkinEditor::drawLamps (juce::Graphics& g)
     led ("recLed", live.recordOn.load() && recBlinkSeen);
     led ("playLed", playing, palette::kLampGreen);
 
-    if (functionLatch)
+    if (pressState.functionLatch())
         litButton (g, "functionBtn", palette::kLedOn);
-    if (accentArmed)
+    if (pressState.accentArmed())
         litButton (g, "accentBtn", palette::kLedOn);
-    if (swingArmed)
+    if (pressState.swingArmed())
         litButton (g, "swingBtn", palette::kLedOn);
-    if (slideArmed)
+    if (pressState.slideArmed())
         litButton (g, "slideBtn", palette::kLedOn);
     led ("bankGroupLed", false);
     led ("bankRowLed", false);
@@ -165,7 +165,7 @@ void SkinEditor::drawLamps (juce::Graphics& g)
         litButton (g, "keyBtn", palette::kLedOn);
     if (live.soloMask.load() != 0)
         litButton (g, "soloBtn", palette::kLedOn);
-    if (muteWindow)
+    if (windowState.muteOpen())
         litButton (g, "muteBtn", palette::kLedOn);
     else if (trackMuted (track))
         litButton (g, "muteBtn", palette::kLampRed);

@@ -63,27 +63,27 @@ void SkinEditor::installHooks()
         repaint();
     };
     topBar.takeFunction = [this] {
-        const bool was = functionLatch;
+        const bool was = pressState.functionLatch();
         if (was)
         {
-            functionLatch = false;
+            pressState.setFunctionLatch (false);
             repaint();
         }
         return was;
     };
     topBar.repaintEditor = [this] { repaint(); };
     topBar.onFx = [this] {
-        if (! fxPage)
-            return openMasterFx (lastFxPage);
+        if (! windowState.fxOpen())
+            return openMasterFx (windowState.lastFxPage());
         auto& page = processor.getPanel().masterFxPage;
         if (page.load() >= 0)
-            lastFxPage = page.load();
-        fxPage = false;
+            windowState.setLastFxPage (page.load());
+        windowState.setFxOpen (false);
         page.exchange (-1);
         topBar.refresh();
         repaint();
     };
-    topBar.fxPageOpen = [this] { return fxPage; };
+    topBar.fxPageOpen = [this] { return windowState.fxOpen(); };
 }
 
 void SkinEditor::resized()
@@ -155,8 +155,7 @@ juce::Image SkinEditor::panelScaled (float f)
 
 void SkinEditor::showMessage (const juce::String& text, int ticks)
 {
-    message = text;
-    messageTicks = ticks;
+    panelMessage.show (text, ticks);
 }
 
 bool SkinEditor::loadTrackSample (int track, const juce::File& file)
@@ -183,7 +182,7 @@ void SkinEditor::filesDropped (const juce::StringArray& files, int, int)
 void SkinEditor::repaintPanel()
 {
     quietTicks = 0;
-    lastSignature = viewSignature (processor, commandHeld);
+    lastSignature = viewSignature (processor, pressState.commandHeld());
     lastHash = processor.getUndo().liveHash();
     ++fullRepaints;
     repaint (panelZone);
