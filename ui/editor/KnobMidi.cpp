@@ -33,7 +33,7 @@ void SkinEditor::midiKnob (int knob, float value)
         writer.controllerMove (knob, value, c);
         learn.knobActed (knob);
         if (! processor.getPanel().allTracks.load() && pressState.functionLatch())
-            pressState.setFunctionMidiMs (std::max<juce::uint32> (1, tickMs));
+            pressState.setFunctionMidiMs (std::max<juce::uint32> (1, ticker.nowMs()));
     }
     else
     {

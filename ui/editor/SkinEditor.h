@@ -6,7 +6,9 @@
 #include "ui/bar/TopBar.h"
 #include "ui/editor/LcdDrawings.h"
 #include "ui/editor/LcdRenderer.h"
+#include "ui/editor/EditorTick.h"
 #include "ui/editor/LcdWindowLayout.h"
+#include "ui/editor/LitParts.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelPalette.h"
@@ -53,7 +55,8 @@ public:
     void timerCallback() override;
 
     // One 30 Hz tick at a time in milliseconds (the millisecond counter).
-    void tick (juce::uint32 nowMs);
+    void tick (juce::uint32 nowMs) { ticker.tick (nowMs); }
+    const EditorTick& tickPart() const noexcept { return ticker; }
     // A press or release of a command id: a control's id is pressed at its
     // centre; "bar:" ids go to the top bar; an id that names nothing does nothing.
     void pressCommand (const juce::String& id, bool down);
@@ -192,22 +195,7 @@ private:
     const PanelMessage& message() const override { return panelMessage; }
     bool trackMuted (int track) const;
 
-    // The tick's steps.
-    void tickMessages();
-    void tickTriggerFlashes();
-    struct PlayState
-    {
-        int playedStep = -1;
-        bool tempoLed = false;
-        int playedPage = -1;
-        bool pageBlink = false;
-        bool patternBlink = false;
-        bool muteBlink = false;
-    };
-    PlayState readPlayState (juce::uint32 nowMs);
-    bool tickWatchedChanges (const PlayState& s, bool messageEnded);
-    void tickRepaintRegime();
-    int waveformColumn();
+    void wireTick();
 
     // Presses (PanelPresses.cpp, PanelButtons.cpp) ---------------------------
     // The release's clean-up of held inputs: FILL, the held step and held keys.
@@ -488,32 +476,15 @@ private:
     // The held step of the selected track in the current pattern, null when none.
     const seq::Step* heldStep() const;
 
-    // The lit parts of the panel (PanelDrawing.cpp, PanelLamps.cpp).
-    void drawLitParts (juce::Graphics& g);
-    void drawKnobs (juce::Graphics& g);
-    void drawTrackCells (juce::Graphics& g);
-    void drawSteps (juce::Graphics& g);
-    void drawStepPads (juce::Graphics& g);
-    void drawVeils (juce::Graphics& g);
-    void drawLamps (juce::Graphics& g);
-    void drawLearnOutline (juce::Graphics& g);
-    bool drawLitLabel (juce::Graphics& g, const char* id, juce::Colour c);
-    void litButton (juce::Graphics& g, const char* id, juce::Colour c);
+    void wireLitParts();
 
     // Members in declaration order (construction order matters: the top bar,
     // the look and the project window are built after the simple state).
-    bool fillSeen = false;
     juce::String flashId;
     juce::Colour flashColour;
     int flashTicks = 0;
     juce::String hoverId;
     juce::String pressId;
-    int waveColumnSeen = -2;
-    bool muteBlinkSeen = false;
-    bool recBlinkSeen = false;
-    int reloadsSeen = 0;
-    bool pageBlinkSeen = false;
-    int playedPageSeen = -1;
     TarvoAudioProcessor& processor;
     PressState pressState;
     WindowState windowState;
@@ -527,18 +498,6 @@ private:
     juce::Image panelCache;
     juce::Rectangle<int> panelCacheZone;
     bool panelCacheDark = false;
-    int quietTicks = 0;
-    std::uint64_t lastSignature = 0;
-    std::uint64_t lastHash = 0;
-    std::array<int, 16> triggersSeen {};
-    std::array<int, 16> trackFlash {};
-    bool triggersInit = false;
-    int transportSeen = 0, patternSeen = 0;
-    int learnsSeen = 0, pickupsSeen = 0;
-    bool blinkSeen = false;
-    juce::uint32 tickMs = 0; // the last tick's time: blinking parts paint by it
-    int playedStepSeen = -1;
-    bool tempoLedSeen = false;
     PanelMessage panelMessage;
 
     // State of the knob drags and the kit window, read by the tick.
@@ -604,6 +563,8 @@ private:
     // end of song and kit members
 
     palette::LcdColours lcdColours;
+    EditorTick ticker;
+    LitParts litParts;
     LcdRenderer lcd;
     int fullRepaints = 0;
 
