@@ -3,11 +3,24 @@
 // their order of precedence.
 #include "ui/editor/LcdMainPage.h"
 
+#include "editing/KnobPages.h"
+#include "editing/KnobTables.h"
+#include "editing/MidiLearn.h"
+#include "editing/PanelState.h"
+#include "editing/PitchEditing.h"
+#include "engine/Kit.h"
+#include "engine/LiveRequests.h"
+#include "engine/MachineChoice.h"
+#include "engine/PatternBank.h"
+#include "engine/Sequencer.h"
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
+#include "project/PresetLibrary.h"
+#include "project/TrackSamples.h"
+#include "project/UndoHistory.h"
 #include "ui/editor/CommandLabels.h"
+#include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelDrawing.h"
-#include "ui/editor/SkinEditor.h"
 #include "ui/editor/StepMenu.h"
 
 #include <cmath>
@@ -55,6 +68,7 @@ using Anchor = lcd::Screen::Anchor;
 
 constexpr int kStatusChars = 11;
 constexpr int kLevelLock = 11;
+constexpr float kZoneMargin = 3.0f; // an LCD knob zone takes presses this far around it
 const juce::String kChevron = juce::String (juce::CharPointer_UTF8 (" \xe2\x80\xba "));
 
 juce::Rectangle<int> displayBounds() { return p2::find ("display")->bounds(); }
@@ -89,122 +103,191 @@ float samplePoint (juce::AudioProcessorValueTreeState& tree, int track, const Pa
         v = std::round (v * (float) spec.steps) / (float) spec.steps;
     return spec.cubic ? v * v * v : v;
 }
+
+// The ink of a knob cell: dim while it is disabled or its section (master effects, LFOs) is off.
+std::uint8_t knobInk (const KnobDef& def, const LiveRequests& live)
+{
+    if (! def.enabled)
+        return 1;
+    const auto inkOf = [] (bool on) -> std::uint8_t { return on ? 2 : 1; };
+    if (def.fullId != nullptr)
+        return inkOf (live.fxOn.load());
+    if (def.idSuffix != nullptr)
+        return inkOf (live.lfoOn.load());
+    if (def.lockIndex == 20 || def.lockIndex == 21)
+        return inkOf (live.fxOn.load());
+    if (def.lockIndex >= 22 && def.lockIndex <= 24)
+        return inkOf (live.lfoOn.load());
+    return 2;
+}
 } // namespace
 
+LcdMainPage::LcdMainPage (Sources sources, const PressState& p, const WindowState& w, const PanelView& v,
+                          const palette::LcdColours& c)
+    : parts (sources), presses (p), windows (w), view (v), colours (c)
+{
+}
+
+void LcdMainPage::setLinks (Links l) { links = std::move (l); }
+
+int LcdMainPage::selectedTrack() const { return juce::jlimit (0, 15, parts.live.selectedTrack.load()); }
+
+juce::String LcdMainPage::shownMessage() const
+{
+    return view.message().showing() ? view.message().text() : juce::String();
+}
+
 // The frame, then the first open window, else the main page.
-void SkinEditor::drawScreen (juce::Graphics& g)
+void LcdMainPage::drawScreen (juce::Graphics& g)
 {
     const auto d = displayBounds().toFloat();
     if (! g.clipRegionIntersects (displayBounds()))
         return; // a repaint of other zones leaves the LCD and its click zones as they are
-    g.setColour (lcdColours.glass);
+    g.setColour (colours.glass);
     g.fillRect (d);
     g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, d.getCentre(),
                                              juce::Colours::black.withAlpha (0.22f), d.getTopLeft(), true));
     g.fillRect (d);
-    lcdMachineZone = {};
-    lcdFxPageZones = {};
-    songCells.clear();
-    kitZones.clear();
+    recorded.machine = {};
+    recorded.fxPages = {};
+    links.forgetWindowZones();
     const juce::Rectangle<float> inner (d.getX() + 10, d.getY() + 8, std::max (d.getWidth() - 20, 0.0f),
                                         std::max (d.getHeight() - 16, 0.0f));
     if (drawOpenWindow (g, inner))
         return;
     lcd::Screen screen (true);
     drawMainPage (screen);
-    lcd.paint (g, screen, d.reduced (1.0f), lcdColours.bright, lcdColours.dim, lcdColours.glow, lcdColours.glass);
+    lcd.paint (g, screen, d.reduced (1.0f), colours.bright, colours.dim, colours.glow, colours.glass);
 }
 
-bool SkinEditor::drawOpenWindow (juce::Graphics& g, juce::Rectangle<float> zone)
+bool LcdMainPage::drawOpenWindow (juce::Graphics& g, juce::Rectangle<float> zone)
 {
-    if (windowState.tempoOpen())
-        drawTempoWindow (g, zone);
-    else if (windowState.songOpen())
-        drawSongWindow (g, zone);
-    else if (windowState.kitOpen())
-        drawKitWindow (g, zone);
-    else if (windowState.muteOpen())
-        drawMuteWindow (g, zone);
-    else if (windowState.scaleOpen())
-        drawScaleWindow (g, zone);
+    if (windows.tempoOpen())
+        links.drawTempo (g, zone);
+    else if (windows.songOpen())
+        links.drawSong (g, zone);
+    else if (windows.kitOpen())
+        links.drawKit (g, zone);
+    else if (windows.muteOpen())
+        links.drawMute (g, zone);
+    else if (windows.scaleOpen())
+        links.drawScale (g, zone);
     else
         return false;
     return true;
 }
 
-void SkinEditor::drawMainPage (lcd::Screen& screen)
+void LcdMainPage::drawMainPage (lcd::Screen& screen)
 {
     screen.frame (0, 0, 128, 64, 2);
     for (int x : { 47, 67, 87, 107 })
         screen.vLine (x, 1, 62, 1, 2);
     screen.hLine (47, 32, 80, 1, 2);
-    if (windowState.fxOpen())
+    if (windows.fxOpen())
         drawFxColumn (screen);
-    else if (windowState.lfoOpen())
+    else if (windows.lfoOpen())
         drawLfoColumn (screen);
     else
         drawTrackColumn (screen);
     drawKnobCells (screen);
 }
 
-const seq::Step* SkinEditor::heldStep() const
+const seq::Step* LcdMainPage::heldStep() const
 {
-    if (pressState.heldPad() < 0)
+    if (presses.heldPad() < 0)
         return nullptr;
-    const int step = processor.getKnobs().targetStep (pressState.heldPad());
+    const int step = parts.knobs.targetStep (presses.heldPad());
     if (step > 63)
         return nullptr;
-    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-    return &processor.getPatterns().current().tracks[track].steps[step];
+    return &parts.patterns.current().tracks[selectedTrack()].steps[step];
+}
+
+// Zones -----------------------------------------------------------------------
+
+int LcdMainPage::knobZoneAt (juce::Point<float> p) const
+{
+    for (int k = 0; k < (int) recorded.knobs.size(); ++k)
+    {
+        const auto& z = recorded.knobs[(size_t) k];
+        if (z.getWidth() <= 0.0f || z.getHeight() <= 0.0f)
+            continue;
+        const float x0 = z.getX() - kZoneMargin, y0 = z.getY() - kZoneMargin;
+        if (p.x >= x0 && p.y >= y0 && p.x < x0 + z.getWidth() + 2 * kZoneMargin && p.y < y0 + z.getHeight() + 2 * kZoneMargin)
+            return k;
+    }
+    return -1;
+}
+
+int LcdMainPage::fxPageAt (juce::Point<float> p) const
+{
+    for (int page = 0; page < (int) recorded.fxPages.size(); ++page)
+        if (recorded.fxPages[(size_t) page].contains (p))
+            return page;
+    return -1;
 }
 
 // Left column -----------------------------------------------------------------
 
-void SkinEditor::drawTrackColumn (lcd::Screen& screen)
+void LcdMainPage::drawTrackColumn (lcd::Screen& screen)
 {
-    auto& tree = processor.getParameterTree();
-    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
+    const int track = selectedTrack();
+    drawTempo (screen);
+    drawTransport (screen);
+    drawPresetAndPattern (screen, track);
+    drawStatusLine (screen);
+    drawMachineLine (screen, track);
+    drawLevel (screen, track);
+}
 
-    const auto tempo = lcd::tempoDigits (rawValue (tree, ParamIds::seqBpm));
+void LcdMainPage::drawTempo (lcd::Screen& screen)
+{
+    const auto tempo = lcd::tempoDigits (rawValue (parts.tree, ParamIds::seqBpm));
     const auto digits = juce::String (tempo.whole);
     const double w = 6.5688 * digits.length();
     const double t = 1.0 + w + 5.85863;
     const int x0 = std::max (1, (int) std::round ((30.0 - t) / 2.0));
     screen.text (x0, 3, digits, 2, 2, 0.72f);
     screen.text (x0 + (int) std::round (w) + 1, 8, "." + juce::String (tempo.tenth), 2, 1, 0.72f);
-    lcdTempoZone = lcd::lcdToPanel (displayBounds(), (float) x0 - 1.0f, 2.0f, (float) t + 2.0f, 12.0f);
+    recorded.tempo = lcd::lcdToPanel (displayBounds(), (float) x0 - 1.0f, 2.0f, (float) t + 2.0f, 12.0f);
+}
 
-    const int stepPage = processor.getPanel().stepPage.load();
+// The step-page boxes and the record, play or stop sign.
+void LcdMainPage::drawTransport (lcd::Screen& screen)
+{
+    const int stepPage = parts.panel.stepPage.load();
     for (int k = 0; k < 4; ++k)
         if (k == stepPage)
             screen.fill (2 + 6 * k, 15, 5, 3, 2);
         else
             screen.frame (2 + 6 * k, 15, 5, 3, 1);
 
-    if (processor.getLive().recordOn.load())
+    if (parts.live.recordOn.load())
     {
         for (auto [x, y, n] : { std::array<int, 3> { 21, 20, 3 }, { 20, 21, 5 }, { 20, 22, 5 }, { 20, 23, 5 }, { 21, 24, 3 } })
             screen.hLine (x, y, n, 2);
     }
-    else if (processor.getSequencer().runRequest.load())
+    else if (parts.sequencer.runRequest.load())
     {
         for (int i = 0; i < 5; ++i)
             screen.hLine (20, 20 + i, 3 - std::abs (i - 2), 2);
     }
     else
         screen.fill (20, 20, 5, 5, 2);
+}
 
+void LcdMainPage::drawPresetAndPattern (lcd::Screen& screen, int track)
+{
     screen.fill (1, 32, 46, 14, 2);
-    const auto& preset = processor.getPresets().currentPreset();
+    const auto& preset = parts.presets.currentPreset();
     const auto name = (preset == juce::File() ? juce::String ("UNTITLED")
                                               : preset.getFileNameWithoutExtension().toUpperCase())
                           .substring (0, kStatusChars);
     const int nameX = name.isEmpty() ? 24 : std::max ((47 - 4 * name.length()) / 2, 1) + 1;
     screen.textIn (nameX, 34, name, 0, 3, 42, Anchor::left);
-    if (processor.getUndo().modified())
+    if (parts.undo.modified())
         screen.fill (42, 34, 3, 3, 0);
 
-    auto& bank = processor.getPatterns();
+    auto& bank = parts.patterns;
     juce::String pattern;
     if (bank.padsPickPattern.load())
         pattern = "BANK " + juce::String::charToString ((juce::juce_wchar) ('A' + bank.bankShown.load())) + " ?";
@@ -214,55 +297,59 @@ void SkinEditor::drawTrackColumn (lcd::Screen& screen)
         pattern = "PAT " + PatternBank::patternName (bank.currentIndex());
     screen.textIn (0, 40, pattern, 0, 3, 42, Anchor::left);
     screen.textIn (0, 40, juce::String (bank.current().tracks[track].length) + "ST", 0, 3, 42, Anchor::right);
+}
 
-    drawStatusLine (screen);
-
-    const int machine = processor.getMachines().requested (track);
-    const juce::String family = processor.getMachines().slotIsReserved (track)
+void LcdMainPage::drawMachineLine (lcd::Screen& screen, int track)
+{
+    const int machine = parts.machines.requested (track);
+    const juce::String family = parts.machines.slotIsReserved (track)
                                     ? juce::String ("--")
                                     : juce::String (MachineRegistry::familyName (MachineRegistry::get (machine).family));
-    const int page = processor.getPanel().trackPage.load();
+    const int page = parts.panel.trackPage.load();
     const juce::String pageName = page >= 1 && page <= 3 ? trackPageName (page) : "SYNT";
     screen.inverse (1, 54, 46, 9, family + kChevron + trackNameOfCell (trackForCell (track)) + kChevron + pageName, false);
-    lcdMachineZone = lcd::lcdToPanel (displayBounds(), 1, 54, 46, 9);
+    recorded.machine = lcd::lcdToPanel (displayBounds(), 1, 54, 46, 9);
+}
 
+void LcdMainPage::drawLevel (lcd::Screen& screen, int track)
+{
     float decibels = -60.0f;
-    if (auto* level = tree.getParameter (ParamIds::level (track)))
-        decibels = level->convertFrom0to1 (levelKnobValue());
+    if (auto* level = parts.tree.getParameter (ParamIds::level (track)))
+        decibels = level->convertFrom0to1 (links.levelKnobValue());
     lcd::levelColumn (screen, (decibels + 60.0f) / 66.0f);
-    if (processor.getKnobs().patternLock (track, kLevelLock) >= 0.0f)
+    if (parts.knobs.patternLock (track, kLevelLock) >= 0.0f)
         screen.frame (32, 1, 13, 7, 2);
 }
 
-void SkinEditor::drawStatusLine (lcd::Screen& screen)
+void LcdMainPage::drawStatusLine (lcd::Screen& screen)
 {
     juce::String s = dragLegend();
     std::uint8_t ink = 2;
-    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-    if (s.isEmpty() && panelMessage.showing())
-        s = panelMessage.text();
-    if (s.isEmpty() && processor.getMidiLearn().learnMode())
+    const int track = selectedTrack();
+    if (s.isEmpty() && view.message().showing())
+        s = view.message().text();
+    if (s.isEmpty() && parts.midiLearn.learnMode())
     {
-        const auto armed = processor.getMidiLearn().armedCommand();
+        const auto armed = parts.midiLearn.armedCommand();
         s = armed.isNotEmpty() ? "LEARN " + commandLabel (armed) : juce::String ("MIDI LEARN");
     }
     if (s.isEmpty())
         if (const auto* step = heldStep())
-            s = StepMenu::summary (*step, processor.getKnobs().targetStep (pressState.heldPad()), kStatusChars);
+            s = StepMenu::summary (*step, parts.knobs.targetStep (presses.heldPad()), kStatusChars);
     if (s.isEmpty())
     {
         ink = 1;
-        s = processor.getSamples().label (track).replace ("_", " ");
+        s = parts.samples.label (track).replace ("_", " ");
         if (s.isEmpty())
-            s = "NOTE " + juce::String (processor.getKit().noteOfSlot (track));
+            s = "NOTE " + juce::String (parts.kit.noteOfSlot (track));
     }
     screen.text (2, 48, s.substring (0, kStatusChars), ink);
 }
 
-void SkinEditor::drawFxColumn (lcd::Screen& screen)
+void LcdMainPage::drawFxColumn (lcd::Screen& screen)
 {
     pageTitle (screen, "MASTER FX");
-    const int shown = processor.getPanel().masterFxPage.load();
+    const int shown = parts.panel.masterFxPage.load();
     for (int k = 0; k < 4; ++k)
     {
         const juce::String name = ParamIds::masterFxPageName (k);
@@ -273,47 +360,47 @@ void SkinEditor::drawFxColumn (lcd::Screen& screen)
         }
         else
             screen.text (3, 13 + 8 * k, name, 1);
-        lcdFxPageZones[(size_t) k] = lcd::lcdToPanel (displayBounds(), 1, (float) (12 + 8 * k), 46, 8);
+        recorded.fxPages[(size_t) k] = lcd::lcdToPanel (displayBounds(), 1, (float) (12 + 8 * k), 46, 8);
     }
-    pageFooter (screen, processor.getLive().fxOn.load(), "FN+GLOBAL", dragLegend(), panelMessage.showing() ? panelMessage.text() : "");
+    pageFooter (screen, parts.live.fxOn.load(), "FN+GLOBAL", dragLegend(), shownMessage());
 }
 
-void SkinEditor::drawLfoColumn (lcd::Screen& screen)
+void LcdMainPage::drawLfoColumn (lcd::Screen& screen)
 {
-    auto& tree = processor.getParameterTree();
-    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
+    const int track = selectedTrack();
     pageTitle (screen, "LFO EDIT");
     screen.text (3, 13, juce::String ("TRK ") + trackNameOfCell (trackForCell (track)), 2);
 
-    const int target = (int) rawValue (tree, ParamIds::lfoTrack (track));
+    const int target = (int) rawValue (parts.tree, ParamIds::lfoTrack (track));
     const juce::String who = target <= 0 ? juce::String ("OWN")
                              : target <= 16 ? juce::String (trackNameOfCell (trackForCell (target - 1)))
                                             : juce::String ("ALL");
     screen.text (3, 21, ">TRK " + who, 2);
 
-    const int destination = (int) rawValue (tree, ParamIds::lfoDest (track));
+    const int destination = (int) rawValue (parts.tree, ParamIds::lfoDest (track));
     juce::String dest = ParamIds::lfoDestinationName (destination);
     if (destination >= 24)
     {
         const int machineTrack = target >= 1 && target <= 16 ? target - 1 : track;
-        const auto& layout = MachineRegistry::get (processor.getMachines().requested (machineTrack)).layout;
+        const auto& layout = MachineRegistry::get (parts.machines.requested (machineTrack)).layout;
         const int k = destination - 24;
         if (k < layout.count && layout.specs[k].shortLabel != nullptr && *layout.specs[k].shortLabel != 0)
             dest = layout.specs[k].shortLabel;
     }
     screen.text (3, 29, ">" + dest.substring (0, 10), 2);
 
-    pageFooter (screen, processor.getLive().lfoOn.load(), "LFO BTN", dragLegend(), panelMessage.showing() ? panelMessage.text() : "");
+    pageFooter (screen, parts.live.lfoOn.load(), "LFO BTN", dragLegend(), shownMessage());
 }
 
-juce::String SkinEditor::dragLegend() const
+juce::String LcdMainPage::dragLegend() const
 {
-    if (draggedKnob < 0)
+    const int dragged = links.draggedKnob();
+    if (dragged < 0)
         return {};
-    const juce::String id = p2::kControls[(size_t) draggedKnob].id;
-    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
+    const juce::String id = p2::kControls[(size_t) dragged].id;
+    const int track = selectedTrack();
     const juce::String paramId = id == "level" ? ParamIds::level (track) : id == "master" ? juce::String (ParamIds::masterGain) : "";
-    const auto* v = paramId.isEmpty() ? nullptr : processor.getParameterTree().getRawParameterValue (paramId);
+    const auto* v = paramId.isEmpty() ? nullptr : parts.tree.getRawParameterValue (paramId);
     if (v == nullptr)
         return {};
     return (id == "level" ? "LEV " : "MAST ") + juce::String (v->load(), 1);
@@ -321,27 +408,25 @@ juce::String SkinEditor::dragLegend() const
 
 // Right part ------------------------------------------------------------------
 
-void SkinEditor::drawKnobCells (lcd::Screen& screen)
+void LcdMainPage::drawKnobCells (lcd::Screen& screen)
 {
-    if (const auto view = windowState.waveformOff() ? std::nullopt : waveformView())
+    if (const auto wave = windows.waveformOff() ? std::nullopt : waveformView())
     {
-        lcdKnobZones = {};
-        const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-        if (const auto sample = processor.getSamples().shownSample (track))
-            lcd::drawWaveform (screen, *sample, *view);
+        recorded.knobs = {};
+        if (const auto sample = parts.samples.shownSample (selectedTrack()))
+            lcd::drawWaveform (screen, *sample, *wave);
         return;
     }
     for (int k = 0; k < 8; ++k)
         drawKnobCell (screen, k);
 }
 
-void SkinEditor::drawKnobCell (lcd::Screen& screen, int k)
+void LcdMainPage::drawKnobCell (lcd::Screen& screen, int k)
 {
-    auto& knobs = processor.getKnobs();
-    const auto& live = processor.getLive();
-    const int track = juce::jlimit (0, 15, live.selectedTrack.load());
+    auto& knobs = parts.knobs;
+    const int track = selectedTrack();
     const int c = k % 4, y0 = k < 4 ? 0 : 32, xc = 48 + 20 * c;
-    lcdKnobZones[(size_t) k] = {};
+    recorded.knobs[(size_t) k] = {};
     screen.hLine (xc, y0 + 10, 19, 1, 2);
 
     const auto def = knobs.definition (k);
@@ -350,36 +435,22 @@ void SkinEditor::drawKnobCell (lcd::Screen& screen, int k)
         screen.textIn (55 + 20 * c, y0 + 3, "--", 1, 47 + 20 * c, 20, Anchor::centre);
         return;
     }
-    std::uint8_t ink = 1;
-    if (def.enabled)
-    {
-        const auto inkOf = [] (bool on) -> std::uint8_t { return on ? 2 : 1; };
-        if (def.fullId != nullptr)
-            ink = inkOf (live.fxOn.load());
-        else if (def.idSuffix != nullptr)
-            ink = inkOf (live.lfoOn.load());
-        else if (def.lockIndex == 20 || def.lockIndex == 21)
-            ink = inkOf (live.fxOn.load());
-        else if (def.lockIndex >= 22 && def.lockIndex <= 24)
-            ink = inkOf (live.lfoOn.load());
-        else
-            ink = 2;
-    }
+    const std::uint8_t ink = knobInk (def, parts.live);
     const bool lockable = def.fullId == nullptr && def.idSuffix == nullptr;
     const auto* step = heldStep();
     const bool stepLocked = lockable && step != nullptr && step->lockFor (def.lockIndex) != nullptr;
     const bool patternLocked = lockable && ! stepLocked && knobs.patternLock (track, def.lockIndex) >= 0.0f;
 
-    const float v = knobValue (k);
+    const float v = links.knobValue (k);
     const auto label = lcd::abbreviate (knobs.label (k), 4);
     const int m = label.length();
     const auto paramId = knobs.paramId (k);
     juce::String value;
-    if (processor.getParameterTree().getParameter (paramId) != nullptr)
+    if (parts.tree.getParameter (paramId) != nullptr)
     {
         value = screenValue (k, v, 5);
         if (paramId == ParamIds::machineParam (track, 0))
-            if (const auto note = processor.getPitch().noteOfPitch (track, v); note.isNotEmpty())
+            if (const auto note = parts.pitch.noteOfPitch (track, v); note.isNotEmpty())
                 value = note;
     }
 
@@ -395,14 +466,14 @@ void SkinEditor::drawKnobCell (lcd::Screen& screen, int k)
 
     screen.ring (57 + 20 * c, y0 + 19, ink);
     screen.needle (57 + 20 * c, y0 + 19, needleAngle (v), ink);
-    lcdKnobZones[(size_t) k] = lcd::lcdToPanel (displayBounds(), (float) (52 + 20 * c), (float) (y0 + 14), 11, 11);
+    recorded.knobs[(size_t) k] = lcd::lcdToPanel (displayBounds(), (float) (52 + 20 * c), (float) (y0 + 14), 11, 11);
     screen.textIn (0, y0 + 25, value, ink, 47 + 20 * c, 20, Anchor::centre);
 }
 
-juce::String SkinEditor::screenValue (int k, float v, int n) const
+juce::String LcdMainPage::screenValue (int k, float v, int n) const
 {
-    auto& knobs = processor.getKnobs();
-    auto* param = processor.getParameterTree().getParameter (knobs.paramId (k));
+    auto& knobs = parts.knobs;
+    auto* param = parts.tree.getParameter (knobs.paramId (k));
     if (param == nullptr)
         return {};
     const auto s = lcd::shortValue (param->getText (v, 4), n);
@@ -412,8 +483,7 @@ juce::String SkinEditor::screenValue (int k, float v, int n) const
     const auto def = knobs.definition (k);
     if (def.fullId == nullptr && def.idSuffix == nullptr && def.lockIndex >= 0 && def.lockIndex < 8)
     {
-        const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-        const auto& layout = MachineRegistry::get (processor.getMachines().requested (track)).layout;
+        const auto& layout = MachineRegistry::get (parts.machines.requested (selectedTrack())).layout;
         if (def.lockIndex < layout.count)
         {
             const int unit = layout.specs[def.lockIndex].unit;
@@ -426,79 +496,29 @@ juce::String SkinEditor::screenValue (int k, float v, int n) const
 
 // Waveform view ---------------------------------------------------------------
 
-std::optional<lcd::WaveView> SkinEditor::waveformView() const
+std::optional<lcd::WaveView> LcdMainPage::waveformView() const
 {
-    if (processor.getPanel().trackPage.load() != 0 || windowState.kitOpen() || windowState.songOpen() || windowState.fxOpen() || windowState.lfoOpen())
+    if (parts.panel.trackPage.load() != 0 || windows.kitOpen() || windows.songOpen() || windows.fxOpen() || windows.lfoOpen())
         return std::nullopt;
-    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-    const int machine = processor.getMachines().requested (track);
+    const int track = selectedTrack();
+    const int machine = parts.machines.requested (track);
     if (! MachineRegistry::playsSample (machine) || juce::String (MachineRegistry::get (machine).id) == "rm_wave")
         return std::nullopt;
-    if (processor.getSamples().shownSample (track) == nullptr)
+    if (parts.samples.shownSample (track) == nullptr)
         return std::nullopt;
-    auto& tree = processor.getParameterTree();
     const auto& layout = MachineRegistry::get (machine).layout;
-    lcd::WaveView view;
-    view.start = samplePoint (tree, track, layout.specs[4], 4);
-    view.end = samplePoint (tree, track, layout.specs[5], 5);
-    view.loop = juce::String (MachineRegistry::get (machine).id) == "rm_loop";
-    view.position = processor.getKit().voice (track).getPosition();
-    return view;
+    lcd::WaveView wave;
+    wave.start = samplePoint (parts.tree, track, layout.specs[4], 4);
+    wave.end = samplePoint (parts.tree, track, layout.specs[5], 5);
+    wave.loop = juce::String (MachineRegistry::get (machine).id) == "rm_loop";
+    wave.position = parts.kit.voice (track).getPosition();
+    return wave;
 }
 
-bool SkinEditor::waveformViewPossible (float& position) const
+bool LcdMainPage::waveformViewPossible (float& position) const
 {
-    const auto view = waveformView();
-    position = view ? view->position : -1.0f;
-    return view.has_value();
-}
-
-// Pages -----------------------------------------------------------------------
-
-void SkinEditor::openMasterFx (int page)
-{
-    windowState.setTempoOpen (false);
-    windowState.setSongOpen (false);
-    windowState.setKitOpen (false);
-    if (windowState.lfoOpen())
-    {
-        windowState.setLfoOpen (false);
-        processor.getPanel().lfoEdit.exchange (false);
-    }
-    page = juce::jlimit (0, 3, page);
-    windowState.setLastFxPage (page);
-    windowState.setShownFxPage (page);
-    processor.getPanel().masterFxPage.exchange (page);
-    windowState.setFxOpen (true);
-    showMessage (processor.getLive().fxOn.load() ? "MASTER FX: " + juce::String (ParamIds::masterFxPageName (page))
-                                                 : juce::String ("MASTER FX OFF -- PRESS GLOBAL"),
-                 45);
-    topBar.refresh();
-    repaint();
-}
-
-void SkinEditor::backToSteps()
-{
-    if (windowState.kitOpen())
-        syncKitCursor();
-    windowState.setTempoOpen (false);
-    windowState.setSongOpen (false);
-    windowState.setScaleOpen (false);
-    windowState.setKitOpen (false);
-    closeLcdPages();
-    windowState.setMuteOpen (false);
-    processor.getPatterns().padsPickPattern.exchange (false);
-    processor.getMidiInput().padNoteLearn.exchange (-1);
-    processor.getMidiInput().knobCcLearn.exchange (-1);
-    pressState.setHeldPad (-1);
-    pressState.setSelectionActive (false);
-    pressState.setSelectedSteps (0);
-    pressState.setFunctionLatch (false);
-    pressState.setAccentArmed (false);
-    pressState.setSwingArmed (false);
-    pressState.setSlideArmed (false);
-    processor.getPanel().gridEdit.exchange (true);
-    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-    showMessage (juce::String ("STEPS ") + trackNameOfCell (trackForCell (track)), 40);
+    const auto wave = waveformView();
+    position = wave ? wave->position : -1.0f;
+    return wave.has_value();
 }
 } // namespace tarvo::ui::panel

@@ -34,6 +34,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
     installHooks();
     wireTick();
     wireLitParts();
+    wireLcdParts();
 
     const auto opening = PanelLayout::openingSize();
     setSize (opening.x, opening.y);

@@ -5,8 +5,8 @@
 #include "ui/bar/TarvoLook.h"
 #include "ui/bar/TopBar.h"
 #include "ui/editor/LcdDrawings.h"
-#include "ui/editor/LcdRenderer.h"
 #include "ui/editor/EditorTick.h"
+#include "ui/editor/LcdMainPage.h"
 #include "ui/editor/LcdWindowLayout.h"
 #include "ui/editor/LitParts.h"
 #include "ui/editor/PanelControls.h"
@@ -15,6 +15,7 @@
 #include "ui/editor/PanelView.h"
 #include "ui/editor/PressState.h"
 #include "ui/editor/WindowState.h"
+#include "ui/editor/WindowSwitch.h"
 #include "ui/project/ProjectWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -91,6 +92,9 @@ public:
     // The press state and the LCD windows shown.
     PressState& presses() noexcept { return pressState; }
     WindowState& windows() noexcept { return windowState; }
+    // The LCD's main page and the switch between its pages.
+    LcdMainPage& lcdMainPage() noexcept { return lcdMainPart; }
+    WindowSwitch& windowSwitch() noexcept { return windowSwitchPart; }
     // The look every popup menu of the editor opens with.
     TarvoLook& menuLook() noexcept { return look; }
 
@@ -99,9 +103,6 @@ public:
     float knobValue (int knob) const;
     // The value the level knob shows.
     float levelKnobValue() const;
-    // The LCD knob zones and the machine zone in panel units, filled by the LCD's main page.
-    std::array<juce::Rectangle<float>, 8> lcdKnobZones {};
-    juce::Rectangle<float> lcdMachineZone;
     // The song window's cells in panel units, filled by its drawing; a negative row or column takes no wheel.
     struct SongCell
     {
@@ -135,24 +136,6 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
-
-    // The LCD's main page -----------------------------------------------------
-    // Draws the main page (no window open) into a vector screen, recording its click zones.
-    void drawMainPage (lcd::Screen& screen);
-    // The value text of knob k at normalised value v, at most n characters; empty when it drives no parameter.
-    juce::String screenValue (int knob, float v, int n) const;
-    // While the level or master knob is dragged, "LEV " or "MAST " and its value; else empty.
-    juce::String dragLegend() const;
-    // The waveform view of the selected track's sample, when the page can show it.
-    std::optional<lcd::WaveView> waveformView() const;
-    // Opens master-effects page 0..3 on the LCD.
-    void openMasterFx (int page);
-    // Closes the LCD's windows and pages, latches and selections: back to the step view.
-    void backToSteps();
-    // The LCD's zones in panel units, recorded by the main page.
-    juce::Rectangle<float> lcdTempoZone;
-    std::array<juce::Rectangle<float>, 4> lcdFxPageZones {};
-    int lcdRenderCount() const noexcept { return lcd.renderCount(); }
 
 private:
 
@@ -463,19 +446,6 @@ private:
     };
     // end of song and kit windows
 
-    // The LCD (LcdMainPage.cpp).
-    bool waveformViewPossible (float& position) const;
-    void drawScreen (juce::Graphics& g);
-    bool drawOpenWindow (juce::Graphics& g, juce::Rectangle<float> zone);
-    void drawTrackColumn (lcd::Screen& screen);
-    void drawFxColumn (lcd::Screen& screen);
-    void drawLfoColumn (lcd::Screen& screen);
-    void drawStatusLine (lcd::Screen& screen);
-    void drawKnobCells (lcd::Screen& screen);
-    void drawKnobCell (lcd::Screen& screen, int knob);
-    // The held step of the selected track in the current pattern, null when none.
-    const seq::Step* heldStep() const;
-
     void wireLitParts();
 
     // Members in declaration order (construction order matters: the top bar,
@@ -565,8 +535,30 @@ private:
     palette::LcdColours lcdColours;
     EditorTick ticker;
     LitParts litParts;
-    LcdRenderer lcd;
+    LcdMainPage lcdMainPart { { processor.getParameterTree(), processor.getLive(), processor.getPanel(),
+                                processor.getSequencer(), processor.getPresets(), processor.getUndo(),
+                                processor.getPatterns(), processor.getMachines(), processor.getKnobs(),
+                                processor.getMidiLearn(), processor.getSamples(), processor.getKit(),
+                                processor.getPitch() },
+                              pressState, windowState, *this, lcdColours };
+    WindowSwitch windowSwitchPart { { processor.getPanel(), processor.getLive(), processor.getPatterns(),
+                                      processor.getMidiInput() },
+                                    pressState, windowState, *this };
     int fullRepaints = 0;
+
+    // --- LcdMainPage (forwarders until the parts are wired) ---
+    void wireLcdParts();
+    void drawScreen (juce::Graphics& g) { lcdMainPart.drawScreen (g); }
+    bool waveformViewPossible (float& position) const { return lcdMainPart.waveformViewPossible (position); }
+    const seq::Step* heldStep() const { return lcdMainPart.heldStep(); }
+    void openMasterFx (int page) { windowSwitchPart.openMasterFx (page); }
+    void backToSteps() { windowSwitchPart.backToSteps(); }
+    // The main page's zones and renderer, read in place where fields were read.
+    const std::array<juce::Rectangle<float>, 8>& lcdKnobZones = lcdMainPart.zones().knobs;
+    const juce::Rectangle<float>& lcdMachineZone = lcdMainPart.zones().machine;
+    const juce::Rectangle<float>& lcdTempoZone = lcdMainPart.zones().tempo;
+    const std::array<juce::Rectangle<float>, 4>& lcdFxPageZones = lcdMainPart.zones().fxPages;
+    const LcdRenderer& lcd = lcdMainPart.renderer();
 
     friend struct EditorTestAccess;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinEditor)

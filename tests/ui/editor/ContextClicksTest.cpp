@@ -113,7 +113,9 @@ TEST_F (ContextClicks, FunctionOnOpensNoMenuButAKnobsContextClickOpensItsMenu)
     EXPECT_EQ (menus[0].target.menu, "knob");
     EXPECT_EQ (menus[0].target.index, 1);
     EXPECT_FALSE (state.press().functionLatch());
-    e.lcdKnobZones[5] = { 300.0f, 200.0f, 20.0f, 20.0f };
+    auto zones = e.lcdMainPage().zones();
+    zones.knobs[5] = { 300.0f, 200.0f, 20.0f, 20.0f };
+    e.lcdMainPage().setZones (zones);
     EXPECT_TRUE (access.lcdZonePress (event ({ 310.0f, 210.0f }, kRight), { 310.0f, 210.0f }, true));
     ASSERT_EQ (menus.size(), 2u);
     EXPECT_EQ (menus[1].target.index, 5);
@@ -132,7 +134,9 @@ TEST_F (ContextClicks, LearnClicksArmAKnobControllerOrACommand)
     EXPECT_EQ (input.knobCcLearn.load(), 2);
     EXPECT_EQ (input.learnArmed.load(), -1);
 
-    e.lcdKnobZones[3] = { 300.0f, 200.0f, 20.0f, 20.0f };
+    auto zones = e.lcdMainPage().zones();
+    zones.knobs[3] = { 300.0f, 200.0f, 20.0f, 20.0f };
+    e.lcdMainPage().setZones (zones);
     access.learnClick ({ 305.0f, 205.0f });
     EXPECT_EQ (e.messageText(), "D TURN CC");
 
@@ -215,7 +219,9 @@ TEST_F (ContextClicks, WindowAndLcdZones)
 
     // The master-effects page zones choose the page.
     state.windows().setFxOpen (true);
-    e.lcdFxPageZones[2] = { 400.0f, 150.0f, 40.0f, 8.0f };
+    auto zones = e.lcdMainPage().zones();
+    zones.fxPages[2] = { 400.0f, 150.0f, 40.0f, 8.0f };
+    e.lcdMainPage().setZones (zones);
     EXPECT_TRUE (access.windowZonePress (event ({ 410.0f, 152.0f }, kLeft), { 410.0f, 152.0f }));
     EXPECT_EQ (p.getPanel().masterFxPage.load(), 2);
     EXPECT_EQ (state.windows().lastFxPage(), 2);
@@ -223,8 +229,9 @@ TEST_F (ContextClicks, WindowAndLcdZones)
     state.windows().setFxOpen (false);
 
     // The LCD's tempo zone starts the tempo drag; the machine zone opens the machine menu.
-    e.lcdTempoZone = { 500.0f, 120.0f, 30.0f, 10.0f };
-    e.lcdMachineZone = { 540.0f, 120.0f, 60.0f, 10.0f };
+    zones.tempo = { 500.0f, 120.0f, 30.0f, 10.0f };
+    zones.machine = { 540.0f, 120.0f, 60.0f, 10.0f };
+    e.lcdMainPage().setZones (zones);
     EXPECT_FALSE (access.lcdZonePress (event ({ 510.0f, 125.0f }, kRight), { 510.0f, 125.0f }, true));
     EXPECT_TRUE (access.lcdZonePress (event ({ 510.0f, 125.0f }, kLeft), { 510.0f, 125.0f }, false));
     EXPECT_TRUE (state.tempoDragged());

@@ -129,7 +129,6 @@ struct EditorTestAccess
     lcdwindow::Layout tempoWindowLayout (juce::Rectangle<float> zone) const { return e.tempoWindowLayout (zone); }
     lcdwindow::Layout muteWindowLayout (juce::Rectangle<float> zone) const { return e.muteWindowLayout (zone); }
     lcdwindow::Layout scaleWindowLayout (juce::Rectangle<float> zone) const { return e.scaleWindowLayout (zone); }
-    bool drawOpenWindow (juce::Graphics& g, juce::Rectangle<float> zone) { return e.drawOpenWindow (g, zone); }
     // end of LCD windows
 
     // Song and kit windows.
@@ -226,7 +225,7 @@ struct EditorRig
     lcd::Screen mainPage()
     {
         lcd::Screen screen (true);
-        editor->drawMainPage (screen);
+        editor->lcdMainPage().drawMainPage (screen);
         return screen;
     }
 };

@@ -102,8 +102,10 @@ TEST_F (KnobGestures, A180PixelDragTurnsAKnobOverItsRangeAndADoubleClickResetsIt
 
 TEST_F (KnobGestures, LcdKnobZonesTakePointsThreeUnitsAroundThem)
 {
-    e.lcdKnobZones[2] = { 300.0f, 200.0f, 20.0f, 20.0f };
-    e.lcdKnobZones[5] = { 300.0f, 200.0f, 0.0f, 20.0f }; // empty: never hit
+    auto zones = e.lcdMainPage().zones();
+    zones.knobs[2] = { 300.0f, 200.0f, 20.0f, 20.0f };
+    zones.knobs[5] = { 300.0f, 200.0f, 0.0f, 20.0f }; // empty: never hit
+    e.lcdMainPage().setZones (zones);
     struct Case
     {
         float x, y;
@@ -112,7 +114,10 @@ TEST_F (KnobGestures, LcdKnobZonesTakePointsThreeUnitsAroundThem)
     const Case kCases[] = { { 297.0f, 197.0f, 2 }, { 296.9f, 210.0f, -1 }, { 322.9f, 222.9f, 2 },
                             { 323.0f, 210.0f, -1 }, { 310.0f, 223.0f, -1 }, { 100.0f, 100.0f, -1 } };
     for (const auto& c : kCases)
+    {
         EXPECT_EQ (e.lcdKnobAt ({ c.x, c.y }), c.zone) << c.x << "," << c.y;
+        EXPECT_EQ (e.lcdMainPage().knobZoneAt ({ c.x, c.y }), c.zone) << c.x << "," << c.y;
+    }
 
     // A drag on the zone turns its knob.
     p.getPanel().trackPage.store (1);
@@ -234,7 +239,9 @@ TEST_F (KnobGestures, SongDragStepsEveryThreePixelsOrTwelveWithAlt)
 TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)
 {
     // The machine zone: turns below 0.1 in total change nothing until they add up.
-    e.lcdMachineZone = { 300.0f, 130.0f, 100.0f, 20.0f };
+    auto zones = e.lcdMainPage().zones();
+    zones.machine = { 300.0f, 130.0f, 100.0f, 20.0f };
+    e.lcdMainPage().setZones (zones);
     const auto zone = component ({ 350.0f, 140.0f });
     const int before = p.getMachines().requested (0);
     wheel (zone, -0.06f);

@@ -197,7 +197,7 @@ TEST (TempoWindow, PaintsItsTitleBandInTheLcdInkOverTheGlass)
     juce::Image image (juce::Image::ARGB, 200, 120, true);
     {
         juce::Graphics g (image);
-        ASSERT_TRUE (access.drawOpenWindow (g, { 0.0f, 0.0f, 200.0f, 120.0f }));
+        ASSERT_TRUE (rig.editor->lcdMainPage().drawOpenWindow (g, { 0.0f, 0.0f, 200.0f, 120.0f }));
     }
     EXPECT_EQ (image.getPixelAt (2, 12).getARGB(), 0xff1b1d1cu); // the title band, left of the title
     EXPECT_EQ (image.getPixelAt (2, 60).getAlpha(), 0);          // nothing painted beside the value

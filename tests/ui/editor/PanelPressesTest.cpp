@@ -539,7 +539,9 @@ TEST_F (PanelPresses, InLearnModeAClickLearnsWhileACommandStillActs)
 
 TEST_F (PanelPresses, TheTempoWindowTakesPressesOnTheDisplay)
 {
-    e.lcdKnobZones[0] = ui::p2::find ("display")->bounds().toFloat().reduced (100.0f);
+    auto zones = e.lcdMainPage().zones();
+    zones.knobs[0] = ui::p2::find ("display")->bounds().toFloat().reduced (100.0f);
+    e.lcdMainPage().setZones (zones);
     e.mouseDown (event ("display", kLeft));
     EXPECT_TRUE (e.knobDragged (0)) << "the LCD knob zone takes the press";
     e.mouseUp (event ("display", kLeft));
