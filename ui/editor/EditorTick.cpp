@@ -50,7 +50,7 @@ void SkinEditor::tick (juce::uint32 nowMs)
     }
     tickMessages();
     tickTriggerFlashes();
-    if (windowState.kitOpen() && processor.getLive().selectedTrack.load() != kitTrack)
+    if (windowState.kitOpen() && processor.getLive().selectedTrack.load() != kitTrack())
     {
         syncKitCursor();
         repaintPanel();

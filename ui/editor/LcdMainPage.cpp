@@ -104,8 +104,7 @@ void SkinEditor::drawScreen (juce::Graphics& g)
     g.fillRect (d);
     lcdMachineZone = {};
     lcdFxPageZones = {};
-    songCells.clear();
-    kitZones.clear();
+    forgetWindowZones();
     const juce::Rectangle<float> inner (d.getX() + 10, d.getY() + 8, std::max (d.getWidth() - 20, 0.0f),
                                         std::max (d.getHeight() - 16, 0.0f));
     if (drawOpenWindow (g, inner))

@@ -166,7 +166,7 @@ void SkinEditor::drawSteps (juce::Graphics& g)
     };
     if (windowState.songOpen() && songColumn() == seq::SongField::mutes)
     {
-        const auto& row = processor.getSong().song().rows[(size_t) juce::jlimit (0, 98, songRow)];
+        const auto& row = processor.getSong().song().rows[(size_t) juce::jlimit (0, 98, songRow())];
         for (int i = 0; i < 16; ++i)
             led (i, ((row.mutes >> i) & 1) == 0);
         return;
