@@ -147,12 +147,12 @@ bool SkinEditor::songWindowShortcut (const juce::KeyPress& key)
     auto& song = processor.getSongEditing();
     if (key.isKeyCode (juce::KeyPress::returnKey))
     {
-        const int row = songRow;
+        const int row = songRow();
         showMessage (song.insertRow (row), kKeyMessageTicks);
-        songRow = key.getModifiers().isShiftDown() ? row : row + 1;
+        setSongRow (key.getModifiers().isShiftDown() ? row : row + 1);
     }
     else if (isDeleteKey (key))
-        showMessage (song.removeRow (songRow), kKeyMessageTicks);
+        showMessage (song.removeRow (songRow()), kKeyMessageTicks);
     else
         return false;
     songMove (0);

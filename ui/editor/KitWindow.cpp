@@ -1,10 +1,11 @@
 // The LCD's kit window: the selected track's machine list, its routing and the
 // master-effects pages, one section at a time.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/KitWindow.h"
 
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
 #include "ui/editor/KitList.h"
+#include "ui/editor/PanelControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,197 +54,212 @@ bool roleLists (int track, int machine)
 }
 } // namespace
 
-std::vector<int> SkinEditor::kitList() const
+KitWindow::KitWindow (LiveRequests& liveIn, MachineChoice& machinesIn, juce::AudioProcessorValueTreeState& parametersIn,
+                      const MidiLearn& learnIn, PressState& pressesIn, WindowState& windowsIn, PanelView& viewIn,
+                      const palette::LcdColours& coloursIn, const LcdRenderer& fontsIn)
+    : live (liveIn), machines (machinesIn), parameters (parametersIn), learn (learnIn), presses (pressesIn),
+      windows (windowsIn), view (viewIn), colours (coloursIn), fonts (fontsIn)
 {
-    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-    return kit::machineList (track, processor.getMachines().requested (track), pressState.functionLatch());
 }
 
-void SkinEditor::syncKitCursor()
+void KitWindow::setLinks (Links l) { links = std::move (l); }
+
+void KitWindow::placeCursor (int index, int machine) noexcept
 {
-    const int selected = processor.getLive().selectedTrack.load();
+    cursorIndex = index;
+    chosen = machine;
+}
+
+int KitWindow::selectedTrack() const { return juce::jlimit (0, 15, live.selectedTrack.load()); }
+
+std::vector<int> KitWindow::list() const
+{
+    const int track = selectedTrack();
+    return kit::machineList (track, machines.requested (track), presses.functionLatch());
+}
+
+void KitWindow::syncCursor()
+{
+    const int selected = live.selectedTrack.load();
     const int track = juce::jlimit (0, 15, selected);
-    const auto list = kitList();
-    kitChoice = processor.getMachines().requested (track);
-    kitCursor = std::max (0, kit::indexOf (list, kitChoice, (int) MachineRegistry::machinesForRole (track).size()));
-    kitChoice = list.empty() ? kitChoice : list[(size_t) std::min (kitCursor, (int) list.size() - 1)];
-    kitTrack = selected;
+    const auto machineList = list();
+    chosen = machines.requested (track);
+    cursorIndex = std::max (0, kit::indexOf (machineList, chosen, (int) MachineRegistry::machinesForRole (track).size()));
+    chosen = machineList.empty() ? chosen : machineList[(size_t) std::min (cursorIndex, (int) machineList.size() - 1)];
+    cursorTrack = selected;
 }
 
-void SkinEditor::kitWindowOpened()
+void KitWindow::opened()
 {
-    syncKitCursor();
-    kitSection = 0;
+    syncCursor();
+    shownSection = 0;
 }
 
-void SkinEditor::realignKitCursor()
+void KitWindow::realignCursor()
 {
-    if (! windowState.kitOpen())
+    if (! windows.kitOpen())
         return;
-    const auto list = kitList();
-    if (const int i = kit::indexOf (list, kitChoice, (int) list.size()); i >= 0)
-        kitCursor = i;
+    const auto machineList = list();
+    if (const int i = kit::indexOf (machineList, chosen, (int) machineList.size()); i >= 0)
+        cursorIndex = i;
     else
-        syncKitCursor();
+        syncCursor();
 }
 
-void SkinEditor::kitWindowKey (const juce::String& key)
+void KitWindow::key (const juce::String& key)
 {
     const bool left = key == "leftBtn", right = key == "rightBtn";
     const int d = key == "upBtn" ? -1 : key == "downBtn" ? 1 : 0;
-    auto& live = processor.getLive();
-    if ((left || right) && pressState.functionLatch())
+    if ((left || right) && presses.functionLatch())
     {
-        pressState.setFunctionLatch (false);
-        const int track = (juce::jlimit (0, 15, live.selectedTrack.load()) + (left ? 15 : 1)) % 16;
+        presses.setFunctionLatch (false);
+        const int track = (selectedTrack() + (left ? 15 : 1)) % 16;
         live.selectedTrack.exchange (track);
-        syncKitCursor();
-        showMessage ("TRACK " + juce::String (track + 1), kTrackTicks);
+        syncCursor();
+        view.showMessage ("TRACK " + juce::String (track + 1), kTrackTicks);
     }
     else if (left || right)
-        kitSection = juce::jlimit (0, kSections - 1, kitSection + (left ? -1 : 1));
-    else if (key == "enterBtn" && kitSection == 2)
-        return openKitFxPage();
-    else if (key == "enterBtn" && kitSection == 1)
-        kitRoutingLine = 1 - kitRoutingLine;
+        shownSection = juce::jlimit (0, kSections - 1, shownSection + (left ? -1 : 1));
+    else if (key == "enterBtn" && shownSection == 2)
+        return openFxPage();
+    else if (key == "enterBtn" && shownSection == 1)
+        line = 1 - line;
     else if (key == "enterBtn")
     {
-        processor.getMachines().select (juce::jlimit (0, 15, live.selectedTrack.load()), kitChoice);
-        showMessage (MachineRegistry::get (kitChoice).code, kMessageTicks);
+        machines.select (selectedTrack(), chosen);
+        view.showMessage (MachineRegistry::get (chosen).code, kMessageTicks);
     }
-    else if (d != 0 && kitSection == 2)
-        windowState.setShownFxPage ((windowState.shownFxPage() + d + kFxPages) % kFxPages);
-    else if (d != 0 && kitSection == 1)
-        stepKitRouting (d);
+    else if (d != 0 && shownSection == 2)
+        windows.setShownFxPage ((windows.shownFxPage() + d + kFxPages) % kFxPages);
+    else if (d != 0 && shownSection == 1)
+        stepRouting (d);
     else if (d != 0)
     {
-        const auto list = kitList();
-        kitCursor = kit::stepCursor (list, kitCursor, d);
-        if (! list.empty() && list[(size_t) kitCursor] != kit::kSeparator)
-            kitChoice = list[(size_t) kitCursor];
+        const auto machineList = list();
+        cursorIndex = kit::stepCursor (machineList, cursorIndex, d);
+        if (! machineList.empty() && machineList[(size_t) cursorIndex] != kit::kSeparator)
+            chosen = machineList[(size_t) cursorIndex];
     }
     else
         return;
-    repaint();
+    view.repaintAll();
 }
 
-void SkinEditor::stepKitRouting (int delta)
+void KitWindow::stepRouting (int delta)
 {
-    const auto& line = kRoutingLines[kitRoutingLine == 1 ? 1 : 0];
-    const auto id = line.id (juce::jlimit (0, 15, processor.getLive().selectedTrack.load()));
-    auto& tree = processor.getParameterTree();
-    auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (tree.getParameter (id));
+    const auto& routing = kRoutingLines[line == 1 ? 1 : 0];
+    const auto id = routing.id (selectedTrack());
+    auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters.getParameter (id));
     if (parameter == nullptr)
         return;
-    const int value = juce::jlimit (0, line.maximum, truncatedRaw (tree, id) + delta);
+    const int value = juce::jlimit (0, routing.maximum, truncatedRaw (parameters, id) + delta);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
 }
 
-void SkinEditor::openKitFxPage()
+void KitWindow::openFxPage()
 {
-    const int page = juce::jlimit (0, kFxPages - 1, windowState.shownFxPage());
-    openMasterFx (page);
-    showMessage ("MASTER FX: " + juce::String (ParamIds::masterFxPageName (page)), kMessageTicks);
+    const int page = juce::jlimit (0, kFxPages - 1, windows.shownFxPage());
+    links.openMasterFx (page);
+    view.showMessage ("MASTER FX: " + juce::String (ParamIds::masterFxPageName (page)), kMessageTicks);
 }
 
-bool SkinEditor::kitZonePress (const juce::MouseEvent& e, juce::Point<float> p)
+bool KitWindow::press (const juce::MouseEvent& e, juce::Point<float> p)
 {
-    if (! windowState.kitOpen() || e.mods.isPopupMenu() || processor.getMidiLearn().learnMode())
+    if (! windows.kitOpen() || e.mods.isPopupMenu() || learn.learnMode())
         return false;
-    const auto zone = std::find_if (kitZones.begin(), kitZones.end(), [p] (const KitZone& z) { return z.zone.contains (p); });
-    if (zone == kitZones.end())
+    const auto zone = std::find_if (drawnZones.begin(), drawnZones.end(), [p] (const Zone& z) { return z.zone.contains (p); });
+    if (zone == drawnZones.end())
         return false;
     const int code = zone->code;
     if (code < kListCode)
-        kitSection = (kitSection + 1) % kSections;
+        shownSection = (shownSection + 1) % kSections;
     else if (code < kRoutingCode)
-    {
-        const int row = code - kListCode;
-        const auto list = kitList();
-        if (row == kitCursor)
-            kitWindowKey ("enterBtn");
-        else if (row < (int) list.size() && list[(size_t) row] >= 0)
-        {
-            kitCursor = row;
-            kitChoice = list[(size_t) row];
-        }
-    }
+        pressListRow (code - kListCode);
     else if (code < kFxCode)
     {
-        kitRoutingLine = code - kRoutingCode;
-        windowDrag = true;
-        windowPressY = e.position.y;
-        windowStepsSent = 0;
+        line = code - kRoutingCode;
+        links.startDrag (e.position.y);
     }
-    else if (code - kFxCode == windowState.shownFxPage())
-        kitWindowKey ("enterBtn");
+    else if (code - kFxCode == windows.shownFxPage())
+        key ("enterBtn");
     else
-        windowState.setShownFxPage (code - kFxCode);
-    repaint();
+        windows.setShownFxPage (code - kFxCode);
+    view.repaintAll();
     return true;
 }
 
-void SkinEditor::drawKitWindow (juce::Graphics& g, juce::Rectangle<float> zone)
+void KitWindow::pressListRow (int row)
 {
-    lcdwindow::Layout layout (zone);
-    paintKitWindow (layout);
-    layout.paint (g, lcdColours, lcd);
+    const auto machineList = list();
+    if (row == cursorIndex)
+        key ("enterBtn");
+    else if (row < (int) machineList.size() && machineList[(size_t) row] >= 0)
+        placeCursor (row, machineList[(size_t) row]);
 }
 
-void SkinEditor::paintKitWindow (lcdwindow::Layout& layout)
+void KitWindow::draw (juce::Graphics& g, juce::Rectangle<float> zone)
 {
-    kitZones.clear();
-    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
+    lcdwindow::Layout layout (zone);
+    paint (layout);
+    layout.paint (g, colours, fonts);
+}
+
+juce::String KitWindow::sectionLabel (int track) const
+{
+    if (shownSection == 1)
+        return "ROUTING";
+    if (shownSection != 0)
+        return "MASTER FX";
+    const int playing = machines.requested (track);
+    return presses.functionLatch()         ? "ALL " + juce::String (MachineRegistry::count())
+           : ! roleLists (track, playing) ? "PLAYS " + juce::String (MachineRegistry::get (playing).code)
+                                          : "MACHINE  " + juce::String (MachineRegistry::machinesForRole (track).size());
+}
+
+void KitWindow::paint (lcdwindow::Layout& layout)
+{
+    drawnZones.clear();
+    const int track = selectedTrack();
     const auto win = layout.window();
     const float x = win.getX(), w = win.getWidth();
     const auto top = layout.take (std::min (win.getHeight(), kTopBand));
     layout.highlight (top.withWidth (kTabShare * w), juce::String (track + 1) + " " + kTracks[(size_t) track].name, 13,
                       Place::left);
-
-    juce::String label ("MASTER FX");
-    if (kitSection == 0)
-    {
-        const int playing = processor.getMachines().requested (track);
-        label = pressState.functionLatch()                 ? "ALL " + juce::String (MachineRegistry::count())
-                : ! roleLists (track, playing) ? "PLAYS " + juce::String (MachineRegistry::get (playing).code)
-                                              : "MACHINE  " + juce::String (MachineRegistry::machinesForRole (track).size());
-    }
-    else if (kitSection == 1)
-        label = "ROUTING";
     const juce::Rectangle<float> labelZone (x + kTabShare * w, top.getY(), kCodeShare * w, top.getHeight());
-    layout.text (labelZone, label, 12, Ink::bright, Place::right);
-    kitZones.push_back ({ labelZone, 0 });
+    layout.text (labelZone, sectionLabel (track), 12, Ink::bright, Place::right);
+    drawnZones.push_back ({ labelZone, 0 });
 
     const auto body = layout.body();
-    if (kitSection == 0)
-        paintKitMachines (layout, body.body, track);
-    else if (kitSection == 1)
-        paintKitRouting (layout, body.body, track);
+    if (shownSection == 0)
+        paintMachines (layout, body.body, track);
+    else if (shownSection == 1)
+        paintRouting (layout, body.body, track);
     else
-        paintKitFxPages (layout, body.body);
-    const juce::String hint (kitSection == 1 ? kRoutingHint : kListHint);
-    layout.text (body.bottomLine, panelMessage.showing() ? panelMessage.text() : hint, 8, Ink::dim, Place::left);
+        paintFxPages (layout, body.body);
+    const juce::String hint (shownSection == 1 ? kRoutingHint : kListHint);
+    const auto& message = view.message();
+    layout.text (body.bottomLine, message.showing() ? message.text() : hint, 8, Ink::dim, Place::left);
 }
 
-void SkinEditor::paintKitMachines (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track)
+void KitWindow::paintMachines (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track)
 {
     const float x = body.getX(), w = body.getWidth();
-    const auto list = kitList();
-    const int size = (int) list.size();
+    const auto machineList = list();
+    const int size = (int) machineList.size();
     const float rowHeight = body.getHeight() / (float) kListRows;
     const int n = rowHeight > 0.0f ? std::max (1, (int) std::floor (body.getHeight() / rowHeight + 1.0e-3f)) : 1;
-    const int c = juce::jlimit (0, std::max (0, size - 1), kitCursor);
-    const int playing = processor.getMachines().requested (track);
+    const int c = juce::jlimit (0, std::max (0, size - 1), cursorIndex);
+    const int playing = machines.requested (track);
     for (int i = juce::jlimit (0, std::max (0, size - n), c - n / 2), shown = 0; i < size && shown < n; ++i, ++shown)
     {
         const auto band = layout.take (rowHeight);
-        const int m = list[(size_t) i];
+        const int m = machineList[(size_t) i];
         if (m == kit::kSeparator)
         {
-            layout.text (band, pressState.functionLatch() ? "- ALL MACHINES -" : "- LOADED, OFF ROLE -", 13, Ink::dim, Place::centre);
+            layout.text (band, presses.functionLatch() ? "- ALL MACHINES -" : "- LOADED, OFF ROLE -", 13, Ink::dim, Place::centre);
             continue;
         }
-        kitZones.push_back ({ band, kListCode + i });
+        drawnZones.push_back ({ band, kListCode + i });
         const juce::String code (MachineRegistry::get (m).code), word (MachineRegistry::word (m));
         if (i == c)
         {
@@ -259,30 +275,26 @@ void SkinEditor::paintKitMachines (lcdwindow::Layout& layout, juce::Rectangle<fl
     }
 }
 
-void SkinEditor::paintKitRouting (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track)
+void KitWindow::paintRouting (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track)
 {
     const float lineHeight = std::min (0.25f * body.getHeight(), kLineHeight);
-    auto& tree = processor.getParameterTree();
     for (int l = 0; l < 2; ++l)
     {
         const auto band = layout.take (lineHeight);
-        kitZones.push_back ({ band, kRoutingCode + l });
+        drawnZones.push_back ({ band, kRoutingCode + l });
         const auto labelBand = band.withWidth (kLabelShare * band.getWidth());
-        if (l == kitRoutingLine)
+        if (l == line)
             layout.highlight (labelBand, kRoutingLines[l].label, 12, Place::left);
         else
             layout.text (labelBand, kRoutingLines[l].label, 12, Ink::bright, Place::left);
-        const int v = truncatedRaw (tree, kRoutingLines[l].id (track));
+        const int v = truncatedRaw (parameters, kRoutingLines[l].id (track));
         juce::String value = juce::String (v);
         if (l == 0 && v == 0)
             value = "OFF";
         else if (l == 1 && v == 0)
             value = "MAIN";
         else if (l == 1)
-        {
-            const auto* bus = processor.getBus (false, v);
-            value = "OUT " + value + (bus == nullptr || bus->getNumberOfChannels() == 0 ? " > MAIN" : "");
-        }
+            value = "OUT " + value + (links.outputLive (v) ? "" : " > MAIN");
         layout.text (band.withTrimmedLeft (kLabelShare * band.getWidth()), value, 13, Ink::bright, Place::right);
     }
     const auto band = layout.take (lineHeight);
@@ -291,14 +303,14 @@ void SkinEditor::paintKitRouting (lcdwindow::Layout& layout, juce::Rectangle<flo
                  kUnsettledAlpha);
 }
 
-void SkinEditor::paintKitFxPages (lcdwindow::Layout& layout, juce::Rectangle<float> body)
+void KitWindow::paintFxPages (lcdwindow::Layout& layout, juce::Rectangle<float> body)
 {
     const float lineHeight = std::min (0.25f * body.getHeight(), kLineHeight);
     for (int p = 0; p < kFxPages; ++p)
     {
         const auto band = layout.take (lineHeight);
-        kitZones.push_back ({ band, kFxCode + p });
-        if (p == windowState.shownFxPage())
+        drawnZones.push_back ({ band, kFxCode + p });
+        if (p == windows.shownFxPage())
             layout.highlight (band, ParamIds::masterFxPageName (p), 13, Place::left);
         else
             layout.text (band, ParamIds::masterFxPageName (p), 13, Ink::bright, Place::left);

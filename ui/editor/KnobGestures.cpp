@@ -137,7 +137,7 @@ void SkinEditor::dragSong (int y, bool alt)
 
 void SkinEditor::stepSongField (int delta)
 {
-    processor.getSongEditing().stepField (songRow, songColumn(), delta);
+    processor.getSongEditing().stepField (songRow(), songColumn(), delta);
     songMove (0);
 }
 

@@ -49,15 +49,14 @@ void SkinEditor::wheelWindow (float d)
 
 bool SkinEditor::wheelSong (juce::Point<float> p, float d)
 {
-    const auto cell = std::find_if (songCells.begin(), songCells.end(), [p] (const SongCell& c) { return c.zone.contains (p); });
-    if (cell == songCells.end())
+    const auto cell = songCellUnder (p);
+    if (! cell)
         return false;
     if (cell->row < 0 || cell->column < 0)
         return true;
-    if (cell->row != songRow || cell->column != songCol)
+    if (cell->row != songRow() || cell->column != songCol())
     {
-        songRow = cell->row;
-        songCol = cell->column;
+        setSongCursor (cell->row, cell->column);
         songMove (0);
         songWheel = 0.0f;
     }

@@ -82,4 +82,8 @@ private:
 
 // n in decimal, padded with zeros to at least two digits.
 juce::String pad2 (int n);
+
+// The tempo, mute and scale windows: the title's box height (mute, scale), the
+// gap below the title bar and the height of a hint line.
+constexpr float kTitleText = 14.56f, kGapBelowTitle = 6.72f, kHintBand = 13.44f;
 } // namespace tarvo::ui::lcdwindow

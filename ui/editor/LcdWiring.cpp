@@ -15,8 +15,7 @@ void SkinEditor::wireLcdParts()
     page.drawMute = [this] (juce::Graphics& g, juce::Rectangle<float> zone) { drawMuteWindow (g, zone); };
     page.drawScale = [this] (juce::Graphics& g, juce::Rectangle<float> zone) { drawScaleWindow (g, zone); };
     page.forgetWindowZones = [this] {
-        songCells.clear();
-        kitZones.clear();
+        forgetWindowZones();
     };
     lcdMainPart.setLinks (std::move (page));
 

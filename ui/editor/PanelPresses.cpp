@@ -133,7 +133,7 @@ bool SkinEditor::pressInSongWindow (const juce::String& id)
     }
     if (! id.startsWith ("step") || songColumn() != tarvo::seq::SongField::mutes)
         return false;
-    showMessage (song.toggleMute (songRow, id.getTrailingIntValue() - 1), kMessageTicks);
+    showMessage (song.toggleMute (songRow(), id.getTrailingIntValue() - 1), kMessageTicks);
     return true;
 }
 

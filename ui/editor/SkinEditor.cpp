@@ -35,6 +35,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
     wireTick();
     wireLitParts();
     wireLcdParts();
+    wireLcdWindows();
 
     const auto opening = PanelLayout::openingSize();
     setSize (opening.x, opening.y);
@@ -251,7 +252,7 @@ void SkinEditor::wireTick()
             grabKeyboardFocus();
     };
     l.followKitTrack = [this] {
-        if (processor.getLive().selectedTrack.load() == kitTrack)
+        if (processor.getLive().selectedTrack.load() == kitTrack())
             return false;
         syncKitCursor();
         return true;
@@ -270,7 +271,7 @@ void SkinEditor::wireLitParts()
     l.levelKnobValue = [this] { return levelKnobValue(); };
     l.heldStep = [this] { return static_cast<const SkinEditor&> (*this).heldStep(); };
     l.songMutesShown = [this] { return songColumn() == seq::SongField::mutes; };
-    l.songRow = [this] { return songRow; };
+    l.songRow = [this] { return songRow(); };
     l.pressedId = [this] { return pressId; };
     l.hoveredId = [this] { return hoverId; };
     l.flash = [this] { return flashTicks > 0 ? LitParts::Flash { flashId, flashColour } : LitParts::Flash {}; };

@@ -9,11 +9,17 @@
 #include "ui/editor/LcdMainPage.h"
 #include "ui/editor/LcdWindowLayout.h"
 #include "ui/editor/LitParts.h"
+#include "ui/editor/KitWindow.h"
+#include "ui/editor/MasterFxKeys.h"
+#include "ui/editor/MuteWindow.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelPalette.h"
 #include "ui/editor/PanelView.h"
 #include "ui/editor/PressState.h"
+#include "ui/editor/ScaleWindow.h"
+#include "ui/editor/SongWindow.h"
+#include "ui/editor/TempoWindow.h"
 #include "ui/editor/WindowState.h"
 #include "ui/editor/WindowSwitch.h"
 #include "ui/project/ProjectWindow.h"
@@ -103,13 +109,6 @@ public:
     float knobValue (int knob) const;
     // The value the level knob shows.
     float levelKnobValue() const;
-    // The song window's cells in panel units, filled by its drawing; a negative row or column takes no wheel.
-    struct SongCell
-    {
-        int row = -1, column = -1;
-        juce::Rectangle<float> zone;
-    };
-    std::vector<SongCell> songCells;
     // The LCD knob zone (0..7) under a panel point, each zone grown by 3 units; -1 for none.
     int lcdKnobAt (juce::Point<float> panelPoint) const;
     // Whether data knob 0..7 is being dragged, on the LCD or on the panel.
@@ -160,8 +159,6 @@ private:
     void repaintHover();
     bool midiContinuous (const juce::String& command, tarvo::MidiGesture gesture, int value);
     void turnWheel (int steps);
-    // The song field under the song window's cursor.
-    tarvo::seq::SongField songColumn() const;
 
     void installHooks();
     void paintPanel (juce::Graphics& g);
@@ -388,64 +385,6 @@ private:
     void holdMidiCommand (const juce::String& command, bool down);
     // end of keys
 
-    // LCD windows: tempo, master effects, mutes, scale (LcdWindows.cpp) -------
-    void tempoWindowKey (const juce::String& key);
-    void fxWindowKey (const juce::String& key);
-    void serveMutesByNotes();
-    void applyPreparedMutes();
-    void drawTempoWindow (juce::Graphics& g, juce::Rectangle<float> zone);
-    void drawMuteWindow (juce::Graphics& g, juce::Rectangle<float> zone);
-    void drawScaleWindow (juce::Graphics& g, juce::Rectangle<float> zone);
-    // The windows' drawings as marks, before they are painted.
-    lcdwindow::Layout tempoWindowLayout (juce::Rectangle<float> zone) const;
-    lcdwindow::Layout muteWindowLayout (juce::Rectangle<float> zone) const;
-    lcdwindow::Layout scaleWindowLayout (juce::Rectangle<float> zone) const;
-    // end of LCD windows
-
-    // Song and kit windows (SongWindow.cpp, KitWindow.cpp) ----------------------
-    void songWindowKey (const juce::String& key);
-    void songMove (int rows);
-    // A press on the song window's cells; true when a cell with a row took it.
-    bool songCellPress (const juce::MouseEvent& e, juce::Point<float> p);
-    void kitWindowKey (const juce::String& key);
-    void syncKitCursor();
-    void realignKitCursor();
-    // A press on the kit window's zones; true when a zone took it.
-    bool kitZonePress (const juce::MouseEvent& e, juce::Point<float> p);
-    void drawSongWindow (juce::Graphics& g, juce::Rectangle<float> zone);
-    void drawKitWindow (juce::Graphics& g, juce::Rectangle<float> zone);
-    // FUNCTION + DOWN / UP on the song window: a row inserted or removed at the cursor.
-    void songInsertRemove (bool insert);
-    // ENTER on the song window: the song plays from the cursor's row.
-    void playSongRow();
-    // The song cell under a panel point while the song window is open; row -1 when none.
-    SongCell songCellAt (juce::Point<float> p) const;
-    // The zone of the first song cell drawn with that row and column; empty when none.
-    juce::Rectangle<float> songCellZone (int row, int column) const;
-    // The row menu of a song row, and a choice of it carried out.
-    juce::PopupMenu songRowMenu (int row);
-    void applySongMenu (int choice, int row);
-    void showSongRowMenu (int row);
-    void paintSongWindow (lcdwindow::Layout& layout);
-    // The kit window has just opened: the cursor on the track's machine, the MACHINE section shown.
-    void kitWindowOpened();
-    // The machines of the kit window's MACHINE section; -1 a separator.
-    std::vector<int> kitList() const;
-    void stepKitRouting (int delta);
-    void openKitFxPage();
-    void paintKitWindow (lcdwindow::Layout& layout);
-    void paintKitMachines (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track);
-    void paintKitRouting (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track);
-    void paintKitFxPages (lcdwindow::Layout& layout, juce::Rectangle<float> body);
-    // One clickable zone of the kit window: 0 the section label, 100 + i list row i,
-    // 1000 + l routing line l, 2000 + p master-effects page p.
-    struct KitZone
-    {
-        juce::Rectangle<float> zone;
-        int code = 0;
-    };
-    // end of song and kit windows
-
     void wireLitParts();
 
     // Members in declaration order (construction order matters: the top bar,
@@ -470,9 +409,8 @@ private:
     bool panelCacheDark = false;
     PanelMessage panelMessage;
 
-    // State of the knob drags and the kit window, read by the tick.
+    // State of the knob drags, read by the tick.
     int draggedKnob = -1; // the LCD knob zone dragged, -1 none
-    int kitTrack = -1;
 
     // Knob gestures: from the press to the release.
     const p2::Control* panelKnobDragged = nullptr;
@@ -486,7 +424,6 @@ private:
     int windowStepsSent = 0;
     bool songDrag = false;
     int songPressY = 0, songStepsSent = 0;
-    int songRow = 0, songCol = 0;
     float windowWheel = 0.0f, songWheel = 0.0f, machineWheel = 0.0f;
 
     // Input state shared by the presses and the key road.
@@ -520,17 +457,6 @@ private:
     std::function<juce::Point<float>()> pointerPosition = [this] { return getMouseXYRelative().toFloat(); };
     // end of key members
 
-    // Members of the LCD windows.
-    // end of window members
-
-    // Members of the song and kit windows.
-    int songTop = 0;        // the first song row shown
-    int kitSection = 0;     // 0 MACHINE, 1 ROUTING, 2 MASTER FX
-    int kitRoutingLine = 0; // 0 MUTE GROUP, 1 OUTPUT
-    int kitCursor = 0;      // index into kitList()
-    int kitChoice = 0;      // the machine under the kit cursor
-    std::vector<KitZone> kitZones;
-    // end of song and kit members
 
     palette::LcdColours lcdColours;
     EditorTick ticker;
@@ -544,6 +470,16 @@ private:
     WindowSwitch windowSwitchPart { { processor.getPanel(), processor.getLive(), processor.getPatterns(),
                                       processor.getMidiInput() },
                                     pressState, windowState, *this };
+    // The LCD windows.
+    TempoWindow tempoWindow { processor.getParameterTree(), pressState, windowState, *this, lcdColours, lcdMainPart.renderer() };
+    MasterFxKeys fxPageKeys { processor.getPanel(), windowState, *this };
+    MuteWindow muteWindow { processor.getMidiInput(), processor.getPatternEditing(), pressState, windowState, *this, lcdColours, lcdMainPart.renderer() };
+    ScaleWindow scaleWindow { processor.getLive(), processor.getPatterns(), lcdColours, lcdMainPart.renderer() };
+    SongWindow songWindow { processor.getSong(), processor.getSongEditing(), processor.getTransport(), processor.getPatterns(),
+                            pressState, windowState, *this, look, lcdColours, lcdMainPart.renderer() };
+    KitWindow kitWindow { processor.getLive(), processor.getMachines(), processor.getParameterTree(), processor.getMidiLearn(),
+                          pressState, windowState, *this, lcdColours, lcdMainPart.renderer() };
+    // end of the LCD windows
     int fullRepaints = 0;
 
     // --- LcdMainPage (forwarders until the parts are wired) ---
@@ -559,6 +495,48 @@ private:
     const juce::Rectangle<float>& lcdTempoZone = lcdMainPart.zones().tempo;
     const std::array<juce::Rectangle<float>, 4>& lcdFxPageZones = lcdMainPart.zones().fxPages;
     const LcdRenderer& lcd = lcdMainPart.renderer();
+
+    // --- LCD windows: TempoWindow, MasterFxKeys, MuteWindow, ScaleWindow, SongWindow, KitWindow (forwarders until the parts are wired) ---
+public:
+    TempoWindow& tempoWindowPart() noexcept { return tempoWindow; }
+    MasterFxKeys& fxPageKeysPart() noexcept { return fxPageKeys; }
+    MuteWindow& muteWindowPart() noexcept { return muteWindow; }
+    ScaleWindow& scaleWindowPart() noexcept { return scaleWindow; }
+    SongWindow& songWindowPart() noexcept { return songWindow; }
+    KitWindow& kitWindowPart() noexcept { return kitWindow; }
+
+private:
+    // Installs the links of the song, kit and mute windows (LcdWindows.cpp).
+    void wireLcdWindows();
+    void tempoWindowKey (const juce::String& key) { tempoWindow.key (key); }
+    void fxWindowKey (const juce::String& key) { fxPageKeys.key (key); }
+    void serveMutesByNotes() { muteWindow.serveNotes(); }
+    void applyPreparedMutes() { muteWindow.applyPrepared(); }
+    void drawTempoWindow (juce::Graphics& g, juce::Rectangle<float> zone) { tempoWindow.draw (g, zone); }
+    void drawMuteWindow (juce::Graphics& g, juce::Rectangle<float> zone) { muteWindow.draw (g, zone); }
+    void drawScaleWindow (juce::Graphics& g, juce::Rectangle<float> zone) { scaleWindow.draw (g, zone); }
+    void songWindowKey (const juce::String& key) { songWindow.key (key); }
+    void songMove (int rows) { songWindow.move (rows); }
+    bool songCellPress (const juce::MouseEvent& e, juce::Point<float> p) { return songWindow.press (e, p); }
+    tarvo::seq::SongField songColumn() const { return songWindow.field(); }
+    int songRow() const noexcept { return songWindow.row(); }
+    int songCol() const noexcept { return songWindow.column(); }
+    void setSongRow (int row) noexcept { songWindow.setCursor (row, songWindow.column()); }
+    void setSongCursor (int row, int column) noexcept { songWindow.setCursor (row, column); }
+    std::optional<SongWindow::Cell> songCellUnder (juce::Point<float> p) const { return songWindow.cellUnder (p); }
+    void drawSongWindow (juce::Graphics& g, juce::Rectangle<float> zone) { songWindow.draw (g, zone); }
+    void kitWindowKey (const juce::String& key) { kitWindow.key (key); }
+    void syncKitCursor() { kitWindow.syncCursor(); }
+    void realignKitCursor() { kitWindow.realignCursor(); }
+    bool kitZonePress (const juce::MouseEvent& e, juce::Point<float> p) { return kitWindow.press (e, p); }
+    void kitWindowOpened() { kitWindow.opened(); }
+    int kitTrack() const noexcept { return kitWindow.track(); }
+    void drawKitWindow (juce::Graphics& g, juce::Rectangle<float> zone) { kitWindow.draw (g, zone); }
+    void forgetWindowZones() noexcept
+    {
+        songWindow.forgetCells();
+        kitWindow.forgetZones();
+    }
 
     friend struct EditorTestAccess;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinEditor)

@@ -1,5 +1,5 @@
 // The LCD's song window: six song rows around a cursor on one field of one row.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/SongWindow.h"
 
 #include "ui/editor/SongRowMenu.h"
 #include "ui/editor/SongRowView.h"
@@ -27,174 +27,192 @@ const char* const kHint = "CLICK cell  DRAG/WHEEL value  RIGHT-CLICK row  ENTER 
 int columnCount (const seq::Song& song, int row) { return (int) song::columns (song, row).size(); }
 } // namespace
 
-seq::SongField SkinEditor::songColumn() const
+SongWindow::SongWindow (SongPlayback& playbackIn, SongEditing& editingIn, Transport& transportIn, PatternBank& patternsIn,
+                        PressState& pressesIn, WindowState& windowsIn, PanelView& viewIn, juce::LookAndFeel& menuLookIn,
+                        const palette::LcdColours& coloursIn, const LcdRenderer& fontsIn)
+    : playback (playbackIn), editing (editingIn), transport (transportIn), patterns (patternsIn), presses (pressesIn),
+      windows (windowsIn), view (viewIn), menuLook (menuLookIn), colours (coloursIn), fonts (fontsIn)
 {
-    return song::fieldAt (processor.getSong().song(), songRow, songCol);
 }
 
-void SkinEditor::songMove (int rows)
+void SongWindow::setLinks (Links l) { links = std::move (l); }
+
+void SongWindow::setCursor (int row, int column) noexcept
 {
-    const auto& song = processor.getSong().song();
+    cursorRow = row;
+    cursorColumn = column;
+}
+
+seq::SongField SongWindow::field() const { return song::fieldAt (playback.song(), cursorRow, cursorColumn); }
+
+void SongWindow::move (int rows)
+{
+    const auto& song = playback.song();
     const int n = std::max (1, (int) song.count);
-    songRow = std::clamp (songRow + rows, 0, n - 1);
-    songTop = std::clamp (songTop, std::max (0, songRow - (kShownRows - 1)), std::max (0, std::min (n - kShownRows, songRow)));
-    songCol = std::clamp (songCol, 0, columnCount (song, songRow) - 1);
+    cursorRow = std::clamp (cursorRow + rows, 0, n - 1);
+    topRow = std::clamp (topRow, std::max (0, cursorRow - (kShownRows - 1)), std::max (0, std::min (n - kShownRows, cursorRow)));
+    cursorColumn = std::clamp (cursorColumn, 0, columnCount (song, cursorRow) - 1);
 }
 
-void SkinEditor::songInsertRemove (bool insert)
+void SongWindow::insertRemove (bool insert)
 {
-    auto& editing = processor.getSongEditing();
-    showMessage (insert ? editing.insertRow (songRow) : editing.removeRow (songRow), kEditTicks);
-    songMove (0);
+    view.showMessage (insert ? editing.insertRow (cursorRow) : editing.removeRow (cursorRow), kEditTicks);
+    move (0);
 }
 
-void SkinEditor::playSongRow()
-{
-    showMessage (processor.getTransport().playSongFrom (songRow), kMessageTicks);
-}
+void SongWindow::playRow() { view.showMessage (transport.playSongFrom (cursorRow), kMessageTicks); }
 
-void SkinEditor::songWindowKey (const juce::String& key)
+void SongWindow::key (const juce::String& key)
 {
     const bool up = key == "upBtn", down = key == "downBtn";
-    if ((up || down) && pressState.functionLatch())
+    if ((up || down) && presses.functionLatch())
     {
-        pressState.setFunctionLatch (false);
-        songInsertRemove (down);
+        presses.setFunctionLatch (false);
+        insertRemove (down);
     }
     else if (up || down)
-        songMove (up ? -1 : 1);
+        move (up ? -1 : 1);
     else if (key == "leftBtn" || key == "rightBtn")
-        songCol = std::clamp (songCol + (key == "leftBtn" ? -1 : 1), 0,
-                              columnCount (processor.getSong().song(), songRow) - 1);
+        cursorColumn = std::clamp (cursorColumn + (key == "leftBtn" ? -1 : 1), 0, columnCount (playback.song(), cursorRow) - 1);
     else if (key == "enterBtn")
-        playSongRow();
+        playRow();
     else
         return;
-    repaint();
+    view.repaintAll();
 }
 
-SkinEditor::SongCell SkinEditor::songCellAt (juce::Point<float> p) const
+SongWindow::Cell SongWindow::cellAt (juce::Point<float> p) const
 {
-    if (windowState.songOpen())
-        for (const auto& cell : songCells)
-            if (cell.zone.contains (p))
-                return cell;
+    if (windows.songOpen())
+        if (const auto cell = cellUnder (p))
+            return *cell;
     return {};
 }
 
-juce::Rectangle<float> SkinEditor::songCellZone (int row, int column) const
+std::optional<SongWindow::Cell> SongWindow::cellUnder (juce::Point<float> p) const
 {
-    for (const auto& cell : songCells)
+    for (const auto& cell : drawnCells)
+        if (cell.zone.contains (p))
+            return cell;
+    return std::nullopt;
+}
+
+juce::Rectangle<float> SongWindow::cellZone (int row, int column) const
+{
+    for (const auto& cell : drawnCells)
         if (cell.row == row && cell.column == column)
             return cell.zone;
     return {};
 }
 
-bool SkinEditor::songCellPress (const juce::MouseEvent& e, juce::Point<float> p)
+bool SongWindow::press (const juce::MouseEvent& e, juce::Point<float> p)
 {
-    const auto cell = songCellAt (p);
+    const auto cell = cellAt (p);
     if (cell.row < 0)
         return false;
-    songRow = cell.row;
+    cursorRow = cell.row;
     if (cell.column >= 0)
-        songCol = cell.column;
-    songMove (0);
+        cursorColumn = cell.column;
+    move (0);
     if (e.mods.isPopupMenu())
-        showSongRowMenu (cell.row);
+        showRowMenu (cell.row);
     else
-    {
-        songDrag = cell.column >= 0;
-        songPressY = e.y;
-        songStepsSent = 0;
-    }
-    repaint();
+        links.startDrag (cell.column >= 0, e.y);
+    view.repaintAll();
     return true;
 }
 
-juce::PopupMenu SkinEditor::songRowMenu (int row)
+juce::PopupMenu SongWindow::rowMenu (int row)
 {
-    auto menu = SongRowMenu::build (processor.getSong().song(), row, &menuLook());
-    menu.setLookAndFeel (&menuLook());
+    auto menu = SongRowMenu::build (playback.song(), row, &menuLook);
+    menu.setLookAndFeel (&menuLook);
     return menu;
 }
 
-void SkinEditor::applySongMenu (int choice, int row)
+void SongWindow::applyMenu (int choice, int row)
 {
-    const auto outcome = SongRowMenu::apply (choice, row, processor.getSongEditing());
+    const auto outcome = SongRowMenu::apply (choice, row, editing);
     if (! outcome.done)
         return;
-    showMessage (outcome.message, kMessageTicks);
-    songRow = outcome.cursorRow;
-    songMove (0);
-    repaint();
+    view.showMessage (outcome.message, kMessageTicks);
+    cursorRow = outcome.cursorRow;
+    move (0);
+    view.repaintAll();
 }
 
-void SkinEditor::showSongRowMenu (int row)
+void SongWindow::showRowMenu (int row)
 {
-    showMenu ({ "song", {}, tarvo::ClipKind::none, row }, songRowMenu (row), juce::PopupMenu::Options().withMousePosition(),
-              [row] (SkinEditor& editor, int result) { editor.applySongMenu (result, row); });
+    links.showRowMenu (row, rowMenu (row), [this, row] (int result) { applyMenu (result, row); });
 }
 
-void SkinEditor::drawSongWindow (juce::Graphics& g, juce::Rectangle<float> zone)
+void SongWindow::draw (juce::Graphics& g, juce::Rectangle<float> zone)
 {
     lcdwindow::Layout layout (zone);
-    paintSongWindow (layout);
-    layout.paint (g, lcdColours, lcd);
+    paint (layout);
+    layout.paint (g, colours, fonts);
 }
 
-void SkinEditor::paintSongWindow (lcdwindow::Layout& layout)
+void SongWindow::paint (lcdwindow::Layout& layout)
 {
-    songCells.clear();
-    songMove (0);
-    const auto& playback = processor.getSong();
+    drawnCells.clear();
+    move (0);
+    paintTopBand (layout);
+    const auto body = layout.body();
+    const float rowHeight = body.body.getHeight() / (float) kShownRows;
+    const bool blinkMark = playback.playing() && patterns.blinkOn();
+    for (int i = 0; i < kShownRows && topRow + i < playback.song().count; ++i)
+        paintRow (layout, topRow + i, rowHeight, blinkMark);
+    const auto& message = view.message();
+    layout.text (body.bottomLine, message.showing() ? message.text() : juce::String (kHint), 8, Ink::dim, Place::left);
+}
+
+void SongWindow::paintTopBand (lcdwindow::Layout& layout)
+{
     const auto& song = playback.song();
     const auto win = layout.window();
     const float x = win.getX(), w = win.getWidth();
-
     const auto top = layout.take (std::min (win.getHeight(), kTopBand));
     const float bh = top.getHeight();
     layout.fill ({ x, top.getY(), kTabShare * w, bh }, Ink::bright);
     layout.text ({ x + 3, top.getY(), std::max (0.0f, kTabShare * w - 6), bh },
-                 "SONG " + song::pad2 (songRow + 1) + "/" + song::pad2 (song.count), 13, Ink::glass, Place::left);
+                 "SONG " + song::pad2 (cursorRow + 1) + "/" + song::pad2 (song.count), 13, Ink::glass, Place::left);
     const float rx = x + kTabShare * w;
     layout.text ({ x + w - kStatusShare * w, top.getY(), kStatusShare * w, bh },
                  playback.playing() ? "PLAY " + song::pad2 (playback.cursor().row + 1) : juce::String ("STOP"), 12,
-              Ink::bright, Place::right);
-    layout.text ({ rx, top.getY(), kColumnNameShare * w, bh }, song::columnName (songColumn()), 11, Ink::bright, Place::centre);
+                 Ink::bright, Place::right);
+    layout.text ({ rx, top.getY(), kColumnNameShare * w, bh }, song::columnName (field()), 11, Ink::bright, Place::centre);
+}
 
-    const auto body = layout.body();
-    const float rowHeight = body.body.getHeight() / (float) kShownRows;
-    const bool blinkMark = playback.playing() && processor.getPatterns().blinkOn();
-    for (int i = 0; i < kShownRows && songTop + i < song.count; ++i)
+void SongWindow::paintRow (lcdwindow::Layout& layout, int r, float rowHeight, bool blinkMark)
+{
+    const auto& song = playback.song();
+    const auto win = layout.window();
+    const float x = win.getX(), w = win.getWidth();
+    const auto band = layout.take (rowHeight);
+    const bool cursorOnRow = r == cursorRow;
+    if (cursorOnRow)
+        layout.fill (band, Ink::bright);
+    const auto colour = cursorOnRow ? Ink::glass : Ink::bright;
+    const juce::Rectangle<float> number (x, band.getY(), kRowNumberShare * w, band.getHeight());
+    const bool mark = blinkMark && r == playback.cursor().row;
+    layout.text (number, (mark ? ">" : " ") + song::pad2 (r + 1), kCellText, colour, Place::left);
+    record ({ r, -1, number });
+
+    const auto texts = song::cells (song, r);
+    const int columns = columnCount (song, r);
+    const int cursorCell = std::clamp (cursorColumn, 0, columns - 1);
+    float cx = x + kRowNumberShare * w;
+    for (int k = 1; k <= texts.size(); ++k)
     {
-        const int r = songTop + i;
-        const auto band = layout.take (rowHeight);
-        const bool cursorRow = r == songRow;
-        if (cursorRow)
-            layout.fill (band, Ink::bright);
-        const auto colour = cursorRow ? Ink::glass : Ink::bright;
-        const juce::Rectangle<float> number (x, band.getY(), kRowNumberShare * w, band.getHeight());
-        const bool mark = blinkMark && r == playback.cursor().row;
-        layout.text (number, (mark ? ">" : " ") + song::pad2 (r + 1), kCellText, colour, Place::left);
-        songCells.push_back ({ r, -1, number });
-
-        const auto texts = song::cells (song, r);
-        const int columns = columnCount (song, r);
-        const int cursorColumn = std::clamp (songCol, 0, columns - 1);
-        float cx = x + kRowNumberShare * w;
-        for (int k = 1; k <= texts.size(); ++k)
-        {
-            const float cw = w * kCellShares[std::min (k, 6)];
-            const juce::Rectangle<float> cell (cx, band.getY(), cw, band.getHeight());
-            layout.text (cell, texts[k - 1], kCellText, colour, Place::left);
-            if (k <= columns)
-                songCells.push_back ({ r, k - 1, k == columns ? cell.withRight (x + w) : cell });
-            if (cursorRow && k - 1 == cursorColumn)
-                layout.outline ({ cx - 2, band.getY() + 2, cw + 2, std::max (0.0f, band.getHeight() - 4) }, Ink::glass,
-                                kCursorThickness);
-            cx += cw;
-        }
+        const float cw = w * kCellShares[std::min (k, 6)];
+        const juce::Rectangle<float> cell (cx, band.getY(), cw, band.getHeight());
+        layout.text (cell, texts[k - 1], kCellText, colour, Place::left);
+        if (k <= columns)
+            record ({ r, k - 1, k == columns ? cell.withRight (x + w) : cell });
+        if (cursorOnRow && k - 1 == cursorCell)
+            layout.outline ({ cx - 2, band.getY() + 2, cw + 2, std::max (0.0f, band.getHeight() - 4) }, Ink::glass,
+                            kCursorThickness);
+        cx += cw;
     }
-    layout.text (body.bottomLine, panelMessage.showing() ? panelMessage.text() : juce::String (kHint), 8, Ink::dim, Place::left);
 }
 } // namespace tarvo::ui::panel

@@ -22,8 +22,6 @@ struct EditorTestAccess
     bool& songDrag() { return e.songDrag; }
     int& songPressY() { return e.songPressY; }
     int& songStepsSent() { return e.songStepsSent; }
-    int& songRow() { return e.songRow; }
-    int& songCol() { return e.songCol; }
     float& windowWheel() { return e.windowWheel; }
     float& songWheel() { return e.songWheel; }
 
@@ -122,63 +120,13 @@ struct EditorTestAccess
     // end of keys
 
     // LCD windows.
-
-    void tempoWindowKey (const juce::String& key) { e.tempoWindowKey (key); }
-    void fxWindowKey (const juce::String& key) { e.fxWindowKey (key); }
-    void applyPreparedMutes() { e.applyPreparedMutes(); }
-    lcdwindow::Layout tempoWindowLayout (juce::Rectangle<float> zone) const { return e.tempoWindowLayout (zone); }
-    lcdwindow::Layout muteWindowLayout (juce::Rectangle<float> zone) const { return e.muteWindowLayout (zone); }
-    lcdwindow::Layout scaleWindowLayout (juce::Rectangle<float> zone) const { return e.scaleWindowLayout (zone); }
-    // end of LCD windows
-
-    // Song and kit windows.
-    int& songTop() { return e.songTop; }
-    int& kitSection() { return e.kitSection; }
-    int& kitRoutingLine() { return e.kitRoutingLine; }
-    int& kitCursor() { return e.kitCursor; }
-    int& kitChoice() { return e.kitChoice; }
     bool& windowDrag() { return e.windowDrag; }
-
-    void songKey (const juce::String& key) { e.songWindowKey (key); }
-    void kitKey (const juce::String& key) { e.kitWindowKey (key); }
-    void songMove (int rows) { e.songMove (rows); }
-    tarvo::seq::SongField songColumn() const { return e.songColumn(); }
-    void syncKitCursor() { e.syncKitCursor(); }
-    void kitWindowOpened() { e.kitWindowOpened(); }
-    void realignKitCursor() { e.realignKitCursor(); }
-    std::vector<int> kitList() const { return e.kitList(); }
-    juce::PopupMenu songRowMenu (int row) { return e.songRowMenu (row); }
-    void applySongMenu (int choice, int row) { e.applySongMenu (choice, row); }
-    bool songCellPress (const juce::MouseEvent& m, juce::Point<float> p) { return e.songCellPress (m, p); }
-    juce::Rectangle<float> songCellZone (int row, int column) const { return e.songCellZone (row, column); }
-    bool kitZonePress (const juce::MouseEvent& m, juce::Point<float> p) { return e.kitZonePress (m, p); }
-    // The kit zones of the last drawing: (zone, code).
-    std::vector<std::pair<juce::Rectangle<float>, int>> kitZones() const
-    {
-        std::vector<std::pair<juce::Rectangle<float>, int>> out;
-        for (const auto& z : e.kitZones)
-            out.emplace_back (z.zone, z.code);
-        return out;
-    }
     // The LCD's window rectangle in panel units, as the LCD hands it to a window.
     static juce::Rectangle<float> windowZone()
     {
         return p2::find ("display")->bounds().toFloat().withTrimmedLeft (10).withTrimmedRight (10).withTrimmedTop (8).withTrimmedBottom (8);
     }
-    // What the song or kit window draws, recorded without a graphics context.
-    std::vector<lcdwindow::Mark> paintSong()
-    {
-        lcdwindow::Layout layout (windowZone());
-        e.paintSongWindow (layout);
-        return layout.marks();
-    }
-    std::vector<lcdwindow::Mark> paintKit()
-    {
-        lcdwindow::Layout layout (windowZone());
-        e.paintKitWindow (layout);
-        return layout.marks();
-    }
-    // end of song and kit windows
+    // end of LCD windows
 };
 } // namespace tarvo::ui::panel
 

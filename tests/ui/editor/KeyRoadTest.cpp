@@ -270,10 +270,10 @@ TEST (KeyRoad, CommandKeysOfTheSongWindowInsertAndRemoveRows)
 
     EXPECT_TRUE (rig.key (juce::KeyPress::returnKey, kCommand));
     EXPECT_EQ (song.count, rows + 1);
-    EXPECT_EQ (access.songRow(), 1) << "the cursor goes below the new row";
+    EXPECT_EQ (rig.editor->songWindowPart().row(), 1) << "the cursor goes below the new row";
     EXPECT_TRUE (rig.key (juce::KeyPress::returnKey, juce::ModifierKeys (kCommand.getRawFlags() | kShift.getRawFlags())));
     EXPECT_EQ (song.count, rows + 2);
-    EXPECT_EQ (access.songRow(), 1) << "with shift it stays";
+    EXPECT_EQ (rig.editor->songWindowPart().row(), 1) << "with shift it stays";
     EXPECT_TRUE (rig.key (juce::KeyPress::backspaceKey, kCommand));
     EXPECT_EQ (song.count, rows + 1);
     EXPECT_FALSE (rig.editor->messageText().isEmpty());

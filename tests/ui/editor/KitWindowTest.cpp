@@ -43,6 +43,7 @@ protected:
     TarvoAudioProcessor& p = rig.processor;
     ui::panel::SkinEditor& e = *rig.editor;
     EditorTestAccess access { e };
+    ui::panel::KitWindow& win = e.kitWindowPart();
     const std::vector<int> role = MachineRegistry::machinesForRole (0);
 
     KitWindow() { access.windows().setKitOpen (true); }
@@ -50,10 +51,17 @@ protected:
     float raw (const juce::String& id) { return p.getParameterTree().getRawParameterValue (id)->load(); }
     juce::Rectangle<float> zoneOf (int code)
     {
-        for (const auto& [zone, c] : access.kitZones())
-            if (c == code)
-                return zone;
+        for (const auto& z : win.zones())
+            if (z.code == code)
+                return z.zone;
         return {};
+    }
+    // What the window draws, recorded without a graphics context.
+    std::vector<Mark> paintKit()
+    {
+        ui::lcdwindow::Layout layout (EditorTestAccess::windowZone());
+        win.paint (layout);
+        return layout.marks();
     }
     bool click (int code, float y = 100.0f)
     {
@@ -61,7 +69,7 @@ protected:
         const juce::Point<float> pos (10.0f, y);
         const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), pos, kLeft, 1.0f, 0.0f, 0.0f,
                                       0.0f, 0.0f, &e, &e, now, pos, now, 1, false);
-        return access.kitZonePress (event, zoneOf (code).getCentre());
+        return win.press (event, zoneOf (code).getCentre());
     }
 };
 } // namespace
@@ -92,22 +100,22 @@ TEST_F (KitWindow, TheCursorJumpsOverTheSeparatorAndOpensOnTheRolesFirstMachine)
 {
     const int other = offRole (0);
     p.getMachines().select (0, other);
-    access.kitSection() = 2;
-    access.kitWindowOpened();
-    EXPECT_EQ (access.kitSection(), 0);
-    EXPECT_EQ (access.kitCursor(), 0) << "a machine of another role leaves the cursor on the role's first";
-    EXPECT_EQ (access.kitChoice(), role[0]);
+    win.setSection (2);
+    win.opened();
+    EXPECT_EQ (win.section(), 0);
+    EXPECT_EQ (win.cursor(), 0) << "a machine of another role leaves the cursor on the role's first";
+    EXPECT_EQ (win.choice(), role[0]);
 
     const int last = (int) role.size() - 1;
-    access.kitCursor() = last;
-    access.kitKey ("downBtn");
-    EXPECT_EQ (access.kitCursor(), last + 2);
-    EXPECT_EQ (access.kitChoice(), other);
-    access.kitKey ("upBtn");
-    EXPECT_EQ (access.kitCursor(), last);
-    EXPECT_EQ (access.kitChoice(), role[(size_t) last]);
+    win.placeCursor (last, win.choice());
+    win.key ("downBtn");
+    EXPECT_EQ (win.cursor(), last + 2);
+    EXPECT_EQ (win.choice(), other);
+    win.key ("upBtn");
+    EXPECT_EQ (win.cursor(), last);
+    EXPECT_EQ (win.choice(), role[(size_t) last]);
 
-    const auto marks = access.paintKit();
+    const auto marks = paintKit();
     EXPECT_NE (findText (marks, "PLAYS " + juce::String (MachineRegistry::get (other).code)), nullptr);
     const auto* separator = findText (marks, "- LOADED, OFF ROLE -");
     ASSERT_NE (separator, nullptr);
@@ -119,7 +127,7 @@ TEST_F (KitWindow, TheCursorJumpsOverTheSeparatorAndOpensOnTheRolesFirstMachine)
     EXPECT_EQ (cursor->ink, Ink::glass) << "the cursor row is inverted";
     EXPECT_EQ (zoneOf (100 + last + 1), juce::Rectangle<float>()) << "the separator has no zone";
 
-    access.kitKey ("enterBtn");
+    win.key ("enterBtn");
     EXPECT_EQ (p.getMachines().requested (0), role[(size_t) last]);
     EXPECT_EQ (e.messageText(), juce::String (MachineRegistry::get (role[(size_t) last]).code));
 }
@@ -128,26 +136,24 @@ TEST_F (KitWindow, TheCursorKeepsItsMachineWhenTheListChanges)
 {
     ASSERT_GE (role.size(), 2u);
     access.press().setFunctionLatch (true);
-    const auto all = access.kitList();
+    const auto all = win.list();
     const int deep = (int) role.size() + 1 + role[1]; // role[1] in the whole catalogue
     ASSERT_EQ (all[(size_t) deep], role[1]);
-    access.kitCursor() = deep;
-    access.kitChoice() = role[1];
-    EXPECT_NE (findText (access.paintKit(), "- ALL MACHINES -"), nullptr);
-    EXPECT_NE (findText (access.paintKit(), "ALL " + juce::String (MachineRegistry::count())), nullptr);
+    win.placeCursor (deep, role[1]);
+    EXPECT_NE (findText (paintKit(), "- ALL MACHINES -"), nullptr);
+    EXPECT_NE (findText (paintKit(), "ALL " + juce::String (MachineRegistry::count())), nullptr);
 
     access.press().setFunctionLatch (false);
-    access.realignKitCursor();
-    EXPECT_EQ (access.kitCursor(), 1);
-    EXPECT_EQ (access.kitChoice(), role[1]);
+    win.realignCursor();
+    EXPECT_EQ (win.cursor(), 1);
+    EXPECT_EQ (win.choice(), role[1]);
 
     // A machine only the whole catalogue lists: back on the track's machine.
     access.press().setFunctionLatch (true);
-    access.kitCursor() = (int) role.size() + 1 + offRole (0);
-    access.kitChoice() = offRole (0);
+    win.placeCursor ((int) role.size() + 1 + offRole (0), offRole (0));
     access.press().setFunctionLatch (false);
-    access.realignKitCursor();
-    EXPECT_EQ (access.kitChoice(), p.getMachines().requested (0));
+    win.realignCursor();
+    EXPECT_EQ (win.choice(), p.getMachines().requested (0));
 }
 
 TEST_F (KitWindow, FunctionWithLeftOrRightChangesTheTrackAround)
@@ -162,24 +168,24 @@ TEST_F (KitWindow, FunctionWithLeftOrRightChangesTheTrackAround)
     {
         p.getLive().selectedTrack.store (c.from);
         access.press().setFunctionLatch (true);
-        access.kitSection() = 1;
-        access.kitKey (c.key);
+        win.setSection (1);
+        win.key (c.key);
         EXPECT_EQ (p.getLive().selectedTrack.load(), c.to) << c.from;
         EXPECT_FALSE (access.press().functionLatch());
-        EXPECT_EQ (access.kitSection(), 1) << "the section stays";
+        EXPECT_EQ (win.section(), 1) << "the section stays";
         EXPECT_EQ (e.messageText(), "TRACK " + juce::String (c.to + 1));
         EXPECT_EQ (e.messageTicksLeft(), 30);
     }
-    EXPECT_NE (findText (access.paintKit(), "6 CP"), nullptr);
-    access.kitKey ("rightBtn");
-    access.kitKey ("rightBtn");
-    EXPECT_EQ (access.kitSection(), 2) << "without FUNCTION the arrows change the section";
+    EXPECT_NE (findText (paintKit(), "6 CP"), nullptr);
+    win.key ("rightBtn");
+    win.key ("rightBtn");
+    EXPECT_EQ (win.section(), 2) << "without FUNCTION the arrows change the section";
 }
 
 TEST_F (KitWindow, RoutingValuesStepWithinTheirRanges)
 {
-    access.kitSection() = 1;
-    auto marks = access.paintKit();
+    win.setSection (1);
+    auto marks = paintKit();
     EXPECT_NE (findText (marks, "ROUTING"), nullptr);
     EXPECT_NE (findText (marks, "OFF"), nullptr);
     EXPECT_NE (findText (marks, "MAIN"), nullptr);
@@ -191,26 +197,26 @@ TEST_F (KitWindow, RoutingValuesStepWithinTheirRanges)
     EXPECT_NEAR (trigPos->alpha, 0.45f, 1e-6f) << "not settable yet, so faded";
 
     for (int i = 0; i < 6; ++i)
-        access.kitKey ("downBtn");
+        win.key ("downBtn");
     EXPECT_EQ ((int) raw (ParamIds::choke (0)), 4);
-    EXPECT_NE (findText (access.paintKit(), "4"), nullptr);
+    EXPECT_NE (findText (paintKit(), "4"), nullptr);
     for (int i = 0; i < 6; ++i)
-        access.kitKey ("upBtn");
+        win.key ("upBtn");
     EXPECT_EQ ((int) raw (ParamIds::choke (0)), 0);
 
-    access.kitKey ("enterBtn");
-    EXPECT_EQ (access.kitRoutingLine(), 1);
-    access.kitKey ("downBtn");
+    win.key ("enterBtn");
+    EXPECT_EQ (win.routingLine(), 1);
+    win.key ("downBtn");
     EXPECT_EQ ((int) raw (ParamIds::busOut (0)), 1);
     auto* bus = p.getBus (false, 1);
     ASSERT_NE (bus, nullptr);
     bus->enable (false);
-    EXPECT_NE (findText (access.paintKit(), "OUT 1 > MAIN"), nullptr) << "an output the host has not enabled";
+    EXPECT_NE (findText (paintKit(), "OUT 1 > MAIN"), nullptr) << "an output the host has not enabled";
     bus->enable (true);
     if (bus->getNumberOfChannels() > 0)
-        EXPECT_NE (findText (access.paintKit(), "OUT 1"), nullptr);
+        EXPECT_NE (findText (paintKit(), "OUT 1"), nullptr);
     for (int i = 0; i < 12; ++i)
-        access.kitKey ("downBtn");
+        win.key ("downBtn");
     EXPECT_EQ ((int) raw (ParamIds::busOut (0)), 8);
     EXPECT_EQ ((int) raw (ParamIds::choke (0)), 0) << "only the line being edited changes";
 }
@@ -218,37 +224,37 @@ TEST_F (KitWindow, RoutingValuesStepWithinTheirRanges)
 TEST_F (KitWindow, ZonesPickSectionsRowsLinesAndPages)
 {
     p.getMachines().select (0, role[0]);
-    access.syncKitCursor();
-    access.paintKit();
+    win.syncCursor();
+    paintKit();
     EXPECT_TRUE (click (101));
-    EXPECT_EQ (access.kitCursor(), 1);
-    EXPECT_EQ (access.kitChoice(), role[1]);
+    EXPECT_EQ (win.cursor(), 1);
+    EXPECT_EQ (win.choice(), role[1]);
     EXPECT_EQ (p.getMachines().requested (0), role[0]) << "the first click only moves the cursor";
-    access.paintKit();
+    paintKit();
     EXPECT_TRUE (click (101));
     EXPECT_EQ (p.getMachines().requested (0), role[1]) << "a click on the cursor's row loads it";
 
     EXPECT_TRUE (click (0));
-    EXPECT_EQ (access.kitSection(), 1);
-    access.paintKit();
+    EXPECT_EQ (win.section(), 1);
+    paintKit();
     EXPECT_TRUE (click (1001, 140.0f));
-    EXPECT_EQ (access.kitRoutingLine(), 1);
+    EXPECT_EQ (win.routingLine(), 1);
     EXPECT_TRUE (access.windowDrag()) << "a routing line starts the window drag";
     access.windowDrag() = false;
 
-    access.kitSection() = 2;
-    access.paintKit();
+    win.setSection (2);
+    paintKit();
     EXPECT_TRUE (click (2002));
     EXPECT_EQ (e.windows().shownFxPage(), 2);
     EXPECT_TRUE (access.windows().kitOpen());
-    access.paintKit();
+    paintKit();
     EXPECT_TRUE (click (2002));
     EXPECT_FALSE (access.windows().kitOpen()) << "a second click opens the page";
     EXPECT_TRUE (access.windows().fxOpen());
     EXPECT_EQ (p.getPanel().masterFxPage.load(), 2);
     EXPECT_EQ (e.messageText(), "MASTER FX: " + juce::String (ParamIds::masterFxPageName (2)));
 
-    EXPECT_FALSE (access.kitZonePress (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, kLeft, 1.0f, 0.0f,
+    EXPECT_FALSE (win.press (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, kLeft, 1.0f, 0.0f,
                                                          0.0f, 0.0f, 0.0f, &e, &e, juce::Time(), {}, juce::Time(), 1, false),
                                        zoneOf (2001).getCentre()))
         << "a closed window takes no press";
@@ -258,10 +264,10 @@ TEST_F (KitWindow, TheTickResyncsTheCursorWhenTheTrackChanges)
 {
     const auto snareRole = MachineRegistry::machinesForRole (1);
     p.getMachines().select (1, snareRole.back());
-    access.kitWindowOpened();
+    win.opened();
     p.getLive().selectedTrack.store (1);
     rig.ticks (1);
-    EXPECT_EQ (access.kitChoice(), snareRole.back());
-    EXPECT_EQ (access.kitCursor(), (int) snareRole.size() - 1);
-    EXPECT_NE (findText (access.paintKit(), "MACHINE  " + juce::String ((int) snareRole.size())), nullptr);
+    EXPECT_EQ (win.choice(), snareRole.back());
+    EXPECT_EQ (win.cursor(), (int) snareRole.size() - 1);
+    EXPECT_NE (findText (paintKit(), "MACHINE  " + juce::String ((int) snareRole.size())), nullptr);
 }

@@ -218,8 +218,7 @@ TEST_F (KnobGestures, SongDragStepsEveryThreePixelsOrTwelveWithAlt)
     const auto& row = p.getSong().song().rows[0];
     ASSERT_EQ (row.repetitions, 1);
     access.windows().setSongOpen (true);
-    access.songRow() = 0;
-    access.songCol() = 1; // repetitions
+    e.songWindowPart().setCursor (0, 1); // repetitions
     access.songDrag() = true;
     access.songPressY() = 100;
     access.songStepsSent() = 0;
@@ -267,12 +266,12 @@ TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)
     // The song window: the wheel moves the cursor to its cell, then steps the field.
     p.getSongEditing().insertRow (0);
     access.windows().setSongOpen (true);
-    e.songCells.push_back ({ -1, 2, { 270.0f, 140.0f, 20.0f, 10.0f } });
-    e.songCells.push_back ({ 0, 1, { 270.0f, 140.0f, 60.0f, 10.0f } });
+    e.songWindowPart().record ({ -1, 2, { 270.0f, 140.0f, 20.0f, 10.0f } });
+    e.songWindowPart().record ({ 0, 1, { 270.0f, 140.0f, 60.0f, 10.0f } });
     const auto cell = component ({ 300.0f, 145.0f });
     wheel (cell, 0.3f);
-    EXPECT_EQ (access.songRow(), 0);
-    EXPECT_EQ (access.songCol(), 1);
+    EXPECT_EQ (e.songWindowPart().row(), 0);
+    EXPECT_EQ (e.songWindowPart().column(), 1);
     EXPECT_EQ (p.getSong().song().rows[0].repetitions, 2);
     EXPECT_NEAR (access.songWheel(), 0.5f, 1e-5f);
     wheel (cell, 0.1f);

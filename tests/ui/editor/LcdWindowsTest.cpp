@@ -134,7 +134,7 @@ TEST (TempoWindow, KeysStepTheTempoWithinItsBounds)
         rig.set (tarvo::ParamIds::seqBpm, c.start);
         access.windows().setTempoOpen (true);
         access.press().setFunctionLatch (c.function);
-        access.tempoWindowKey (c.key);
+        rig.editor->tempoWindowPart().key (c.key);
         EXPECT_NEAR (bpm (rig), c.expected, 1e-3f) << c.start << " " << c.key;
         EXPECT_EQ (access.press().functionLatch(), c.functionAfter) << c.start << " " << c.key;
         EXPECT_TRUE (access.windows().tempoOpen());
@@ -148,7 +148,7 @@ TEST (TempoWindow, EnterClosesItWithoutChangingTheTempo)
     rig.set (tarvo::ParamIds::seqBpm, 133.3f);
     access.windows().setTempoOpen (true);
     access.press().setFunctionLatch (true);
-    access.tempoWindowKey ("enterBtn");
+    rig.editor->tempoWindowPart().key ("enterBtn");
     EXPECT_FALSE (access.windows().tempoOpen());
     EXPECT_NEAR (bpm (rig), 133.3f, 1e-3f);
 }
@@ -156,9 +156,8 @@ TEST (TempoWindow, EnterClosesItWithoutChangingTheTempo)
 TEST (TempoWindow, ShowsTheTempoUnderItsTitleWithTheKeysBelow)
 {
     EditorRig rig;
-    EditorTestAccess access { *rig.editor };
     rig.set (tarvo::ParamIds::seqBpm, 99.95f);
-    const auto w = access.tempoWindowLayout (kZone);
+    const auto w = rig.editor->tempoWindowPart().layout (kZone);
 
     const auto fills = marksOf (w, Mark::Kind::fill);
     ASSERT_EQ (fills.size(), 1u);
@@ -222,7 +221,7 @@ TEST (MasterFxPage, LeftAndRightTurnThroughTheFourPages)
         EditorRig rig;
         EditorTestAccess access { *rig.editor };
         rig.processor.getPanel().masterFxPage.store (c.start);
-        access.fxWindowKey (c.key);
+        rig.editor->fxPageKeysPart().key (c.key);
         EXPECT_EQ (rig.processor.getPanel().masterFxPage.load(), c.expected) << c.start << " " << c.key;
         if (c.expected != c.start)
         {
@@ -254,7 +253,7 @@ TEST (PreparedMutes, SwitchExactlyThePreparedTracksAndSaySo)
         EditorTestAccess::showMessage (*rig.editor, "BEFORE", 10);
         const int before = muteMask (rig);
         access.press().setPreparedMutes (c.prepared);
-        access.applyPreparedMutes();
+        rig.editor->muteWindowPart().applyPrepared();
         EXPECT_EQ (muteMask (rig), before ^ c.prepared);
         EXPECT_EQ (access.press().preparedMutes(), 0);
         EXPECT_EQ (rig.editor->messageText(), c.message);
@@ -305,10 +304,9 @@ TEST (MutesByNotes, TheTickTogglesTheNotedTracksAndNamesTheHighest)
 TEST (MuteWindow, MutedTracksAreFilledBoxesWithGlassNamesInAnEightByTwoGrid)
 {
     EditorRig rig;
-    EditorTestAccess access { *rig.editor };
     rig.set (tarvo::ParamIds::mute (0), 1.0f);
     rig.set (tarvo::ParamIds::mute (10), 1.0f);
-    const auto w = access.muteWindowLayout (kZone);
+    const auto w = rig.editor->muteWindowPart().layout (kZone);
 
     const auto* title = textMark (w, "MUTE");
     ASSERT_NE (title, nullptr);
@@ -341,9 +339,8 @@ TEST (MuteWindow, MutedTracksAreFilledBoxesWithGlassNamesInAnEightByTwoGrid)
 TEST (MuteWindow, ATinyWindowGivesNoNegativeSizes)
 {
     EditorRig rig;
-    EditorTestAccess access { *rig.editor };
-    for (const auto& w : { access.muteWindowLayout ({ 0.0f, 0.0f, 20.0f, 10.0f }),
-                           access.scaleWindowLayout ({ 0.0f, 0.0f, 12.0f, 18.0f }) })
+    for (const auto& w : { rig.editor->muteWindowPart().layout ({ 0.0f, 0.0f, 20.0f, 10.0f }),
+                           rig.editor->scaleWindowPart().layout ({ 0.0f, 0.0f, 12.0f, 18.0f }) })
         for (const auto& m : w.marks())
         {
             EXPECT_GE (m.box.getWidth(), 0.0f);
@@ -362,12 +359,11 @@ TEST (ScaleWindow, ShowsTheSelectedTracksLengthAndSpeed)
     for (const auto& c : cases)
     {
         EditorRig rig;
-        EditorTestAccess access { *rig.editor };
         rig.processor.getLive().selectedTrack.store (3);
         auto& track = rig.processor.getPatterns().current().tracks[3];
         track.length = 24;
         track.speed = (std::uint8_t) c.speed;
-        const auto w = access.scaleWindowLayout (kZone);
+        const auto w = rig.editor->scaleWindowPart().layout (kZone);
 
         ASSERT_NE (textMark (w, "SCALE  MT"), nullptr);
         const auto outlines = marksOf (w, Mark::Kind::outline);

@@ -70,6 +70,7 @@ protected:
     TarvoAudioProcessor& p = rig.processor;
     ui::panel::SkinEditor& e = *rig.editor;
     EditorTestAccess access { e };
+    ui::panel::SongWindow& win = e.songWindowPart();
 
     SongWindow() { access.windows().setSongOpen (true); }
 
@@ -80,10 +81,18 @@ protected:
     std::vector<int> shownRows() const
     {
         std::vector<int> rows;
-        for (const auto& c : e.songCells)
+        for (const auto& c : win.cells())
             if (c.column < 0)
                 rows.push_back (c.row);
         return rows;
+    }
+
+    // What the window draws, recorded without a graphics context.
+    std::vector<Mark> paintSong()
+    {
+        ui::lcdwindow::Layout layout (EditorTestAccess::windowZone());
+        win.paint (layout);
+        return layout.marks();
     }
 
     juce::MouseEvent event (float y, juce::ModifierKeys mods = kLeft)
@@ -140,11 +149,11 @@ TEST_F (SongWindow, TenRowsWithTheCursorOnTheLastShowRowsFourToNine)
 {
     setSong (patternRows (9));
     for (int i = 0; i < 12; ++i)
-        access.songKey ("downBtn");
-    EXPECT_EQ (access.songRow(), 9) << "the cursor stops on the last row";
-    EXPECT_EQ (access.songTop(), 4);
+        win.key ("downBtn");
+    EXPECT_EQ (win.row(), 9) << "the cursor stops on the last row";
+    EXPECT_EQ (win.top(), 4);
 
-    const auto marks = access.paintSong();
+    const auto marks = paintSong();
     EXPECT_EQ (shownRows(), (std::vector<int> { 4, 5, 6, 7, 8, 9 }));
     const auto* title = findText (marks, "SONG 10/10");
     ASSERT_NE (title, nullptr);
@@ -158,35 +167,32 @@ TEST_F (SongWindow, TenRowsWithTheCursorOnTheLastShowRowsFourToNine)
     EXPECT_NE (findText (marks, "CLICK cell  DRAG/WHEEL value  RIGHT-CLICK row  ENTER play  EXIT"), nullptr);
 
     for (int i = 0; i < 5; ++i)
-        access.songKey ("upBtn");
-    EXPECT_EQ (access.songRow(), 4);
-    EXPECT_EQ (access.songTop(), 4) << "no scroll while the cursor stays in the rows shown";
-    access.songKey ("upBtn");
-    EXPECT_EQ (access.songTop(), 3);
+        win.key ("upBtn");
+    EXPECT_EQ (win.row(), 4);
+    EXPECT_EQ (win.top(), 4) << "no scroll while the cursor stays in the rows shown";
+    win.key ("upBtn");
+    EXPECT_EQ (win.top(), 3);
 }
 
 TEST_F (SongWindow, TheCursorColumnIsClampedToTheRowItLandsOn)
 {
     setSong ({ pat (0), jump (3), pat (1), kEnd });
-    access.songRow() = 0;
-    access.songCol() = 5;
-    EXPECT_EQ (access.songColumn(), F::mutes);
-    access.songKey ("downBtn");
-    EXPECT_EQ (access.songCol(), 1) << "the jump row's last column";
-    EXPECT_EQ (access.songColumn(), F::target);
-    access.songKey ("rightBtn");
-    EXPECT_EQ (access.songCol(), 1);
+    win.setCursor (0, 5);
+    EXPECT_EQ (win.field(), F::mutes);
+    win.key ("downBtn");
+    EXPECT_EQ (win.column(), 1) << "the jump row's last column";
+    EXPECT_EQ (win.field(), F::target);
+    win.key ("rightBtn");
+    EXPECT_EQ (win.column(), 1);
 
-    access.songRow() = 2;
-    access.songCol() = 5;
-    access.songKey ("downBtn");
-    EXPECT_EQ (access.songRow(), 3);
-    EXPECT_EQ (access.songColumn(), F::pattern);
+    win.setCursor (2, 5);
+    win.key ("downBtn");
+    EXPECT_EQ (win.row(), 3);
+    EXPECT_EQ (win.field(), F::pattern);
 
     // The cursor's cell gets the outline, 2 units left of the cell.
-    access.songRow() = 0;
-    access.songCol() = 2;
-    const auto marks = access.paintSong();
+    win.setCursor (0, 2);
+    const auto marks = paintSong();
     const auto* offset = findText (marks, "+00");
     ASSERT_NE (offset, nullptr);
     const auto outline = std::find_if (marks.begin(), marks.end(), [] (const Mark& m) { return m.kind == Mark::Kind::outline; });
@@ -194,20 +200,20 @@ TEST_F (SongWindow, TheCursorColumnIsClampedToTheRowItLandsOn)
     EXPECT_FLOAT_EQ (outline->box.getX(), offset->box.getX() - 2.0f);
     EXPECT_EQ (outline->ink, Ink::glass);
     EXPECT_NE (findText (marks, "OFFSET"), nullptr);
-    const auto last = e.songCells.back();
+    const auto last = win.cells().back();
     EXPECT_EQ (last.row, 3);
-    EXPECT_FLOAT_EQ (e.songCells[6].zone.getRight(), EditorTestAccess::windowZone().getRight())
+    EXPECT_FLOAT_EQ (win.cells()[6].zone.getRight(), EditorTestAccess::windowZone().getRight())
         << "the last column's zone reaches the window's edge";
 }
 
 TEST_F (SongWindow, FunctionWithDownInsertsAndWithUpRemoves)
 {
-    access.songKey ("upBtn");
-    access.songKey ("downBtn");
-    EXPECT_EQ (access.songRow(), 0) << "one END row";
+    win.key ("upBtn");
+    win.key ("downBtn");
+    EXPECT_EQ (win.row(), 0) << "one END row";
 
     access.press().setFunctionLatch (true);
-    access.songKey ("downBtn");
+    win.key ("downBtn");
     EXPECT_FALSE (access.press().functionLatch());
     ASSERT_EQ (song().count, 2);
     EXPECT_EQ (song().rows[0].pattern, p.getPatterns().currentIndex()) << "a pattern row in front of END";
@@ -215,24 +221,24 @@ TEST_F (SongWindow, FunctionWithDownInsertsAndWithUpRemoves)
     EXPECT_EQ (e.messageTicksLeft(), 40);
 
     access.press().setFunctionLatch (true);
-    access.songKey ("upBtn");
+    win.key ("upBtn");
     EXPECT_EQ (song().count, 1);
     EXPECT_EQ (e.messageText(), juce::String ("ROW 01 REMOVED"));
     access.press().setFunctionLatch (true);
-    access.songKey ("upBtn");
+    win.key ("upBtn");
     EXPECT_EQ (e.messageText(), juce::String ("LAST ROW STAYS"));
-    EXPECT_NE (findText (access.paintSong(), "LAST ROW STAYS"), nullptr) << "the message takes the bottom line";
+    EXPECT_NE (findText (paintSong(), "LAST ROW STAYS"), nullptr) << "the message takes the bottom line";
 }
 
 TEST_F (SongWindow, RowMenuEntriesFollowTheSong)
 {
-    EXPECT_EQ (tarvo::test::menuText (access.songRowMenu (0)),
+    EXPECT_EQ (tarvo::test::menuText (win.rowMenu (0)),
                "# ROW 01\n600 Insert above\n601 Insert below\n603 Delete (off)");
 
     auto muted = pat (0);
     muted.mutes = 0b10;
     setSong ({ muted, kEnd });
-    const auto menu = access.songRowMenu (0);
+    const auto menu = win.rowMenu (0);
     EXPECT_TRUE (tarvo::test::menuText (menu).endsWith ("603 Delete\n---\n> Mutes"));
     const auto* mutes = tarvo::test::subMenu (menu, "Mutes");
     ASSERT_NE (mutes, nullptr);
@@ -243,53 +249,53 @@ TEST_F (SongWindow, RowMenuEntriesFollowTheSong)
     EXPECT_EQ (lines[15], "625 16  P4");
 
     setSong (patternRows (98));
-    EXPECT_TRUE (tarvo::test::menuText (access.songRowMenu (3)).startsWith ("# ROW 04\n600 Insert above (off)\n601 Insert below (off)"));
+    EXPECT_TRUE (tarvo::test::menuText (win.rowMenu (3)).startsWith ("# ROW 04\n600 Insert above (off)\n601 Insert below (off)"));
 }
 
 TEST_F (SongWindow, InsertBelowMovesTheCursorUnderTheCopy)
 {
     setSong (patternRows (9));
-    access.applySongMenu (ui::SongRowMenu::kInsertBelow, 3);
-    EXPECT_EQ (access.songRow(), 4);
+    win.applyMenu (ui::SongRowMenu::kInsertBelow, 3);
+    EXPECT_EQ (win.row(), 4);
     ASSERT_EQ (song().count, 11);
     EXPECT_EQ (song().rows[3].pattern, 3);
     EXPECT_EQ (song().rows[4].pattern, 3);
     EXPECT_EQ (e.messageText(), juce::String ("ROW 04 INSERTED"));
     EXPECT_EQ (e.messageTicksLeft(), 45);
 
-    access.applySongMenu (ui::SongRowMenu::kInsertAbove, 3);
-    EXPECT_EQ (access.songRow(), 3);
-    access.applySongMenu (ui::SongRowMenu::kFirstMute + 2, 0);
+    win.applyMenu (ui::SongRowMenu::kInsertAbove, 3);
+    EXPECT_EQ (win.row(), 3);
+    win.applyMenu (ui::SongRowMenu::kFirstMute + 2, 0);
     EXPECT_EQ (song().rows[0].mutes, 0b100);
     EXPECT_EQ (e.messageText(), juce::String ("TRACK 3 MUTED ON ROW 01"));
-    access.applySongMenu (ui::SongRowMenu::kDelete, 0);
+    win.applyMenu (ui::SongRowMenu::kDelete, 0);
     EXPECT_EQ (song().count, 11);
     EXPECT_EQ (song().rows[0].pattern, 1);
-    EXPECT_EQ (access.songRow(), 0);
-    access.applySongMenu (42, 2);
-    EXPECT_EQ (access.songRow(), 0) << "a choice of no item does nothing";
+    EXPECT_EQ (win.row(), 0);
+    win.applyMenu (42, 2);
+    EXPECT_EQ (win.row(), 0) << "a choice of no item does nothing";
 }
 
 TEST_F (SongWindow, APressOnACellMovesTheCursorThereAndStartsItsDrag)
 {
     setSong ({ pat (0), jump (0, 0), kEnd });
-    access.paintSong();
-    const auto zone = access.songCellZone (1, 2);
+    paintSong();
+    const auto zone = win.cellZone (1, 2);
     ASSERT_FALSE (zone.isEmpty());
-    EXPECT_TRUE (access.songCellPress (event (120.0f), zone.getCentre()));
-    EXPECT_EQ (access.songRow(), 1);
-    EXPECT_EQ (access.songColumn(), F::repetitions);
+    EXPECT_TRUE (win.press (event (120.0f), zone.getCentre()));
+    EXPECT_EQ (win.row(), 1);
+    EXPECT_EQ (win.field(), F::repetitions);
     EXPECT_TRUE (access.songDrag());
     EXPECT_EQ (access.songPressY(), 120);
 
     access.songDrag() = false;
-    EXPECT_TRUE (access.songCellPress (event (90.0f), access.songCellZone (0, -1).getCentre()));
-    EXPECT_EQ (access.songRow(), 0);
+    EXPECT_TRUE (win.press (event (90.0f), win.cellZone (0, -1).getCentre()));
+    EXPECT_EQ (win.row(), 0);
     EXPECT_FALSE (access.songDrag()) << "the row number has no field to drag";
 
-    EXPECT_FALSE (access.songCellPress (event (90.0f), { 5.0f, 5.0f }));
+    EXPECT_FALSE (win.press (event (90.0f), { 5.0f, 5.0f }));
     access.windows().setSongOpen (false);
-    EXPECT_FALSE (access.songCellPress (event (90.0f), zone.getCentre())) << "a closed window takes no press";
+    EXPECT_FALSE (win.press (event (90.0f), zone.getCentre())) << "a closed window takes no press";
 }
 
 TEST_F (SongWindow, AContextClickOnACellShowsItsRowMenuAndAChoiceAppliesIt)
@@ -297,9 +303,9 @@ TEST_F (SongWindow, AContextClickOnACellShowsItsRowMenuAndAChoiceAppliesIt)
     setSong ({ pat (0), pat (1), pat (2), kEnd });
     std::vector<EditorTestAccess::ShownMenu> menus;
     access.catchMenus (menus);
-    access.paintSong();
+    paintSong();
     const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
-    EXPECT_TRUE (access.songCellPress (event (90.0f, right), access.songCellZone (1, 0).getCentre()));
+    EXPECT_TRUE (win.press (event (90.0f, right), win.cellZone (1, 0).getCentre()));
     ASSERT_EQ (menus.size(), 1u);
     EXPECT_EQ (menus[0].target.menu, "song");
     EXPECT_EQ (menus[0].target.index, 1);
@@ -313,18 +319,18 @@ TEST_F (SongWindow, PlayingARowTheSongRefusesLeavesNoLinkedStart)
 {
     ASSERT_TRUE (p.getLinks().setInstanceLink (true));
     setSong ({ pat (0), pat (1), kEnd });
-    access.songRow() = 1;
+    win.setCursor (1, win.column());
     p.getSequencer().refuseHandOversForTest (true);
-    access.songKey ("enterBtn");
+    win.key ("enterBtn");
     EXPECT_EQ (e.messageText(), juce::String ("SONG NOT STARTED -- TRY AGAIN"));
     EXPECT_FALSE (p.getSong().playing());
     EXPECT_EQ (p.getSequencer().startRequestNs.load(), 0) << "no start request with nothing playing";
 
     p.getSequencer().refuseHandOversForTest (false);
-    access.songKey ("enterBtn");
+    win.key ("enterBtn");
     EXPECT_EQ (e.messageText(), juce::String ("SONG ROW 02"));
     EXPECT_EQ (e.messageTicksLeft(), 45);
     EXPECT_TRUE (p.getSong().playing());
     EXPECT_NE (p.getSequencer().startRequestNs.load(), 0) << "a linked start once the song plays";
-    EXPECT_NE (findText (access.paintSong(), "PLAY 02"), nullptr);
+    EXPECT_NE (findText (paintSong(), "PLAY 02"), nullptr);
 }
