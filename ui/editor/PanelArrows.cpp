@@ -1,10 +1,9 @@
-// ENTER and the arrow buttons: an open LCD window takes them first; otherwise
-// they nudge micro timing, shift or transpose the track, change the selected
-// track or the track's length.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/PanelArrows.h"
 
 #include "editing/PatternChange.h"
 #include "editing/StepEdits.h"
+
+#include <algorithm>
 
 namespace tarvo::ui::panel
 {
@@ -19,96 +18,100 @@ bool isArrow (const juce::String& id)
 }
 } // namespace
 
-bool SkinEditor::pressEnter()
+PanelArrows::PanelArrows (LiveRequests& l, PanelState& p, PatternBank& b, PatternEditing& e, PitchEditing& pi,
+                          PressState& ps, WindowState& w, PanelView& v)
+    : live (l), panel (p), bank (b), editing (e), pitch (pi), presses (ps), windows (w), view (v)
 {
-    if (projectWindow.isVisible())
+}
+
+bool PanelArrows::pressEnter()
+{
+    if (links.projectShown())
         return false;
     if (! arrowInWindow ("enterBtn"))
-        processor.getLive().requestTrigger (processor.getLive().selectedTrack.load(), LiveRequests::Source::editor);
-    repaint();
+        live.requestTrigger (live.selectedTrack.load(), LiveRequests::Source::editor);
+    view.repaintAll();
     return true;
 }
 
-bool SkinEditor::arrowInWindow (const juce::String& id)
+bool PanelArrows::arrowInWindow (const juce::String& id)
 {
-    if (windowState.songOpen())
-        songWindowKey (id);
-    else if (windowState.kitOpen())
-        kitWindowKey (id);
-    else if (windowState.fxOpen())
-        fxWindowKey (id);
-    else if (windowState.lfoOpen())
+    if (windows.songOpen())
+        links.songKey (id);
+    else if (windows.kitOpen())
+        links.kitKey (id);
+    else if (windows.fxOpen())
+        links.fxKey (id);
+    else if (windows.lfoOpen())
         return true; // the LFO page takes the keys and does nothing with them
-    else if (windowState.tempoOpen())
-        tempoWindowKey (id);
+    else if (windows.tempoOpen())
+        links.tempoKey (id);
     else
         return false;
     return true;
 }
 
-bool SkinEditor::pressArrow (const juce::String& id)
+bool PanelArrows::pressArrow (const juce::String& id)
 {
-    if (projectWindow.isVisible() || ! isArrow (id))
+    if (links.projectShown() || ! isArrow (id))
         return false;
-    repaint();
+    view.repaintAll();
     if (arrowInWindow (id))
         return true;
 
-    const int t = processor.getLive().selectedTrack.load();
-    const bool grid = processor.getPanel().gridEdit.load();
+    const int t = live.selectedTrack.load();
+    const bool grid = panel.gridEdit.load();
     const bool right = id == "rightBtn", horizontal = right || id == "leftBtn", up = id == "upBtn";
-    if (grid && pressState.heldPad() >= 0 && horizontal)
+    if (grid && presses.heldPad() >= 0 && horizontal)
         return nudgeMicroTiming (right);
-    if (pressState.functionLatch() && grid && horizontal)
+    if (presses.functionLatch() && grid && horizontal)
     {
-        pressState.setFunctionLatch (false);
-        showMessage (processor.getPatternEditing().shiftTrack (t, right ? 1 : -1), kMessageTicks);
+        presses.setFunctionLatch (false);
+        view.showMessage (editing.shiftTrack (t, right ? 1 : -1), kMessageTicks);
         return true;
     }
-    if (pressState.functionLatch() && processor.getLive().recordOn.load() && grid && pressState.heldPad() < 0 && ! pressState.selectionActive() && ! horizontal)
+    if (presses.functionLatch() && live.recordOn.load() && grid && presses.heldPad() < 0 && ! presses.selectionActive() && ! horizontal)
     {
-        if (! pressState.shiftSeen())
-            pressState.setFunctionLatch (false);
+        if (! presses.shiftSeen())
+            presses.setFunctionLatch (false);
         juce::String text;
-        processor.getPitch().transposeNotes (t, up ? 1 : -1, &text);
-        showMessage (text, kMessageTicks);
+        pitch.transposeNotes (t, up ? 1 : -1, &text);
+        view.showMessage (text, kMessageTicks);
         return true;
     }
     if (horizontal)
     {
-        processor.getLive().selectedTrack.exchange ((t + (right ? 1 : 15)) % 16);
+        live.selectedTrack.exchange ((t + (right ? 1 : 15)) % 16);
         return true;
     }
-    auto& bank = processor.getPatterns();
     {
         PatternChange change (bank, bank.currentIndex());
         auto& length = change.track (t).length;
         length = up ? std::min (length + 1, seq::kMaxSteps) : length < 3 ? 1 : length - 1;
         change.markIfChanged();
     }
-    pushPattern();
+    bank.push();
     return true;
 }
 
-bool SkinEditor::nudgeMicroTiming (bool right)
+bool PanelArrows::nudgeMicroTiming (bool right)
 {
-    const int amount = (right ? 1 : -1) * (pressState.functionLatch() ? kFunctionNudge : 1);
-    pressState.setFunctionLatch (false);
-    const int t = processor.getLive().selectedTrack.load();
-    const int page = processor.getPanel().stepPage.load();
-    auto& editing = processor.getPatternEditing();
+    const int amount = (right ? 1 : -1) * (presses.functionLatch() ? kFunctionNudge : 1);
+    presses.setFunctionLatch (false);
+    const int t = live.selectedTrack.load();
+    const int page = panel.stepPage.load();
     juce::String text;
     for (int k = 0; k < 16; ++k)
     {
-        if (k != pressState.heldPad() && ! (pressState.selectionActive() && ((pressState.selectedSteps() >> k) & 1u) != 0))
+        if (k != presses.heldPad() && ! (presses.selectionActive() && ((presses.selectedSteps() >> k) & 1u) != 0))
             continue;
         const int step = tarvo::edit::stepOfKey (page, k);
-        const int micro = processor.getPatterns().current().tracks[t].steps[step].micro;
+        const int micro = bank.current().tracks[t].steps[step].micro;
         const auto result = editing.setStepSetting (t, step, PatternEditing::StepSetting::micro, micro + amount);
-        if (k == pressState.heldPad())
+        if (k == presses.heldPad())
             text = result;
     }
-    showMessage (text, kMessageTicks);
+    view.showMessage (text, kMessageTicks);
     return true;
 }
 } // namespace tarvo::ui::panel

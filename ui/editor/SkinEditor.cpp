@@ -36,6 +36,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
     wireLitParts();
     wireLcdParts();
     wireLcdWindows();
+    wirePresses();
 
     const auto opening = PanelLayout::openingSize();
     setSize (opening.x, opening.y);

@@ -12,14 +12,19 @@
 #include "ui/editor/KitWindow.h"
 #include "ui/editor/MasterFxKeys.h"
 #include "ui/editor/MuteWindow.h"
+#include "ui/editor/ModeButtons.h"
+#include "ui/editor/PanelArrows.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelPalette.h"
 #include "ui/editor/PanelView.h"
+#include "ui/editor/PatternButtons.h"
+#include "ui/editor/PressRoad.h"
 #include "ui/editor/PressState.h"
 #include "ui/editor/ScaleWindow.h"
 #include "ui/editor/SongWindow.h"
 #include "ui/editor/TempoWindow.h"
+#include "ui/editor/StepPads.h"
 #include "ui/editor/WindowState.h"
 #include "ui/editor/WindowSwitch.h"
 #include "ui/project/ProjectWindow.h"
@@ -64,14 +69,8 @@ public:
     // One 30 Hz tick at a time in milliseconds (the millisecond counter).
     void tick (juce::uint32 nowMs) { ticker.tick (nowMs); }
     const EditorTick& tickPart() const noexcept { return ticker; }
-    // A press or release of a command id: a control's id is pressed at its
-    // centre; "bar:" ids go to the top bar; an id that names nothing does nothing.
-    void pressCommand (const juce::String& id, bool down);
     // Loads a file onto a track and shows the outcome; whether it was read.
     bool loadTrackSample (int track, const juce::File& file);
-    // ENTER and the arrow buttons when no LCD window takes them; false while the project window shows.
-    bool pressEnter();
-    bool pressArrow (const juce::String& id);
     // Copy ('c'), paste ('v') or clear (any other) of the target under a panel point; whether there was one.
     bool clipboardShortcut (juce::juce_wchar c, juce::Point<float> panelPoint);
     // Removes the locks of the target under a panel point; whether there was one.
@@ -177,79 +176,17 @@ private:
 
     void wireTick();
 
-    // Presses (PanelPresses.cpp, PanelButtons.cpp) ---------------------------
-    // The release's clean-up of held inputs: FILL, the held step and held keys.
-    void releaseHeldInputs();
-    // The control that shows a press at a panel point: a button, track cell or step pad; null for none.
-    static const p2::Control* pressShownAt (juce::Point<float> panelPoint);
-    // The presses that the LCD windows take before anything else; true when taken.
-    bool pressLcdWindow (const juce::MouseEvent& e, juce::Point<float> p);
-    // The step-page and knob-page LEDs; true when one took the press.
-    bool pressPageLeds (juce::Point<float> p);
-    // The presses that depend on the pointer's place on the LCD; true when taken.
-    bool pressLcd (const juce::MouseEvent& e, juce::Point<float> p, bool context);
-    // The press on a control by its id.
-    void dispatchPress (const juce::String& id, const juce::MouseEvent& e);
-    // The song window's FUNCTION + REC, PLAY, STOP and its mutes column; true when taken.
-    bool pressInSongWindow (const juce::String& id);
-    // The release of a held step pad: toggle, pitch or nothing.
-    void releaseHeldStep();
+    // Presses (PressRoad.h, StepPads.h, PatternButtons.h, ModeButtons.h, PanelArrows.h) ---------
+public:
+    PressRoad& pressRoadPart() noexcept { return pressRoad; }
+    StepPads& stepPadsPart() noexcept { return stepPads; }
+    PatternButtons& patternButtonsPart() noexcept { return patternButtons; }
+    ModeButtons& modeButtonsPart() noexcept { return modeButtons; }
+    PanelArrows& arrowsPart() noexcept { return panelArrows; }
 
-    // Step pads, track cells and mutes (StepPads.cpp).
-    // The track-cell press; false when the id is no track cell.
-    bool handleTrackCell (const juce::String& id, const juce::MouseEvent& e);
-    void pressStepPad (int pad, bool command);
-    void pickPattern (int pad, bool command);
-    void playPad (int pad);
-    void editStepPad (int pad, bool command);
-    void resetStepSettings (int step);
-    void selectStepPad (int pad, int step);
-    void holdStepPad (int pad, int step);
-    // The shift-click mute preparation; false when the id names no track.
-    bool prepareMute (const juce::String& id);
-    // A press in the mute window; false when the id names no track.
-    bool muteWindowPress (const juce::String& id);
-    // The track a step pad (with the mute window) or a track cell names, -1 none.
-    int trackOfPress (const juce::String& id) const;
-
-    // The button table (PanelButtons.cpp).
-    void pressButton (const juce::String& id, const juce::MouseEvent& e);
-    void armBankPattern (int k);
-    void armBank (int bank, int ticks);
-    // The clipboard target of FUNCTION + REC, PLAY and STOP.
-    tarvo::ClipKind clipKind() const;
-    int clipTarget() const;
-    void choosePageByLed (int k);
-    void tapTempo();
-    void closeLcdPages();
-    void patternKey (const juce::String& id);
-    void pageButton (const juce::String& id);
-    void familyButton (const juce::String& id);
-    void barButton (const juce::String& id);
-    void tempoButton (const juce::String& id);
-    void playButton (const juce::String& id);
-    void stopButton (const juce::String& id);
-    void recButton (const juce::String& id);
-    void randomButton (const juce::String& id);
-    void reloadButton (const juce::String& id);
-    void sampleButton (const juce::String& id);
-    void soloButton (const juce::String& id);
-    void keyButton (const juce::String& id);
-    void fillButton (const juce::String& id);
-    void enterButton (const juce::String& id);
-    void arrowButton (const juce::String& id);
-    void functionButton (const juce::String& id);
-    void muteButton (const juce::String& id);
-    void stepModeButton (const juce::String& id);
-    void songButton (const juce::String& id);
-    void globalButton (const juce::String& id);
-    void lfoButton (const juce::String& id);
-    void altButton (const juce::String& id);
-    void bankButton (const juce::String& id);
-
-    // ENTER and the arrows outside the LCD windows (PanelArrows.cpp).
-    bool arrowInWindow (const juce::String& id);
-    bool nudgeMicroTiming (bool right);
+private:
+    // Links the presses' parts to the rest of the editor (PanelPresses.cpp).
+    void wirePresses();
     // end of presses
 
     // Context clicks, learn clicks, LCD zones, pointer shortcuts and menus
@@ -393,7 +330,6 @@ private:
     juce::Colour flashColour;
     int flashTicks = 0;
     juce::String hoverId;
-    juce::String pressId;
     TarvoAudioProcessor& processor;
     PressState pressState;
     WindowState windowState;
@@ -431,9 +367,20 @@ private:
     int lastPianoNote = -1;         // the last note the computer-keyboard piano played
 
     // Members of the presses.
-    std::array<double, 4> tapTimes {};                // the last tempo taps, a ring
-    int tapCount = 0;                                 // taps in the current series
-    std::function<double()> tapClock = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    PanelArrows panelArrows { processor.getLive(), processor.getPanel(), processor.getPatterns(),
+                              processor.getPatternEditing(), processor.getPitch(), pressState, windowState, *this };
+    StepPads stepPads { processor.getLive(), processor.getPanel(), processor.getPatterns(), processor.getPatternEditing(),
+                        processor.getMidiInput(), pressState, windowState, *this };
+    PatternButtons patternButtons { processor.getTransport(), processor.getLive(), processor.getSequencer(),
+                                    processor.getPanel(), processor.getPatterns(), processor.getClipboardEditing(),
+                                    processor.getSong(), processor.getRandomiser(), pressState, windowState, *this };
+    ModeButtons modeButtons { processor.getPanel(), processor.getLive(), processor.getState(), processor.getPresets(),
+                              processor.getPresetLoading(), processor.getMidiInput(), processor.getSong(),
+                              processor.getParameterTree(), pressState, windowState, *this, panelArrows };
+    PressRoad pressRoad { processor.getMidiLearn(), processor.getLive(), processor.getPanel(), processor.getPatterns(),
+                          processor.getPatternEditing(), processor.getSongEditing(), processor.getPitch(),
+                          processor.getMidiInput(), processor.getSequencer(), pressState, windowState, *this,
+                          PressRoad::Controls { stepPads, patternButtons, modeButtons, panelArrows } };
     // end of press members
 
     // Members of the context clicks and menus.
@@ -537,6 +484,17 @@ private:
         songWindow.forgetCells();
         kitWindow.forgetZones();
     }
+
+    // --- PressRoad, ModeButtons, PanelArrows (forwarders until the parts are wired) ---
+public:
+    void pressCommand (const juce::String& id, bool down) { pressRoad.pressCommand (id, down); }
+    bool pressEnter() { return panelArrows.pressEnter(); }
+    bool pressArrow (const juce::String& id) { return panelArrows.pressArrow (id); }
+
+private:
+    void releaseHeldInputs() { pressRoad.releaseHeldInputs(); }
+    void closeLcdPages() { modeButtons.closeLcdPages(); }
+    const juce::String& pressId = pressRoad.pressedId();
 
     friend struct EditorTestAccess;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinEditor)

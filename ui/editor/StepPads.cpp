@@ -1,8 +1,10 @@
-// Presses on the step pads and the track cells, and the mute presses.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/StepPads.h"
 
 #include "editing/PatternChange.h"
 #include "editing/StepEdits.h"
+#include "ui/editor/PanelControls.h"
+
+#include <algorithm>
 
 namespace tarvo::ui::panel
 {
@@ -32,41 +34,46 @@ juce::String trackName (int track)
 juce::String stepText (int step) { return "STEP " + juce::String (step + 1); }
 } // namespace
 
-void SkinEditor::pressStepPad (int pad, bool command)
+StepPads::StepPads (LiveRequests& l, PanelState& p, PatternBank& b, PatternEditing& e, MidiInput& m, PressState& ps,
+                    WindowState& w, PanelView& v)
+    : live (l), panel (p), bank (b), editing (e), midi (m), presses (ps), windows (w), view (v)
+{
+}
+
+void StepPads::pressStepPad (int pad, bool command)
 {
     if (pad < 0 || pad >= kPads)
         return;
-    if (processor.getPatterns().padsPickPattern.load())
+    if (bank.padsPickPattern.load())
         return pickPattern (pad, command);
-    if (! processor.getPanel().gridEdit.load())
+    if (! panel.gridEdit.load())
         return playPad (pad);
     editStepPad (pad, command);
 }
 
-void SkinEditor::pickPattern (int pad, bool command)
+void StepPads::pickPattern (int pad, bool command)
 {
-    auto& bank = processor.getPatterns();
     if (command)
-        return showMessage (bank.chainAdd (PatternBank::kPatternsPerBank * bank.bankShown.load() + pad), kMessageTicks);
+        return view.showMessage (bank.chainAdd (PatternBank::kPatternsPerBank * bank.bankShown.load() + pad), kMessageTicks);
     const int chosen = bank.choosePatternInBank (pad);
-    showMessage (chosen == bank.pendingIndex() ? "NEXT " + PatternBank::patternName (chosen) + " AT PATTERN END"
-                                               : "PATTERN " + PatternBank::patternName (bank.currentIndex()),
-                 kMessageTicks);
+    view.showMessage (chosen == bank.pendingIndex() ? "NEXT " + PatternBank::patternName (chosen) + " AT PATTERN END"
+                                                    : "PATTERN " + PatternBank::patternName (bank.currentIndex()),
+                      kMessageTicks);
 }
 
-void SkinEditor::playPad (int pad)
+void StepPads::playPad (int pad)
 {
-    if (! pressState.functionLatch())
-        return processor.getLive().requestTrigger (pad, LiveRequests::Source::editor);
-    processor.getLive().selectedTrack.exchange (pad);
-    pressState.setFunctionLatch (false);
-    showMessage ("TRACK " + trackName (pad), kMessageTicks);
+    if (! presses.functionLatch())
+        return live.requestTrigger (pad, LiveRequests::Source::editor);
+    live.selectedTrack.exchange (pad);
+    presses.setFunctionLatch (false);
+    view.showMessage ("TRACK " + trackName (pad), kMessageTicks);
 }
 
-void SkinEditor::editStepPad (int pad, bool command)
+void StepPads::editStepPad (int pad, bool command)
 {
-    const int step = tarvo::edit::stepOfKey (processor.getPanel().stepPage.load(), pad);
-    if (pressState.functionLatch())
+    const int step = tarvo::edit::stepOfKey (panel.stepPage.load(), pad);
+    if (presses.functionLatch())
         resetStepSettings (step);
     else if (command)
         selectStepPad (pad, step);
@@ -74,71 +81,67 @@ void SkinEditor::editStepPad (int pad, bool command)
         holdStepPad (pad, step);
 }
 
-void SkinEditor::resetStepSettings (int step)
+void StepPads::resetStepSettings (int step)
 {
-    auto& bank = processor.getPatterns();
     {
         PatternChange change (bank, bank.currentIndex());
-        auto& s = change.track (processor.getLive().selectedTrack.load()).steps[step];
+        auto& s = change.track (live.selectedTrack.load()).steps[step];
         seq::Step fresh;
         fresh.trig = s.trig;
         fresh.velocity = s.velocity;
         s = fresh;
         change.markIfChanged();
     }
-    pushPattern();
-    showMessage (stepText (step) + " CLEARED", kMessageTicks);
+    bank.push();
+    view.showMessage (stepText (step) + " CLEARED", kMessageTicks);
 }
 
-void SkinEditor::selectStepPad (int pad, int step)
+void StepPads::selectStepPad (int pad, int step)
 {
     const auto bit = (std::uint16_t) (1u << pad);
-    if (pressState.selectionActive() && (pressState.selectedSteps() & bit) != 0)
+    if (presses.selectionActive() && (presses.selectedSteps() & bit) != 0)
     {
-        pressState.setSelectedSteps ((std::uint16_t) (pressState.selectedSteps() & ~bit));
-        if (pressState.selectedSteps() == 0)
+        presses.setSelectedSteps ((std::uint16_t) (presses.selectedSteps() & ~bit));
+        if (presses.selectedSteps() == 0)
         {
-            pressState.setSelectionActive (false);
-            pressState.setHeldPad (-1);
-            return showMessage ("STEP RELEASED", kMessageTicks);
+            presses.setSelectionActive (false);
+            presses.setHeldPad (-1);
+            return view.showMessage ("STEP RELEASED", kMessageTicks);
         }
-        if (pad == pressState.heldPad())
-            pressState.setHeldPad (juce::findHighestSetBit (pressState.selectedSteps() & -pressState.selectedSteps()));
-        return showMessage (juce::String (selectedPadCount()) + " STEPS HELD", kMessageTicks);
+        if (pad == presses.heldPad())
+            presses.setHeldPad (juce::findHighestSetBit (presses.selectedSteps() & -presses.selectedSteps()));
+        return view.showMessage (juce::String (links.selectedPadCount()) + " STEPS HELD", kMessageTicks);
     }
-    if (! pressState.selectionActive())
-        pressState.setSelectedSteps (0);
-    pressState.setSelectionActive (true);
-    pressState.setSelectedSteps ((std::uint16_t) (pressState.selectedSteps() | bit));
-    if (pressState.heldPad() < 0)
-        pressState.setHeldPad (pad);
-    pressState.setHeldStepLocked (true); // no release toggles a selected step
-    const int count = selectedPadCount();
-    showMessage (count == 1 ? stepText (step) + " HELD -- TURN A KNOB, EXIT TO RELEASE"
-                            : juce::String (count) + " STEPS HELD -- TURN A KNOB",
-                 kMessageTicks);
+    if (! presses.selectionActive())
+        presses.setSelectedSteps (0);
+    presses.setSelectionActive (true);
+    presses.setSelectedSteps ((std::uint16_t) (presses.selectedSteps() | bit));
+    if (presses.heldPad() < 0)
+        presses.setHeldPad (pad);
+    presses.setHeldStepLocked (true); // no release toggles a selected step
+    const int count = links.selectedPadCount();
+    view.showMessage (count == 1 ? stepText (step) + " HELD -- TURN A KNOB, EXIT TO RELEASE"
+                                 : juce::String (count) + " STEPS HELD -- TURN A KNOB",
+                      kMessageTicks);
 }
 
-void SkinEditor::holdStepPad (int pad, int step)
+void StepPads::holdStepPad (int pad, int step)
 {
-    auto& bank = processor.getPatterns();
-    const int t = processor.getLive().selectedTrack.load();
-    pressState.setHeldPad (pad);
-    pressState.setHeldStepLocked (false);
-    pressState.setPainting (false);
+    const int t = live.selectedTrack.load();
+    presses.setHeldPad (pad);
+    presses.setHeldStepLocked (false);
+    presses.setPainting (false);
     {
         PatternChange change (bank, bank.currentIndex());
         auto& track = change.track (t);
-        pressState.setPaintOn (track.steps[step].trig == 0);
+        presses.setPaintOn (track.steps[step].trig == 0);
         if (step >= track.length)
             track.length = step + 1; // published with the next hand-over
         change.markIfChanged();
     }
-    if (pressState.accentArmed())
-        return showMessage (
-            processor.getPatternEditing().setStepSetting (t, step, PatternEditing::StepSetting::accent, 0),
-            kMessageTicks);
-    if (! pressState.slideArmed())
+    if (presses.accentArmed())
+        return view.showMessage (editing.setStepSetting (t, step, PatternEditing::StepSetting::accent, 0), kMessageTicks);
+    if (! presses.slideArmed())
         return;
     bool slide = false;
     {
@@ -149,72 +152,71 @@ void SkinEditor::holdStepPad (int pad, int step)
         slide = s.slide != 0;
         change.markIfChanged();
     }
-    pushPattern();
-    showMessage (stepText (step) + (slide ? " SLIDE" : " JUMP"), kMessageTicks);
+    bank.push();
+    view.showMessage (stepText (step) + (slide ? " SLIDE" : " JUMP"), kMessageTicks);
 }
 
-bool SkinEditor::handleTrackCell (const juce::String& id, const juce::MouseEvent& e)
+bool StepPads::handleTrackCell (const juce::String& id, const juce::MouseEvent& e)
 {
     const int cell = cellOf (id);
     const int t = trackForCell (cell);
     if (t < 0)
         return false;
     const int selected = std::min (t, 15);
-    auto& live = processor.getLive();
     if (e.mods.isPopupMenu())
     {
         live.selectedTrack.exchange (selected);
-        processor.getMidiInput().learnArmed.exchange (-1);
-        processor.getMidiInput().padNoteLearn.exchange (t);
-        pressState.setFunctionLatch (false);
-        showMessage ("SLOT " + juce::String (t + 1) + " : PLAY A NOTE", kMessageTicks);
+        midi.learnArmed.exchange (-1);
+        midi.padNoteLearn.exchange (t);
+        presses.setFunctionLatch (false);
+        view.showMessage ("SLOT " + juce::String (t + 1) + " : PLAY A NOTE", kMessageTicks);
     }
-    else if (pressState.functionLatch())
+    else if (presses.functionLatch())
     {
-        pressState.setFunctionLatch (false);
-        processor.getPatternEditing().toggleTrackMute (t);
-        showMessage (trackName (t) + (trackMuted (t) ? " MUTED" : " ON"), kMessageTicks);
+        presses.setFunctionLatch (false);
+        editing.toggleTrackMute (t);
+        view.showMessage (trackName (t) + (links.trackMuted (t) ? " MUTED" : " ON"), kMessageTicks);
     }
     else if (live.selectedTrack.exchange (selected) == t)
         live.requestTrigger (t, LiveRequests::Source::editor); // a second press plays the track
-    if (windowState.kitOpen())
-        syncKitCursor();
-    repaint();
+    if (windows.kitOpen())
+        links.syncKitCursor();
+    view.repaintAll();
     return true;
 }
 
-int SkinEditor::trackOfPress (const juce::String& id) const
+int StepPads::trackOfPress (const juce::String& id) const
 {
-    if (windowState.muteOpen() && id.startsWith ("step"))
+    if (windows.muteOpen() && id.startsWith ("step"))
         return id.getTrailingIntValue() - 1;
     return trackForCell (cellOf (id));
 }
 
-bool SkinEditor::prepareMute (const juce::String& id)
+bool StepPads::prepareMute (const juce::String& id)
 {
     const int t = trackOfPress (id);
     if (t < 0)
         return false;
     if (t < kPads)
     {
-        pressState.setPreparedMutes ((std::uint16_t) (pressState.preparedMutes() ^ (1u << t)));
-        const int count = juce::countNumberOfBits ((juce::uint32) pressState.preparedMutes());
-        showMessage (count == 0 ? juce::String ("MUTES: NONE PREPARED")
-                                : "MUTES: " + juce::String (count) + " -- RELEASE SHIFT",
-                     kMessageTicks);
+        presses.setPreparedMutes ((std::uint16_t) (presses.preparedMutes() ^ (1u << t)));
+        const int count = juce::countNumberOfBits ((juce::uint32) presses.preparedMutes());
+        view.showMessage (count == 0 ? juce::String ("MUTES: NONE PREPARED")
+                                     : "MUTES: " + juce::String (count) + " -- RELEASE SHIFT",
+                          kMessageTicks);
     }
     return true;
 }
 
-bool SkinEditor::muteWindowPress (const juce::String& id)
+bool StepPads::muteWindowPress (const juce::String& id)
 {
     const int t = trackOfPress (id);
     if (t < 0)
         return false;
     if (t < kPads)
     {
-        processor.getPatternEditing().toggleTrackMute (t);
-        showMessage (trackName (t) + (trackMuted (t) ? " MUTED" : " ON"), kMessageTicks);
+        editing.toggleTrackMute (t);
+        view.showMessage (trackName (t) + (links.trackMuted (t) ? " MUTED" : " ON"), kMessageTicks);
     }
     return true;
 }

@@ -28,8 +28,6 @@ struct EditorTestAccess
     // Presses.
     std::uint32_t& pianoKeysHeld() { return e.pianoKeysHeld; }
     int& lastPianoNote() { return e.lastPianoNote; }
-    std::function<double()>& tapClock() { return e.tapClock; }
-    void releaseHeldInputs() { e.releaseHeldInputs(); }
     // end of presses
 
     // Context clicks and menus.

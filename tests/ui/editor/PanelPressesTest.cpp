@@ -22,13 +22,14 @@ protected:
     test::EditorRig rig;
     TarvoAudioProcessor& p = rig.processor;
     ui::panel::SkinEditor& e = *rig.editor;
+    ui::panel::PressRoad& road = e.pressRoadPart();
     EditorTestAccess access { e };
 
     // A press and release of a command id.
     void press (const juce::String& id)
     {
-        e.pressCommand (id, true);
-        e.pressCommand (id, false);
+        road.pressCommand (id, true);
+        road.pressCommand (id, false);
     }
     // A mouse event with modifiers at a control's centre.
     juce::MouseEvent event (const char* id, juce::ModifierKeys mods)
@@ -56,13 +57,13 @@ protected:
 TEST_F (PanelPresses, PadFiveOnPageTwoAddressesStep37AndTogglesAtTheRelease)
 {
     p.getPanel().stepPage.store (2);
-    e.pressCommand ("step5", true);
+    road.pressCommand ("step5", true);
     EXPECT_EQ (track (0).steps[36].trig, 0) << "nothing changes while the pad is down";
     EXPECT_EQ (track (0).length, 37) << "the length reaches the step at the press";
-    EXPECT_EQ (e.pressedId(), juce::String ("step5"));
-    e.pressCommand ("step5", false);
+    EXPECT_EQ (road.pressedId(), juce::String ("step5"));
+    road.pressCommand ("step5", false);
     EXPECT_EQ (track (0).steps[36].trig, 1);
-    EXPECT_TRUE (e.pressedId().isEmpty());
+    EXPECT_TRUE (road.pressedId().isEmpty());
 
     track (0).steps[36].slide = 1;
     track (0).steps[36].ratchet = 4;
@@ -191,7 +192,7 @@ TEST_F (PanelPresses, MuteWindowPadsToggleTrackMutes)
 TEST_F (PanelPresses, TapTempoAveragesTheLastTapsWithinRange)
 {
     double now = 10000.0;
-    access.tapClock() = [&now] { return now; };
+    e.modeButtonsPart().setTapClock ([&now] { return now; });
     auto tap = [&] (double after) {
         now += after;
         press ("functionBtn");
@@ -266,13 +267,13 @@ TEST_F (PanelPresses, StopInSongModeShowsTheRowThenTheRewoundRow)
 TEST_F (PanelPresses, FillHoldsOnlyWhileDownAndNeverOutlivesTheEditor)
 {
     auto& fill = p.getSequencer().fill;
-    e.pressCommand ("fillBtn", true);
+    road.pressCommand ("fillBtn", true);
     EXPECT_TRUE (fill.load());
     EXPECT_EQ (message(), juce::String ("FILL"));
-    e.pressCommand ("fillBtn", false);
+    road.pressCommand ("fillBtn", false);
     EXPECT_FALSE (fill.load());
 
-    e.pressCommand ("fillBtn", true);
+    road.pressCommand ("fillBtn", true);
     access.pianoKeysHeld() = 5;
     rig.editor.reset(); // closed while FILL is down
     EXPECT_FALSE (fill.load());
@@ -280,15 +281,15 @@ TEST_F (PanelPresses, FillHoldsOnlyWhileDownAndNeverOutlivesTheEditor)
 
 TEST_F (PanelPresses, ReleasingHeldInputsDropsFillKeysAndTheHeldPad)
 {
-    e.pressCommand ("fillBtn", true);
-    e.pressCommand ("step2", true);
+    road.pressCommand ("fillBtn", true);
+    road.pressCommand ("step2", true);
     access.pianoKeysHeld() = 3;
-    access.releaseHeldInputs();
+    road.releaseHeldInputs();
     EXPECT_FALSE (p.getSequencer().fill.load());
     EXPECT_FALSE (access.press().fillHeld());
     EXPECT_EQ (access.pianoKeysHeld(), 0u);
     EXPECT_EQ (access.press().heldPad(), -1);
-    e.pressCommand ("step2", false);
+    road.pressCommand ("step2", false);
     EXPECT_EQ (track (0).steps[1].trig, 0) << "a dropped pad toggles nothing at a late release";
 }
 
@@ -322,7 +323,7 @@ TEST_F (PanelPresses, FunctionRecCopiesTheTargetOfThePressState)
         p.getPanel().gridEdit.store (c.grid);
         p.getPanel().trackPage.store (c.trackPage);
         function();
-        e.pressCommand ("rec", true);
+        road.pressCommand ("rec", true);
         EXPECT_EQ (p.getClipboard().content.kind, c.kind);
         if (c.text != nullptr)
             EXPECT_EQ (message(), juce::String (c.text));
@@ -335,11 +336,11 @@ TEST_F (PanelPresses, AccentModeServesOnePress)
     function();
     press ("accentBtn");
     ASSERT_TRUE (access.press().accentArmed());
-    e.pressCommand ("step1", true);
+    road.pressCommand ("step1", true);
     EXPECT_EQ (message(), juce::String ("STEP 1 ACCENT"));
     EXPECT_EQ (track (0).steps[0].trig, 1);
     EXPECT_EQ (track (0).steps[0].accent, 1);
-    e.pressCommand ("step1", false);
+    road.pressCommand ("step1", false);
     EXPECT_EQ (track (0).steps[0].trig, 1) << "the release toggles nothing";
     EXPECT_FALSE (access.press().accentArmed());
     press ("step1");

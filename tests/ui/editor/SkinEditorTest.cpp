@@ -128,43 +128,44 @@ TEST (SkinEditor, UnknownCommandIdPressesNothing)
     EditorRig rig;
     auto& p = rig.processor;
     auto& e = *rig.editor;
+    auto& road = e.pressRoadPart();
     const auto signature = tarvo::ui::viewSignature (p, false);
     const auto hash = p.getUndo().editHash();
 
     for (const auto* id : { "noSuchControl", "", "FAMILYBTN", "familyBtn " })
     {
-        e.pressCommand (id, true);
-        EXPECT_EQ (e.pressedId(), "") << id;
-        e.pressCommand (id, false);
+        road.pressCommand (id, true);
+        EXPECT_EQ (road.pressedId(), "") << id;
+        road.pressCommand (id, false);
         e.midiCommand (id, tarvo::MidiGesture::press, 100);
-        EXPECT_EQ (e.pressedId(), "") << id;
+        EXPECT_EQ (road.pressedId(), "") << id;
         e.midiCommand (id, tarvo::MidiGesture::release, 0);
     }
     EXPECT_EQ (tarvo::ui::viewSignature (p, false), signature);
     EXPECT_EQ (p.getUndo().editHash(), hash);
 
-    e.pressCommand ("familyBtn", true);
-    EXPECT_EQ (e.pressedId(), "familyBtn") << "a known id is pressed at its centre";
-    e.pressCommand ("familyBtn", false);
-    EXPECT_EQ (e.pressedId(), "");
-    e.pressCommand ("wheel", true);
-    EXPECT_EQ (e.pressedId(), "") << "an empty rectangle's origin hits nothing";
-    e.pressCommand ("step16", true);
-    EXPECT_EQ (e.pressedId(), "step16");
-    e.pressCommand ("step16", false);
-    e.pressCommand ("stepLed1", true);
-    EXPECT_EQ (e.pressedId(), "") << "a press at an LED's centre: presses skip LEDs";
+    road.pressCommand ("familyBtn", true);
+    EXPECT_EQ (road.pressedId(), "familyBtn") << "a known id is pressed at its centre";
+    road.pressCommand ("familyBtn", false);
+    EXPECT_EQ (road.pressedId(), "");
+    road.pressCommand ("wheel", true);
+    EXPECT_EQ (road.pressedId(), "") << "an empty rectangle's origin hits nothing";
+    road.pressCommand ("step16", true);
+    EXPECT_EQ (road.pressedId(), "step16");
+    road.pressCommand ("step16", false);
+    road.pressCommand ("stepLed1", true);
+    EXPECT_EQ (road.pressedId(), "") << "a press at an LED's centre: presses skip LEDs";
 }
 
 TEST (SkinEditor, BarCommandsGoToTheBar)
 {
     EditorRig rig;
-    rig.editor->pressCommand ("bar:all", true);
+    rig.editor->pressRoadPart().pressCommand ("bar:all", true);
     EXPECT_TRUE (rig.processor.getPanel().allTracks.load()) << "ALL toggled by the bar";
     EXPECT_EQ (rig.editor->getTopBar().messageText().substring (0, 13), "ALL TRACKS ON");
-    EXPECT_EQ (rig.editor->pressedId(), "");
+    EXPECT_EQ (rig.editor->pressRoadPart().pressedId(), "");
     rig.editor->getTopBar().onCommand ("tempoBtn", true);
-    EXPECT_EQ (rig.editor->pressedId(), "tempoBtn");
+    EXPECT_EQ (rig.editor->pressRoadPart().pressedId(), "tempoBtn");
 }
 
 TEST (SkinEditor, FirstSampleFileOfADropLoadsOntoTheSelectedTrack)
