@@ -1,16 +1,17 @@
 // Presses that depend on what lies under the pointer: context clicks, learn
 // clicks, the LCD's zones and the pointer's clipboard shortcuts.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/ContextClicks.h"
 
 #include "ui/editor/CommandLabels.h"
-#include "ui/project/SampleChooser.h"
+#include "ui/editor/PanelControls.h"
+
+#include <utility>
 
 namespace tarvo::ui::panel
 {
 namespace
 {
 constexpr int kMessageTicks = 45;
-constexpr int kFlashTicks = 10;
 const juce::Colour kCopyFlash (0xFFFD4633), kPasteFlash (0xFF3FD06A), kClearFlash (0xFFFFFFFF);
 
 // The number - 1 of an id that starts with prefix ("data3" 2), -1 for another id.
@@ -40,7 +41,13 @@ bool hasOwnMenu (const juce::String& id)
 }
 } // namespace
 
-juce::String SkinEditor::commandUnder (juce::Point<float> p, juce::String& label) const
+ContextClicks::ContextClicks (const Parts& processorParts, const PressState& pressState, WindowState& windowState,
+                              PanelView& panelView, PanelMenus& panelMenus)
+    : parts (processorParts), presses (pressState), windows (windowState), view (panelView), menus (panelMenus)
+{
+}
+
+juce::String ContextClicks::commandUnder (juce::Point<float> p, juce::String& label) const
 {
     juce::String id;
     if (const int led = pageLedUnder (p); led >= 0)
@@ -57,11 +64,11 @@ juce::String SkinEditor::commandUnder (juce::Point<float> p, juce::String& label
     return id;
 }
 
-bool SkinEditor::targetUnder (juce::Point<float> p, tarvo::ClipKind& kind, int& n, int* track) const
+bool ContextClicks::targetUnder (juce::Point<float> p, tarvo::ClipKind& kind, int& n, int* track) const
 {
     if (track != nullptr)
         *track = -1;
-    if (windowState.coversKnobs() || windowState.songOpen() || windowState.muteOpen() || learnsAsController (p))
+    if (windows.coversKnobs() || windows.songOpen() || windows.muteOpen() || learnsAsController (p))
         return false;
     const auto* c = p2::hitAll (p);
     if (c == nullptr)
@@ -81,215 +88,196 @@ bool SkinEditor::targetUnder (juce::Point<float> p, tarvo::ClipKind& kind, int& 
     if (id.startsWith ("barLed") || id == "barBtn")
     {
         kind = tarvo::ClipKind::page;
-        n = id == "barBtn" ? processor.getPanel().stepPage.load() : indexAfter (id, "barLed");
+        n = id == "barBtn" ? parts.panel.stepPage.load() : indexAfter (id, "barLed");
         return true;
     }
     if (c->kind != p2::Kind::stepPad)
         return false;
     const int pad = indexAfter (id, "step");
-    auto& bank = processor.getPatterns();
-    if (bank.padsPickPattern.load())
+    if (parts.patterns.padsPickPattern.load())
     {
         kind = tarvo::ClipKind::pattern;
-        n = tarvo::PatternBank::kPatternsPerBank * bank.bankShown.load() + pad;
+        n = tarvo::PatternBank::kPatternsPerBank * parts.patterns.bankShown.load() + pad;
     }
     else
     {
         kind = tarvo::ClipKind::step;
-        n = processor.getKnobs().targetStep (pad);
+        n = parts.knobs.targetStep (pad);
     }
     return true;
 }
 
-bool SkinEditor::learnsAsController (juce::Point<float> p) const
+bool ContextClicks::learnsAsController (juce::Point<float> p) const
 {
     if (idOf (p2::hit (p)).startsWith ("data"))
         return true;
-    return ! (windowState.coversKnobs()) && lcdKnobAt (p) >= 0;
+    return ! (windows.coversKnobs()) && linked.lcdKnobAt (p) >= 0;
 }
 
-void SkinEditor::learnClick (juce::Point<float> p)
+int ContextClicks::knobUnder (juce::Point<float> p) const
 {
-    int knob = lcdKnobAt (p);
-    if (knob < 0)
-        knob = dataKnobUnder (p);
-    if (knob >= 0)
+    const int knob = linked.lcdKnobAt (p);
+    return knob >= 0 ? knob : dataKnobUnder (p);
+}
+
+void ContextClicks::selectTrack (int track)
+{
+    if (track >= 0)
+        parts.live.selectedTrack.exchange (juce::jmin (track, 15));
+}
+
+void ContextClicks::learnClick (juce::Point<float> p)
+{
+    if (const int knob = knobUnder (p); knob >= 0)
     {
-        auto& input = processor.getMidiInput();
-        input.learnArmed.exchange (-1);
-        input.knobCcLearn.exchange (knob);
-        showMessage (juce::String::charToString ((juce::juce_wchar) ('A' + knob)) + " TURN CC", kMessageTicks);
+        parts.input.learnArmed.exchange (-1);
+        parts.input.knobCcLearn.exchange (knob);
+        view.showMessage (juce::String::charToString ((juce::juce_wchar) ('A' + knob)) + " TURN CC", kMessageTicks);
     }
     else
     {
         juce::String label;
         if (const auto command = commandUnder (p, label); command.isNotEmpty())
         {
-            processor.getMidiLearn().armLearning (command, label);
-            showMessage ("LEARN " + label, kMessageTicks);
+            parts.learn.armLearning (command, label);
+            view.showMessage ("LEARN " + label, kMessageTicks);
         }
     }
-    repaint();
+    view.repaintAll();
 }
 
-bool SkinEditor::contextStep (const juce::MouseEvent& e, juce::Point<float> p)
+bool ContextClicks::contextStep (const juce::MouseEvent& e, juce::Point<float> p)
 {
-    contextId.clear();
-    if (pressState.functionLatch())
+    lastContextId.clear();
+    if (presses.functionLatch())
         return false;
     const auto screen = e.getScreenPosition();
-    if (! windowState.songOpen())
+    if (! windows.songOpen())
     {
         juce::String label;
         const auto command = commandUnder (p, label);
         if (command.isNotEmpty() && ! hasOwnMenu (command))
         {
-            openMidiMenu (command, screen);
+            menus.controls().openMidiMenu (command, screen);
             return true;
         }
-        contextId = command;
+        lastContextId = command;
     }
     if (idOf (p2::hit (p)) == "reloadBtn")
     {
-        openReloadMenu (screen);
+        menus.reload().open (screen);
         return true;
     }
     auto kind = tarvo::ClipKind::none;
     int n = 0, track = -1;
     if (! targetUnder (p, kind, n, &track))
         return false;
-    if (track >= 0)
-        processor.getLive().selectedTrack.exchange (juce::jmin (track, 15));
-    openPressMenu (kind, n, screen);
+    selectTrack (track);
+    menus.press().open (kind, n, screen, std::exchange (lastContextId, {}));
     return true;
 }
 
-bool SkinEditor::windowZonePress (const juce::MouseEvent& e, juce::Point<float> p)
+bool ContextClicks::windowZonePress (const juce::MouseEvent& e, juce::Point<float> p)
 {
-    if (e.mods.isPopupMenu() || processor.getMidiLearn().learnMode())
+    if (e.mods.isPopupMenu() || parts.learn.learnMode())
         return false;
-    if (windowState.tempoOpen() && p2::find ("display")->contains (p))
+    if (windows.tempoOpen() && p2::find ("display")->contains (p))
     {
-        windowDrag = true;
-        windowPressY = e.position.y;
-        windowStepsSent = 0;
+        linked.startWindowDrag (e.position.y);
         return true;
     }
-    if (! windowState.fxOpen())
+    if (! windows.fxOpen())
         return false;
-    for (int page = 0; page < (int) lcdFxPageZones.size(); ++page)
-        if (lcdFxPageZones[(size_t) page].contains (p))
+    const auto zones = linked.lcdZones().fxPages;
+    for (int page = 0; page < (int) zones.size(); ++page)
+        if (zones[(size_t) page].contains (p))
         {
-            processor.getPanel().masterFxPage.exchange (page);
-            windowState.setLastFxPage (page);
-            windowState.setShownFxPage (page);
-            repaint();
+            parts.panel.masterFxPage.exchange (page);
+            windows.setLastFxPage (page);
+            windows.setShownFxPage (page);
+            view.repaintAll();
             return true;
         }
     return false;
 }
 
-bool SkinEditor::lcdZonePress (const juce::MouseEvent& e, juce::Point<float> p, bool context)
+bool ContextClicks::lcdZonePress (const juce::MouseEvent& e, juce::Point<float> p, bool context)
 {
-    if (windowState.coversKnobs())
+    if (windows.coversKnobs())
         return false;
-    if (lcdKnobAt (p) >= 0)
+    if (linked.lcdKnobAt (p) >= 0)
     {
-        pressKnob (e);
+        linked.pressKnob (e);
         return true;
     }
     if (context)
         return false;
-    if (lcdTempoZone.contains (p))
+    const auto zones = linked.lcdZones();
+    if (zones.tempo.contains (p))
     {
-        tempoDragged = true;
-        pressY = previousY = e.y;
-        repaint();
+        linked.startTempoDrag (e.y);
+        view.repaintAll();
         return true;
     }
-    if (windowState.songOpen() || windowState.muteOpen())
+    if (windows.songOpen() || windows.muteOpen())
         return false;
-    if (lcdMachineZone.contains (p))
+    if (zones.machine.contains (p))
     {
-        const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-        showMenu ({ "machine", {}, tarvo::ClipKind::track, track }, machineMenu (track), menuAt (e.getScreenPosition()),
-                  [track] (SkinEditor& editor, int result) {
-                      const auto entries = editor.pressMenuEntries (tarvo::ClipKind::track, track);
-                      editor.applyMenuChoice (result, tarvo::ClipKind::track, track, entries);
-                  });
+        menus.press().openMachineMenu (juce::jlimit (0, 15, parts.live.selectedTrack.load()), e.getScreenPosition());
         return true;
     }
-    float position = 0.0f;
-    if (! windowState.waveformOff() && waveformViewPossible (position) && p2::find ("display")->contains (p))
+    if (! windows.waveformOff() && linked.waveformPossible() && p2::find ("display")->contains (p))
     {
-        windowState.setWaveformOff (true);
-        showMessage ("SHOW KNOBS", kMessageTicks);
-        repaint();
+        windows.setWaveformOff (true);
+        view.showMessage ("SHOW KNOBS", kMessageTicks);
+        view.repaintAll();
         return true;
     }
     return false;
 }
 
-bool SkinEditor::clipboardShortcut (juce::juce_wchar c, juce::Point<float> p)
+bool ContextClicks::clipboardShortcut (juce::juce_wchar c, juce::Point<float> p)
 {
     auto kind = tarvo::ClipKind::none;
     int n = 0, track = -1;
     const bool found = targetUnder (p, kind, n, &track);
     if (! found)
-        showMessage ("POINT AT A STEP, A PAGE LED, A TRACK CELL OR A PATTERN KEY", kMessageTicks);
+        view.showMessage ("POINT AT A STEP, A PAGE LED, A TRACK CELL OR A PATTERN KEY", kMessageTicks);
     else
     {
-        if (track >= 0)
-            processor.getLive().selectedTrack.exchange (juce::jmin (track, 15));
-        auto& clip = processor.getClipboardEditing();
-        showMessage (c == 'c' ? clip.copy (kind, n) : c == 'v' ? clip.paste (kind, n) : clip.clear (kind, n), kMessageTicks);
-        flashId = idOf (p2::hitAll (p));
-        flashColour = c == 'c' ? kCopyFlash : c == 'v' ? kPasteFlash : kClearFlash;
-        flashTicks = kFlashTicks;
+        selectTrack (track);
+        auto& clip = parts.clipboard;
+        view.showMessage (c == 'c' ? clip.copy (kind, n) : c == 'v' ? clip.paste (kind, n) : clip.clear (kind, n), kMessageTicks);
+        linked.flash (idOf (p2::hitAll (p)), c == 'c' ? kCopyFlash : c == 'v' ? kPasteFlash : kClearFlash);
     }
-    repaint();
+    view.repaintAll();
     return found;
 }
 
-bool SkinEditor::clearLocksUnder (juce::Point<float> p)
+bool ContextClicks::clearLocksUnder (juce::Point<float> p)
 {
-    int knob = lcdKnobAt (p);
-    if (knob < 0)
-        knob = dataKnobUnder (p);
+    const int knob = knobUnder (p);
     bool found = false;
     if (knob < 0)
     {
         auto kind = tarvo::ClipKind::none;
         int n = 0, track = -1;
         found = targetUnder (p, kind, n, &track);
-        if (found && track >= 0)
-            processor.getLive().selectedTrack.exchange (juce::jmin (track, 15));
-        showMessage (found ? processor.getClipboardEditing().clearLocks (kind, n)
-                           : juce::String ("POINT AT A STEP, A PAGE LED, A TRACK CELL, A PATTERN KEY OR A KNOB"),
-                     kMessageTicks);
+        if (found)
+            selectTrack (track);
+        view.showMessage (found ? parts.clipboard.clearLocks (kind, n)
+                                : juce::String ("POINT AT A STEP, A PAGE LED, A TRACK CELL, A PATTERN KEY OR A KNOB"),
+                          kMessageTicks);
     }
     else
     {
-        found = pressState.heldPad() >= 0;
-        const int track = processor.getLive().selectedTrack.load();
-        showMessage (found ? processor.getClipboardEditing().clearKnobLock (track, knob, processor.getKnobs().targetStep (pressState.heldPad()))
-                           : juce::String ("HOLD A STEP, THEN SHIFT + DELETE ON THE KNOB"),
-                     kMessageTicks);
+        found = presses.heldPad() >= 0;
+        const int track = parts.live.selectedTrack.load();
+        view.showMessage (found ? parts.clipboard.clearKnobLock (track, knob, parts.knobs.targetStep (presses.heldPad()))
+                                : juce::String ("HOLD A STEP, THEN SHIFT + DELETE ON THE KNOB"),
+                          kMessageTicks);
     }
-    repaint();
+    view.repaintAll();
     return found;
-}
-
-void SkinEditor::chooseTrackSample (int track)
-{
-    juce::Component::SafePointer<SkinEditor> safe (this);
-    project::launchSampleChooser (sampleChooser, "Sample for track " + juce::String (track + 1), project::sampleChooserFolder(),
-                                  [safe, track] (const juce::File& file) { sampleChosen (safe, track, file); });
-}
-
-void SkinEditor::sampleChosen (juce::Component::SafePointer<SkinEditor> editor, int track, const juce::File& file)
-{
-    if (editor != nullptr && file.existsAsFile())
-        editor->loadTrackSample (track, file);
 }
 } // namespace tarvo::ui::panel

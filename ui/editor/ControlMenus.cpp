@@ -1,9 +1,10 @@
 // The MIDI menu of a control, with its learned key, and the KEY button's key list.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/ControlMenus.h"
 
 #include "machines/Scale.h"
 #include "ui/bar/MidiMenu.h"
 #include "ui/editor/CommandLabels.h"
+#include "ui/editor/PanelControls.h"
 #include "ui/editor/TrackMenu.h"
 
 namespace tarvo::ui::panel
@@ -15,94 +16,99 @@ constexpr int kLearnKey = 795, kForgetKey = 796, kKeyTonic = 797;
 constexpr int kScaleBase = 740, kKeyBase = 760, kKeys = 12;
 } // namespace
 
-juce::PopupMenu SkinEditor::buildMidiMenu (const juce::String& id)
+ControlMenus::ControlMenus (MidiLearn& midiLearn, LiveRequests& liveRequests, PatternBank& bank, PatternEditing& patternEditing,
+                            PitchEditing& pitchEditing, PanelView& panelView, MenuRoad& menuRoad)
+    : learn (midiLearn), live (liveRequests), patterns (bank), editing (patternEditing), pitch (pitchEditing), view (panelView),
+      road (menuRoad)
+{
+}
+
+juce::PopupMenu ControlMenus::buildMidiMenu (const juce::String& id)
 {
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&look);
+    menu.setLookAndFeel (&road.look());
     menu.addSectionHeader (commandLabel (id));
     if (id == "keyBtn")
         menu.addItem (kKeyTonic, "Key (tonic)...");
-    MidiMenu::add (menu, processor.getMidiLearn(), id);
+    MidiMenu::add (menu, learn, id);
     addKeySection (menu, id);
     return menu;
 }
 
-void SkinEditor::openMidiMenu (const juce::String& id, juce::Point<int> screenPoint)
+void ControlMenus::openMidiMenu (const juce::String& id, juce::Point<int> screenPoint)
 {
-    showMenu ({ "midi", id }, buildMidiMenu (id), menuAt (screenPoint), [id] (SkinEditor& editor, int result) {
+    road.show ({ "midi", id }, buildMidiMenu (id), MenuRoad::at (screenPoint), [this, id] (int result) {
         if (result == kKeyTonic)
-            editor.openKeyScaleMenu (true);
+            openKeyScaleMenu (true);
         else if (result >= MidiMenu::kLearn && result <= MidiMenu::kLearnMode)
-            editor.applyMidiMenu (result, id);
+            applyMidiMenu (result, id);
         else
-            editor.applyKeySection (result, id);
+            applyKeySection (result, id);
     });
 }
 
-juce::String SkinEditor::applyMidiMenu (int result, const juce::String& id)
+juce::String ControlMenus::applyMidiMenu (int result, const juce::String& id)
 {
     const auto label = commandLabel (id);
-    auto& learn = processor.getMidiLearn();
     const auto text = MidiMenu::apply (learn, result, id, label);
     if (result == MidiMenu::kForget)
-        showMessage (label + " MIDI OFF", kMessageTicks);
+        view.showMessage (label + " MIDI OFF", kMessageTicks);
     else if (result == MidiMenu::kLearn)
-        showMessage ("LEARN " + label, kMessageTicks);
+        view.showMessage ("LEARN " + label, kMessageTicks);
     else if (result == MidiMenu::kLearnMode)
-        showMessage (learn.learnMode() ? "MIDI LEARN" : "LEARN OFF", kMessageTicks);
-    repaint();
+        view.showMessage (learn.learnMode() ? "MIDI LEARN" : "LEARN OFF", kMessageTicks);
+    view.repaintAll();
     return text;
 }
 
-void SkinEditor::addKeySection (juce::PopupMenu& menu, const juce::String& id)
+void ControlMenus::addKeySection (juce::PopupMenu& menu, const juce::String& id)
 {
     const auto* control = id.startsWith ("bar:") ? nullptr : p2::find (id);
     if (control == nullptr || control->kind != p2::Kind::button)
         return;
-    const int key = processor.getMidiLearn().shortcutKeys().keyOf (id);
+    const int key = learn.shortcutKeys().keyOf (id);
     menu.addSectionHeader ("KEY");
     menu.addItem (kLearnKey, "Learn key");
     const juce::String bound = key != 0 ? " (" + juce::KeyPress (key).getTextDescription().toUpperCase() + ")" : "";
     menu.addItem (kForgetKey, "Forget key" + bound, key != 0);
 }
 
-bool SkinEditor::applyKeySection (int result, const juce::String& id)
+bool ControlMenus::applyKeySection (int result, const juce::String& id)
 {
     if (id.isEmpty() || (result != kLearnKey && result != kForgetKey))
         return false;
     const auto label = commandLabel (id);
-    auto& keys = processor.getMidiLearn().shortcutKeys();
+    auto& keys = learn.shortcutKeys();
     if (result == kLearnKey)
     {
         keys.armLearning (id, label);
-        showMessage ("KEY " + label + "?", kKeyLearnTicks);
+        view.showMessage ("KEY " + label + "?", kKeyLearnTicks);
     }
     else
     {
         keys.forgetCommand (id);
-        showMessage (label + " KEY OFF", kMessageTicks);
+        view.showMessage (label + " KEY OFF", kMessageTicks);
     }
-    repaint();
+    view.repaintAll();
     return true;
 }
 
-void SkinEditor::openKeyScaleMenu (bool key)
+void ControlMenus::openKeyScaleMenu (bool key)
 {
-    const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-    if (! processor.getPitch().playsInScale (track))
+    const int track = juce::jlimit (0, 15, live.selectedTrack.load());
+    if (! pitch.playsInScale (track))
     {
-        showMessage ("SCALE: SP TRACKS", kMessageTicks);
-        return repaint();
+        view.showMessage ("SCALE: SP TRACKS", kMessageTicks);
+        return view.repaintAll();
     }
-    showMenu ({ key ? "key" : "scale", {}, tarvo::ClipKind::track, track }, buildKeyScaleMenu (key, track),
-              juce::PopupMenu::Options(), [track] (SkinEditor& editor, int result) { editor.applyKeyScale (result, track); });
+    road.show ({ key ? "key" : "scale", {}, tarvo::ClipKind::track, track }, buildKeyScaleMenu (key, track),
+               juce::PopupMenu::Options(), [this, track] (int result) { applyKeyScale (result, track); });
 }
 
-juce::PopupMenu SkinEditor::buildKeyScaleMenu (bool key, int track)
+juce::PopupMenu ControlMenus::buildKeyScaleMenu (bool key, int track)
 {
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&look);
-    const auto& pitch = processor.getPitch();
+    menu.setLookAndFeel (&road.look());
     if (key)
         for (int k = 0; k < kKeys; ++k)
             menu.addItem (kKeyBase + k, tarvo::scale::pitchClassName (k), true, k == pitch.trackKey (track));
@@ -115,11 +121,11 @@ juce::PopupMenu SkinEditor::buildKeyScaleMenu (bool key, int track)
     return menu;
 }
 
-juce::String SkinEditor::applyKeyScale (int result, int track)
+juce::String ControlMenus::applyKeyScale (int result, int track)
 {
-    const auto text = applyTrackItem (result, track);
-    showMessage (text, kMessageTicks);
-    repaint();
+    const auto text = TrackMenu::apply (result, { patterns, editing, pitch }, track);
+    view.showMessage (text, kMessageTicks);
+    view.repaintAll();
     return text;
 }
 } // namespace tarvo::ui::panel

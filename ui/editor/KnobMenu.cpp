@@ -1,6 +1,8 @@
 // The menu of a data knob: master-effect settings, MIDI controller learning,
 // and the clearing of its step and pattern locks.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/KnobMenu.h"
+
+#include "ui/editor/PressMenu.h"
 
 namespace tarvo::ui::panel
 {
@@ -15,41 +17,47 @@ enum Action : int { learnCc = 0, clearStepLock, clearKnobLocks, forgetCc, learnM
 juce::String letterOf (int knob) { return juce::String::charToString ((juce::juce_wchar) ('A' + knob)); }
 } // namespace
 
-std::vector<SkinEditor::KnobEntry> SkinEditor::knobMenuEntries (int knob) const
+KnobMenu::KnobMenu (const Parts& processorParts, const PressState& pressState, PanelView& panelView, MenuRoad& menuRoad)
+    : parts (processorParts), presses (pressState), view (panelView), road (menuRoad)
 {
-    auto& knobs = processor.getKnobs();
+}
+
+std::vector<KnobMenu::Entry> KnobMenu::entries (int knob) const
+{
+    auto& knobs = parts.knobs;
     const auto label = knobs.label (knob);
     const auto def = knobs.definition (knob);
-    const int track = processor.getLive().selectedTrack.load();
+    const int track = parts.live.selectedTrack.load();
     const juce::String trackText = ", track " + juce::String (track + 1) + ")";
-    const int cc = processor.getMidiInput().knobCc[(size_t) juce::jlimit (0, 7, knob)].load();
+    const int cc = parts.input.knobCc[(size_t) juce::jlimit (0, 7, knob)].load();
+    const int heldPad = presses.heldPad();
 
-    std::vector<KnobEntry> entries;
-    const auto add = [&entries] (const juce::String& text, int action, bool enabled = true, const juce::String& shortcut = {}) {
-        entries.push_back ({ text, action, enabled, shortcut });
+    std::vector<Entry> list;
+    const auto add = [&list] (const juce::String& text, int action, bool enabled = true, const juce::String& shortcut = {}) {
+        list.push_back ({ text, action, enabled, shortcut });
     };
     if (def.lockIndex == kEchoLock)
         add ("Open ECHO settings (master delay)", openEcho);
     if (def.lockIndex == kRoomLock)
         add ("Open ROOM settings (master reverb)", openRoom);
     add ("Learn MIDI CC", learnCc);
-    const juce::String held = pressState.heldPad() >= 0 ? " (" + label + ", S" + juce::String (knobs.targetStep (pressState.heldPad()) + 1) + ")" : "";
-    add ("Clear lock on this step" + held, clearStepLock, pressState.heldPad() >= 0, verbShortcut (4));
+    const juce::String held = heldPad >= 0 ? " (" + label + ", S" + juce::String (knobs.targetStep (heldPad) + 1) + ")" : "";
+    add ("Clear lock on this step" + held, clearStepLock, heldPad >= 0, PressMenu::verbShortcut (PressMenu::clearLocks));
     add ("Clear locks of this knob (" + label + trackText, clearKnobLocks);
     const bool patternLockOnly = def.fullId == nullptr && def.idSuffix == nullptr;
-    add ("Clear pattern lock (" + label + ", " + PatternBank::patternName (processor.getPatterns().currentIndex()) + trackText,
+    add ("Clear pattern lock (" + label + ", " + PatternBank::patternName (parts.patterns.currentIndex()) + trackText,
          clearPatternLock, patternLockOnly && knobs.patternLock (track, def.lockIndex) >= 0.0f);
     add ("Forget MIDI CC" + (cc >= 0 ? " (CC " + juce::String (cc) + ")" : juce::String()), forgetCc, cc >= 0);
     add ("MIDI learn mode (map one control after another)", learnMode);
-    return entries;
+    return list;
 }
 
-juce::PopupMenu SkinEditor::buildKnobMenu (int knob)
+juce::PopupMenu KnobMenu::build (int knob)
 {
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&look);
-    menu.addSectionHeader ("KNOB " + letterOf (knob) + "  " + processor.getKnobs().label (knob));
-    for (const auto& entry : knobMenuEntries (knob))
+    menu.setLookAndFeel (&road.look());
+    menu.addSectionHeader ("KNOB " + letterOf (knob) + "  " + parts.knobs.label (knob));
+    for (const auto& entry : entries (knob))
     {
         juce::PopupMenu::Item item (entry.text);
         item.itemID = entry.action + 1;
@@ -60,20 +68,21 @@ juce::PopupMenu SkinEditor::buildKnobMenu (int knob)
     return menu;
 }
 
-void SkinEditor::openKnobMenu (int knob)
+void KnobMenu::open (int knob)
 {
-    showMenu ({ "knob", "data" + juce::String (knob + 1), tarvo::ClipKind::none, knob }, buildKnobMenu (knob),
-              juce::PopupMenu::Options(), [knob] (SkinEditor& editor, int result) {
-                  if (result > 0)
-                      editor.applyKnobMenu (knob, result - 1);
-              });
+    road.show ({ "knob", "data" + juce::String (knob + 1), tarvo::ClipKind::none, knob }, build (knob),
+               juce::PopupMenu::Options(), [this, knob] (int result) {
+                   if (result > 0)
+                       apply (knob, result - 1);
+               });
 }
 
-juce::String SkinEditor::applyKnobMenu (int knob, int action)
+juce::String KnobMenu::apply (int knob, int action)
 {
-    auto& input = processor.getMidiInput();
-    auto& learn = processor.getMidiLearn();
-    const int track = processor.getLive().selectedTrack.load();
+    auto& input = parts.input;
+    auto& learn = parts.learn;
+    const int track = parts.live.selectedTrack.load();
+    const int heldPad = presses.heldPad();
     juce::String text;
     switch (action)
     {
@@ -83,10 +92,10 @@ juce::String SkinEditor::applyKnobMenu (int knob, int action)
             text = letterOf (knob) + " : TURN A CC";
             break;
         case clearStepLock:
-            text = pressState.heldPad() < 0 ? juce::String ("HOLD A STEP FIRST")
-                               : processor.getClipboardEditing().clearKnobLock (track, knob, processor.getKnobs().targetStep (pressState.heldPad()));
+            text = heldPad < 0 ? juce::String ("HOLD A STEP FIRST")
+                               : parts.clipboard.clearKnobLock (track, knob, parts.knobs.targetStep (heldPad));
             break;
-        case clearKnobLocks: text = processor.getClipboardEditing().clearKnobLock (track, knob, -1); break;
+        case clearKnobLocks: text = parts.clipboard.clearKnobLock (track, knob, -1); break;
         case forgetCc:
             learn.setKnobCc (knob, -1);
             text = letterOf (knob) + " MIDI OFF";
@@ -96,18 +105,17 @@ juce::String SkinEditor::applyKnobMenu (int knob, int action)
             text = learn.learnMode() ? "MIDI LEARN" : "LEARN OFF";
             break;
         case clearPatternLock:
-            text = processor.getPatternEditing().clearPatternLock (track, processor.getKnobs().definition (knob).lockIndex)
-                       ? "PATTERN LOCK CLEARED"
-                       : "NO PATTERN LOCK";
+            text = parts.editing.clearPatternLock (track, parts.knobs.definition (knob).lockIndex) ? "PATTERN LOCK CLEARED"
+                                                                                                  : "NO PATTERN LOCK";
             break;
         case openRoom:
         case openEcho:
             openMasterFx (action == openRoom ? kRoomPage : kEchoPage);
-            return panelMessage.text();
+            return view.message().text();
         default: return {};
     }
-    showMessage (text, kMessageTicks);
-    repaint();
+    view.showMessage (text, kMessageTicks);
+    view.repaintAll();
     return text;
 }
 } // namespace tarvo::ui::panel

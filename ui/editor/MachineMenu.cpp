@@ -1,10 +1,10 @@
 // The machine menu of a track (by family, by sound type) and its sample menu.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/MachineMenu.h"
 
 #include "machines/MachineRegistry.h"
 #include "ui/editor/SubMenu.h"
 
-namespace tarvo::ui::panel
+namespace tarvo::ui
 {
 namespace
 {
@@ -22,15 +22,14 @@ bool visibleIn (int machine, int family)
 }
 } // namespace
 
-juce::PopupMenu SkinEditor::machineMenu (int track)
+juce::PopupMenu MachineMenu::machines (int track, int current, juce::LookAndFeel* look)
 {
-    const int current = processor.getMachines().requested (track);
-    auto menu = subMenuWithLook (&look);
+    auto menu = subMenuWithLook (look);
 
-    auto families = subMenuWithLook (&look);
+    auto families = subMenuWithLook (look);
     for (int f = 0; f < MachineRegistry::familyCount(); ++f)
     {
-        auto family = subMenuWithLook (&look);
+        auto family = subMenuWithLook (look);
         for (int m = 0; m < MachineRegistry::count(); ++m)
             if (visibleIn (m, f))
                 family.addItem (kMachineBase + m, MachineRegistry::get (m).code, true, m == current);
@@ -38,7 +37,7 @@ juce::PopupMenu SkinEditor::machineMenu (int track)
             families.addSubMenu (MachineRegistry::familyName (f), family);
     }
     menu.addSubMenu ("By family", families);
-    menu.addSubMenu ("SAMPLE", sampleMenu (track));
+    menu.addSubMenu ("SAMPLE", samples (current, look));
     menu.addSeparator();
 
     const int own = MachineRegistry::typeOfTrack (track);
@@ -48,7 +47,7 @@ juce::PopupMenu SkinEditor::machineMenu (int track)
             types.push_back (type);
     for (const int type : types)
     {
-        auto machines = subMenuWithLook (&look);
+        auto machines = subMenuWithLook (look);
         for (const int m : MachineRegistry::machinesForType (type))
             machines.addItem (kMachineBase + m, codeAndWord (m), true, m == current);
         const juce::String mark = type == own ? juce::String (juce::CharPointer_UTF8 ("\xe2\x98\x85 ")) : juce::String ("   ");
@@ -57,10 +56,9 @@ juce::PopupMenu SkinEditor::machineMenu (int track)
     return menu;
 }
 
-juce::PopupMenu SkinEditor::sampleMenu (int track)
+juce::PopupMenu MachineMenu::samples (int current, juce::LookAndFeel* look)
 {
-    const int current = processor.getMachines().requested (track);
-    auto menu = subMenuWithLook (&look);
+    auto menu = subMenuWithLook (look);
     menu.addItem (kLoadSampleId, "Load sample...");
     menu.addSeparator();
     for (int m = 0; m < MachineRegistry::count(); ++m)
@@ -68,4 +66,9 @@ juce::PopupMenu SkinEditor::sampleMenu (int track)
             menu.addItem (kMachineBase + m, codeAndWord (m), true, m == current);
     return menu;
 }
-} // namespace tarvo::ui::panel
+
+bool MachineMenu::isMachineItem (int result)
+{
+    return result >= kMachineBase && result < kMachineBase + MachineRegistry::count();
+}
+} // namespace tarvo::ui

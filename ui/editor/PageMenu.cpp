@@ -1,6 +1,6 @@
 // The section of a page of 16 steps in its press menu: pages of the selected
 // track or of all tracks, adding and removing pages, the scale window.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/PageMenu.h"
 
 #include "ui/editor/SubMenu.h"
 
@@ -19,17 +19,23 @@ int pagesOf (int length) { return (juce::jlimit (1, 64, length) + kStepsPerPage 
 juce::String pagesText (int n) { return juce::String (n) + (n == 1 ? " page" : " pages"); }
 } // namespace
 
-bool SkinEditor::isPageItem (int result)
+PageMenu::PageMenu (PatternBank& bank, LiveRequests& liveRequests, PatternEditing& patternEditing,
+                    WindowState& windowState, PanelView& panelView, juce::LookAndFeel& menuLook)
+    : patterns (bank), live (liveRequests), editing (patternEditing), windows (windowState), view (panelView), look (menuLook)
+{
+}
+
+bool PageMenu::isPageItem (int result)
 {
     return result == kScaleSetup || result == kRemoveLastPage || (result > kPagesBase && result <= kPagesBase + kMaxPages)
            || (result > kAllPagesBase && result <= kAllPagesBase + kMaxPages)
            || (result > kAddPageBase && result <= kAddPageBase + kMaxPages);
 }
 
-void SkinEditor::addPageSection (juce::PopupMenu& menu)
+void PageMenu::add (juce::PopupMenu& menu)
 {
-    const auto& tracks = processor.getPatterns().current().tracks;
-    const int length = juce::jlimit (1, 64, tracks[(size_t) juce::jlimit (0, 15, processor.getLive().selectedTrack.load())].length);
+    const auto& tracks = patterns.current().tracks;
+    const int length = juce::jlimit (1, 64, tracks[(size_t) juce::jlimit (0, 15, live.selectedTrack.load())].length);
     const int selected = pagesOf (length);
     const int first = pagesOf (tracks[0].length);
     const bool same = std::all_of (std::begin (tracks), std::end (tracks),
@@ -44,7 +50,7 @@ void SkinEditor::addPageSection (juce::PopupMenu& menu)
     for (int n = 1; n <= kMaxPages; ++n)
         pages.addItem (kAllPagesBase + n, pagesText (n), true, n == all);
 
-    const bool enabled = ! processor.getPatterns().padsPickPattern.load();
+    const bool enabled = ! patterns.padsPickPattern.load();
     menu.addItem (kScaleSetup, "Scale setup...", enabled);
     menu.addSubMenu ("Pages: " + juce::String (selected), pages, enabled);
     if (length <= kLongestToGrow)
@@ -55,17 +61,16 @@ void SkinEditor::addPageSection (juce::PopupMenu& menu)
     menu.addSeparator();
 }
 
-void SkinEditor::applyPageItem (int result)
+void PageMenu::apply (int result)
 {
-    if (processor.getPatterns().padsPickPattern.load())
+    if (patterns.padsPickPattern.load())
         return; // a stale menu: the pads pick patterns now
     if (result == kScaleSetup)
     {
         backToSteps();
-        windowState.setScaleOpen (true);
-        return repaint();
+        windows.setScaleOpen (true);
+        return view.repaintAll();
     }
-    auto& editing = processor.getPatternEditing();
     juce::String text;
     if (result == kRemoveLastPage)
         text = editing.removeLastPage();
@@ -74,8 +79,8 @@ void SkinEditor::applyPageItem (int result)
     else if (result > kAllPagesBase)
         text = editing.setPages (-1, result - kAllPagesBase);
     else
-        text = editing.setPages (processor.getLive().selectedTrack.load(), result - kPagesBase);
-    showMessage (text, 45);
-    repaint();
+        text = editing.setPages (live.selectedTrack.load(), result - kPagesBase);
+    view.showMessage (text, 45);
+    view.repaintAll();
 }
 } // namespace tarvo::ui::panel

@@ -1,10 +1,11 @@
 // The press menu of a clipboard target: the target's own section (track, step
 // or page of 16 steps), then copy, paste, duplicate, clear and clear locks.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/PressMenu.h"
 
 #include "editing/KnobTables.h"
 #include "machines/MachineRegistry.h"
 #include "ui/bar/MidiMenu.h"
+#include "ui/editor/MachineMenu.h"
 #include "ui/editor/StepMenu.h"
 #include "ui/editor/TrackMenu.h"
 
@@ -18,8 +19,6 @@ constexpr int kMessageTicks = 45;
 constexpr int kTracks = 16;
 constexpr int kLastStep = 63;
 
-enum Verb : int { header = -1, copy = 0, paste = 1, clear = 2, duplicate = 3, clearLocks = 4 };
-
 bool duplicateOffered (ClipKind k)
 {
     return k == ClipKind::track || k == ClipKind::pattern || k == ClipKind::step || k == ClipKind::page;
@@ -30,75 +29,72 @@ bool isMidiItem (int result) { return result >= MidiMenu::kLearn && result <= Mi
 juce::String trackText (int track) { return juce::String (track + 1); }
 } // namespace
 
-void SkinEditor::showMenu (const MenuTarget& target, juce::PopupMenu menu, juce::PopupMenu::Options options,
-                           std::function<void (SkinEditor&, int)> chosen)
+PressMenu::PressMenu (const Parts& processorParts, const Sections& menuSections, const PressState& pressState,
+                      PanelView& panelView, MenuRoad& menuRoad)
+    : parts (processorParts), sections (menuSections), presses (pressState), view (panelView), road (menuRoad)
 {
-    juce::Component::SafePointer<SkinEditor> safe (this);
-    menuShow (target, std::move (menu), options, [safe, chosen] (int result) {
-        if (safe != nullptr && result != 0)
-            chosen (*safe, result);
-    });
 }
 
-juce::PopupMenu::Options SkinEditor::menuAt (juce::Point<int> screenPoint)
+void PressMenu::open (ClipKind kind, int index, juce::Point<int> screenPoint, const juce::String& id)
 {
-    return juce::PopupMenu::Options().withTargetScreenArea ({ screenPoint.x, screenPoint.y, 1, 1 });
-}
-
-void SkinEditor::openPressMenu (ClipKind kind, int index, juce::Point<int> screenPoint)
-{
-    const auto entries = pressMenuEntries (kind, index);
-    auto menu = buildPressMenu (kind, index, entries);
-    const auto id = std::exchange (contextId, {});
+    const auto list = entries (kind, index);
+    auto menu = build (kind, index, list);
     if (id.isNotEmpty())
     {
         menu.addSeparator();
-        MidiMenu::add (menu, processor.getMidiLearn(), id);
-        addKeySection (menu, id);
+        MidiMenu::add (menu, parts.learn, id);
+        sections.controls.addKeySection (menu, id);
     }
-    showMenu ({ "press", id, kind, index }, std::move (menu), menuAt (screenPoint),
-              [entries, kind, index, id] (SkinEditor& editor, int result) {
-                  if (isMidiItem (result) && id.isNotEmpty())
-                      editor.applyMidiMenu (result, id);
-                  else if (! editor.applyKeySection (result, id))
-                      editor.applyMenuChoice (result, kind, index, entries);
-              });
+    road.show ({ "press", id, kind, index }, std::move (menu), MenuRoad::at (screenPoint),
+               [this, list, kind, index, id] (int result) {
+                   if (isMidiItem (result) && id.isNotEmpty())
+                       sections.controls.applyMidiMenu (result, id);
+                   else if (! sections.controls.applyKeySection (result, id))
+                       apply (result, kind, index, list);
+               });
 }
 
-SkinEditor::PressEntries SkinEditor::pressMenuEntries (ClipKind kind, int index) const
+void PressMenu::openMachineMenu (int track, juce::Point<int> screenPoint)
+{
+    road.show ({ "machine", {}, ClipKind::track, track },
+               MachineMenu::machines (track, parts.machines.requested (track), &road.look()), MenuRoad::at (screenPoint),
+               [this, track] (int result) { apply (result, ClipKind::track, track, entries (ClipKind::track, track)); });
+}
+
+PressMenu::Entries PressMenu::entries (ClipKind kind, int index) const
 {
     juce::String title;
     switch (kind)
     {
         case ClipKind::track: title = "TRACK " + trackText (index); break;
         case ClipKind::pattern:
-            title = "PATTERN " + PatternBank::patternName (processor.getClipboardEditing().targetPattern (index));
+            title = "PATTERN " + PatternBank::patternName (parts.clipboardEditing.targetPattern (index));
             break;
         case ClipKind::machine: title = "MACHINE"; break;
         case ClipKind::sound: title = "SOUND"; break;
         case ClipKind::step: title = "STEP " + juce::String (index + 1); break;
         case ClipKind::knobPage:
         {
-            const int page = processor.getPanel().trackPage.load();
+            const int page = parts.panel.trackPage.load();
             title = "PAGE " + juce::String (page >= 1 && page <= 3 ? tarvo::trackPageName (page) : "SYNT");
             break;
         }
         case ClipKind::page: title = "PAGE " + juce::String (index + 1); break;
         case ClipKind::none: break;
     }
-    const bool pasteFits = processor.getClipboard().content.kind == kind;
-    PressEntries entries { { title, true, kind, index, header },
-                           { "Copy", true, kind, index, copy },
-                           { "Paste", pasteFits, kind, index, paste } };
+    const bool pasteFits = parts.clipboard.content.kind == kind;
+    Entries list { { title, true, kind, index, header },
+                   { "Copy", true, kind, index, copy },
+                   { "Paste", pasteFits, kind, index, paste } };
     if (duplicateOffered (kind))
-        entries.push_back ({ "Duplicate", true, kind, index, duplicate });
-    entries.push_back ({ "Clear", true, kind, index, clear });
+        list.push_back ({ "Duplicate", true, kind, index, duplicate });
+    list.push_back ({ "Clear", true, kind, index, clear });
     if (duplicateOffered (kind))
-        entries.push_back ({ "Clear locks", true, kind, index, clearLocks });
-    return entries;
+        list.push_back ({ "Clear locks", true, kind, index, clearLocks });
+    return list;
 }
 
-juce::String SkinEditor::verbShortcut (int verb)
+juce::String PressMenu::verbShortcut (int verb)
 {
     switch (verb)
     {
@@ -110,21 +106,21 @@ juce::String SkinEditor::verbShortcut (int verb)
     }
 }
 
-juce::PopupMenu SkinEditor::buildPressMenu (ClipKind kind, int index, const PressEntries& entries)
+juce::PopupMenu PressMenu::build (ClipKind kind, int index, const Entries& list)
 {
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&look);
+    menu.setLookAndFeel (&road.look());
     if (kind == ClipKind::track)
         addTrackSection (menu, index);
     else if (kind == ClipKind::step)
-        StepMenu::add (menu, processor.getPatterns(), processor.getLive().selectedTrack.load(), index, &look);
+        StepMenu::add (menu, parts.patterns, parts.live.selectedTrack.load(), index, &road.look());
     else if (kind == ClipKind::page)
-        addPageSection (menu);
+        sections.page.add (menu);
 
     bool firstHeader = true;
-    for (size_t i = 0; i < entries.size(); ++i)
+    for (size_t i = 0; i < list.size(); ++i)
     {
-        const auto& entry = entries[i];
+        const auto& entry = list[i];
         if (entry.verb == header)
         {
             if (! firstHeader)
@@ -142,28 +138,30 @@ juce::PopupMenu SkinEditor::buildPressMenu (ClipKind kind, int index, const Pres
     return menu;
 }
 
-void SkinEditor::addTrackSection (juce::PopupMenu& menu, int track)
+void PressMenu::addTrackSection (juce::PopupMenu& menu, int track)
 {
-    const int machine = processor.getMachines().requested (track);
+    const int machine = parts.machines.requested (track);
     const bool known = machine >= 0 && machine < MachineRegistry::count();
-    menu.addSubMenu ("Machine: " + juce::String (known ? MachineRegistry::get (machine).code : "--"), machineMenu (track));
-    menu.addSubMenu ("Sample", sampleMenu (track));
+    auto* look = &road.look();
+    menu.addSubMenu ("Machine: " + juce::String (known ? MachineRegistry::get (machine).code : "--"),
+                     MachineMenu::machines (track, machine, look));
+    menu.addSubMenu ("Sample", MachineMenu::samples (machine, look));
     menu.addItem (kMuteTrackId, "Mute track " + trackText (track), true, trackMuted (track));
     menu.addItem (kLearnPadNoteId, "Learn MIDI note");
-    TrackMenu::add (menu, { processor.getPatterns(), processor.getPatternEditing(), processor.getPitch() }, track, &look);
+    TrackMenu::add (menu, { parts.patterns, parts.editing, parts.pitch }, track, look);
     menu.addSeparator();
 }
 
-void SkinEditor::applyMenuChoice (int result, ClipKind kind, int index, const PressEntries& entries)
+void PressMenu::apply (int result, ClipKind kind, int index, const Entries& list)
 {
     if (result < 1)
         return;
     const bool trackScope = kind == ClipKind::track && index >= 0 && index < kTracks;
     juce::String text;
-    if (isPageItem (result))
+    if (PageMenu::isPageItem (result))
     {
         if (kind == ClipKind::page)
-            applyPageItem (result);
+            sections.page.apply (result);
         return;
     }
     if (result >= TrackMenu::kFirstId && result <= TrackMenu::kLastId)
@@ -178,29 +176,29 @@ void SkinEditor::applyMenuChoice (int result, ClipKind kind, int index, const Pr
             return;
         text = applyStepItem (result, index);
     }
-    else if (result == kLearnPadNoteId || result == kLoadSampleId || result == kMuteTrackId)
+    else if (result == kLearnPadNoteId || result == MachineMenu::kLoadSampleId || result == kMuteTrackId)
     {
         if (! trackScope)
             return;
-        if (result == kLoadSampleId)
-            return chooseTrackSample (index);
+        if (result == MachineMenu::kLoadSampleId)
+            return sections.samples.choose (index);
         if (result == kLearnPadNoteId)
         {
-            processor.getLive().selectedTrack.exchange (index);
-            processor.getMidiInput().learnArmed.exchange (-1);
-            processor.getMidiInput().padNoteLearn.exchange (index);
+            parts.live.selectedTrack.exchange (index);
+            parts.input.learnArmed.exchange (-1);
+            parts.input.padNoteLearn.exchange (index);
             text = "SLOT " + trackText (index) + " : PLAY A NOTE";
         }
         else
         {
-            processor.getPatternEditing().toggleTrackMute (index);
+            parts.editing.toggleTrackMute (index);
             text = "TRK " + trackText (index) + (trackMuted (index) ? " MUTE" : " ON");
         }
     }
-    else if (result <= (int) entries.size())
+    else if (result <= (int) list.size())
     {
-        const auto& e = entries[(size_t) result - 1];
-        auto& clip = processor.getClipboardEditing();
+        const auto& e = list[(size_t) result - 1];
+        auto& clip = parts.clipboardEditing;
         switch (e.verb)
         {
             case copy: text = clip.copy (e.kind, e.index); break;
@@ -211,31 +209,31 @@ void SkinEditor::applyMenuChoice (int result, ClipKind kind, int index, const Pr
             default: return;
         }
     }
-    else if (result >= kMachineBase && result < kMachineBase + MachineRegistry::count())
+    else if (MachineMenu::isMachineItem (result))
     {
         if (! trackScope)
             return;
-        processor.getMachines().select (index, result - kMachineBase);
-        text = "TRACK " + trackText (index) + ": " + MachineRegistry::get (result - kMachineBase).code;
+        parts.machines.select (index, result - MachineMenu::kMachineBase);
+        text = "TRACK " + trackText (index) + ": " + MachineRegistry::get (result - MachineMenu::kMachineBase).code;
     }
     else
         return;
-    showMessage (text, kMessageTicks);
-    repaint();
+    view.showMessage (text, kMessageTicks);
+    view.repaintAll();
 }
 
-juce::String SkinEditor::applyTrackItem (int result, int track)
+juce::String PressMenu::applyTrackItem (int result, int track)
 {
-    return TrackMenu::apply (result, { processor.getPatterns(), processor.getPatternEditing(), processor.getPitch() }, track);
+    return TrackMenu::apply (result, { parts.patterns, parts.editing, parts.pitch }, track);
 }
 
 // A step item sets every selected pad's step when the pressed step is one of them.
-juce::String SkinEditor::applyStepItem (int result, int step)
+juce::String PressMenu::applyStepItem (int result, int step)
 {
-    auto& editing = processor.getPatternEditing();
-    const int track = processor.getLive().selectedTrack.load();
-    const auto& knobs = processor.getKnobs();
-    const auto selected = [this] (int pad) { return pressState.selectionActive() && (pressState.selectedSteps() >> pad & 1) != 0; };
+    auto& editing = parts.editing;
+    const int track = parts.live.selectedTrack.load();
+    const auto& knobs = parts.knobs;
+    const auto selected = [this] (int pad) { return presses.selectionActive() && (presses.selectedSteps() >> pad & 1) != 0; };
     bool onSelection = false;
     for (int pad = 0; pad < 16; ++pad)
         onSelection = onSelection || (selected (pad) && knobs.targetStep (pad) == step);

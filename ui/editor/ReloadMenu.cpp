@@ -1,5 +1,5 @@
 // The RELOAD button's menu: its learned note or key, and what a reload takes.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/ReloadMenu.h"
 
 namespace tarvo::ui::panel
 {
@@ -12,17 +12,23 @@ enum Action : int { header = -1, learnNote = 0, learnReloadKey, clearAssignment,
 constexpr const char* kPartMessages[] = { "RELOAD: SOUNDS + PATTERNS", "RELOAD: KIT ONLY", "RELOAD: PATTERNS ONLY" };
 } // namespace
 
-std::vector<SkinEditor::ReloadEntry> SkinEditor::reloadMenuEntries() const
+ReloadMenu::ReloadMenu (MidiInput& midiInput, const MidiLearn& midiLearn, const PresetLibrary& library,
+                        PresetLoading& presetLoading, PanelView& panelView, MenuRoad& menuRoad)
+    : input (midiInput), learn (midiLearn), presets (library), loading (presetLoading), view (panelView), road (menuRoad)
 {
-    const int note = processor.getMidiInput().reloadNote.load();
-    const int key = processor.getMidiLearn().reloadKey.load();
+}
+
+std::vector<ReloadMenu::Entry> ReloadMenu::entries() const
+{
+    const int note = input.reloadNote.load();
+    const int key = learn.reloadKey.load();
     juce::String assignment;
     if (note >= 0)
         assignment = "NOTE " + juce::String (note);
     if (key != 0)
         assignment << (assignment.isNotEmpty() ? " + " : "") << "KEY " << juce::KeyPress (key).getTextDescription().toUpperCase();
     const bool assigned = assignment.isNotEmpty();
-    const int part = (int) processor.getPresets().reloadPart();
+    const int part = (int) presets.reloadPart();
     return { { "RELOAD -- " + (assigned ? assignment : juce::String ("NOT ASSIGNED")), true, header },
              { "Learn MIDI note...", true, learnNote },
              { "Learn key...", true, learnReloadKey },
@@ -33,14 +39,14 @@ std::vector<SkinEditor::ReloadEntry> SkinEditor::reloadMenuEntries() const
              { "Patterns only", true, patternsOnly, part == 2 } };
 }
 
-juce::PopupMenu SkinEditor::buildReloadMenu()
+juce::PopupMenu ReloadMenu::build()
 {
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&look);
-    const auto entries = reloadMenuEntries();
-    for (size_t i = 0; i < entries.size(); ++i)
+    menu.setLookAndFeel (&road.look());
+    const auto list = entries();
+    for (size_t i = 0; i < list.size(); ++i)
     {
-        const auto& e = entries[i];
+        const auto& e = list[i];
         if (e.action == header)
             menu.addSectionHeader (e.text);
         else
@@ -49,19 +55,17 @@ juce::PopupMenu SkinEditor::buildReloadMenu()
     return menu;
 }
 
-void SkinEditor::openReloadMenu (juce::Point<int> screenPoint)
+void ReloadMenu::open (juce::Point<int> screenPoint)
 {
-    showMenu ({ "reload", "reloadBtn" }, buildReloadMenu(), menuAt (screenPoint),
-              [] (SkinEditor& editor, int result) { editor.applyReloadMenu (result); });
+    road.show ({ "reload", "reloadBtn" }, build(), MenuRoad::at (screenPoint), [this] (int result) { apply (result); });
 }
 
-void SkinEditor::applyReloadMenu (int result)
+void ReloadMenu::apply (int result)
 {
-    const auto entries = reloadMenuEntries();
-    if (result < 1 || result > (int) entries.size())
+    const auto list = entries();
+    if (result < 1 || result > (int) list.size())
         return;
-    auto& input = processor.getMidiInput();
-    const int action = entries[(size_t) result - 1].action;
+    const int action = list[(size_t) result - 1].action;
     juce::String text;
     switch (action)
     {
@@ -72,18 +76,18 @@ void SkinEditor::applyReloadMenu (int result)
             text = action == learnNote ? "RELOAD: PLAY A NOTE" : "RELOAD: PRESS A KEY";
             break;
         case clearAssignment:
-            processor.getPresetLoading().clearReloadAssignment();
+            loading.clearReloadAssignment();
             text = "RELOAD: ASSIGNMENT CLEARED";
             break;
         case allParts:
         case kitOnly:
         case patternsOnly:
-            processor.getPresetLoading().setReloadPart ((tarvo::PresetPart) (action - allParts));
+            loading.setReloadPart ((tarvo::PresetPart) (action - allParts));
             text = kPartMessages[action - allParts];
             break;
         default: return;
     }
-    showMessage (text, kMessageTicks);
-    repaint();
+    view.showMessage (text, kMessageTicks);
+    view.repaintAll();
 }
 } // namespace tarvo::ui::panel

@@ -37,6 +37,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
     wireLcdParts();
     wireLcdWindows();
     wirePresses();
+    wireMenus();
 
     const auto opening = PanelLayout::openingSize();
     setSize (opening.x, opening.y);

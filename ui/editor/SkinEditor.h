@@ -4,6 +4,7 @@
 #include "project/PluginProcessor.h"
 #include "ui/bar/TarvoLook.h"
 #include "ui/bar/TopBar.h"
+#include "ui/editor/ContextClicks.h"
 #include "ui/editor/LcdDrawings.h"
 #include "ui/editor/EditorTick.h"
 #include "ui/editor/LcdMainPage.h"
@@ -16,6 +17,7 @@
 #include "ui/editor/PanelArrows.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
+#include "ui/editor/PanelMenus.h"
 #include "ui/editor/PanelPalette.h"
 #include "ui/editor/PanelView.h"
 #include "ui/editor/PatternButtons.h"
@@ -71,12 +73,6 @@ public:
     const EditorTick& tickPart() const noexcept { return ticker; }
     // Loads a file onto a track and shows the outcome; whether it was read.
     bool loadTrackSample (int track, const juce::File& file);
-    // Copy ('c'), paste ('v') or clear (any other) of the target under a panel point; whether there was one.
-    bool clipboardShortcut (juce::juce_wchar c, juce::Point<float> panelPoint);
-    // Removes the locks of the target under a panel point; whether there was one.
-    bool clearLocksUnder (juce::Point<float> panelPoint);
-    // Opens the sample chooser of a track.
-    void chooseTrackSample (int track);
 
     // Geometry.
     juce::Point<float> toPanel (juce::Point<float> componentPoint) const override;
@@ -100,6 +96,9 @@ public:
     // The LCD's main page and the switch between its pages.
     LcdMainPage& lcdMainPage() noexcept { return lcdMainPart; }
     WindowSwitch& windowSwitch() noexcept { return windowSwitchPart; }
+    // The popup menus and the clicks that open them.
+    PanelMenus& menus() noexcept { return menuPart; }
+    ContextClicks& contextClicks() noexcept { return clickPart; }
     // The look every popup menu of the editor opens with.
     TarvoLook& menuLook() noexcept { return look; }
 
@@ -188,107 +187,6 @@ private:
     // Links the presses' parts to the rest of the editor (PanelPresses.cpp).
     void wirePresses();
     // end of presses
-
-    // Context clicks, learn clicks, LCD zones, pointer shortcuts and menus
-    // (ContextClicks.cpp, EditorMenus.cpp) ---------------------------------------
-    // The context step of a press: true when a menu opened.
-    bool contextStep (const juce::MouseEvent& e, juce::Point<float> p);
-    // A press in MIDI learn mode arms learning of what lies under p.
-    void learnClick (juce::Point<float> p);
-    // The tempo window's drag and the master-effects page zones; true when taken.
-    bool windowZonePress (const juce::MouseEvent& e, juce::Point<float> p);
-    // The LCD's main-page zones (knob zones, tempo, waveform, machine); true when taken.
-    bool lcdZonePress (const juce::MouseEvent& e, juce::Point<float> p, bool context);
-    // The command id under p for learning and MIDI menus, empty for none; label gets its label.
-    juce::String commandUnder (juce::Point<float> p, juce::String& label) const;
-    // The clipboard target under p; track, when given, gets the track of a track cell (else -1).
-    bool targetUnder (juce::Point<float> p, tarvo::ClipKind& kind, int& n, int* track) const;
-    // p lies on a knob learned as a MIDI controller rather than as a command.
-    bool learnsAsController (juce::Point<float> p) const;
-    // The sample chooser's answer: loads the file onto the track while the editor exists.
-    static void sampleChosen (juce::Component::SafePointer<SkinEditor> editor, int track, const juce::File& file);
-
-    // What an opening menu is for: "press", "midi", "knob", "reload", "machine", "key", "song" (index: the row); its target.
-    struct MenuTarget
-    {
-        juce::String menu;
-        juce::String id;
-        tarvo::ClipKind kind = tarvo::ClipKind::none;
-        int index = -1;
-    };
-    // Shows a menu through menuShow; the callback runs only for a result while the editor exists.
-    void showMenu (const MenuTarget& target, juce::PopupMenu menu, juce::PopupMenu::Options options,
-                   std::function<void (SkinEditor&, int)> chosen);
-    juce::PopupMenu::Options menuAt (juce::Point<int> screenPoint);
-
-    // The press menu of a clipboard target (PressMenu.cpp).
-    struct PressEntry
-    {
-        juce::String text;
-        bool enabled = true;
-        tarvo::ClipKind kind = tarvo::ClipKind::none;
-        int index = 0;
-        int verb = -1; // -1 header, 0 copy, 1 paste, 2 clear, 3 duplicate, 4 clear locks
-    };
-    using PressEntries = std::vector<PressEntry>;
-    // Ids of the items that share ids with no other menu, and of the page menu.
-    static constexpr int kMuteTrackId = 440, kLoadSampleId = 441, kLearnPadNoteId = 450, kMachineBase = 200;
-    void openPressMenu (tarvo::ClipKind kind, int index, juce::Point<int> screenPoint);
-    PressEntries pressMenuEntries (tarvo::ClipKind kind, int index) const;
-    juce::PopupMenu buildPressMenu (tarvo::ClipKind kind, int index, const PressEntries& entries);
-    void applyMenuChoice (int result, tarvo::ClipKind kind, int index, const PressEntries& entries);
-    static juce::String verbShortcut (int verb);
-    void addTrackSection (juce::PopupMenu& menu, int track);
-    juce::String applyTrackItem (int result, int track);
-    juce::String applyStepItem (int result, int step);
-
-    // The page-of-16 menu (PageMenu.cpp): ids 401..404, 411..414, 421..424, 430, 442.
-    void addPageSection (juce::PopupMenu& menu);
-    static bool isPageItem (int result);
-    // Applies a page item unless the pads pick patterns.
-    void applyPageItem (int result);
-
-    // The MIDI and key sections of a control (ControlMenus.cpp).
-    void openMidiMenu (const juce::String& id, juce::Point<int> screenPoint);
-    juce::PopupMenu buildMidiMenu (const juce::String& id);
-    juce::String applyMidiMenu (int result, const juce::String& id);
-    void addKeySection (juce::PopupMenu& menu, const juce::String& id);
-    bool applyKeySection (int result, const juce::String& id);
-    // The key (key true) or scale menu of the selected track.
-    void openKeyScaleMenu (bool key);
-    juce::PopupMenu buildKeyScaleMenu (bool key, int track);
-    juce::String applyKeyScale (int result, int track);
-
-    // The knob menu (KnobMenu.cpp).
-    struct KnobEntry
-    {
-        juce::String text;
-        int action = 0; // item id - 1
-        bool enabled = true;
-        juce::String shortcut;
-    };
-    void openKnobMenu (int knob);
-    std::vector<KnobEntry> knobMenuEntries (int knob) const;
-    juce::PopupMenu buildKnobMenu (int knob);
-    juce::String applyKnobMenu (int knob, int action);
-
-    // The RELOAD button's menu (ReloadMenu.cpp).
-    struct ReloadEntry
-    {
-        juce::String text;
-        bool enabled = true;
-        int action = -1; // -1 header, 0..5
-        bool ticked = false;
-    };
-    void openReloadMenu (juce::Point<int> screenPoint);
-    std::vector<ReloadEntry> reloadMenuEntries() const;
-    juce::PopupMenu buildReloadMenu();
-    void applyReloadMenu (int result);
-
-    // The machine and sample menus of a track (MachineMenu.cpp).
-    juce::PopupMenu machineMenu (int track);
-    juce::PopupMenu sampleMenu (int track);
-    // end of context clicks
 
     // Keys and MIDI commands (KeyRoad.cpp) --------------------------------------
 public:
@@ -384,13 +282,14 @@ private:
     // end of press members
 
     // Members of the context clicks and menus.
-    juce::String contextId; // the command id under the pointer at the last context click
-    std::unique_ptr<juce::FileChooser> sampleChooser;
-    // Shows a menu asynchronously; tests put their own here to see which menu would open.
-    std::function<void (const MenuTarget&, juce::PopupMenu, juce::PopupMenu::Options, std::function<void (int)>)> menuShow =
-        [] (const MenuTarget&, juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> done) {
-            menu.showMenuAsync (options, std::move (done));
-        };
+    PanelMenus menuPart { { processor.getPatterns(), processor.getLive(), processor.getPanel(), processor.getClipboard(),
+                            processor.getClipboardEditing(), processor.getKnobs(), processor.getMachines(),
+                            processor.getMidiInput(), processor.getMidiLearn(), processor.getPatternEditing(),
+                            processor.getPitch(), processor.getPresets(), processor.getPresetLoading() },
+                          { pressState, windowState, *this, *this, look } };
+    ContextClicks clickPart { { processor.getLive(), processor.getPanel(), processor.getPatterns(), processor.getKnobs(),
+                                processor.getMidiInput(), processor.getMidiLearn(), processor.getClipboardEditing() },
+                              pressState, windowState, *this, menuPart };
     // end of context members
 
     // Members of the key road.
@@ -495,6 +394,26 @@ private:
     void releaseHeldInputs() { pressRoad.releaseHeldInputs(); }
     void closeLcdPages() { modeButtons.closeLcdPages(); }
     const juce::String& pressId = pressRoad.pressedId();
+
+    // --- PanelMenus, ContextClicks (forwarders until the parts are wired) ---
+    // Installs the links of the menus and the context clicks to the editor.
+    void wireMenus();
+    bool contextStep (const juce::MouseEvent& e, juce::Point<float> p) { return clickPart.contextStep (e, p); }
+    void learnClick (juce::Point<float> p) { clickPart.learnClick (p); }
+    bool windowZonePress (const juce::MouseEvent& e, juce::Point<float> p) { return clickPart.windowZonePress (e, p); }
+    bool lcdZonePress (const juce::MouseEvent& e, juce::Point<float> p, bool context)
+    {
+        return clickPart.lcdZonePress (e, p, context);
+    }
+    bool clipboardShortcut (juce::juce_wchar c, juce::Point<float> p) { return clickPart.clipboardShortcut (c, p); }
+    bool clearLocksUnder (juce::Point<float> p) { return clickPart.clearLocksUnder (p); }
+    void chooseTrackSample (int track) { menuPart.samples().choose (track); }
+    void openKnobMenu (int knob) { menuPart.knob().open (knob); }
+    void showMenu (const MenuTarget& target, juce::PopupMenu menu, juce::PopupMenu::Options options,
+                   std::function<void (SkinEditor&, int)> chosen)
+    {
+        menuPart.road().show (target, std::move (menu), options, [this, chosen] (int result) { chosen (*this, result); });
+    }
 
     friend struct EditorTestAccess;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinEditor)

@@ -4,6 +4,7 @@
 // clipboard shortcuts, the sample chooser's answer and machine stepping.
 #include "machines/MachineRegistry.h"
 #include "ui/editor/CommandLabels.h"
+#include "ui/editor/MachineMenu.h"
 #include "ui/editor/EditorTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ protected:
     SkinEditor& e = *rig.editor;
     EditorTestAccess access { e };
     EditorTestAccess::ContextState state = access.contextState();
+    ui::panel::ContextClicks& clicks = e.contextClicks();
     std::vector<EditorTestAccess::ShownMenu> menus;
 
     ContextClicks() { access.catchMenus (menus); }
@@ -39,7 +41,7 @@ protected:
                  now, pos, now, 1, false };
     }
 
-    bool context (const char* id) { return access.contextStep (event (centre (id), kRight), centre (id)); }
+    bool context (const char* id) { return clicks.contextStep (event (centre (id), kRight), centre (id)); }
     int selected() const { return p.getLive().selectedTrack.load(); }
 };
 } // namespace
@@ -74,7 +76,7 @@ TEST_F (ContextClicks, EachControlOpensItsOwnMenu)
         EXPECT_EQ (opened, juce::String (c.menu).isNotEmpty());
         ASSERT_EQ (menus.size(), opened ? 1u : 0u);
         // The press menu takes the id; the reload menu leaves it to the next context click.
-        EXPECT_EQ (state.contextId(), juce::String (c.id) == "reloadBtn" ? "reloadBtn" : "");
+        EXPECT_EQ (clicks.contextId(), juce::String (c.id) == "reloadBtn" ? "reloadBtn" : "");
         if (! opened)
             continue;
         const auto& t = menus[0].target;
@@ -116,7 +118,7 @@ TEST_F (ContextClicks, FunctionOnOpensNoMenuButAKnobsContextClickOpensItsMenu)
     auto zones = e.lcdMainPage().zones();
     zones.knobs[5] = { 300.0f, 200.0f, 20.0f, 20.0f };
     e.lcdMainPage().setZones (zones);
-    EXPECT_TRUE (access.lcdZonePress (event ({ 310.0f, 210.0f }, kRight), { 310.0f, 210.0f }, true));
+    EXPECT_TRUE (clicks.lcdZonePress (event ({ 310.0f, 210.0f }, kRight), { 310.0f, 210.0f }, true));
     ASSERT_EQ (menus.size(), 2u);
     EXPECT_EQ (menus[1].target.index, 5);
 
@@ -129,7 +131,7 @@ TEST_F (ContextClicks, FunctionOnOpensNoMenuButAKnobsContextClickOpensItsMenu)
 TEST_F (ContextClicks, LearnClicksArmAKnobControllerOrACommand)
 {
     auto& input = p.getMidiInput();
-    access.learnClick (centre ("data3"));
+    clicks.learnClick (centre ("data3"));
     EXPECT_EQ (e.messageText(), "C TURN CC");
     EXPECT_EQ (input.knobCcLearn.load(), 2);
     EXPECT_EQ (input.learnArmed.load(), -1);
@@ -137,22 +139,22 @@ TEST_F (ContextClicks, LearnClicksArmAKnobControllerOrACommand)
     auto zones = e.lcdMainPage().zones();
     zones.knobs[3] = { 300.0f, 200.0f, 20.0f, 20.0f };
     e.lcdMainPage().setZones (zones);
-    access.learnClick ({ 305.0f, 205.0f });
+    clicks.learnClick ({ 305.0f, 205.0f });
     EXPECT_EQ (e.messageText(), "D TURN CC");
 
-    access.learnClick (centre ("play"));
+    clicks.learnClick (centre ("play"));
     EXPECT_EQ (e.messageText(), "LEARN " + ui::commandLabel ("play"));
     EXPECT_EQ (p.getMidiLearn().armedCommand(), "play");
 
     for (int k = 0; k < 3; ++k)
     {
-        access.learnClick (ui::pageLedZone (k).getCentre());
+        clicks.learnClick (ui::pageLedZone (k).getCentre());
         EXPECT_EQ (p.getMidiLearn().armedCommand(), "pageLed" + juce::String (k + 1));
     }
 
     p.getMidiLearn().disarmAll();
     ui::panel::EditorTestAccess::showMessage (e, "", 0);
-    access.learnClick (centre ("display"));
+    clicks.learnClick (centre ("display"));
     EXPECT_TRUE (p.getMidiLearn().armedCommand().isEmpty());
     EXPECT_TRUE (e.messageText().isEmpty());
 }
@@ -162,32 +164,32 @@ TEST_F (ContextClicks, PointerCopyAndPasteFlashWhatTheyHit)
     auto& tracks = p.getPatterns().current().tracks;
     tracks[0].length = 32;
     tracks[0].steps[17].trig = 1; // the second step of page 2
-    EXPECT_TRUE (e.clipboardShortcut ('c', centre ("barLed2")));
+    EXPECT_TRUE (clicks.clipboardShortcut ('c', centre ("barLed2")));
     EXPECT_EQ (p.getClipboard().content.kind, ClipKind::page);
     EXPECT_EQ (state.flashId(), "barLed2");
     EXPECT_EQ (state.flashColour(), juce::Colour (0xFFFD4633));
     EXPECT_EQ (state.flashTicks(), 10);
 
-    EXPECT_TRUE (e.clipboardShortcut ('v', centre ("barLed1")));
+    EXPECT_TRUE (clicks.clipboardShortcut ('v', centre ("barLed1")));
     EXPECT_EQ (tracks[0].steps[1].trig, 1) << "page 2 (index 1) was copied";
     EXPECT_EQ (state.flashColour(), juce::Colour (0xFF3FD06A));
 
     // Over a track cell the track is also selected.
-    EXPECT_TRUE (e.clipboardShortcut ('c', centre ("slot3")));
+    EXPECT_TRUE (clicks.clipboardShortcut ('c', centre ("slot3")));
     EXPECT_EQ (selected(), ui::trackForCell (2));
     EXPECT_EQ (p.getClipboard().content.kind, ClipKind::track);
     EXPECT_EQ (state.flashId(), "slot3");
 
     // Nothing to copy under the pointer.
-    EXPECT_FALSE (e.clipboardShortcut ('c', centre ("tempoBtn")));
+    EXPECT_FALSE (clicks.clipboardShortcut ('c', centre ("tempoBtn")));
     EXPECT_EQ (e.messageText(), "POINT AT A STEP, A PAGE LED, A TRACK CELL OR A PATTERN KEY");
 }
 
 TEST_F (ContextClicks, ShiftDeleteClearsLocksOfWhatLiesUnder)
 {
-    EXPECT_FALSE (e.clearLocksUnder (centre ("data4")));
+    EXPECT_FALSE (clicks.clearLocksUnder (centre ("data4")));
     EXPECT_EQ (e.messageText(), "HOLD A STEP, THEN SHIFT + DELETE ON THE KNOB");
-    EXPECT_FALSE (e.clearLocksUnder (centre ("tempoBtn")));
+    EXPECT_FALSE (clicks.clearLocksUnder (centre ("tempoBtn")));
     EXPECT_EQ (e.messageText(), "POINT AT A STEP, A PAGE LED, A TRACK CELL, A PATTERN KEY OR A KNOB");
 
     // A held step: the knob's lock on it goes.
@@ -198,13 +200,13 @@ TEST_F (ContextClicks, ShiftDeleteClearsLocksOfWhatLiesUnder)
     auto& step = p.getPatterns().current().tracks[0].steps[2];
     ASSERT_NE (step.lockFor (lock), nullptr);
     ui::panel::EditorTestAccess::holdPad (e, 2);
-    EXPECT_TRUE (e.clearLocksUnder (centre ("data5")));
+    EXPECT_TRUE (clicks.clearLocksUnder (centre ("data5")));
     EXPECT_EQ (step.lockFor (lock), nullptr);
 
     // Over a step pad its step's locks go.
     ui::panel::EditorTestAccess::holdPad (e, -1);
     ASSERT_EQ (editing.lockStep (0, 3, lock, 0.3f), PatternEditing::LockResult::done);
-    EXPECT_TRUE (e.clearLocksUnder (centre ("step4")));
+    EXPECT_TRUE (clicks.clearLocksUnder (centre ("step4")));
     EXPECT_EQ (p.getPatterns().current().tracks[0].steps[3].lockFor (lock), nullptr);
 }
 
@@ -212,8 +214,8 @@ TEST_F (ContextClicks, WindowAndLcdZones)
 {
     // The tempo window's drag starts over the display; never on a context click.
     state.windows().setTempoOpen (true);
-    EXPECT_FALSE (access.windowZonePress (event (centre ("display"), kRight), centre ("display")));
-    EXPECT_TRUE (access.windowZonePress (event (centre ("display"), kLeft), centre ("display")));
+    EXPECT_FALSE (clicks.windowZonePress (event (centre ("display"), kRight), centre ("display")));
+    EXPECT_TRUE (clicks.windowZonePress (event (centre ("display"), kLeft), centre ("display")));
     EXPECT_TRUE (state.windowDrag());
     state.windows().setTempoOpen (false);
 
@@ -222,7 +224,7 @@ TEST_F (ContextClicks, WindowAndLcdZones)
     auto zones = e.lcdMainPage().zones();
     zones.fxPages[2] = { 400.0f, 150.0f, 40.0f, 8.0f };
     e.lcdMainPage().setZones (zones);
-    EXPECT_TRUE (access.windowZonePress (event ({ 410.0f, 152.0f }, kLeft), { 410.0f, 152.0f }));
+    EXPECT_TRUE (clicks.windowZonePress (event ({ 410.0f, 152.0f }, kLeft), { 410.0f, 152.0f }));
     EXPECT_EQ (p.getPanel().masterFxPage.load(), 2);
     EXPECT_EQ (state.windows().lastFxPage(), 2);
     EXPECT_EQ (e.windows().shownFxPage(), 2);
@@ -232,18 +234,18 @@ TEST_F (ContextClicks, WindowAndLcdZones)
     zones.tempo = { 500.0f, 120.0f, 30.0f, 10.0f };
     zones.machine = { 540.0f, 120.0f, 60.0f, 10.0f };
     e.lcdMainPage().setZones (zones);
-    EXPECT_FALSE (access.lcdZonePress (event ({ 510.0f, 125.0f }, kRight), { 510.0f, 125.0f }, true));
-    EXPECT_TRUE (access.lcdZonePress (event ({ 510.0f, 125.0f }, kLeft), { 510.0f, 125.0f }, false));
+    EXPECT_FALSE (clicks.lcdZonePress (event ({ 510.0f, 125.0f }, kRight), { 510.0f, 125.0f }, true));
+    EXPECT_TRUE (clicks.lcdZonePress (event ({ 510.0f, 125.0f }, kLeft), { 510.0f, 125.0f }, false));
     EXPECT_TRUE (state.tempoDragged());
     p.getLive().selectedTrack.store (4);
-    EXPECT_TRUE (access.lcdZonePress (event ({ 550.0f, 125.0f }, kLeft), { 550.0f, 125.0f }, false));
+    EXPECT_TRUE (clicks.lcdZonePress (event ({ 550.0f, 125.0f }, kLeft), { 550.0f, 125.0f }, false));
     ASSERT_EQ (menus.size(), 1u);
     EXPECT_EQ (menus[0].target.menu, "machine");
     EXPECT_EQ (menus[0].target.index, 4);
 
     // Its choice selects the machine for that track.
     const int machine = MachineRegistry::machinesForType (MachineRegistry::typeOfTrack (4)).back();
-    menus[0].choose (EditorTestAccess::kMachineBase + machine);
+    menus[0].choose (ui::MachineMenu::kMachineBase + machine);
     EXPECT_EQ (p.getMachines().requested (4), machine);
     EXPECT_EQ (e.messageText(), "TRACK 5: " + juce::String (MachineRegistry::get (machine).code));
 }
@@ -277,14 +279,15 @@ TEST (SampleChooser, TheAnswerLoadsOntoItsTrackOnlyWhileTheEditorExists)
 {
     test::EditorRig rig;
     const auto file = test::writeWav (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("chosen.wav"));
-    juce::Component::SafePointer<SkinEditor> safe (rig.editor.get());
-    EditorTestAccess::sampleChosen (safe, 5, file.getSiblingFile ("missing.wav"));
+    auto& chooser = rig.editor->menus().samples();
+    const auto answerFive = chooser.answerFor (5), answerSix = chooser.answerFor (6);
+    answerFive (file.getSiblingFile ("missing.wav"));
     EXPECT_EQ (rig.processor.getSamples().file (5), juce::File()) << "no file, nothing loads";
-    EditorTestAccess::sampleChosen (safe, 5, file);
+    answerFive (file);
     EXPECT_EQ (rig.processor.getSamples().file (5), file);
     EXPECT_EQ (rig.processor.getSamples().file (0), juce::File());
 
     rig.editor.reset();
-    EditorTestAccess::sampleChosen (safe, 6, file);
+    answerSix (file);
     EXPECT_EQ (rig.processor.getSamples().file (6), juce::File()) << "the editor is gone";
 }

@@ -8,6 +8,7 @@
 #include "ui/bar/MidiMenu.h"
 #include "ui/editor/CommandLabels.h"
 #include "ui/editor/EditorTestAccess.h"
+#include "ui/editor/MachineMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,19 @@ protected:
     TarvoAudioProcessor& p = rig.processor;
     SkinEditor& e = *rig.editor;
     EditorTestAccess access { e };
+    ui::panel::PanelMenus& panelMenus = e.menus();
+    ui::panel::PressMenu& press = panelMenus.press();
     std::vector<EditorTestAccess::ShownMenu> menus;
 
     EditorMenus() { access.catchMenus (menus); }
 
     seq::Track& track (int t) { return p.getPatterns().current().tracks[t]; }
+    // The press menu of a target, and a choice of it carried out.
+    juce::PopupMenu buildPressMenu (ClipKind kind, int index)
+    {
+        return press.build (kind, index, press.entries (kind, index));
+    }
+    void applyMenuChoice (int result, ClipKind kind, int index) { press.apply (result, kind, index, press.entries (kind, index)); }
 };
 
 // Every item of a menu and its submenus.
@@ -84,8 +93,8 @@ TEST_F (EditorMenus, PressMenuOffersPasteForTheSameKindAndDuplicateWhereItMeansS
     for (const auto& c : kCases)
     {
         SCOPED_TRACE (c.title);
-        const auto text = entriesText (access.buildPressMenu (c.kind, 3), c.title);
-        const auto entries = access.pressMenuEntries (c.kind, 3);
+        const auto text = entriesText (buildPressMenu (c.kind, 3), c.title);
+        const auto entries = press.entries (c.kind, 3);
         juce::StringArray lines { "# " + juce::String (c.title) };
         for (size_t i = 1; i < entries.size(); ++i)
             lines.add (juce::String ((int) i + 1) + " " + entries[i].text + (entries[i].enabled ? "" : " (off)"));
@@ -99,21 +108,21 @@ TEST_F (EditorMenus, PressMenuOffersPasteForTheSameKindAndDuplicateWhereItMeansS
     }
 
     // The shortcut column labels the verbs.
-    const auto menu = access.buildPressMenu (ClipKind::step, 3);
+    const auto menu = buildPressMenu (ClipKind::step, 3);
     EXPECT_EQ (itemWithId (menu, 2)->shortcutKeyDescription, "Ctrl+C");
     EXPECT_EQ (itemWithId (menu, 5)->shortcutKeyDescription, "Ctrl+X");
     EXPECT_EQ (itemWithId (menu, 6)->shortcutKeyDescription, juce::String (juce::CharPointer_UTF8 ("\xe2\x87\xa7\xe2\x8c\xab")));
     EXPECT_TRUE (itemWithId (menu, 4)->shortcutKeyDescription.isEmpty());
 
     // Choosing Copy on a track copies it.
-    access.applyMenuChoice (2, ClipKind::track, 3);
+    applyMenuChoice (2, ClipKind::track, 3);
     EXPECT_EQ (p.getClipboard().content.kind, ClipKind::track);
 }
 
 TEST_F (EditorMenus, PageMenuOfA20StepTrack)
 {
     track (0).length = 20;
-    const auto menu = access.buildPressMenu (ClipKind::page, 0);
+    const auto menu = buildPressMenu (ClipKind::page, 0);
     const auto* pages = subMenu (menu, "Pages: 2");
     ASSERT_NE (pages, nullptr);
     EXPECT_EQ (menuText (*pages), "401 1 page (16 steps)\n"
@@ -136,30 +145,30 @@ TEST_F (EditorMenus, PageMenuOfA20StepTrack)
 
     // A 64-step track adds no page; a 16-step one removes none; all tracks alike tick "ALL TRACKS".
     track (0).length = 64;
-    auto text = menuText (access.buildPressMenu (ClipKind::page, 0));
+    auto text = menuText (buildPressMenu (ClipKind::page, 0));
     EXPECT_FALSE (text.contains ("Add page"));
     EXPECT_TRUE (text.contains ("430 Remove last page"));
     for (auto& t : p.getPatterns().current().tracks)
         t.length = 16;
-    const auto sixteen = access.buildPressMenu (ClipKind::page, 0);
+    const auto sixteen = buildPressMenu (ClipKind::page, 0);
     EXPECT_FALSE (menuText (sixteen).contains ("Remove last page"));
     EXPECT_TRUE (itemWithId (sixteen, 411)->isTicked);
 
     // Choosing "Add page 3" grows the track; stale while the pads pick patterns: ignored.
-    access.applyMenuChoice (423, ClipKind::page, 0);
+    applyMenuChoice (423, ClipKind::page, 0);
     EXPECT_EQ (track (0).length, 48);
     p.getPatterns().padsPickPattern.store (true);
-    const auto picking = access.buildPressMenu (ClipKind::page, 0);
+    const auto picking = buildPressMenu (ClipKind::page, 0);
     for (const int id : { 442, 430 })
         EXPECT_FALSE (itemWithId (picking, id)->isEnabled) << id;
     for (juce::PopupMenu::MenuItemIterator it (picking); it.next();)
         if (it.getItem().text.startsWith ("Pages: "))
             EXPECT_FALSE (it.getItem().isEnabled);
-    access.applyMenuChoice (430, ClipKind::page, 0);
+    applyMenuChoice (430, ClipKind::page, 0);
     EXPECT_EQ (track (0).length, 48);
     // A page item outside a page's menu does nothing.
     p.getPatterns().padsPickPattern.store (false);
-    access.applyMenuChoice (430, ClipKind::track, 0);
+    applyMenuChoice (430, ClipKind::track, 0);
     EXPECT_EQ (track (0).length, 48);
 }
 
@@ -171,8 +180,7 @@ TEST_F (EditorMenus, TrackPressMenuKeepsDirectionAndMidiItemsApart)
     learn.serviceLearned();
     ASSERT_EQ (learn.linkText ("slot1"), "NOTE 40");
 
-    access.contextState().contextId() = "slot1";
-    access.openPressMenu (ClipKind::track, 0);
+    press.open (ClipKind::track, 0, {}, "slot1");
     ASSERT_EQ (menus.size(), 1u);
     const auto& shown = menus[0];
     EXPECT_EQ (shown.target.id, "slot1");
@@ -202,19 +210,19 @@ TEST_F (EditorMenus, TrackPressMenuKeepsDirectionAndMidiItemsApart)
 
 TEST_F (EditorMenus, TrackItemsMuteAndLearnThePadNote)
 {
-    access.applyMenuChoice (EditorTestAccess::kMuteTrackId, ClipKind::track, 2);
+    applyMenuChoice (ui::panel::PressMenu::kMuteTrackId, ClipKind::track, 2);
     EXPECT_EQ (e.messageText(), "TRK 3 MUTE");
-    EXPECT_TRUE (itemWithId (access.buildPressMenu (ClipKind::track, 2), EditorTestAccess::kMuteTrackId)->isTicked);
-    access.applyMenuChoice (EditorTestAccess::kMuteTrackId, ClipKind::track, 2);
+    EXPECT_TRUE (itemWithId (buildPressMenu (ClipKind::track, 2), ui::panel::PressMenu::kMuteTrackId)->isTicked);
+    applyMenuChoice (ui::panel::PressMenu::kMuteTrackId, ClipKind::track, 2);
     EXPECT_EQ (e.messageText(), "TRK 3 ON");
 
-    access.applyMenuChoice (EditorTestAccess::kLearnPadNoteId, ClipKind::track, 5);
+    applyMenuChoice (ui::panel::PressMenu::kLearnPadNoteId, ClipKind::track, 5);
     EXPECT_EQ (e.messageText(), "SLOT 6 : PLAY A NOTE");
     EXPECT_EQ (p.getMidiInput().padNoteLearn.load(), 5);
     EXPECT_EQ (p.getLive().selectedTrack.load(), 5);
 
     // A track item outside a track's menu does nothing.
-    access.applyMenuChoice (701, ClipKind::step, 2);
+    applyMenuChoice (701, ClipKind::step, 2);
     EXPECT_EQ (p.getPatternEditing().trackDirection (5), 0);
 }
 
@@ -223,14 +231,14 @@ TEST_F (EditorMenus, AStepItemOnASelectedPadSetsEverySelectedStep)
     constexpr int kRatchetSix = 636;
     access.press().setSelectionActive (true);
     access.press().setSelectedSteps (0b1011'0000'0000'0001); // pads 1, 13, 14, 16
-    access.applyMenuChoice (kRatchetSix, ClipKind::step, 12);
+    applyMenuChoice (kRatchetSix, ClipKind::step, 12);
     EXPECT_EQ (e.messageText(), "4 STEPS SET");
     for (const int s : { 0, 12, 13, 15 })
         EXPECT_EQ (track (0).steps[s].ratchet, 6) << s;
     EXPECT_EQ (track (0).steps[1].ratchet, 1);
 
     // A pad outside the selection sets its own step only.
-    access.applyMenuChoice (kRatchetSix, ClipKind::step, 4);
+    applyMenuChoice (kRatchetSix, ClipKind::step, 4);
     EXPECT_EQ (e.messageText(), "STEP 5 RATCHET X6");
     EXPECT_EQ (track (0).steps[4].ratchet, 6);
     EXPECT_EQ (track (0).steps[1].ratchet, 1);
@@ -240,7 +248,7 @@ TEST_F (EditorMenus, KnobMenu)
 {
     p.getPanel().trackPage.store (1);
     const auto label = p.getKnobs().label (4);
-    const auto text = menuText (access.buildKnobMenu (4));
+    const auto text = menuText (panelMenus.knob().build (4));
     EXPECT_EQ (text, "# KNOB E  " + label + "\n"
                      "1 Learn MIDI CC\n"
                      "2 Clear lock on this step (off)\n"
@@ -249,26 +257,26 @@ TEST_F (EditorMenus, KnobMenu)
                      "4 Forget MIDI CC (off)\n"
                      "5 MIDI learn mode (map one control after another)");
 
-    EXPECT_EQ (access.applyKnobMenu (4, 1), "HOLD A STEP FIRST");
-    EXPECT_EQ (access.applyKnobMenu (4, 0), "E : TURN A CC");
+    EXPECT_EQ (panelMenus.knob().apply (4, 1), "HOLD A STEP FIRST");
+    EXPECT_EQ (panelMenus.knob().apply (4, 0), "E : TURN A CC");
     EXPECT_EQ (p.getMidiInput().knobCcLearn.load(), 4);
-    EXPECT_EQ (access.applyKnobMenu (4, 4), "MIDI LEARN");
-    EXPECT_EQ (access.applyKnobMenu (4, 4), "LEARN OFF");
-    EXPECT_EQ (access.applyKnobMenu (4, 5), "NO PATTERN LOCK");
+    EXPECT_EQ (panelMenus.knob().apply (4, 4), "MIDI LEARN");
+    EXPECT_EQ (panelMenus.knob().apply (4, 4), "LEARN OFF");
+    EXPECT_EQ (panelMenus.knob().apply (4, 5), "NO PATTERN LOCK");
 
     // With a held step and a controller the items name them.
     EditorTestAccess::holdPad (e, 2);
     p.getMidiLearn().setKnobCc (4, 21);
-    const auto held = menuText (access.buildKnobMenu (4));
+    const auto held = menuText (panelMenus.knob().build (4));
     EXPECT_TRUE (held.contains ("\n2 Clear lock on this step (" + label + ", S3)\n"));
     EXPECT_TRUE (held.contains ("\n4 Forget MIDI CC (CC 21)\n"));
-    EXPECT_EQ (access.applyKnobMenu (4, 3), "E MIDI OFF");
+    EXPECT_EQ (panelMenus.knob().apply (4, 3), "E MIDI OFF");
     EXPECT_EQ (p.getMidiInput().knobCc[4].load(), -1);
 }
 
 TEST_F (EditorMenus, ReloadMenu)
 {
-    EXPECT_EQ (menuText (access.buildReloadMenu()), "# RELOAD -- NOT ASSIGNED\n"
+    EXPECT_EQ (menuText (panelMenus.reload().build()), "# RELOAD -- NOT ASSIGNED\n"
                                                     "2 Learn MIDI note...\n"
                                                     "3 Learn key...\n"
                                                     "4 Clear assignment (off)\n"
@@ -277,30 +285,30 @@ TEST_F (EditorMenus, ReloadMenu)
                                                     "7 Kit only\n"
                                                     "8 Patterns only");
     p.getMidiInput().reloadNote.store (60);
-    EXPECT_TRUE (menuText (access.buildReloadMenu()).startsWith ("# RELOAD -- NOTE 60\n"));
+    EXPECT_TRUE (menuText (panelMenus.reload().build()).startsWith ("# RELOAD -- NOTE 60\n"));
 
-    access.applyReloadMenu (7);
+    panelMenus.reload().apply (7);
     EXPECT_EQ (e.messageText(), "RELOAD: KIT ONLY");
-    EXPECT_TRUE (menuText (access.buildReloadMenu()).contains ("\n7 Kit only *\n"));
-    access.applyReloadMenu (2);
+    EXPECT_TRUE (menuText (panelMenus.reload().build()).contains ("\n7 Kit only *\n"));
+    panelMenus.reload().apply (2);
     EXPECT_EQ (p.getMidiInput().learnFlags.load(), 1);
     EXPECT_EQ (e.messageText(), "RELOAD: PLAY A NOTE");
-    access.applyReloadMenu (4);
+    panelMenus.reload().apply (4);
     EXPECT_EQ (p.getMidiInput().reloadNote.load(), -1);
     EXPECT_EQ (e.messageText(), "RELOAD: ASSIGNMENT CLEARED");
-    access.applyReloadMenu (9); // beyond the list
+    panelMenus.reload().apply (9); // beyond the list
     EXPECT_EQ (e.messageText(), "RELOAD: ASSIGNMENT CLEARED");
 }
 
 TEST_F (EditorMenus, MachineMenuPutsTheTracksOwnTypeFirst)
 {
-    const auto menu = access.machineMenu (3);
+    const auto menu = ui::MachineMenu::machines (3, p.getMachines().requested (3), &e.menuLook());
     const auto text = menuText (menu);
     const juce::String star (juce::CharPointer_UTF8 ("\xe2\x98\x85 "));
     const int own = MachineRegistry::typeOfTrack (3);
     EXPECT_TRUE (text.startsWith ("> By family\n> SAMPLE\n---\n> " + star + MachineRegistry::typeName (own) + "\n")) << text;
     const int current = p.getMachines().requested (3);
-    const auto* item = itemWithId (menu, EditorTestAccess::kMachineBase + current);
+    const auto* item = itemWithId (menu, ui::MachineMenu::kMachineBase + current);
     ASSERT_NE (item, nullptr);
     EXPECT_TRUE (item->isTicked);
     const auto* sample = subMenu (menu, "SAMPLE");
@@ -310,7 +318,7 @@ TEST_F (EditorMenus, MachineMenuPutsTheTracksOwnTypeFirst)
 
 TEST_F (EditorMenus, KeyButtonMidiMenuAndTheKeyList)
 {
-    EXPECT_EQ (menuText (access.buildMidiMenu ("keyBtn")), "# KEY\n"
+    EXPECT_EQ (menuText (panelMenus.controls().buildMidiMenu ("keyBtn")), "# KEY\n"
                                                           "797 Key (tonic)...\n"
                                                           "# MIDI\n"
                                                           "800 Learn MIDI\n"
@@ -319,23 +327,23 @@ TEST_F (EditorMenus, KeyButtonMidiMenuAndTheKeyList)
                                                           "# KEY\n"
                                                           "795 Learn key\n"
                                                           "796 Forget key (off)");
-    EXPECT_FALSE (menuText (access.buildMidiMenu ("barLed1")).contains ("Learn key")) << "no key for an LED";
+    EXPECT_FALSE (menuText (panelMenus.controls().buildMidiMenu ("barLed1")).contains ("Learn key")) << "no key for an LED";
 
     // A track whose machine takes no scale gets a message instead of the list.
-    access.openKeyScaleMenu (true);
+    panelMenus.controls().openKeyScaleMenu (true);
     if (! p.getPitch().playsInScale (0))
     {
         EXPECT_TRUE (menus.empty());
         EXPECT_EQ (e.messageText(), "SCALE: SP TRACKS");
     }
-    const auto keys = menuText (access.buildKeyScaleMenu (true, 0));
+    const auto keys = menuText (panelMenus.controls().buildKeyScaleMenu (true, 0));
     EXPECT_TRUE (keys.startsWith ("760 C *\n761 C#"));
-    EXPECT_TRUE (menuText (access.buildKeyScaleMenu (false, 0)).startsWith ("740 Off *\n"));
+    EXPECT_TRUE (menuText (panelMenus.controls().buildKeyScaleMenu (false, 0)).startsWith ("740 Off *\n"));
 }
 
 TEST_F (EditorMenus, AChoiceAfterTheEditorIsGoneDoesNothing)
 {
-    access.openPressMenu (ClipKind::track, 2);
+    press.open (ClipKind::track, 2, {}, {});
     ASSERT_EQ (menus.size(), 1u);
     auto choose = menus[0].choose;
     rig.editor.reset();

@@ -31,22 +31,12 @@ struct EditorTestAccess
     // end of presses
 
     // Context clicks and menus.
-    using MenuTarget = SkinEditor::MenuTarget;
-    static constexpr int kMachineBase = SkinEditor::kMachineBase;
-    static constexpr int kMuteTrackId = SkinEditor::kMuteTrackId;
-    static constexpr int kLearnPadNoteId = SkinEditor::kLearnPadNoteId;
-    static void sampleChosen (juce::Component::SafePointer<SkinEditor> editor, int track, const juce::File& file)
-    {
-        SkinEditor::sampleChosen (editor, track, file);
-    }
-    using PressEntries = SkinEditor::PressEntries;
     // The editor state the context clicks read and write.
     struct ContextState
     {
         SkinEditor& e;
         PressState& press() { return e.pressState; }
         WindowState& windows() { return e.windowState; }
-        juce::String& contextId() { return e.contextId; }
         bool& windowDrag() { return e.windowDrag; }
         bool& tempoDragged() { return e.tempoDragged; }
         juce::String& flashId() { return e.flashId; }
@@ -63,32 +53,12 @@ struct EditorTestAccess
     };
     void catchMenus (std::vector<ShownMenu>& shown)
     {
-        e.menuShow = [&shown] (const MenuTarget& t, juce::PopupMenu m, juce::PopupMenu::Options, std::function<void (int)> done) {
-            shown.push_back ({ t, std::move (m), std::move (done) });
-        };
+        e.menus().road().setShow (
+            [&shown] (const MenuTarget& t, juce::PopupMenu m, juce::PopupMenu::Options, std::function<void (int)> done) {
+                shown.push_back ({ t, std::move (m), std::move (done) });
+            });
     }
-    bool contextStep (const juce::MouseEvent& ev, juce::Point<float> p) { return e.contextStep (ev, p); }
-    void learnClick (juce::Point<float> p) { e.learnClick (p); }
-    bool windowZonePress (const juce::MouseEvent& ev, juce::Point<float> p) { return e.windowZonePress (ev, p); }
-    bool lcdZonePress (const juce::MouseEvent& ev, juce::Point<float> p, bool context) { return e.lcdZonePress (ev, p, context); }
     void pressKnob (const juce::MouseEvent& ev) { e.pressKnob (ev); }
-    juce::String commandUnder (juce::Point<float> p, juce::String& label) { return e.commandUnder (p, label); }
-    bool targetUnder (juce::Point<float> p, tarvo::ClipKind& kind, int& n, int* track) { return e.targetUnder (p, kind, n, track); }
-    PressEntries pressMenuEntries (tarvo::ClipKind kind, int index) { return e.pressMenuEntries (kind, index); }
-    juce::PopupMenu buildPressMenu (tarvo::ClipKind kind, int index) { return e.buildPressMenu (kind, index, e.pressMenuEntries (kind, index)); }
-    void applyMenuChoice (int result, tarvo::ClipKind kind, int index)
-    {
-        e.applyMenuChoice (result, kind, index, e.pressMenuEntries (kind, index));
-    }
-    void openPressMenu (tarvo::ClipKind kind, int index) { e.openPressMenu (kind, index, {}); }
-    juce::PopupMenu buildMidiMenu (const juce::String& id) { return e.buildMidiMenu (id); }
-    juce::PopupMenu buildKnobMenu (int knob) { return e.buildKnobMenu (knob); }
-    juce::String applyKnobMenu (int knob, int action) { return e.applyKnobMenu (knob, action); }
-    juce::PopupMenu buildReloadMenu() { return e.buildReloadMenu(); }
-    void applyReloadMenu (int result) { e.applyReloadMenu (result); }
-    juce::PopupMenu machineMenu (int track) { return e.machineMenu (track); }
-    juce::PopupMenu buildKeyScaleMenu (bool key, int track) { return e.buildKeyScaleMenu (key, track); }
-    void openKeyScaleMenu (bool key) { e.openKeyScaleMenu (key); }
     void stepMachine (int d) { e.stepMachine (d); }
     // end of context clicks
 
