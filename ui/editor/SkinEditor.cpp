@@ -15,7 +15,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p)
     lightPanel = panelImage (false);
     darkPanel = panelImage (true);
     dark = p.wrapperType != juce::AudioProcessor::wrapperType_Undefined;
-    topBar.hideFill = true;
+    topBar.setHideFill (true);
     processor.getPatterns().push();
 
     setWantsKeyboardFocus (true);
@@ -48,9 +48,10 @@ SkinEditor::~SkinEditor()
 
 void SkinEditor::installHooks()
 {
-    topBar.onCommand = [this] (const juce::String& id, bool down) { pressCommand (id, down); };
+    BarHooks barHooks;
+    barHooks.onCommand = [this] (const juce::String& id, bool down) { pressCommand (id, down); };
     projectWindow.listCommands = [this] { return commandList(); };
-    topBar.onProject = [this] {
+    barHooks.onProject = [this] {
         if (projectWindow.isVisible())
             projectWindow.close();
         else
@@ -58,11 +59,11 @@ void SkinEditor::installHooks()
         repaint();
     };
     projectWindow.menuLook = &look;
-    topBar.onDark = [this] {
+    barHooks.onDark = [this] {
         dark = ! dark;
         repaint();
     };
-    topBar.takeFunction = [this] {
+    barHooks.takeFunction = [this] {
         const bool was = functionLatch;
         if (was)
         {
@@ -71,8 +72,8 @@ void SkinEditor::installHooks()
         }
         return was;
     };
-    topBar.repaintEditor = [this] { repaint(); };
-    topBar.onFx = [this] {
+    barHooks.repaintEditor = [this] { repaint(); };
+    barHooks.onFx = [this] {
         if (! fxPage)
             return openMasterFx (lastFxPage);
         auto& page = processor.getPanel().masterFxPage;
@@ -83,7 +84,8 @@ void SkinEditor::installHooks()
         topBar.refresh();
         repaint();
     };
-    topBar.fxPageOpen = [this] { return fxPage; };
+    barHooks.fxPageOpen = [this] { return fxPage; };
+    topBar.setHooks (std::move (barHooks));
 }
 
 void SkinEditor::resized()
