@@ -6,6 +6,7 @@
 #include "machines/MachineRegistry.h"
 #include "machines/ParamLaw.h"
 #include "machines/sample/SampleHandOut.h"
+#include "tests/machines/CatalogueSlotPrinter.h"
 #include "tests/machines/MachineSignal.h"
 #include "tests/machines/SoundMeasures.h"
 #include "tests/machines/sample/SampleFixture.h"
@@ -253,6 +254,13 @@ struct TableCase
     int row;
     bool withSample; // the machine is given the WAV fixture
 };
+
+void PrintTo (const TableCase& c, std::ostream* os)
+{
+    test::printSlot (c.row, os);
+    if (c.withSample)
+        *os << " with the WAV fixture";
+}
 
 std::vector<TableCase> machinesWithFactory()
 {

@@ -61,7 +61,7 @@ bool SkinEditor::targetUnder (juce::Point<float> p, tarvo::ClipKind& kind, int& 
 {
     if (track != nullptr)
         *track = -1;
-    if (kitWindow || tempoWindow || fxPage || lfoPage || songWindow || muteWindow || learnsAsController (p))
+    if (windowState.coversKnobs() || windowState.songOpen() || windowState.muteOpen() || learnsAsController (p))
         return false;
     const auto* c = p2::hitAll (p);
     if (c == nullptr)
@@ -105,7 +105,7 @@ bool SkinEditor::learnsAsController (juce::Point<float> p) const
 {
     if (idOf (p2::hit (p)).startsWith ("data"))
         return true;
-    return ! (kitWindow || tempoWindow || fxPage || lfoPage) && lcdKnobAt (p) >= 0;
+    return ! (windowState.coversKnobs()) && lcdKnobAt (p) >= 0;
 }
 
 void SkinEditor::learnClick (juce::Point<float> p)
@@ -135,10 +135,10 @@ void SkinEditor::learnClick (juce::Point<float> p)
 bool SkinEditor::contextStep (const juce::MouseEvent& e, juce::Point<float> p)
 {
     contextId.clear();
-    if (functionLatch)
+    if (pressState.functionLatch())
         return false;
     const auto screen = e.getScreenPosition();
-    if (! songWindow)
+    if (! windowState.songOpen())
     {
         juce::String label;
         const auto command = commandUnder (p, label);
@@ -168,20 +168,21 @@ bool SkinEditor::windowZonePress (const juce::MouseEvent& e, juce::Point<float> 
 {
     if (e.mods.isPopupMenu() || processor.getMidiLearn().learnMode())
         return false;
-    if (tempoWindow && p2::find ("display")->contains (p))
+    if (windowState.tempoOpen() && p2::find ("display")->contains (p))
     {
         windowDrag = true;
         windowPressY = e.position.y;
         windowStepsSent = 0;
         return true;
     }
-    if (! fxPage)
+    if (! windowState.fxOpen())
         return false;
     for (int page = 0; page < (int) lcdFxPageZones.size(); ++page)
         if (lcdFxPageZones[(size_t) page].contains (p))
         {
             processor.getPanel().masterFxPage.exchange (page);
-            lastFxPage = shownFxPage = page;
+            windowState.setLastFxPage (page);
+            windowState.setShownFxPage (page);
             repaint();
             return true;
         }
@@ -190,7 +191,7 @@ bool SkinEditor::windowZonePress (const juce::MouseEvent& e, juce::Point<float> 
 
 bool SkinEditor::lcdZonePress (const juce::MouseEvent& e, juce::Point<float> p, bool context)
 {
-    if (kitWindow || tempoWindow || fxPage || lfoPage)
+    if (windowState.coversKnobs())
         return false;
     if (lcdKnobAt (p) >= 0)
     {
@@ -206,7 +207,7 @@ bool SkinEditor::lcdZonePress (const juce::MouseEvent& e, juce::Point<float> p, 
         repaint();
         return true;
     }
-    if (songWindow || muteWindow)
+    if (windowState.songOpen() || windowState.muteOpen())
         return false;
     if (lcdMachineZone.contains (p))
     {
@@ -219,9 +220,9 @@ bool SkinEditor::lcdZonePress (const juce::MouseEvent& e, juce::Point<float> p, 
         return true;
     }
     float position = 0.0f;
-    if (! waveformOff && waveformViewPossible (position) && p2::find ("display")->contains (p))
+    if (! windowState.waveformOff() && waveformViewPossible (position) && p2::find ("display")->contains (p))
     {
-        waveformOff = true;
+        windowState.setWaveformOff (true);
         showMessage ("SHOW KNOBS", kMessageTicks);
         repaint();
         return true;
@@ -269,9 +270,9 @@ bool SkinEditor::clearLocksUnder (juce::Point<float> p)
     }
     else
     {
-        found = heldPad >= 0;
+        found = pressState.heldPad() >= 0;
         const int track = processor.getLive().selectedTrack.load();
-        showMessage (found ? processor.getClipboardEditing().clearKnobLock (track, knob, processor.getKnobs().targetStep (heldPad))
+        showMessage (found ? processor.getClipboardEditing().clearKnobLock (track, knob, processor.getKnobs().targetStep (pressState.heldPad()))
                            : juce::String ("HOLD A STEP, THEN SHIFT + DELETE ON THE KNOB"),
                      kMessageTicks);
     }

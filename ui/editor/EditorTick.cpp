@@ -1,6 +1,7 @@
 // The editor's 30 Hz tick: flashes, messages, blinks and the repaint policy.
-#include "ui/editor/SkinEditor.h"
-#include "ui/editor/ViewSignature.h"
+#include "ui/editor/EditorTick.h"
+
+#include "ui/editor/TrackMute.h"
 
 #include <cmath>
 
@@ -12,49 +13,51 @@ constexpr double kSpeedFactors[] = { 0.25, 0.5, 1.0, 2.0, 0.75, 1.5 };
 constexpr juce::uint32 kFunctionMidiMs = 350;
 
 // The step a track plays at the sequencer's position, -1 when it does not play.
-int playedStep (const seq::Track& track, double position, double origin)
+int stepPlayedAt (const seq::Track& track, double position, double origin)
 {
     const double factor = track.speed < std::size (kSpeedFactors) ? kSpeedFactors[track.speed] : 1.0;
     const int length = juce::jlimit (1, 64, (int) track.length);
     const auto n = (long long) std::floor ((position - origin) * factor);
     return (int) (((n % length) + length) % length);
 }
+
+template <typename F, typename... A>
+void call (const F& f, A&&... a)
+{
+    if (f)
+        f (std::forward<A> (a)...);
+}
 } // namespace
 
-void SkinEditor::timerCallback() { tick (juce::Time::getMillisecondCounter()); }
+EditorTick::EditorTick (const Sources& sources, PressState& p, WindowState& w, PanelView& v, PanelMessage& m)
+    : in (sources), presses (p), windows (w), view (v), messageLine (m)
+{
+    learnsSeen = in.midiLearn.messages().learnCount;
+    pickupsSeen = in.midiLearn.messages().pickupCount;
+}
 
-void SkinEditor::tick (juce::uint32 nowMs)
+void EditorTick::tick (juce::uint32 nowMs)
 {
     tickMs = nowMs;
-    serveMutesByNotes();
-    if (flashTicks > 0 && --flashTicks == 0 && flashId.isNotEmpty())
-        repaintControl (flashId, true);
-
-    auto& sequencer = processor.getSequencer();
-    if (sequencer.fill.load() != fillSeen)
+    call (links.serveMutesByNotes);
+    call (links.countFlash);
+    if (in.sequencer.fill.load() != fillSeen)
     {
-        fillSeen = sequencer.fill.load();
-        repaintControl ("fillBtn", true);
+        fillSeen = in.sequencer.fill.load();
+        view.repaintControl ("fillBtn", true);
     }
+    call (links.keepFocus);
 
-    if (isShowing() && getPeer() != nullptr && getPeer()->isFocused()
-        && juce::Component::getCurrentlyFocusedComponent() == nullptr
-        && juce::Component::getCurrentlyModalComponent() == nullptr)
-        grabKeyboardFocus();
-
-    const bool messageEnded = messageTicks > 0 && --messageTicks == 0;
-    if (functionMidiMs != 0 && nowMs - functionMidiMs > kFunctionMidiMs)
+    const bool messageEnded = messageLine.countDown();
+    if (presses.functionMidiMs() != 0 && nowMs - presses.functionMidiMs() > kFunctionMidiMs)
     {
-        functionMidiMs = 0;
-        functionLatch = false;
+        presses.setFunctionMidiMs (0);
+        presses.setFunctionLatch (false);
     }
     tickMessages();
     tickTriggerFlashes();
-    if (kitWindow && processor.getLive().selectedTrack.load() != kitTrack)
-    {
-        syncKitCursor();
-        repaintPanel();
-    }
+    if (windows.kitOpen() && links.followKitTrack && links.followKitTrack())
+        view.repaintPanel();
 
     const auto state = readPlayState (nowMs);
     if (tickWatchedChanges (state, messageEnded))
@@ -62,35 +65,44 @@ void SkinEditor::tick (juce::uint32 nowMs)
     tickRepaintRegime();
 }
 
-void SkinEditor::tickMessages()
+void EditorTick::panelRepainted()
 {
-    const int reloads = processor.getPresetLoading().reloads();
+    quietTicks = 0;
+    lastSignature = signature();
+    lastHash = in.undo.liveHash();
+}
+
+std::uint64_t EditorTick::signature() const { return links.viewSignature ? links.viewSignature() : 0; }
+
+void EditorTick::tickMessages()
+{
+    const int reloads = in.presetLoading.reloads();
     if (reloads != reloadsSeen)
     {
         reloadsSeen = reloads;
-        showMessage ("KIT RELOADED", 45);
-        repaintPanel();
+        view.showMessage ("KIT RELOADED", 45);
+        view.repaintPanel();
     }
-    auto& texts = processor.getMidiLearn().messages();
+    auto& texts = in.midiLearn.messages();
     if (texts.learnCount != learnsSeen)
     {
         learnsSeen = texts.learnCount;
-        showMessage (texts.texts[2].replace (" = NOTE ", " N").replace (" = CC ", " CC"), 45);
-        repaintPanel();
+        view.showMessage (texts.texts[2].replace (" = NOTE ", " N").replace (" = CC ", " CC"), 45);
+        view.repaintPanel();
     }
     if (texts.pickupCount != pickupsSeen)
     {
         pickupsSeen = texts.pickupCount;
-        showMessage (texts.texts[0], 20);
-        repaintPanel();
+        view.showMessage (texts.texts[0], 20);
+        view.repaintPanel();
     }
 }
 
-void SkinEditor::tickTriggerFlashes()
+void EditorTick::tickTriggerFlashes()
 {
     for (int t = 0; t < 16; ++t)
     {
-        const int count = processor.getKit().voice (t).getTriggerCount();
+        const int count = in.kit.voice (t).getTriggerCount();
         auto& flash = trackFlash[(size_t) t];
         bool changed = false;
         if (! triggersInit)
@@ -103,77 +115,78 @@ void SkinEditor::tickTriggerFlashes()
         }
         else if (flash > 0)
             changed = --flash == 0;
-        if (changed && ! trackMuted (t))
-            repaintTrackCells (t);
+        if (changed && ! trackMuted (in.parameters, t))
+            view.repaintTrackCells (t);
     }
     triggersInit = true;
 }
 
-SkinEditor::PlayState SkinEditor::readPlayState (juce::uint32 nowMs)
+EditorTick::PlayState EditorTick::readPlayState (juce::uint32 nowMs)
 {
     PlayState s;
-    auto& sequencer = processor.getSequencer();
-    auto& bank = processor.getPatterns();
-    const int track = processor.getLive().selectedTrack.load();
-    const bool playing = sequencer.playing.load();
+    const int track = in.live.selectedTrack.load();
+    const bool playing = in.sequencer.playing.load();
     if (playing)
     {
-        const double position = sequencer.position.load();
-        s.playedStep = playedStep (bank.current().tracks[juce::jlimit (0, 15, track)], position,
-                                   sequencer.originShown.load());
+        const double position = in.sequencer.position.load();
+        s.playedStep = stepPlayedAt (in.patterns.current().tracks[juce::jlimit (0, 15, track)], position,
+                                     in.sequencer.originShown.load());
         s.tempoLed = position - 4.0 * std::trunc (position / 4.0) < 1.0;
     }
-    s.patternBlink = bank.pendingIndex() >= 0 && bank.blinkOn();
-    const int caught = track >= 0 && track < 16 ? processor.getLive().playingStep[(size_t) track].load() : -1;
+    s.patternBlink = in.patterns.pendingIndex() >= 0 && in.patterns.blinkOn();
+    const int caught = track >= 0 && track < 16 ? in.live.playingStep[(size_t) track].load() : -1;
     if (playing && caught >= 0)
     {
         s.playedPage = std::min ((caught >> 4) & 15, 3);
-        s.pageBlink = s.playedPage != processor.getPanel().stepPage.load() && (nowMs / 220) % 2 == 0;
+        s.pageBlink = s.playedPage != in.panel.stepPage.load() && (nowMs / 220) % 2 == 0;
     }
-    if (preparedMutes != 0 && ! juce::ModifierKeys::currentModifiers.isShiftDown())
-        applyPreparedMutes();
-    s.muteBlink = preparedMutes != 0 && (nowMs / 200) % 2 == 0;
+    if (presses.preparedMutes() != 0 && ! juce::ModifierKeys::currentModifiers.isShiftDown())
+        call (links.applyPreparedMutes);
+    s.muteBlink = presses.preparedMutes() != 0 && (nowMs / 200) % 2 == 0;
+    watchLeds (s);
+    return s;
+}
 
-    const bool recBlink = processor.getLive().recordOn.load() && (nowMs / 300) % 2 == 0;
+void EditorTick::watchLeds (const PlayState& s)
+{
+    const bool recBlink = in.live.recordOn.load() && (tickMs / 300) % 2 == 0;
     if (recBlink != recBlinkSeen)
     {
         recBlinkSeen = recBlink;
-        repaintControl ("recLed", false);
+        view.repaintControl ("recLed", false);
     }
     if (s.playedStep != playedStepSeen)
     {
-        repaintStepPad (playedStepSeen);
-        repaintStepPad (s.playedStep);
+        view.repaintStepPad (playedStepSeen);
+        view.repaintStepPad (s.playedStep);
         playedStepSeen = s.playedStep;
     }
     if (s.tempoLed != tempoLedSeen)
     {
         tempoLedSeen = s.tempoLed;
-        repaintControl ("tempoLed", false);
+        view.repaintControl ("tempoLed", false);
     }
     const int column = waveformColumn();
     if (column != waveColumnSeen)
     {
         waveColumnSeen = column;
-        repaintControl ("display", false);
+        view.repaintControl ("display", false);
     }
-    return s;
 }
 
-int SkinEditor::waveformColumn()
+int EditorTick::waveformColumn()
 {
     float position = -1.0f;
-    if (waveformOff || ! waveformViewPossible (position) || position < 0.0f)
+    if (windows.waveformOff() || ! links.waveformPosition || ! links.waveformPosition (position) || position < 0.0f)
         return -1;
     return 50 + std::min (std::max ((int) std::round (76.0f * position), 0), 76);
 }
 
-bool SkinEditor::tickWatchedChanges (const PlayState& s, bool messageEnded)
+bool EditorTick::tickWatchedChanges (const PlayState& s, bool messageEnded)
 {
-    auto& sequencer = processor.getSequencer();
-    const int transport = (sequencer.playing.load() ? 1 : 0) + 2 * (sequencer.runRequest.load() ? 1 : 0)
-                          + 4 * (processor.getLive().recordOn.load() ? 1 : 0);
-    const int pattern = processor.getPatterns().currentIndex();
+    const int transport = (in.sequencer.playing.load() ? 1 : 0) + 2 * (in.sequencer.runRequest.load() ? 1 : 0)
+                          + 4 * (in.live.recordOn.load() ? 1 : 0);
+    const int pattern = in.patterns.currentIndex();
     if (s.patternBlink == blinkSeen && s.muteBlink == muteBlinkSeen && ! messageEnded && transport == transportSeen
         && pattern == patternSeen && s.pageBlink == pageBlinkSeen && s.playedPage == playedPageSeen)
         return false;
@@ -183,21 +196,23 @@ bool SkinEditor::tickWatchedChanges (const PlayState& s, bool messageEnded)
     patternSeen = pattern;
     pageBlinkSeen = s.pageBlink;
     playedPageSeen = s.playedPage;
-    repaintPanel();
+    view.repaintPanel();
     return true;
 }
 
-void SkinEditor::tickRepaintRegime()
+void EditorTick::tickRepaintRegime()
 {
-    if (messageTicks > 0 || processor.getMidiLearn().learnMode())
-        return repaintPanel();
-    if (heldPad >= 0 || draggedKnob >= 0 || kitWindow || fxPage || tempoWindow || projectWindow.isVisible()
-        || (songWindow && processor.getSequencer().playing.load()))
-        return repaintPanel();
+    if (messageLine.showing() || in.midiLearn.learnMode())
+        return view.repaintPanel();
+    const bool busy = presses.heldPad() >= 0 || (links.knobDragged && links.knobDragged()) || windows.kitOpen()
+                      || windows.fxOpen() || windows.tempoOpen()
+                      || (links.projectWindowShown && links.projectWindowShown())
+                      || (windows.songOpen() && in.sequencer.playing.load());
+    if (busy)
+        return view.repaintPanel();
     ++quietTicks;
-    const bool changed = viewSignature (processor, commandHeld) != lastSignature
-                         || processor.getUndo().liveHash() != lastHash;
+    const bool changed = signature() != lastSignature || in.undo.liveHash() != lastHash;
     if ((changed && quietTicks > 3) || quietTicks >= 30)
-        repaintPanel();
+        view.repaintPanel();
 }
 } // namespace tarvo::ui::panel

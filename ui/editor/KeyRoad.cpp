@@ -48,7 +48,7 @@ bool SkinEditor::keyPressed (const juce::KeyPress& key)
     const bool command = key.getModifiers().isCommandDown();
     if (! command && reloadKeyPressed (key))
         return true;
-    if (command && songWindow && songWindowShortcut (key))
+    if (command && windowState.songOpen() && songWindowShortcut (key))
         return true;
     if (command)
     {
@@ -166,9 +166,9 @@ bool SkinEditor::editingKey (const juce::KeyPress& key)
 {
     if (isDeleteKey (key))
     {
-        if (key.getModifiers().isShiftDown() || functionLatch)
+        if (key.getModifiers().isShiftDown() || pressState.functionLatch())
         {
-            functionLatch = false;
+            pressState.setFunctionLatch (false);
             clearLocksUnder (pointerOnPanel());
             return true;
         }
@@ -186,11 +186,11 @@ bool SkinEditor::escapeKey()
 {
     if (projectWindow.isVisible())
         projectWindow.close();
-    else if (selectionActive)
+    else if (pressState.selectionActive())
     {
-        selectionActive = false;
-        selectedSteps = 0;
-        heldPad = -1;
+        pressState.setSelectionActive (false);
+        pressState.setSelectedSteps (0);
+        pressState.setHeldPad (-1);
         showMessage ("STEP RELEASED", kReleaseMessageTicks);
     }
     else
@@ -218,7 +218,7 @@ bool SkinEditor::keyStateChanged (bool)
     topBar.releaseKeys();
     if (processor.getMidiInput().keyMode.load())
         return servePianoKeys();
-    return muteWindow ? muteByPadKeys() : selectByPadKeys();
+    return windowState.muteOpen() ? muteByPadKeys() : selectByPadKeys();
 }
 
 // Reads the pad keys: records their states in `seen` and returns the keys newly down, bit per track.
@@ -281,24 +281,29 @@ bool SkinEditor::selectByPadKeys()
 // release applies the prepared mutes.
 void SkinEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 {
-    if (modifiers.isCommandDown() != commandHeld)
+    if (modifiers.isCommandDown() != pressState.commandHeld())
     {
-        commandHeld = modifiers.isCommandDown();
+        pressState.setCommandHeld (modifiers.isCommandDown());
         repaintPanel();
     }
-    if (modifiers.isShiftDown() == shiftSeen)
+    if (modifiers.isShiftDown() == pressState.shiftSeen())
         return;
-    shiftSeen = functionLatch = modifiers.isShiftDown();
+    pressState.setShiftSeen (modifiers.isShiftDown());
+    pressState.setFunctionLatch (modifiers.isShiftDown());
     realignKitCursor();
-    if (! shiftSeen)
+    if (! pressState.shiftSeen())
         applyPreparedMutes();
     repaintPanel();
 }
 
 void SkinEditor::focusLost (FocusChangeType)
 {
-    shiftSeen = commandHeld = false;
-    functionLatch = accentArmed = swingArmed = slideArmed = false;
+    pressState.setShiftSeen (false);
+    pressState.setCommandHeld (false);
+    pressState.setFunctionLatch (false);
+    pressState.setAccentArmed (false);
+    pressState.setSwingArmed (false);
+    pressState.setSlideArmed (false);
     realignKitCursor();
     releaseHeldInputs();
     repaintPanel();

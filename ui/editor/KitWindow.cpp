@@ -56,7 +56,7 @@ bool roleLists (int track, int machine)
 std::vector<int> SkinEditor::kitList() const
 {
     const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-    return kit::machineList (track, processor.getMachines().requested (track), functionLatch);
+    return kit::machineList (track, processor.getMachines().requested (track), pressState.functionLatch());
 }
 
 void SkinEditor::syncKitCursor()
@@ -78,7 +78,7 @@ void SkinEditor::kitWindowOpened()
 
 void SkinEditor::realignKitCursor()
 {
-    if (! kitWindow)
+    if (! windowState.kitOpen())
         return;
     const auto list = kitList();
     if (const int i = kit::indexOf (list, kitChoice, (int) list.size()); i >= 0)
@@ -92,9 +92,9 @@ void SkinEditor::kitWindowKey (const juce::String& key)
     const bool left = key == "leftBtn", right = key == "rightBtn";
     const int d = key == "upBtn" ? -1 : key == "downBtn" ? 1 : 0;
     auto& live = processor.getLive();
-    if ((left || right) && functionLatch)
+    if ((left || right) && pressState.functionLatch())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         const int track = (juce::jlimit (0, 15, live.selectedTrack.load()) + (left ? 15 : 1)) % 16;
         live.selectedTrack.exchange (track);
         syncKitCursor();
@@ -112,7 +112,7 @@ void SkinEditor::kitWindowKey (const juce::String& key)
         showMessage (MachineRegistry::get (kitChoice).code, kMessageTicks);
     }
     else if (d != 0 && kitSection == 2)
-        shownFxPage = (shownFxPage + d + kFxPages) % kFxPages;
+        windowState.setShownFxPage ((windowState.shownFxPage() + d + kFxPages) % kFxPages);
     else if (d != 0 && kitSection == 1)
         stepKitRouting (d);
     else if (d != 0)
@@ -141,14 +141,14 @@ void SkinEditor::stepKitRouting (int delta)
 
 void SkinEditor::openKitFxPage()
 {
-    const int page = juce::jlimit (0, kFxPages - 1, shownFxPage);
+    const int page = juce::jlimit (0, kFxPages - 1, windowState.shownFxPage());
     openMasterFx (page);
     showMessage ("MASTER FX: " + juce::String (ParamIds::masterFxPageName (page)), kMessageTicks);
 }
 
 bool SkinEditor::kitZonePress (const juce::MouseEvent& e, juce::Point<float> p)
 {
-    if (! kitWindow || e.mods.isPopupMenu() || processor.getMidiLearn().learnMode())
+    if (! windowState.kitOpen() || e.mods.isPopupMenu() || processor.getMidiLearn().learnMode())
         return false;
     const auto zone = std::find_if (kitZones.begin(), kitZones.end(), [p] (const KitZone& z) { return z.zone.contains (p); });
     if (zone == kitZones.end())
@@ -175,10 +175,10 @@ bool SkinEditor::kitZonePress (const juce::MouseEvent& e, juce::Point<float> p)
         windowPressY = e.position.y;
         windowStepsSent = 0;
     }
-    else if (code - kFxCode == shownFxPage)
+    else if (code - kFxCode == windowState.shownFxPage())
         kitWindowKey ("enterBtn");
     else
-        shownFxPage = code - kFxCode;
+        windowState.setShownFxPage (code - kFxCode);
     repaint();
     return true;
 }
@@ -204,7 +204,7 @@ void SkinEditor::paintKitWindow (lcdwindow::Layout& layout)
     if (kitSection == 0)
     {
         const int playing = processor.getMachines().requested (track);
-        label = functionLatch                 ? "ALL " + juce::String (MachineRegistry::count())
+        label = pressState.functionLatch()                 ? "ALL " + juce::String (MachineRegistry::count())
                 : ! roleLists (track, playing) ? "PLAYS " + juce::String (MachineRegistry::get (playing).code)
                                               : "MACHINE  " + juce::String (MachineRegistry::machinesForRole (track).size());
     }
@@ -222,7 +222,7 @@ void SkinEditor::paintKitWindow (lcdwindow::Layout& layout)
     else
         paintKitFxPages (layout, body.body);
     const juce::String hint (kitSection == 1 ? kRoutingHint : kListHint);
-    layout.text (body.bottomLine, messageTicks >= 1 ? message : hint, 8, Ink::dim, Place::left);
+    layout.text (body.bottomLine, panelMessage.showing() ? panelMessage.text() : hint, 8, Ink::dim, Place::left);
 }
 
 void SkinEditor::paintKitMachines (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track)
@@ -240,7 +240,7 @@ void SkinEditor::paintKitMachines (lcdwindow::Layout& layout, juce::Rectangle<fl
         const int m = list[(size_t) i];
         if (m == kit::kSeparator)
         {
-            layout.text (band, functionLatch ? "- ALL MACHINES -" : "- LOADED, OFF ROLE -", 13, Ink::dim, Place::centre);
+            layout.text (band, pressState.functionLatch() ? "- ALL MACHINES -" : "- LOADED, OFF ROLE -", 13, Ink::dim, Place::centre);
             continue;
         }
         kitZones.push_back ({ band, kListCode + i });
@@ -298,7 +298,7 @@ void SkinEditor::paintKitFxPages (lcdwindow::Layout& layout, juce::Rectangle<flo
     {
         const auto band = layout.take (lineHeight);
         kitZones.push_back ({ band, kFxCode + p });
-        if (p == shownFxPage)
+        if (p == windowState.shownFxPage())
             layout.highlight (band, ParamIds::masterFxPageName (p), 13, Place::left);
         else
             layout.text (band, ParamIds::masterFxPageName (p), 13, Ink::bright, Place::left);

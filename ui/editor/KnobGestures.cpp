@@ -32,7 +32,7 @@ int stepPad (const p2::Control* c)
 void SkinEditor::pressKnob (const juce::MouseEvent& e)
 {
     const auto p = toPanel (e.position);
-    const int zone = kitWindow || tempoWindow || fxPage || lfoPage ? -1 : lcdKnobAt (p);
+    const int zone = windowState.coversKnobs() ? -1 : lcdKnobAt (p);
     const auto* control = zone < 0 ? p2::hit (p) : nullptr;
     const juce::String id (control != nullptr ? control->id : "");
     const int knob = zone >= 0 ? zone : dataKnob (id);
@@ -40,16 +40,16 @@ void SkinEditor::pressKnob (const juce::MouseEvent& e)
         return;
     if (e.mods.isPopupMenu() && knob >= 0)
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         return openKnobMenu (knob);
     }
-    if (e.mods.isPopupMenu() && ! functionLatch)
+    if (e.mods.isPopupMenu() && ! pressState.functionLatch())
         return; // level and master: their MIDI menu, from the context step
 
-    commandHeld = e.mods.isCommandDown();
-    if (knob == 7 && functionLatch && processor.getKnobs().showsRetrigAlone())
+    pressState.setCommandHeld (e.mods.isCommandDown());
+    if (knob == 7 && pressState.functionLatch() && processor.getKnobs().showsRetrigAlone())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         processor.getPanel().rtrgOnly.exchange (true);
     }
     allTracksGesture = false;
@@ -67,13 +67,13 @@ void SkinEditor::startAllTracksGesture (int knob, bool shift)
 {
     auto& panel = processor.getPanel();
     const bool allTracks = panel.allTracks.load();
-    if (! ((allTracks && heldPad < 0) || functionLatch || shift))
+    if (! ((allTracks && pressState.heldPad() < 0) || pressState.functionLatch() || shift))
         return;
-    allTracksGesture = commandHeld ? heldPad >= 0 : true;
+    allTracksGesture = pressState.commandHeld() ? pressState.heldPad() >= 0 : true;
     if (! allTracksGesture)
         return;
     if (! allTracks)
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
     gestureStart = processor.getKnobs().values (knob);
     processor.getKnobs().keepAllTracksStart();
     showMessage (allTracksMessage (knob), 45);
@@ -89,10 +89,10 @@ void SkinEditor::releaseKnobGestures()
     allTracksGesture = false;
     processor.getKnobs().releaseAllTracksStart();
     tempoDragged = false;
-    if (panelKnobDragged != nullptr && functionLatch)
-        functionLatch = false;
+    if (panelKnobDragged != nullptr && pressState.functionLatch())
+        pressState.setFunctionLatch (false);
     panelKnobDragged = nullptr;
-    painting = false;
+    pressState.setPainting (false);
 }
 
 void SkinEditor::mouseDrag (const juce::MouseEvent& e)
@@ -101,7 +101,7 @@ void SkinEditor::mouseDrag (const juce::MouseEvent& e)
         dragWindow (e.position.y);
     else if (songDrag)
         dragSong (e.y, e.mods.isAltDown());
-    else if (heldPad < 0 || panelKnobDragged != nullptr || draggedKnob >= 0)
+    else if (pressState.heldPad() < 0 || panelKnobDragged != nullptr || draggedKnob >= 0)
         dragKnob (e);
     else
         paintAcross (toPanel (e.position));
@@ -119,9 +119,9 @@ void SkinEditor::dragWindow (float y)
 
 void SkinEditor::windowKey (const juce::String& key)
 {
-    if (kitWindow)
+    if (windowState.kitOpen())
         kitWindowKey (key);
-    else if (tempoWindow)
+    else if (windowState.tempoOpen())
         tempoWindowKey (key);
 }
 
@@ -173,7 +173,7 @@ void SkinEditor::moveKnob (int knob, float value)
     if (allTracksGesture)
         processor.getKnobs().moveAllTracks (knob, gestureStart, value - pressValue);
     else
-        setKnob (knob, value, heldPad >= 0);
+        setKnob (knob, value, pressState.heldPad() >= 0);
 }
 
 void SkinEditor::paintAcross (juce::Point<float> panelPoint)
@@ -182,16 +182,16 @@ void SkinEditor::paintAcross (juce::Point<float> panelPoint)
     if (pad < 0)
         return;
     bool changed = false;
-    if (pad != heldPad)
+    if (pad != pressState.heldPad())
     {
-        if (! painting)
+        if (! pressState.painting())
         {
-            painting = true;
-            changed = paintPad (heldPad);
+            pressState.setPainting (true);
+            changed = paintPad (pressState.heldPad());
         }
         changed = paintPad (pad) || changed;
     }
-    else if (painting)
+    else if (pressState.painting())
         changed = paintPad (pad);
     if (changed)
     {
@@ -205,7 +205,7 @@ bool SkinEditor::paintPad (int pad)
     const int step = pad + 16 * processor.getPanel().stepPage.load();
     if (pad < 0 || step >= tarvo::seq::kMaxSteps)
         return false;
-    return tarvo::paintStep (processor.getPatterns(), processor.getLive().selectedTrack.load(), step, paintOn);
+    return tarvo::paintStep (processor.getPatterns(), processor.getLive().selectedTrack.load(), step, pressState.paintOn());
 }
 
 void SkinEditor::mouseDoubleClick (const juce::MouseEvent& e)

@@ -33,8 +33,8 @@ std::vector<SkinEditor::KnobEntry> SkinEditor::knobMenuEntries (int knob) const
     if (def.lockIndex == kRoomLock)
         add ("Open ROOM settings (master reverb)", openRoom);
     add ("Learn MIDI CC", learnCc);
-    const juce::String held = heldPad >= 0 ? " (" + label + ", S" + juce::String (knobs.targetStep (heldPad) + 1) + ")" : "";
-    add ("Clear lock on this step" + held, clearStepLock, heldPad >= 0, verbShortcut (4));
+    const juce::String held = pressState.heldPad() >= 0 ? " (" + label + ", S" + juce::String (knobs.targetStep (pressState.heldPad()) + 1) + ")" : "";
+    add ("Clear lock on this step" + held, clearStepLock, pressState.heldPad() >= 0, verbShortcut (4));
     add ("Clear locks of this knob (" + label + trackText, clearKnobLocks);
     const bool patternLockOnly = def.fullId == nullptr && def.idSuffix == nullptr;
     add ("Clear pattern lock (" + label + ", " + PatternBank::patternName (processor.getPatterns().currentIndex()) + trackText,
@@ -83,8 +83,8 @@ juce::String SkinEditor::applyKnobMenu (int knob, int action)
             text = letterOf (knob) + " : TURN A CC";
             break;
         case clearStepLock:
-            text = heldPad < 0 ? juce::String ("HOLD A STEP FIRST")
-                               : processor.getClipboardEditing().clearKnobLock (track, knob, processor.getKnobs().targetStep (heldPad));
+            text = pressState.heldPad() < 0 ? juce::String ("HOLD A STEP FIRST")
+                               : processor.getClipboardEditing().clearKnobLock (track, knob, processor.getKnobs().targetStep (pressState.heldPad()));
             break;
         case clearKnobLocks: text = processor.getClipboardEditing().clearKnobLock (track, knob, -1); break;
         case forgetCc:
@@ -103,7 +103,7 @@ juce::String SkinEditor::applyKnobMenu (int knob, int action)
         case openRoom:
         case openEcho:
             openMasterFx (action == openRoom ? kRoomPage : kEchoPage);
-            return message;
+            return panelMessage.text();
         default: return {};
     }
     showMessage (text, kMessageTicks);

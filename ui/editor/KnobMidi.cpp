@@ -19,12 +19,12 @@ void SkinEditor::midiKnob (int knob, float value)
     c.shiftHeld = juce::ModifierKeys::currentModifiers.isShiftDown();
     auto& learn = processor.getMidiLearn();
     const bool patternLocks = c.patternLocks();
-    if (scaleWindow)
+    if (windowState.scaleOpen())
         learn.pickupRecords().seenOnly (knob, value);
-    else if (! learn.knobMayAct (knob, value, heldPad, patternLocks))
+    else if (! learn.knobMayAct (knob, value, pressState.heldPad(), patternLocks))
     {
-        if (heldPad >= 0)
-            heldStepLocked = true;
+        if (pressState.heldPad() >= 0)
+            pressState.setHeldStepLocked (true);
         return repaintPanel();
     }
     auto& writer = processor.getKnobWriter();
@@ -32,14 +32,14 @@ void SkinEditor::midiKnob (int knob, float value)
     {
         writer.controllerMove (knob, value, c);
         learn.knobActed (knob);
-        if (! processor.getPanel().allTracks.load() && functionLatch)
-            functionMidiMs = std::max<juce::uint32> (1, tickMs);
+        if (! processor.getPanel().allTracks.load() && pressState.functionLatch())
+            pressState.setFunctionMidiMs (std::max<juce::uint32> (1, ticker.nowMs()));
     }
     else
     {
-        setKnob (knob, value, heldPad >= 0);
-        if (! scaleWindow)
-            learn.knobActed (knob, heldPad, patternLocks);
+        setKnob (knob, value, pressState.heldPad() >= 0);
+        if (! windowState.scaleOpen())
+            learn.knobActed (knob, pressState.heldPad(), patternLocks);
     }
     repaintPanel();
 }
@@ -75,17 +75,17 @@ bool SkinEditor::midiContinuous (const juce::String& command, tarvo::MidiGesture
 // SWING is armed (half a percent a step), else the tempo (1 BPM a step).
 void SkinEditor::turnWheel (int steps)
 {
-    if (songWindow)
+    if (windowState.songOpen())
     {
         for (int i = 0; i < std::abs (steps); ++i)
             stepSongField (steps > 0 ? 1 : -1);
         return;
     }
-    auto* p = processor.getParameterTree().getParameter (swingArmed ? ParamIds::seqSwing : ParamIds::seqBpm);
+    auto* p = processor.getParameterTree().getParameter (pressState.swingArmed() ? ParamIds::seqSwing : ParamIds::seqBpm);
     if (p == nullptr)
         return;
     const auto& range = p->getNormalisableRange();
-    const float v = range.convertFrom0to1 (p->getValue()) + (float) steps * (swingArmed ? 0.5f : 1.0f);
+    const float v = range.convertFrom0to1 (p->getValue()) + (float) steps * (pressState.swingArmed() ? 0.5f : 1.0f);
     p->beginChangeGesture();
     p->setValueNotifyingHost (range.convertTo0to1 (juce::jlimit (range.start, range.end, v)));
     p->endChangeGesture();

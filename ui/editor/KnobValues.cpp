@@ -14,11 +14,11 @@ constexpr float kZoneMargin = 3.0f; // an LCD knob zone takes presses this far a
 tarvo::KnobWriter::Context SkinEditor::knobContext() const
 {
     tarvo::KnobWriter::Context c;
-    c.scaleWindow = scaleWindow;
-    c.commandHeld = commandHeld;
-    c.heldPad = heldPad;
-    c.selectedPads = selectionActive ? selectedSteps : std::uint16_t (0);
-    c.functionOn = functionLatch;
+    c.scaleWindow = windowState.scaleOpen();
+    c.commandHeld = pressState.commandHeld();
+    c.heldPad = pressState.heldPad();
+    c.selectedPads = pressState.selectionActive() ? pressState.selectedSteps() : std::uint16_t (0);
+    c.functionOn = pressState.functionLatch();
     return c;
 }
 
@@ -50,16 +50,16 @@ void SkinEditor::setKnob (int knob, float value, bool onHeldStep)
 {
     const auto answer = processor.getKnobWriter().write (knob, value, onHeldStep, knobContext());
     if (answer.lockWritten)
-        heldStepLocked = true;
+        pressState.setHeldStepLocked (true);
     if (answer.message.isNotEmpty())
         showMessage (answer.message, answer.ticks);
-    if (scaleWindow)
+    if (windowState.scaleOpen())
         repaintPanel();
 }
 
 int SkinEditor::selectedPadCount() const
 {
-    return selectionActive ? tarvo::KnobWriter::padCount (selectedSteps) : 0;
+    return pressState.selectionActive() ? tarvo::KnobWriter::padCount (pressState.selectedSteps()) : 0;
 }
 
 juce::String SkinEditor::allTracksMessage (int knob) const

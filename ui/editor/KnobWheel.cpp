@@ -26,11 +26,11 @@ void SkinEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhe
 {
     const float d = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
     const auto p = toPanel (e.position);
-    if ((kitWindow || tempoWindow) && p2::find ("display")->contains (p))
+    if ((windowState.kitOpen() || windowState.tempoOpen()) && p2::find ("display")->contains (p))
         return wheelWindow (d);
-    if (songWindow && wheelSong (p, d))
+    if (windowState.songOpen() && wheelSong (p, d))
         return;
-    if (! (kitWindow || tempoWindow || songWindow || fxPage || lfoPage || muteWindow) && lcdMachineZone.contains (p))
+    if (! (windowState.kitOpen() || windowState.tempoOpen() || windowState.songOpen() || windowState.fxOpen() || windowState.lfoOpen() || windowState.muteOpen()) && lcdMachineZone.contains (p))
         return wheelMachine (d);
     juce::Component::mouseWheelMove (e, wheel);
 }

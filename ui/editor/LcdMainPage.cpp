@@ -117,15 +117,15 @@ void SkinEditor::drawScreen (juce::Graphics& g)
 
 bool SkinEditor::drawOpenWindow (juce::Graphics& g, juce::Rectangle<float> zone)
 {
-    if (tempoWindow)
+    if (windowState.tempoOpen())
         drawTempoWindow (g, zone);
-    else if (songWindow)
+    else if (windowState.songOpen())
         drawSongWindow (g, zone);
-    else if (kitWindow)
+    else if (windowState.kitOpen())
         drawKitWindow (g, zone);
-    else if (muteWindow)
+    else if (windowState.muteOpen())
         drawMuteWindow (g, zone);
-    else if (scaleWindow)
+    else if (windowState.scaleOpen())
         drawScaleWindow (g, zone);
     else
         return false;
@@ -138,9 +138,9 @@ void SkinEditor::drawMainPage (lcd::Screen& screen)
     for (int x : { 47, 67, 87, 107 })
         screen.vLine (x, 1, 62, 1, 2);
     screen.hLine (47, 32, 80, 1, 2);
-    if (fxPage)
+    if (windowState.fxOpen())
         drawFxColumn (screen);
-    else if (lfoPage)
+    else if (windowState.lfoOpen())
         drawLfoColumn (screen);
     else
         drawTrackColumn (screen);
@@ -149,9 +149,9 @@ void SkinEditor::drawMainPage (lcd::Screen& screen)
 
 const seq::Step* SkinEditor::heldStep() const
 {
-    if (heldPad < 0)
+    if (pressState.heldPad() < 0)
         return nullptr;
-    const int step = processor.getKnobs().targetStep (heldPad);
+    const int step = processor.getKnobs().targetStep (pressState.heldPad());
     if (step > 63)
         return nullptr;
     const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
@@ -239,8 +239,8 @@ void SkinEditor::drawStatusLine (lcd::Screen& screen)
     juce::String s = dragLegend();
     std::uint8_t ink = 2;
     const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
-    if (s.isEmpty() && messageTicks > 0)
-        s = message;
+    if (s.isEmpty() && panelMessage.showing())
+        s = panelMessage.text();
     if (s.isEmpty() && processor.getMidiLearn().learnMode())
     {
         const auto armed = processor.getMidiLearn().armedCommand();
@@ -248,7 +248,7 @@ void SkinEditor::drawStatusLine (lcd::Screen& screen)
     }
     if (s.isEmpty())
         if (const auto* step = heldStep())
-            s = StepMenu::summary (*step, processor.getKnobs().targetStep (heldPad), kStatusChars);
+            s = StepMenu::summary (*step, processor.getKnobs().targetStep (pressState.heldPad()), kStatusChars);
     if (s.isEmpty())
     {
         ink = 1;
@@ -275,7 +275,7 @@ void SkinEditor::drawFxColumn (lcd::Screen& screen)
             screen.text (3, 13 + 8 * k, name, 1);
         lcdFxPageZones[(size_t) k] = lcd::lcdToPanel (displayBounds(), 1, (float) (12 + 8 * k), 46, 8);
     }
-    pageFooter (screen, processor.getLive().fxOn.load(), "FN+GLOBAL", dragLegend(), messageTicks > 0 ? message : "");
+    pageFooter (screen, processor.getLive().fxOn.load(), "FN+GLOBAL", dragLegend(), panelMessage.showing() ? panelMessage.text() : "");
 }
 
 void SkinEditor::drawLfoColumn (lcd::Screen& screen)
@@ -303,7 +303,7 @@ void SkinEditor::drawLfoColumn (lcd::Screen& screen)
     }
     screen.text (3, 29, ">" + dest.substring (0, 10), 2);
 
-    pageFooter (screen, processor.getLive().lfoOn.load(), "LFO BTN", dragLegend(), messageTicks > 0 ? message : "");
+    pageFooter (screen, processor.getLive().lfoOn.load(), "LFO BTN", dragLegend(), panelMessage.showing() ? panelMessage.text() : "");
 }
 
 juce::String SkinEditor::dragLegend() const
@@ -323,7 +323,7 @@ juce::String SkinEditor::dragLegend() const
 
 void SkinEditor::drawKnobCells (lcd::Screen& screen)
 {
-    if (const auto view = waveformOff ? std::nullopt : waveformView())
+    if (const auto view = windowState.waveformOff() ? std::nullopt : waveformView())
     {
         lcdKnobZones = {};
         const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
@@ -428,7 +428,7 @@ juce::String SkinEditor::screenValue (int k, float v, int n) const
 
 std::optional<lcd::WaveView> SkinEditor::waveformView() const
 {
-    if (processor.getPanel().trackPage.load() != 0 || kitWindow || songWindow || fxPage || lfoPage)
+    if (processor.getPanel().trackPage.load() != 0 || windowState.kitOpen() || windowState.songOpen() || windowState.fxOpen() || windowState.lfoOpen())
         return std::nullopt;
     const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
     const int machine = processor.getMachines().requested (track);
@@ -457,16 +457,19 @@ bool SkinEditor::waveformViewPossible (float& position) const
 
 void SkinEditor::openMasterFx (int page)
 {
-    tempoWindow = songWindow = kitWindow = false;
-    if (lfoPage)
+    windowState.setTempoOpen (false);
+    windowState.setSongOpen (false);
+    windowState.setKitOpen (false);
+    if (windowState.lfoOpen())
     {
-        lfoPage = false;
+        windowState.setLfoOpen (false);
         processor.getPanel().lfoEdit.exchange (false);
     }
     page = juce::jlimit (0, 3, page);
-    lastFxPage = shownFxPage = page;
+    windowState.setLastFxPage (page);
+    windowState.setShownFxPage (page);
     processor.getPanel().masterFxPage.exchange (page);
-    fxPage = true;
+    windowState.setFxOpen (true);
     showMessage (processor.getLive().fxOn.load() ? "MASTER FX: " + juce::String (ParamIds::masterFxPageName (page))
                                                  : juce::String ("MASTER FX OFF -- PRESS GLOBAL"),
                  45);
@@ -476,18 +479,24 @@ void SkinEditor::openMasterFx (int page)
 
 void SkinEditor::backToSteps()
 {
-    if (kitWindow)
+    if (windowState.kitOpen())
         syncKitCursor();
-    tempoWindow = songWindow = scaleWindow = kitWindow = false;
+    windowState.setTempoOpen (false);
+    windowState.setSongOpen (false);
+    windowState.setScaleOpen (false);
+    windowState.setKitOpen (false);
     closeLcdPages();
-    muteWindow = false;
+    windowState.setMuteOpen (false);
     processor.getPatterns().padsPickPattern.exchange (false);
     processor.getMidiInput().padNoteLearn.exchange (-1);
     processor.getMidiInput().knobCcLearn.exchange (-1);
-    heldPad = -1;
-    selectionActive = false;
-    selectedSteps = 0;
-    functionLatch = accentArmed = swingArmed = slideArmed = false;
+    pressState.setHeldPad (-1);
+    pressState.setSelectionActive (false);
+    pressState.setSelectedSteps (0);
+    pressState.setFunctionLatch (false);
+    pressState.setAccentArmed (false);
+    pressState.setSwingArmed (false);
+    pressState.setSlideArmed (false);
     processor.getPanel().gridEdit.exchange (true);
     const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
     showMessage (juce::String ("STEPS ") + trackNameOfCell (trackForCell (track)), 40);

@@ -44,7 +44,7 @@ void SkinEditor::tempoWindowKey (const juce::String& key)
 {
     if (key == "enterBtn")
     {
-        tempoWindow = false;
+        windowState.setTempoOpen (false);
         repaint();
         return;
     }
@@ -52,10 +52,10 @@ void SkinEditor::tempoWindowKey (const juce::String& key)
     if (entry == nullptr)
         return;
     float step = entry->step;
-    if (functionLatch && (key == "upBtn" || key == "downBtn"))
+    if (pressState.functionLatch() && (key == "upBtn" || key == "downBtn"))
     {
         step *= 0.1f;
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
     }
     auto& tree = processor.getParameterTree();
     auto* bpm = dynamic_cast<juce::RangedAudioParameter*> (tree.getParameter (ParamIds::seqBpm));
@@ -77,7 +77,8 @@ void SkinEditor::fxWindowKey (const juce::String& key)
     if (page < 0)
         page = -1;
     shown.exchange (page);
-    lastFxPage = shownFxPage = page;
+    windowState.setLastFxPage (page);
+    windowState.setShownFxPage (page);
     repaint();
 }
 
@@ -86,7 +87,7 @@ void SkinEditor::fxWindowKey (const juce::String& key)
 void SkinEditor::serveMutesByNotes()
 {
     auto& midi = processor.getMidiInput();
-    midi.muteWindowOpen.exchange (muteWindow);
+    midi.muteWindowOpen.exchange (windowState.muteOpen());
     const auto mask = midi.muteByNoteMask.exchange (0);
     int last = -1;
     for (int t = 0; t < 16; ++t)
@@ -103,16 +104,16 @@ void SkinEditor::serveMutesByNotes()
 
 void SkinEditor::applyPreparedMutes()
 {
-    if (preparedMutes == 0)
+    if (pressState.preparedMutes() == 0)
         return;
     int n = 0;
     for (int t = 0; t < 16; ++t)
-        if (((preparedMutes >> t) & 1) != 0)
+        if (((pressState.preparedMutes() >> t) & 1) != 0)
         {
             processor.getPatternEditing().toggleTrackMute (t);
             ++n;
         }
-    preparedMutes = 0;
+    pressState.setPreparedMutes (0);
     showMessage ("MUTES: " + juce::String (n) + (n < 2 ? " TRACK SWITCHED" : " TRACKS SWITCHED"), kMuteMessageTicks);
     repaint();
 }

@@ -62,7 +62,7 @@ void SkinEditor::applyPageItem (int result)
     if (result == kScaleSetup)
     {
         backToSteps();
-        scaleWindow = true;
+        windowState.setScaleOpen (true);
         return repaint();
     }
     auto& editing = processor.getPatternEditing();

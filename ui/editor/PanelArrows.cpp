@@ -31,15 +31,15 @@ bool SkinEditor::pressEnter()
 
 bool SkinEditor::arrowInWindow (const juce::String& id)
 {
-    if (songWindow)
+    if (windowState.songOpen())
         songWindowKey (id);
-    else if (kitWindow)
+    else if (windowState.kitOpen())
         kitWindowKey (id);
-    else if (fxPage)
+    else if (windowState.fxOpen())
         fxWindowKey (id);
-    else if (lfoPage)
+    else if (windowState.lfoOpen())
         return true; // the LFO page takes the keys and does nothing with them
-    else if (tempoWindow)
+    else if (windowState.tempoOpen())
         tempoWindowKey (id);
     else
         return false;
@@ -57,18 +57,18 @@ bool SkinEditor::pressArrow (const juce::String& id)
     const int t = processor.getLive().selectedTrack.load();
     const bool grid = processor.getPanel().gridEdit.load();
     const bool right = id == "rightBtn", horizontal = right || id == "leftBtn", up = id == "upBtn";
-    if (grid && heldPad >= 0 && horizontal)
+    if (grid && pressState.heldPad() >= 0 && horizontal)
         return nudgeMicroTiming (right);
-    if (functionLatch && grid && horizontal)
+    if (pressState.functionLatch() && grid && horizontal)
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         showMessage (processor.getPatternEditing().shiftTrack (t, right ? 1 : -1), kMessageTicks);
         return true;
     }
-    if (functionLatch && processor.getLive().recordOn.load() && grid && heldPad < 0 && ! selectionActive && ! horizontal)
+    if (pressState.functionLatch() && processor.getLive().recordOn.load() && grid && pressState.heldPad() < 0 && ! pressState.selectionActive() && ! horizontal)
     {
-        if (! shiftSeen)
-            functionLatch = false;
+        if (! pressState.shiftSeen())
+            pressState.setFunctionLatch (false);
         juce::String text;
         processor.getPitch().transposeNotes (t, up ? 1 : -1, &text);
         showMessage (text, kMessageTicks);
@@ -92,20 +92,20 @@ bool SkinEditor::pressArrow (const juce::String& id)
 
 bool SkinEditor::nudgeMicroTiming (bool right)
 {
-    const int amount = (right ? 1 : -1) * (functionLatch ? kFunctionNudge : 1);
-    functionLatch = false;
+    const int amount = (right ? 1 : -1) * (pressState.functionLatch() ? kFunctionNudge : 1);
+    pressState.setFunctionLatch (false);
     const int t = processor.getLive().selectedTrack.load();
     const int page = processor.getPanel().stepPage.load();
     auto& editing = processor.getPatternEditing();
     juce::String text;
     for (int k = 0; k < 16; ++k)
     {
-        if (k != heldPad && ! (selectionActive && ((selectedSteps >> k) & 1u) != 0))
+        if (k != pressState.heldPad() && ! (pressState.selectionActive() && ((pressState.selectedSteps() >> k) & 1u) != 0))
             continue;
         const int step = tarvo::edit::stepOfKey (page, k);
         const int micro = processor.getPatterns().current().tracks[t].steps[step].micro;
         const auto result = editing.setStepSetting (t, step, PatternEditing::StepSetting::micro, micro + amount);
-        if (k == heldPad)
+        if (k == pressState.heldPad())
             text = result;
     }
     showMessage (text, kMessageTicks);

@@ -81,7 +81,7 @@ void SkinEditor::pressButton (const juce::String& id, const juce::MouseEvent& e)
 
 void SkinEditor::armBankPattern (int k)
 {
-    armBank (juce::jlimit (0, PatternBank::kBanks - 1, k + kBanksPerGroup * bankHalf), kBankMessageTicks);
+    armBank (juce::jlimit (0, PatternBank::kBanks - 1, k + kBanksPerGroup * pressState.bankHalf()), kBankMessageTicks);
 }
 
 void SkinEditor::armBank (int b, int ticks)
@@ -99,9 +99,9 @@ void SkinEditor::armBank (int b, int ticks)
 
 tarvo::ClipKind SkinEditor::clipKind() const
 {
-    if (heldPad >= 0)
+    if (pressState.heldPad() >= 0)
         return processor.getPatterns().padsPickPattern.load() ? ClipKind::pattern : ClipKind::step;
-    if (kitWindow)
+    if (windowState.kitOpen())
         return ClipKind::machine;
     if (processor.getPanel().gridEdit.load())
         return ClipKind::track;
@@ -112,9 +112,9 @@ int SkinEditor::clipTarget() const
 {
     const auto kind = clipKind();
     if (kind == ClipKind::step)
-        return tarvo::edit::stepOfKey (processor.getPanel().stepPage.load(), heldPad);
+        return tarvo::edit::stepOfKey (processor.getPanel().stepPage.load(), pressState.heldPad());
     if (kind == ClipKind::pattern) // -1: the current pattern
-        return heldPad >= 0 ? PatternBank::kPatternsPerBank * processor.getPatterns().bankShown.load() + heldPad : -1;
+        return pressState.heldPad() >= 0 ? PatternBank::kPatternsPerBank * processor.getPatterns().bankShown.load() + pressState.heldPad() : -1;
     return processor.getLive().selectedTrack.load();
 }
 
@@ -124,8 +124,8 @@ void SkinEditor::choosePageByLed (int k)
     float position = 0.0f;
     if (k == 0 && page.load() == 0 && waveformViewPossible (position))
     {
-        waveformOff = ! waveformOff;
-        showMessage (waveformOff ? "SHOW KNOBS" : "SHOW WAVE", kPageMessageTicks);
+        windowState.setWaveformOff (! windowState.waveformOff());
+        showMessage (windowState.waveformOff() ? "SHOW KNOBS" : "SHOW WAVE", kPageMessageTicks);
     }
     else if (k == 0 || k == 2)
     {
@@ -166,14 +166,14 @@ void SkinEditor::tapTempo()
 void SkinEditor::closeLcdPages()
 {
     auto& panel = processor.getPanel();
-    if (fxPage)
+    if (windowState.fxOpen())
     {
-        fxPage = false;
+        windowState.setFxOpen (false);
         panel.masterFxPage.exchange (-1);
     }
-    if (lfoPage)
+    if (windowState.lfoOpen())
     {
-        lfoPage = false;
+        windowState.setLfoOpen (false);
         panel.lfoEdit.exchange (false);
     }
 }
@@ -183,16 +183,17 @@ void SkinEditor::closeLcdPages()
 void SkinEditor::pageButton (const juce::String&)
 {
     auto& panel = processor.getPanel();
-    if (! functionLatch)
+    if (! pressState.functionLatch())
     {
         panel.trackPage.exchange ((panel.trackPage.load() + 1) % kKnobPages);
         return;
     }
-    functionLatch = false;
-    const bool open = ! lfoPage;
-    tempoWindow = kitWindow = false;
+    pressState.setFunctionLatch (false);
+    const bool open = ! windowState.lfoOpen();
+    windowState.setTempoOpen (false);
+    windowState.setKitOpen (false);
     closeLcdPages();
-    lfoPage = open;
+    windowState.setLfoOpen (open);
     panel.lfoEdit.exchange (open);
     if (! open)
         return showMessage ("LFO EDIT CLOSED", kMessageTicks);
@@ -202,14 +203,14 @@ void SkinEditor::pageButton (const juce::String&)
 
 void SkinEditor::familyButton (const juce::String&)
 {
-    if (! functionLatch)
+    if (! pressState.functionLatch())
     {
         processor.getState().setExtended (! processor.getLive().locksOn.load());
         return showMessage (processor.getLive().locksOn.load() ? "LOCKS ON: STEP LOCKS ACTIVE"
                                                                : "LOCKS OFF: STEP LOCKS IGNORED",
                             kMessageTicks);
     }
-    functionLatch = false;
+    pressState.setFunctionLatch (false);
     const auto preset = processor.getPresets().currentPreset();
     const bool reloaded = preset.existsAsFile() && processor.getPresetLoading().load (preset, PresetPart::whole);
     showMessage (reloaded ? "KIT RELOADED: " + preset.getFileNameWithoutExtension()
@@ -219,11 +220,11 @@ void SkinEditor::familyButton (const juce::String&)
 
 void SkinEditor::barButton (const juce::String&)
 {
-    if (functionLatch)
+    if (pressState.functionLatch())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         backToSteps();
-        scaleWindow = true;
+        windowState.setScaleOpen (true);
         return;
     }
     auto& bank = processor.getPatterns();
@@ -240,21 +241,21 @@ void SkinEditor::barButton (const juce::String&)
 
 void SkinEditor::tempoButton (const juce::String&)
 {
-    if (functionLatch)
+    if (pressState.functionLatch())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         return tapTempo();
     }
-    tempoWindow = ! tempoWindow;
-    kitWindow = false;
+    windowState.setTempoOpen (! windowState.tempoOpen());
+    windowState.setKitOpen (false);
     closeLcdPages();
 }
 
 void SkinEditor::playButton (const juce::String&)
 {
-    if (functionLatch)
+    if (pressState.functionLatch())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         return showMessage (processor.getClipboardEditing().clear (clipKind(), clipTarget()), kMessageTicks);
     }
     const auto text = processor.getTransport().local (true);
@@ -264,9 +265,9 @@ void SkinEditor::playButton (const juce::String&)
 
 void SkinEditor::stopButton (const juce::String&)
 {
-    if (functionLatch)
+    if (pressState.functionLatch())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         return showMessage (processor.getClipboardEditing().paste (clipKind(), clipTarget()), kMessageTicks);
     }
     processor.getTransport().local (false);
@@ -278,9 +279,9 @@ void SkinEditor::stopButton (const juce::String&)
 
 void SkinEditor::recButton (const juce::String&)
 {
-    if (functionLatch)
+    if (pressState.functionLatch())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         return showMessage (processor.getClipboardEditing().copy (clipKind(), clipTarget()), kMessageTicks);
     }
     auto& live = processor.getLive();
@@ -302,19 +303,19 @@ void SkinEditor::randomButton (const juce::String& id)
     auto& random = processor.getRandomiser();
     const int track = processor.getLive().selectedTrack.load();
     const bool clear = processor.getPanel().clearMode.load();
-    if (! functionLatch && id != "rndStepBtn" && (heldPad >= 0 || selectedPadCount() > 0))
+    if (! pressState.functionLatch() && id != "rndStepBtn" && (pressState.heldPad() >= 0 || selectedPadCount() > 0))
     {
         const int page = processor.getPanel().stepPage.load();
         std::uint64_t steps = 0;
         for (int k = 0; k < 16; ++k)
-            if (k == heldPad || (selectionActive && (selectedSteps >> k) & 1u))
+            if (k == pressState.heldPad() || (pressState.selectionActive() && (pressState.selectedSteps() >> k) & 1u))
                 steps |= std::uint64_t (1) << tarvo::edit::stepOfKey (page, k);
         return showMessage (random.randomLocks (track, steps, id == "rndFxBtn", clear), kMessageTicks);
     }
     const auto* branch = std::find_if (std::begin (kRandomBranches), std::end (kRandomBranches),
                                        [&] (const RandomBranch& b) { return id == b.id; });
-    const bool all = functionLatch;
-    functionLatch = false;
+    const bool all = pressState.functionLatch();
+    pressState.setFunctionLatch (false);
     if (all)
         (random.*(clear ? branch->clearAll : branch->randomiseAll)) ();
     else
@@ -325,9 +326,9 @@ void SkinEditor::randomButton (const juce::String& id)
 
 void SkinEditor::reloadButton (const juce::String&)
 {
-    if (! functionLatch)
+    if (! pressState.functionLatch())
         return topBar.doReload();
-    functionLatch = false;
+    pressState.setFunctionLatch (false);
     processor.getMidiInput().learnArmed.exchange (-1);
     processor.getMidiInput().learnFlags.exchange (3); // the next MIDI note or computer key
     showMessage ("RELOAD: PLAY A NOTE OR PRESS A KEY", kMessageTicks);
@@ -335,14 +336,16 @@ void SkinEditor::reloadButton (const juce::String&)
 
 void SkinEditor::sampleButton (const juce::String&)
 {
-    if (functionLatch)
+    if (pressState.functionLatch())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         return chooseTrackSample (processor.getLive().selectedTrack.load());
     }
-    if (kitWindow)
+    if (windowState.kitOpen())
         syncKitCursor();
-    tempoWindow = songWindow = kitWindow = false;
+    windowState.setTempoOpen (false);
+    windowState.setSongOpen (false);
+    windowState.setKitOpen (false);
     closeLcdPages();
     choosePageByLed (0);
 }
@@ -350,9 +353,9 @@ void SkinEditor::sampleButton (const juce::String&)
 void SkinEditor::soloButton (const juce::String&)
 {
     auto& solo = processor.getLive().soloMask;
-    if (functionLatch)
+    if (pressState.functionLatch())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         solo.exchange (0);
         return showMessage ("SOLO OFF", kMessageTicks);
     }
@@ -376,7 +379,7 @@ void SkinEditor::keyButton (const juce::String&)
 void SkinEditor::fillButton (const juce::String&)
 {
     processor.getSequencer().fill.exchange (true);
-    fillHeld = true; // the release clears it
+    pressState.setFillHeld (true); // the release clears it
     showMessage ("FILL", kMessageTicks);
 }
 
@@ -386,54 +389,55 @@ void SkinEditor::arrowButton (const juce::String& id) { pressArrow (id); }
 
 void SkinEditor::functionButton (const juce::String&)
 {
-    functionLatch = ! functionLatch;
+    pressState.setFunctionLatch (! pressState.functionLatch());
     realignKitCursor();
 }
 
 void SkinEditor::muteButton (const juce::String&)
 {
-    if (! functionLatch)
+    if (! pressState.functionLatch())
         return armBankPattern (0);
-    functionLatch = false;
-    muteWindow = ! muteWindow;
-    showMessage (muteWindow ? "MUTE: STEPS AND TRACKS MUTE -- EXIT CLOSES" : "MUTE CLOSED", kMessageTicks);
+    pressState.setFunctionLatch (false);
+    windowState.setMuteOpen (! windowState.muteOpen());
+    showMessage (windowState.muteOpen() ? "MUTE: STEPS AND TRACKS MUTE -- EXIT CLOSES" : "MUTE CLOSED", kMessageTicks);
 }
 
 void SkinEditor::stepModeButton (const juce::String& id)
 {
     const int k = id == "accentBtn" ? 1 : id == "swingBtn" ? 2 : 3;
-    if (! functionLatch)
+    if (! pressState.functionLatch())
         return armBankPattern (k);
-    functionLatch = false;
-    bool* const modes[] = { &accentArmed, &swingArmed, &slideArmed };
-    const bool on = ! *modes[k - 1];
-    accentArmed = swingArmed = slideArmed = false;
-    *modes[k - 1] = on;
+    pressState.setFunctionLatch (false);
+    const bool armed[] = { pressState.accentArmed(), pressState.swingArmed(), pressState.slideArmed() };
+    const bool on = ! armed[k - 1];
+    pressState.setAccentArmed (k == 1 && on);
+    pressState.setSwingArmed (k == 2 && on);
+    pressState.setSlideArmed (k == 3 && on);
 }
 
 void SkinEditor::songButton (const juce::String&)
 {
-    if (! functionLatch)
+    if (! pressState.functionLatch())
     {
-        kitWindow = ! kitWindow;
-        songWindow = false;
+        windowState.setKitOpen (! windowState.kitOpen());
+        windowState.setSongOpen (false);
         closeLcdPages();
-        if (kitWindow)
+        if (windowState.kitOpen())
             kitWindowOpened();
         return;
     }
-    functionLatch = false;
-    kitWindow = false;
+    pressState.setFunctionLatch (false);
+    windowState.setKitOpen (false);
     auto& song = processor.getSong();
     if (! song.songMode())
     {
         song.setSongMode (true);
-        songWindow = true;
+        windowState.setSongOpen (true);
         showMessage ("SONG MODE -- EDIT SONG", kMessageTicks);
     }
     else
-        songWindow = ! songWindow;
-    if (! songWindow)
+        windowState.setSongOpen (! windowState.songOpen());
+    if (! windowState.songOpen())
         return;
     projectWindow.close();
     songMove (0);
@@ -441,9 +445,9 @@ void SkinEditor::songButton (const juce::String&)
 
 void SkinEditor::globalButton (const juce::String&)
 {
-    if (functionLatch)
+    if (pressState.functionLatch())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         processor.getState().setFxActive (! processor.getLive().fxOn.load());
         return showMessage (processor.getLive().fxOn.load() ? "MASTER FX ACTIVE" : "MASTER FX INACTIVE",
                             kMessageTicks);
@@ -452,7 +456,7 @@ void SkinEditor::globalButton (const juce::String&)
     const bool on = ! song.songMode();
     song.setSongMode (on);
     if (! on)
-        songWindow = false;
+        windowState.setSongOpen (false);
     showMessage (on ? "SONG MODE -- FUNCTION+KIT: EDIT SONG" : "PATTERN MODE", kMessageTicks);
 }
 
@@ -467,7 +471,7 @@ void SkinEditor::lfoButton (const juce::String&)
 void SkinEditor::altButton (const juce::String&)
 {
     auto& midi = processor.getMidiInput();
-    if (functionLatch)
+    if (pressState.functionLatch())
     {
         midi.learnArmed.exchange (-1);
         midi.padBaseLearn.exchange (true);
@@ -493,8 +497,8 @@ void SkinEditor::altButton (const juce::String&)
 
 void SkinEditor::bankButton (const juce::String&)
 {
-    bankHalf = 1 - bankHalf;
-    showMessage (juce::String (bankHalf == 0 ? "BANK A TO D" : "BANK E TO H") + " -- THE CURRENT PATTERN DOES NOT CHANGE",
+    pressState.setBankHalf (1 - pressState.bankHalf());
+    showMessage (juce::String (pressState.bankHalf() == 0 ? "BANK A TO D" : "BANK E TO H") + " -- THE CURRENT PATTERN DOES NOT CHANGE",
                  kMessageTicks);
 }
 } // namespace tarvo::ui::panel

@@ -33,11 +33,11 @@ void SkinEditor::mouseDown (const juce::MouseEvent& e)
     const bool learning = processor.getMidiLearn().learnMode();
     if (! context && ! learning && pressLcdWindow (e, p))
         return;
-    if (learning && ! context && ! simulatedClick)
+    if (learning && ! context && ! pressState.simulatedClick())
         return learnClick (p);
-    if (songWindow && songCellPress (e, p))
+    if (windowState.songOpen() && songCellPress (e, p))
         return;
-    if (context && ! functionLatch && contextStep (e, p))
+    if (context && ! pressState.functionLatch() && contextStep (e, p))
         return;
     if (! context && pressPageLeds (p))
         return;
@@ -58,19 +58,19 @@ const p2::Control* SkinEditor::pressShownAt (juce::Point<float> p)
 
 bool SkinEditor::pressLcdWindow (const juce::MouseEvent& e, juce::Point<float> p)
 {
-    if (tempoWindow && p2::find ("display")->contains (p))
+    if (windowState.tempoOpen() && p2::find ("display")->contains (p))
     {
         windowZonePress (e, p); // the tempo window's drag: the display takes the press
         return true;
     }
-    if (kitWindow && kitZonePress (e, p))
+    if (windowState.kitOpen() && kitZonePress (e, p))
         return true;
-    return fxPage && windowZonePress (e, p);
+    return windowState.fxOpen() && windowZonePress (e, p);
 }
 
 bool SkinEditor::pressPageLeds (juce::Point<float> p)
 {
-    if (kitWindow || tempoWindow || fxPage || lfoPage)
+    if (windowState.coversKnobs())
         return false;
     const auto* led = p2::hitAll (p);
     if (! processor.getPatterns().padsPickPattern.load() && led != nullptr && juce::String (led->id).startsWith ("barLed"))
@@ -89,7 +89,7 @@ bool SkinEditor::pressPageLeds (juce::Point<float> p)
 
 bool SkinEditor::pressLcd (const juce::MouseEvent& e, juce::Point<float> p, bool context)
 {
-    if (kitWindow || tempoWindow || fxPage || lfoPage)
+    if (windowState.coversKnobs())
         return false;
     if (lcdZonePress (e, p, context))
         return true;
@@ -103,16 +103,16 @@ void SkinEditor::dispatchPress (const juce::String& id, const juce::MouseEvent& 
 {
     if (id == "exitBtn")
         return backToSteps();
-    if (songWindow && pressInSongWindow (id))
+    if (windowState.songOpen() && pressInSongWindow (id))
         return;
-    if ((kitWindow || tempoWindow || fxPage || lfoPage || songWindow) && isWindowKey (id))
+    if ((windowState.coversKnobs() || windowState.songOpen()) && isWindowKey (id))
     {
         id == "enterBtn" ? pressEnter() : pressArrow (id);
         return;
     }
     if (e.mods.isShiftDown() && ! e.mods.isCtrlDown() && ! e.mods.isRightButtonDown() && prepareMute (id))
         return;
-    if (muteWindow && muteWindowPress (id))
+    if (windowState.muteOpen() && muteWindowPress (id))
         return;
     if (handleTrackCell (id, e))
         return;
@@ -124,9 +124,9 @@ void SkinEditor::dispatchPress (const juce::String& id, const juce::MouseEvent& 
 bool SkinEditor::pressInSongWindow (const juce::String& id)
 {
     auto& song = processor.getSongEditing();
-    if (functionLatch && (id == "rec" || id == "play" || id == "stop"))
+    if (pressState.functionLatch() && (id == "rec" || id == "play" || id == "stop"))
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         showMessage (id == "rec" ? song.copy() : id == "play" ? song.clear() : song.paste(), kMessageTicks);
         songMove (0);
         return true;
@@ -139,38 +139,38 @@ bool SkinEditor::pressInSongWindow (const juce::String& id)
 
 void SkinEditor::mouseUp (const juce::MouseEvent&)
 {
-    if (fillHeld)
+    if (pressState.fillHeld())
     {
         processor.getSequencer().fill.exchange (false);
-        fillHeld = false;
+        pressState.setFillHeld (false);
     }
     if (pressId.isNotEmpty())
         repaintControl (pressId, true);
     pressId.clear();
     releaseHeldStep();
     releaseKnobGestures();
-    if (! selectionActive)
-        heldPad = -1;
+    if (! pressState.selectionActive())
+        pressState.setHeldPad (-1);
     repaint();
 }
 
 void SkinEditor::releaseHeldStep()
 {
-    if (heldPad < 0)
+    if (pressState.heldPad() < 0)
         return;
-    if (! heldStepLocked && ! accentArmed && ! slideArmed && ! painting)
+    if (! pressState.heldStepLocked() && ! pressState.accentArmed() && ! pressState.slideArmed() && ! pressState.painting())
     {
         const int track = processor.getLive().selectedTrack.load();
-        const int step = tarvo::edit::stepOfKey (processor.getPanel().stepPage.load(), heldPad);
+        const int step = tarvo::edit::stepOfKey (processor.getPanel().stepPage.load(), pressState.heldPad());
         const bool pitched = processor.getMidiInput().keyMode.load() && pianoKeysHeld != 0 && lastPianoNote >= 0
                              && processor.getPitch().lockStepPitch (track, step, lastPianoNote);
         if (pitched)
             showMessage ("S" + juce::String (step + 1) + " PITCH " + juce::String (lastPianoNote - 60), kMessageTicks);
         else
-            processor.getPatternEditing().toggleStep (track, heldPad, -1.0f);
+            processor.getPatternEditing().toggleStep (track, pressState.heldPad(), -1.0f);
         pushPattern();
     }
-    accentArmed = false; // the accent mode serves one press
+    pressState.setAccentArmed (false); // the accent mode serves one press
 }
 
 void SkinEditor::pressCommand (const juce::String& id, bool down)
@@ -185,18 +185,18 @@ void SkinEditor::pressCommand (const juce::String& id, bool down)
     const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at,
                               juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                               this, this, now, at, now, 1, false);
-    simulatedClick = true;
+    pressState.setSimulatedClick (true);
     down ? mouseDown (e) : mouseUp (e);
-    simulatedClick = false;
+    pressState.setSimulatedClick (false);
 }
 
 void SkinEditor::releaseHeldInputs()
 {
-    if (fillHeld)
+    if (pressState.fillHeld())
         processor.getSequencer().fill.exchange (false);
-    fillHeld = false;
-    if (! selectionActive)
-        heldPad = -1;
+    pressState.setFillHeld (false);
+    if (! pressState.selectionActive())
+        pressState.setHeldPad (-1);
     pianoKeysHeld = 0;
 }
 } // namespace tarvo::ui::panel

@@ -235,7 +235,7 @@ juce::String SkinEditor::applyStepItem (int result, int step)
     auto& editing = processor.getPatternEditing();
     const int track = processor.getLive().selectedTrack.load();
     const auto& knobs = processor.getKnobs();
-    const auto selected = [this] (int pad) { return selectionActive && (selectedSteps >> pad & 1) != 0; };
+    const auto selected = [this] (int pad) { return pressState.selectionActive() && (pressState.selectedSteps() >> pad & 1) != 0; };
     bool onSelection = false;
     for (int pad = 0; pad < 16; ++pad)
         onSelection = onSelection || (selected (pad) && knobs.targetStep (pad) == step);

@@ -3,6 +3,7 @@
 #include "machines/ParamIds.h"
 #include "ui/editor/LcdScreen.h"
 #include "ui/editor/PanelImages.h"
+#include "ui/editor/TrackMute.h"
 #include "ui/editor/ViewSignature.h"
 #include "ui/project/SampleChooser.h"
 
@@ -10,7 +11,16 @@
 
 namespace tarvo::ui::panel
 {
-SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (p), projectWindow (p)
+SkinEditor::SkinEditor (TarvoAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processor (p),
+      projectWindow (p),
+      ticker ({ p.getSequencer(), p.getPatterns(), p.getLive(), p.getPanel(), p.getKit(), p.getMidiLearn(),
+                p.getPresetLoading(), p.getUndo(), p.getParameterTree() },
+              pressState, windowState, *this, panelMessage),
+      litParts ({ p.getSequencer(), p.getPatterns(), p.getLive(), p.getPanel(), p.getSong(), p.getKnobs(),
+                  p.getMidiLearn(), p.getMidiInput(), p.getParameterTree() },
+                pressState, windowState, ticker)
 {
     lightPanel = panelImage (false);
     darkPanel = panelImage (true);
@@ -22,6 +32,8 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p)
     addAndMakeVisible (topBar);
     addChildComponent (projectWindow);
     installHooks();
+    wireTick();
+    wireLitParts();
 
     const auto opening = PanelLayout::openingSize();
     setSize (opening.x, opening.y);
@@ -33,8 +45,6 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p)
 
     startTimerHz (kTickHz);
     processor.getMidiLearn().setExecutor (this);
-    learnsSeen = processor.getMidiLearn().messages().learnCount;
-    pickupsSeen = processor.getMidiLearn().messages().pickupCount;
     resized();
 }
 
@@ -64,27 +74,27 @@ void SkinEditor::installHooks()
         repaint();
     };
     barHooks.takeFunction = [this] {
-        const bool was = functionLatch;
+        const bool was = pressState.functionLatch();
         if (was)
         {
-            functionLatch = false;
+            pressState.setFunctionLatch (false);
             repaint();
         }
         return was;
     };
     barHooks.repaintEditor = [this] { repaint(); };
     barHooks.onFx = [this] {
-        if (! fxPage)
-            return openMasterFx (lastFxPage);
+        if (! windowState.fxOpen())
+            return openMasterFx (windowState.lastFxPage());
         auto& page = processor.getPanel().masterFxPage;
         if (page.load() >= 0)
-            lastFxPage = page.load();
-        fxPage = false;
+            windowState.setLastFxPage (page.load());
+        windowState.setFxOpen (false);
         page.exchange (-1);
         topBar.refresh();
         repaint();
     };
-    barHooks.fxPageOpen = [this] { return fxPage; };
+    barHooks.fxPageOpen = [this] { return windowState.fxOpen(); };
     topBar.setHooks (std::move (barHooks));
 }
 
@@ -138,7 +148,7 @@ void SkinEditor::paintPanel (juce::Graphics& g)
     juce::Graphics::ScopedSaveState state (g);
     g.addTransform (juce::AffineTransform::scale (scale).translated (panelZone.getPosition()));
     drawScreen (g);
-    drawLitParts (g);
+    litParts.draw (g, dark, dark ? darkPanel : lightPanel);
 }
 
 juce::Image SkinEditor::panelScaled (float f)
@@ -157,8 +167,7 @@ juce::Image SkinEditor::panelScaled (float f)
 
 void SkinEditor::showMessage (const juce::String& text, int ticks)
 {
-    message = text;
-    messageTicks = ticks;
+    panelMessage.show (text, ticks);
 }
 
 bool SkinEditor::loadTrackSample (int track, const juce::File& file)
@@ -184,9 +193,7 @@ void SkinEditor::filesDropped (const juce::StringArray& files, int, int)
 
 void SkinEditor::repaintPanel()
 {
-    quietTicks = 0;
-    lastSignature = viewSignature (processor, commandHeld);
-    lastHash = processor.getUndo().liveHash();
+    ticker.panelRepainted();
     ++fullRepaints;
     repaint (panelZone);
 }
@@ -225,10 +232,50 @@ void SkinEditor::repaintStepPad (int step)
             repaintControl ("step" + juce::String (k + 1), false);
 }
 
-bool SkinEditor::trackMuted (int track) const
+bool SkinEditor::trackMuted (int track) const { return panel::trackMuted (processor.getParameterTree(), track); }
+
+void SkinEditor::timerCallback() { tick (juce::Time::getMillisecondCounter()); }
+
+void SkinEditor::wireTick()
 {
-    const auto* v = processor.getParameterTree().getRawParameterValue (ParamIds::mute (track));
-    return v != nullptr && v->load() > 0.5f;
+    EditorTick::Links l;
+    l.serveMutesByNotes = [this] { serveMutesByNotes(); };
+    l.applyPreparedMutes = [this] { applyPreparedMutes(); };
+    l.countFlash = [this] {
+        if (flashTicks > 0 && --flashTicks == 0 && flashId.isNotEmpty())
+            repaintControl (flashId, true);
+    };
+    l.keepFocus = [this] {
+        if (isShowing() && getPeer() != nullptr && getPeer()->isFocused()
+            && juce::Component::getCurrentlyFocusedComponent() == nullptr
+            && juce::Component::getCurrentlyModalComponent() == nullptr)
+            grabKeyboardFocus();
+    };
+    l.followKitTrack = [this] {
+        if (processor.getLive().selectedTrack.load() == kitTrack)
+            return false;
+        syncKitCursor();
+        return true;
+    };
+    l.waveformPosition = [this] (float& position) { return waveformViewPossible (position); };
+    l.knobDragged = [this] { return draggedKnob >= 0; };
+    l.projectWindowShown = [this] { return projectWindow.isVisible(); };
+    l.viewSignature = [this] { return viewSignature (processor, pressState.commandHeld()); };
+    ticker.setLinks (std::move (l));
+}
+
+void SkinEditor::wireLitParts()
+{
+    LitParts::Links l;
+    l.knobValue = [this] (int knob) { return knobValue (knob); };
+    l.levelKnobValue = [this] { return levelKnobValue(); };
+    l.heldStep = [this] { return static_cast<const SkinEditor&> (*this).heldStep(); };
+    l.songMutesShown = [this] { return songColumn() == seq::SongField::mutes; };
+    l.songRow = [this] { return songRow; };
+    l.pressedId = [this] { return pressId; };
+    l.hoveredId = [this] { return hoverId; };
+    l.flash = [this] { return flashTicks > 0 ? LitParts::Flash { flashId, flashColour } : LitParts::Flash {}; };
+    litParts.setLinks (std::move (l));
 }
 } // namespace tarvo::ui::panel
 

@@ -6,10 +6,15 @@
 #include "ui/bar/TopBar.h"
 #include "ui/editor/LcdDrawings.h"
 #include "ui/editor/LcdRenderer.h"
+#include "ui/editor/EditorTick.h"
 #include "ui/editor/LcdWindowLayout.h"
+#include "ui/editor/LitParts.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelPalette.h"
+#include "ui/editor/PanelView.h"
+#include "ui/editor/PressState.h"
+#include "ui/editor/WindowState.h"
 #include "ui/project/ProjectWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,6 +34,7 @@ namespace tarvo::ui::panel
 class SkinEditor : public juce::AudioProcessorEditor,
                    public juce::FileDragAndDropTarget,
                    public tarvo::MidiCommandExecutor,
+                   public PanelView,
                    public juce::Timer
 {
 public:
@@ -49,7 +55,8 @@ public:
     void timerCallback() override;
 
     // One 30 Hz tick at a time in milliseconds (the millisecond counter).
-    void tick (juce::uint32 nowMs);
+    void tick (juce::uint32 nowMs) { ticker.tick (nowMs); }
+    const EditorTick& tickPart() const noexcept { return ticker; }
     // A press or release of a command id: a control's id is pressed at its
     // centre; "bar:" ids go to the top bar; an id that names nothing does nothing.
     void pressCommand (const juce::String& id, bool down);
@@ -66,7 +73,7 @@ public:
     void chooseTrackSample (int track);
 
     // Geometry.
-    juce::Point<float> toPanel (juce::Point<float> componentPoint) const;
+    juce::Point<float> toPanel (juce::Point<float> componentPoint) const override;
     juce::Rectangle<int> displayZone() const;
     juce::Rectangle<int> panelBounds() const noexcept { return panelZone; }
     float panelScale() const noexcept { return scale; }
@@ -75,12 +82,15 @@ public:
 
     // What the panel shows now.
     bool isDark() const noexcept { return dark; }
-    const juce::String& messageText() const noexcept { return message; }
-    int messageTicksLeft() const noexcept { return messageTicks; }
+    const juce::String& messageText() const noexcept { return panelMessage.text(); }
+    int messageTicksLeft() const noexcept { return panelMessage.ticksLeft(); }
     const juce::String& pressedId() const noexcept { return pressId; }
     int fullRepaintCount() const noexcept { return fullRepaints; }
     TopBar& getTopBar() noexcept { return topBar; }
     ProjectWindow& getProjectWindow() noexcept { return projectWindow; }
+    // The press state and the LCD windows shown.
+    PressState& presses() noexcept { return pressState; }
+    WindowState& windows() noexcept { return windowState; }
     // The look every popup menu of the editor opens with.
     TarvoLook& menuLook() noexcept { return look; }
 
@@ -142,7 +152,6 @@ public:
     // The LCD's zones in panel units, recorded by the main page.
     juce::Rectangle<float> lcdTempoZone;
     std::array<juce::Rectangle<float>, 4> lcdFxPageZones {};
-    int shownFxPage = 0;
     int lcdRenderCount() const noexcept { return lcd.renderCount(); }
 
 private:
@@ -174,32 +183,19 @@ private:
     void installHooks();
     void paintPanel (juce::Graphics& g);
     juce::Image panelScaled (float physicalScale);
-    void showMessage (const juce::String& text, int ticks);
 
-    // Repaints.
-    void repaintPanel();
-    void repaintPanelZone (juce::Rectangle<float> units);
-    void repaintControl (const juce::String& id, bool enlarged);
-    void repaintTrackCells (int track);
-    void repaintStepPad (int step);
+    // The window's repaints, message line and geometry, as the parts see them.
+    void repaintAll() override { repaint(); }
+    void repaintPanel() override;
+    void repaintPanelZone (juce::Rectangle<float> units) override;
+    void repaintControl (const juce::String& id, bool enlarged) override;
+    void repaintTrackCells (int track) override;
+    void repaintStepPad (int step) override;
+    void showMessage (const juce::String& text, int ticks) override;
+    const PanelMessage& message() const override { return panelMessage; }
     bool trackMuted (int track) const;
 
-    // The tick's steps.
-    void tickMessages();
-    void tickTriggerFlashes();
-    struct PlayState
-    {
-        int playedStep = -1;
-        bool tempoLed = false;
-        int playedPage = -1;
-        bool pageBlink = false;
-        bool patternBlink = false;
-        bool muteBlink = false;
-    };
-    PlayState readPlayState (juce::uint32 nowMs);
-    bool tickWatchedChanges (const PlayState& s, bool messageEnded);
-    void tickRepaintRegime();
-    int waveformColumn();
+    void wireTick();
 
     // Presses (PanelPresses.cpp, PanelButtons.cpp) ---------------------------
     // The release's clean-up of held inputs: FILL, the held step and held keys.
@@ -480,35 +476,18 @@ private:
     // The held step of the selected track in the current pattern, null when none.
     const seq::Step* heldStep() const;
 
-    // The lit parts of the panel (PanelDrawing.cpp, PanelLamps.cpp).
-    void drawLitParts (juce::Graphics& g);
-    void drawKnobs (juce::Graphics& g);
-    void drawTrackCells (juce::Graphics& g);
-    void drawSteps (juce::Graphics& g);
-    void drawStepPads (juce::Graphics& g);
-    void drawVeils (juce::Graphics& g);
-    void drawLamps (juce::Graphics& g);
-    void drawLearnOutline (juce::Graphics& g);
-    bool drawLitLabel (juce::Graphics& g, const char* id, juce::Colour c);
-    void litButton (juce::Graphics& g, const char* id, juce::Colour c);
+    void wireLitParts();
 
     // Members in declaration order (construction order matters: the top bar,
     // the look and the project window are built after the simple state).
-    bool fillSeen = false;
     juce::String flashId;
     juce::Colour flashColour;
     int flashTicks = 0;
     juce::String hoverId;
     juce::String pressId;
-    bool waveformOff = false;
-    int waveColumnSeen = -2;
-    std::uint16_t preparedMutes = 0;
-    bool muteBlinkSeen = false;
-    bool recBlinkSeen = false;
-    int reloadsSeen = 0;
-    bool pageBlinkSeen = false;
-    int playedPageSeen = -1;
     TarvoAudioProcessor& processor;
+    PressState pressState;
+    WindowState windowState;
     TopBar topBar { processor };
     TarvoLook look;
     ProjectWindow projectWindow;
@@ -516,32 +495,10 @@ private:
     float scale = PanelLayout::kOpeningScale;
     bool dark = false;
     juce::Image lightPanel, darkPanel;
-    bool kitWindow = false, songWindow = false, scaleWindow = false, muteWindow = false, fxPage = false,
-         lfoPage = false, tempoWindow = false;
-    int lastFxPage = 1;
-    int heldPad = -1;
-    bool selectionActive = false;
-    std::uint16_t selectedSteps = 0;
     juce::Image panelCache;
     juce::Rectangle<int> panelCacheZone;
     bool panelCacheDark = false;
-    int quietTicks = 0;
-    std::uint64_t lastSignature = 0;
-    std::uint64_t lastHash = 0;
-    std::array<int, 16> triggersSeen {};
-    std::array<int, 16> trackFlash {};
-    bool triggersInit = false;
-    int transportSeen = 0, patternSeen = 0;
-    int learnsSeen = 0, pickupsSeen = 0;
-    bool blinkSeen = false;
-    bool functionLatch = false, accentArmed = false, swingArmed = false, slideArmed = false;
-    juce::uint32 functionMidiMs = 0;
-    juce::uint32 tickMs = 0; // the last tick's time: blinking parts paint by it
-    bool commandHeld = false;
-    int playedStepSeen = -1;
-    bool tempoLedSeen = false;
-    juce::String message;
-    int messageTicks = 0;
+    PanelMessage panelMessage;
 
     // State of the knob drags and the kit window, read by the tick.
     int draggedKnob = -1; // the LCD knob zone dragged, -1 none
@@ -560,19 +517,13 @@ private:
     bool songDrag = false;
     int songPressY = 0, songStepsSent = 0;
     int songRow = 0, songCol = 0;
-    bool paintOn = true, painting = false;
-    bool heldStepLocked = false; // a knob wrote a lock on the held step: its release toggles nothing
     float windowWheel = 0.0f, songWheel = 0.0f, machineWheel = 0.0f;
 
     // Input state shared by the presses and the key road.
-    bool simulatedClick = false;    // the press comes from pressCommand, not the pointer
     std::uint32_t pianoKeysHeld = 0; // computer-keyboard piano keys down, bit per key
     int lastPianoNote = -1;         // the last note the computer-keyboard piano played
-    bool shiftSeen = false;         // shift is down (it also holds the FUNCTION latch)
-    bool fillHeld = false;          // the FILL button is down and holds the sequencer's FILL
 
     // Members of the presses.
-    int bankHalf = 0;                                 // the bank buttons arm A..D (0) or E..H (1)
     std::array<double, 4> tapTimes {};                // the last tempo taps, a ring
     int tapCount = 0;                                 // taps in the current series
     std::function<double()> tapClock = [] { return juce::Time::getMillisecondCounterHiRes(); };
@@ -612,6 +563,8 @@ private:
     // end of song and kit members
 
     palette::LcdColours lcdColours;
+    EditorTick ticker;
+    LitParts litParts;
     LcdRenderer lcd;
     int fullRepaints = 0;
 

@@ -56,9 +56,9 @@ void SkinEditor::playSongRow()
 void SkinEditor::songWindowKey (const juce::String& key)
 {
     const bool up = key == "upBtn", down = key == "downBtn";
-    if ((up || down) && functionLatch)
+    if ((up || down) && pressState.functionLatch())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         songInsertRemove (down);
     }
     else if (up || down)
@@ -75,7 +75,7 @@ void SkinEditor::songWindowKey (const juce::String& key)
 
 SkinEditor::SongCell SkinEditor::songCellAt (juce::Point<float> p) const
 {
-    if (songWindow)
+    if (windowState.songOpen())
         for (const auto& cell : songCells)
             if (cell.zone.contains (p))
                 return cell;
@@ -195,6 +195,6 @@ void SkinEditor::paintSongWindow (lcdwindow::Layout& layout)
             cx += cw;
         }
     }
-    layout.text (body.bottomLine, messageTicks >= 1 ? message : juce::String (kHint), 8, Ink::dim, Place::left);
+    layout.text (body.bottomLine, panelMessage.showing() ? panelMessage.text() : juce::String (kHint), 8, Ink::dim, Place::left);
 }
 } // namespace tarvo::ui::panel

@@ -56,17 +56,17 @@ void SkinEditor::pickPattern (int pad, bool command)
 
 void SkinEditor::playPad (int pad)
 {
-    if (! functionLatch)
+    if (! pressState.functionLatch())
         return processor.getLive().requestTrigger (pad, LiveRequests::Source::editor);
     processor.getLive().selectedTrack.exchange (pad);
-    functionLatch = false;
+    pressState.setFunctionLatch (false);
     showMessage ("TRACK " + trackName (pad), kMessageTicks);
 }
 
 void SkinEditor::editStepPad (int pad, bool command)
 {
     const int step = tarvo::edit::stepOfKey (processor.getPanel().stepPage.load(), pad);
-    if (functionLatch)
+    if (pressState.functionLatch())
         resetStepSettings (step);
     else if (command)
         selectStepPad (pad, step);
@@ -93,26 +93,26 @@ void SkinEditor::resetStepSettings (int step)
 void SkinEditor::selectStepPad (int pad, int step)
 {
     const auto bit = (std::uint16_t) (1u << pad);
-    if (selectionActive && (selectedSteps & bit) != 0)
+    if (pressState.selectionActive() && (pressState.selectedSteps() & bit) != 0)
     {
-        selectedSteps = (std::uint16_t) (selectedSteps & ~bit);
-        if (selectedSteps == 0)
+        pressState.setSelectedSteps ((std::uint16_t) (pressState.selectedSteps() & ~bit));
+        if (pressState.selectedSteps() == 0)
         {
-            selectionActive = false;
-            heldPad = -1;
+            pressState.setSelectionActive (false);
+            pressState.setHeldPad (-1);
             return showMessage ("STEP RELEASED", kMessageTicks);
         }
-        if (pad == heldPad)
-            heldPad = juce::findHighestSetBit (selectedSteps & -selectedSteps);
+        if (pad == pressState.heldPad())
+            pressState.setHeldPad (juce::findHighestSetBit (pressState.selectedSteps() & -pressState.selectedSteps()));
         return showMessage (juce::String (selectedPadCount()) + " STEPS HELD", kMessageTicks);
     }
-    if (! selectionActive)
-        selectedSteps = 0;
-    selectionActive = true;
-    selectedSteps = (std::uint16_t) (selectedSteps | bit);
-    if (heldPad < 0)
-        heldPad = pad;
-    heldStepLocked = true; // no release toggles a selected step
+    if (! pressState.selectionActive())
+        pressState.setSelectedSteps (0);
+    pressState.setSelectionActive (true);
+    pressState.setSelectedSteps ((std::uint16_t) (pressState.selectedSteps() | bit));
+    if (pressState.heldPad() < 0)
+        pressState.setHeldPad (pad);
+    pressState.setHeldStepLocked (true); // no release toggles a selected step
     const int count = selectedPadCount();
     showMessage (count == 1 ? stepText (step) + " HELD -- TURN A KNOB, EXIT TO RELEASE"
                             : juce::String (count) + " STEPS HELD -- TURN A KNOB",
@@ -123,22 +123,22 @@ void SkinEditor::holdStepPad (int pad, int step)
 {
     auto& bank = processor.getPatterns();
     const int t = processor.getLive().selectedTrack.load();
-    heldPad = pad;
-    heldStepLocked = false;
-    painting = false;
+    pressState.setHeldPad (pad);
+    pressState.setHeldStepLocked (false);
+    pressState.setPainting (false);
     {
         PatternChange change (bank, bank.currentIndex());
         auto& track = change.track (t);
-        paintOn = track.steps[step].trig == 0;
+        pressState.setPaintOn (track.steps[step].trig == 0);
         if (step >= track.length)
             track.length = step + 1; // published with the next hand-over
         change.markIfChanged();
     }
-    if (accentArmed)
+    if (pressState.accentArmed())
         return showMessage (
             processor.getPatternEditing().setStepSetting (t, step, PatternEditing::StepSetting::accent, 0),
             kMessageTicks);
-    if (! slideArmed)
+    if (! pressState.slideArmed())
         return;
     bool slide = false;
     {
@@ -166,18 +166,18 @@ bool SkinEditor::handleTrackCell (const juce::String& id, const juce::MouseEvent
         live.selectedTrack.exchange (selected);
         processor.getMidiInput().learnArmed.exchange (-1);
         processor.getMidiInput().padNoteLearn.exchange (t);
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         showMessage ("SLOT " + juce::String (t + 1) + " : PLAY A NOTE", kMessageTicks);
     }
-    else if (functionLatch)
+    else if (pressState.functionLatch())
     {
-        functionLatch = false;
+        pressState.setFunctionLatch (false);
         processor.getPatternEditing().toggleTrackMute (t);
         showMessage (trackName (t) + (trackMuted (t) ? " MUTED" : " ON"), kMessageTicks);
     }
     else if (live.selectedTrack.exchange (selected) == t)
         live.requestTrigger (t, LiveRequests::Source::editor); // a second press plays the track
-    if (kitWindow)
+    if (windowState.kitOpen())
         syncKitCursor();
     repaint();
     return true;
@@ -185,7 +185,7 @@ bool SkinEditor::handleTrackCell (const juce::String& id, const juce::MouseEvent
 
 int SkinEditor::trackOfPress (const juce::String& id) const
 {
-    if (muteWindow && id.startsWith ("step"))
+    if (windowState.muteOpen() && id.startsWith ("step"))
         return id.getTrailingIntValue() - 1;
     return trackForCell (cellOf (id));
 }
@@ -197,8 +197,8 @@ bool SkinEditor::prepareMute (const juce::String& id)
         return false;
     if (t < kPads)
     {
-        preparedMutes = (std::uint16_t) (preparedMutes ^ (1u << t));
-        const int count = juce::countNumberOfBits ((juce::uint32) preparedMutes);
+        pressState.setPreparedMutes ((std::uint16_t) (pressState.preparedMutes() ^ (1u << t)));
+        const int count = juce::countNumberOfBits ((juce::uint32) pressState.preparedMutes());
         showMessage (count == 0 ? juce::String ("MUTES: NONE PREPARED")
                                 : "MUTES: " + juce::String (count) + " -- RELEASE SHIFT",
                      kMessageTicks);

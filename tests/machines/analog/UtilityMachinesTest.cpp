@@ -22,6 +22,11 @@ struct HeldNote
     double decaySeconds;
 };
 
+void PrintTo (const HeldNote& h, std::ostream* os)
+{
+    *os << h.id << " at " << ::testing::PrintToString (h.settings) << ", decay " << h.decaySeconds << " s";
+}
+
 class Hold : public ::testing::TestWithParam<HeldNote>
 {
 };

@@ -39,6 +39,11 @@ struct ClapCase
     float claps;
     int count;
 };
+
+void PrintTo (const ClapCase& c, std::ostream* os)
+{
+    *os << "claps at " << c.claps << ", " << c.count << (c.count == 1 ? " burst" : " bursts");
+}
 } // namespace
 
 class VaClapBursts : public ::testing::TestWithParam<ClapCase>

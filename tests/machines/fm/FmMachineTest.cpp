@@ -1,6 +1,7 @@
 #include "machines/MachineLayouts.h"
 #include "machines/ParamLaw.h"
 #include "machines/fm/FmMachine.h"
+#include "tests/machines/CatalogueSlotPrinter.h"
 #include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ struct Preset
     std::function<std::unique_ptr<Machine>()> make;
     float defaultRatio;
 };
+
+void PrintTo (const Preset& p, std::ostream* os) { printSlot (p.slot, os); }
 
 template <typename Cfg>
 Preset preset (const char* name, int slot, float defaultRatio)

@@ -25,6 +25,8 @@ struct InstrumentCase
     std::function<std::unique_ptr<tarvo::Machine>()> make;
 };
 
+void PrintTo (const InstrumentCase& c, std::ostream* os) { *os << "in_" << c.name; }
+
 const InstrumentCase kInstruments[] = {
     { "tine", tarvo::test::makeMachine<tarvo::InTine> },
     { "pan", tarvo::test::makeMachine<tarvo::InPan> },

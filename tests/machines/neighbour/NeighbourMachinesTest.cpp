@@ -34,6 +34,8 @@ struct NbCase
     bool watchesInputOnly = false; // the resonant filters, which may ring on by themselves
 };
 
+void PrintTo (const NbCase& c, std::ostream* os) { *os << "nb_" << c.name << ", held " << c.holdSeconds << " s"; }
+
 template <class T>
 std::unique_ptr<NbBase> makeNb()
 {

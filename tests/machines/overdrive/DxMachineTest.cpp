@@ -3,6 +3,7 @@
 #include "machines/overdrive/DxKick.h"
 #include "machines/overdrive/DxSnare.h"
 #include "machines/overdrive/DxTom.h"
+#include "tests/machines/CatalogueSlotPrinter.h"
 #include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,8 @@ struct DxRow
     float gain; // output gain after the drive
     int click;  // the click parameter, or -1
 };
+
+void PrintTo (const DxRow& r, std::ostream* os) { printSlot (r.slot, os); }
 
 const DxRow kRows[] = {
     { "kick", 21, [] { return std::make_unique<DxKick>(); }, 4, 5, 1.25f, 6 },

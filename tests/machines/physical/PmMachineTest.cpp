@@ -6,6 +6,7 @@
 #include "machines/physical/PmRim.h"
 #include "machines/physical/PmShaker.h"
 #include "machines/physical/PmTom.h"
+#include "tests/machines/CatalogueSlotPrinter.h"
 #include "tests/machines/MachineRender.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ struct PmRow
     std::function<std::unique_ptr<Machine>()> make;
     bool noise;
 };
+
+void PrintTo (const PmRow& r, std::ostream* os) { printSlot (r.slot, os); }
 
 const PmRow kRows[] = {
     { "bell", 15, [] { return std::make_unique<PmBell>(); }, false },

@@ -43,6 +43,8 @@ struct SynthCase
     std::function<std::unique_ptr<tarvo::Machine>()> make;
 };
 
+void PrintTo (const SynthCase& c, std::ostream* os) { *os << "sy_" << c.name; }
+
 const SynthCase kSynths[] = {
     { "chord", tarvo::test::makeMachine<tarvo::SyChord> }, { "chip", tarvo::test::makeMachine<tarvo::SyChip> }, { "mono", tarvo::test::makeMachine<tarvo::SyMono> },
     { "duo", tarvo::test::makeMachine<tarvo::SyDuo> },     { "fm", tarvo::test::makeMachine<tarvo::SyFm> },

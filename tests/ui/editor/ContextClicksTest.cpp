@@ -99,7 +99,7 @@ TEST_F (ContextClicks, EachControlOpensItsOwnMenu)
 
 TEST_F (ContextClicks, FunctionOnOpensNoMenuButAKnobsContextClickOpensItsMenu)
 {
-    state.functionLatch() = true;
+    state.press().setFunctionLatch (true);
     for (const char* id : { "tempoBtn", "reloadBtn", "step3", "slot3", "barLed1" })
     {
         SCOPED_TRACE (id);
@@ -112,7 +112,7 @@ TEST_F (ContextClicks, FunctionOnOpensNoMenuButAKnobsContextClickOpensItsMenu)
     ASSERT_EQ (menus.size(), 1u);
     EXPECT_EQ (menus[0].target.menu, "knob");
     EXPECT_EQ (menus[0].target.index, 1);
-    EXPECT_FALSE (state.functionLatch());
+    EXPECT_FALSE (state.press().functionLatch());
     e.lcdKnobZones[5] = { 300.0f, 200.0f, 20.0f, 20.0f };
     EXPECT_TRUE (access.lcdZonePress (event ({ 310.0f, 210.0f }, kRight), { 310.0f, 210.0f }, true));
     ASSERT_EQ (menus.size(), 2u);
@@ -207,20 +207,20 @@ TEST_F (ContextClicks, ShiftDeleteClearsLocksOfWhatLiesUnder)
 TEST_F (ContextClicks, WindowAndLcdZones)
 {
     // The tempo window's drag starts over the display; never on a context click.
-    state.tempoWindow() = true;
+    state.windows().setTempoOpen (true);
     EXPECT_FALSE (access.windowZonePress (event (centre ("display"), kRight), centre ("display")));
     EXPECT_TRUE (access.windowZonePress (event (centre ("display"), kLeft), centre ("display")));
     EXPECT_TRUE (state.windowDrag());
-    state.tempoWindow() = false;
+    state.windows().setTempoOpen (false);
 
     // The master-effects page zones choose the page.
-    state.fxPage() = true;
+    state.windows().setFxOpen (true);
     e.lcdFxPageZones[2] = { 400.0f, 150.0f, 40.0f, 8.0f };
     EXPECT_TRUE (access.windowZonePress (event ({ 410.0f, 152.0f }, kLeft), { 410.0f, 152.0f }));
     EXPECT_EQ (p.getPanel().masterFxPage.load(), 2);
-    EXPECT_EQ (state.lastFxPage(), 2);
-    EXPECT_EQ (e.shownFxPage, 2);
-    state.fxPage() = false;
+    EXPECT_EQ (state.windows().lastFxPage(), 2);
+    EXPECT_EQ (e.windows().shownFxPage(), 2);
+    state.windows().setFxOpen (false);
 
     // The LCD's tempo zone starts the tempo drag; the machine zone opens the machine menu.
     e.lcdTempoZone = { 500.0f, 120.0f, 30.0f, 10.0f };

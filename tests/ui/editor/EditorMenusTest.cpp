@@ -221,8 +221,8 @@ TEST_F (EditorMenus, TrackItemsMuteAndLearnThePadNote)
 TEST_F (EditorMenus, AStepItemOnASelectedPadSetsEverySelectedStep)
 {
     constexpr int kRatchetSix = 636;
-    access.selectionActive() = true;
-    access.selectedSteps() = 0b1011'0000'0000'0001; // pads 1, 13, 14, 16
+    access.press().setSelectionActive (true);
+    access.press().setSelectedSteps (0b1011'0000'0000'0001); // pads 1, 13, 14, 16
     access.applyMenuChoice (kRatchetSix, ClipKind::step, 12);
     EXPECT_EQ (e.messageText(), "4 STEPS SET");
     for (const int s : { 0, 12, 13, 15 })

@@ -7,23 +7,18 @@ namespace tarvo::ui::panel
 // Sets the editor state that the press dispatcher and the windows will set.
 struct EditorTestAccess
 {
-    static void holdPad (SkinEditor& e, int pad) { e.heldPad = pad; }
-    static void setFunction (SkinEditor& e, bool on) { e.functionLatch = on; }
-    static void setSwing (SkinEditor& e, bool on) { e.swingArmed = on; }
-    static void setLfoPage (SkinEditor& e, bool on) { e.lfoPage = on; }
-    static void setMuteWindow (SkinEditor& e, bool on) { e.muteWindow = on; }
+    static void holdPad (SkinEditor& e, int pad) { e.pressState.setHeldPad (pad); }
+    static void setFunction (SkinEditor& e, bool on) { e.pressState.setFunctionLatch (on); }
+    static void setSwing (SkinEditor& e, bool on) { e.pressState.setSwingArmed (on); }
+    static void setLfoPage (SkinEditor& e, bool on) { e.windowState.setLfoOpen (on); }
+    static void setMuteWindow (SkinEditor& e, bool on) { e.windowState.setMuteOpen (on); }
     static void showMessage (SkinEditor& e, const juce::String& text, int ticks) { e.showMessage (text, ticks); }
-    static bool fxPageOpen (const SkinEditor& e) { return e.fxPage; }
+    static bool fxPageOpen (const SkinEditor& e) { return e.windowState.fxOpen(); }
 
     // The press state by reference, for tests that drive gestures.
     SkinEditor& e;
-    int& heldPad() { return e.heldPad; }
-    bool& selectionActive() { return e.selectionActive; }
-    std::uint16_t& selectedSteps() { return e.selectedSteps; }
-    bool& paintOn() { return e.paintOn; }
-    bool& kitWindow() { return e.kitWindow; }
-    bool& songWindow() { return e.songWindow; }
-    bool& scaleWindow() { return e.scaleWindow; }
+    PressState& press() { return e.pressState; }
+    WindowState& windows() { return e.windowState; }
     bool& songDrag() { return e.songDrag; }
     int& songPressY() { return e.songPressY; }
     int& songStepsSent() { return e.songStepsSent; }
@@ -31,20 +26,11 @@ struct EditorTestAccess
     int& songCol() { return e.songCol; }
     float& windowWheel() { return e.windowWheel; }
     float& songWheel() { return e.songWheel; }
-    bool& heldStepLocked() { return e.heldStepLocked; }
 
     // Presses.
     std::uint32_t& pianoKeysHeld() { return e.pianoKeysHeld; }
     int& lastPianoNote() { return e.lastPianoNote; }
     std::function<double()>& tapClock() { return e.tapClock; }
-    bool& functionLatch() { return e.functionLatch; }
-    bool& accentArmed() { return e.accentArmed; }
-    bool& slideArmed() { return e.slideArmed; }
-    bool& fillHeld() { return e.fillHeld; }
-    std::uint16_t& preparedMutes() { return e.preparedMutes; }
-    bool& waveformOff() { return e.waveformOff; }
-    bool& tempoWindow() { return e.tempoWindow; }
-    bool& muteWindow() { return e.muteWindow; }
     void releaseHeldInputs() { e.releaseHeldInputs(); }
     // end of presses
 
@@ -62,15 +48,11 @@ struct EditorTestAccess
     struct ContextState
     {
         SkinEditor& e;
+        PressState& press() { return e.pressState; }
+        WindowState& windows() { return e.windowState; }
         juce::String& contextId() { return e.contextId; }
-        bool& tempoWindow() { return e.tempoWindow; }
-        bool& fxPage() { return e.fxPage; }
-        bool& functionLatch() { return e.functionLatch; }
-        bool& waveformOff() { return e.waveformOff; }
         bool& windowDrag() { return e.windowDrag; }
         bool& tempoDragged() { return e.tempoDragged; }
-        int& lastFxPage() { return e.lastFxPage; }
-        int& shownFxPage() { return e.shownFxPage; }
         juce::String& flashId() { return e.flashId; }
         juce::Colour& flashColour() { return e.flashColour; }
         int& flashTicks() { return e.flashTicks; }
@@ -121,18 +103,26 @@ struct EditorTestAccess
         e.keyDown = [&held] (int code) { return held.contains (code); };
         e.pointerPosition = [pointer] { return pointer; };
     }
-    static bool functionOn (const SkinEditor& e) { return e.functionLatch; }
-    static bool commandHeld (const SkinEditor& e) { return e.commandHeld; }
-    static std::uint16_t preparedMutes (const SkinEditor& e) { return e.preparedMutes; }
-    static void prepareMutes (SkinEditor& e, std::uint16_t mask) { e.preparedMutes = mask; }
+    static bool functionOn (const SkinEditor& e) { return e.pressState.functionLatch(); }
+    static bool commandHeld (const SkinEditor& e) { return e.pressState.commandHeld(); }
+    static std::uint16_t preparedMutes (const SkinEditor& e) { return e.pressState.preparedMutes(); }
+    static void prepareMutes (SkinEditor& e, std::uint16_t mask) { e.pressState.setPreparedMutes (mask); }
     static int lastPianoNote (const SkinEditor& e) { return e.lastPianoNote; }
     static std::uint32_t pianoKeysHeld (const SkinEditor& e) { return e.pianoKeysHeld; }
-    static void armAccent (SkinEditor& e) { e.accentArmed = e.swingArmed = e.slideArmed = true; }
-    static bool anyStepModeArmed (const SkinEditor& e) { return e.accentArmed || e.swingArmed || e.slideArmed; }
+    static void armAccent (SkinEditor& e)
+    {
+        e.pressState.setAccentArmed (true);
+        e.pressState.setSwingArmed (true);
+        e.pressState.setSlideArmed (true);
+    }
+    static bool anyStepModeArmed (const SkinEditor& e)
+    {
+        return e.pressState.accentArmed() || e.pressState.swingArmed() || e.pressState.slideArmed();
+    }
     // end of keys
 
     // LCD windows.
-    int lastFxPage() const { return e.lastFxPage; }
+
     void tempoWindowKey (const juce::String& key) { e.tempoWindowKey (key); }
     void fxWindowKey (const juce::String& key) { e.fxWindowKey (key); }
     void applyPreparedMutes() { e.applyPreparedMutes(); }
@@ -149,7 +139,7 @@ struct EditorTestAccess
     int& kitCursor() { return e.kitCursor; }
     int& kitChoice() { return e.kitChoice; }
     bool& windowDrag() { return e.windowDrag; }
-    bool fxPage() const { return e.fxPage; }
+
     void songKey (const juce::String& key) { e.songWindowKey (key); }
     void kitKey (const juce::String& key) { e.kitWindowKey (key); }
     void songMove (int rows) { e.songMove (rows); }

@@ -205,19 +205,19 @@ TEST (KeyRoad, EscapeLeavesLearnModeThenClosesOrDrops)
     EXPECT_TRUE (rig.key ('l', kCommand, 'l'));
     EXPECT_TRUE (learn.learnMode());
     EXPECT_EQ (e.messageText(), "MIDI LEARN");
-    access.selectionActive() = true;
-    access.selectedSteps() = 0x0003;
-    access.heldPad() = 1;
+    access.press().setSelectionActive (true);
+    access.press().setSelectedSteps (0x0003);
+    access.press().setHeldPad (1);
 
     EXPECT_TRUE (rig.key (juce::KeyPress::escapeKey));
     EXPECT_FALSE (learn.learnMode());
     EXPECT_EQ (e.messageText(), "LEARN OFF");
-    EXPECT_TRUE (access.selectionActive()) << "the first Escape only left learn mode";
+    EXPECT_TRUE (access.press().selectionActive()) << "the first Escape only left learn mode";
 
     EXPECT_TRUE (rig.key (juce::KeyPress::escapeKey));
-    EXPECT_FALSE (access.selectionActive());
-    EXPECT_EQ (access.selectedSteps(), 0);
-    EXPECT_EQ (access.heldPad(), -1);
+    EXPECT_FALSE (access.press().selectionActive());
+    EXPECT_EQ (access.press().selectedSteps(), 0);
+    EXPECT_EQ (access.press().heldPad(), -1);
     EXPECT_EQ (e.messageText(), "STEP RELEASED");
     EXPECT_EQ (e.messageTicksLeft(), 40);
     EXPECT_FALSE (rig.key (juce::KeyPress::escapeKey)) << "nothing left to drop";
@@ -244,27 +244,27 @@ TEST (KeyRoad, BackspaceGoesBackToStepsOrClearsLocksWithShift)
 {
     KeyRig rig;
     EditorTestAccess access { *rig.editor };
-    access.kitWindow() = true;
+    access.windows().setKitOpen (true);
     EditorTestAccess::setFunction (*rig.editor, true);
     EXPECT_TRUE (rig.key (juce::KeyPress::backspaceKey));
     EXPECT_FALSE (EditorTestAccess::functionOn (*rig.editor)) << "FUNCTION + Backspace clears locks";
-    EXPECT_TRUE (access.kitWindow());
+    EXPECT_TRUE (access.windows().kitOpen());
     EXPECT_TRUE (rig.key (juce::KeyPress::deleteKey, kShift));
-    EXPECT_TRUE (access.kitWindow());
+    EXPECT_TRUE (access.windows().kitOpen());
 
     EXPECT_TRUE (rig.key (juce::KeyPress::backspaceKey));
-    EXPECT_FALSE (access.kitWindow()) << "back to the steps";
-    access.kitWindow() = true;
+    EXPECT_FALSE (access.windows().kitOpen()) << "back to the steps";
+    access.windows().setKitOpen (true);
     rig.editor->getProjectWindow().open();
     EXPECT_FALSE (rig.key (juce::KeyPress::backspaceKey));
-    EXPECT_TRUE (access.kitWindow()) << "not behind the project window";
+    EXPECT_TRUE (access.windows().kitOpen()) << "not behind the project window";
 }
 
 TEST (KeyRoad, CommandKeysOfTheSongWindowInsertAndRemoveRows)
 {
     KeyRig rig;
     EditorTestAccess access { *rig.editor };
-    access.songWindow() = true;
+    access.windows().setSongOpen (true);
     const auto& song = rig.processor.getSong().song();
     const int rows = song.count;
 
@@ -278,7 +278,7 @@ TEST (KeyRoad, CommandKeysOfTheSongWindowInsertAndRemoveRows)
     EXPECT_EQ (song.count, rows + 1);
     EXPECT_FALSE (rig.editor->messageText().isEmpty());
 
-    access.songWindow() = false;
+    access.windows().setSongOpen (false);
     rig.key (juce::KeyPress::returnKey, kCommand); // without the window it is ENTER
     EXPECT_EQ (song.count, rows + 1) << "without the window the row keys insert nothing";
 }

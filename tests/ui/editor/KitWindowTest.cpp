@@ -45,7 +45,7 @@ protected:
     EditorTestAccess access { e };
     const std::vector<int> role = MachineRegistry::machinesForRole (0);
 
-    KitWindow() { access.kitWindow() = true; }
+    KitWindow() { access.windows().setKitOpen (true); }
 
     float raw (const juce::String& id) { return p.getParameterTree().getRawParameterValue (id)->load(); }
     juce::Rectangle<float> zoneOf (int code)
@@ -127,7 +127,7 @@ TEST_F (KitWindow, TheCursorJumpsOverTheSeparatorAndOpensOnTheRolesFirstMachine)
 TEST_F (KitWindow, TheCursorKeepsItsMachineWhenTheListChanges)
 {
     ASSERT_GE (role.size(), 2u);
-    access.functionLatch() = true;
+    access.press().setFunctionLatch (true);
     const auto all = access.kitList();
     const int deep = (int) role.size() + 1 + role[1]; // role[1] in the whole catalogue
     ASSERT_EQ (all[(size_t) deep], role[1]);
@@ -136,16 +136,16 @@ TEST_F (KitWindow, TheCursorKeepsItsMachineWhenTheListChanges)
     EXPECT_NE (findText (access.paintKit(), "- ALL MACHINES -"), nullptr);
     EXPECT_NE (findText (access.paintKit(), "ALL " + juce::String (MachineRegistry::count())), nullptr);
 
-    access.functionLatch() = false;
+    access.press().setFunctionLatch (false);
     access.realignKitCursor();
     EXPECT_EQ (access.kitCursor(), 1);
     EXPECT_EQ (access.kitChoice(), role[1]);
 
     // A machine only the whole catalogue lists: back on the track's machine.
-    access.functionLatch() = true;
+    access.press().setFunctionLatch (true);
     access.kitCursor() = (int) role.size() + 1 + offRole (0);
     access.kitChoice() = offRole (0);
-    access.functionLatch() = false;
+    access.press().setFunctionLatch (false);
     access.realignKitCursor();
     EXPECT_EQ (access.kitChoice(), p.getMachines().requested (0));
 }
@@ -161,11 +161,11 @@ TEST_F (KitWindow, FunctionWithLeftOrRightChangesTheTrackAround)
     for (const auto& c : { Case { 15, "rightBtn", 0 }, Case { 0, "leftBtn", 15 }, Case { 4, "rightBtn", 5 } })
     {
         p.getLive().selectedTrack.store (c.from);
-        access.functionLatch() = true;
+        access.press().setFunctionLatch (true);
         access.kitSection() = 1;
         access.kitKey (c.key);
         EXPECT_EQ (p.getLive().selectedTrack.load(), c.to) << c.from;
-        EXPECT_FALSE (access.functionLatch());
+        EXPECT_FALSE (access.press().functionLatch());
         EXPECT_EQ (access.kitSection(), 1) << "the section stays";
         EXPECT_EQ (e.messageText(), "TRACK " + juce::String (c.to + 1));
         EXPECT_EQ (e.messageTicksLeft(), 30);
@@ -239,12 +239,12 @@ TEST_F (KitWindow, ZonesPickSectionsRowsLinesAndPages)
     access.kitSection() = 2;
     access.paintKit();
     EXPECT_TRUE (click (2002));
-    EXPECT_EQ (e.shownFxPage, 2);
-    EXPECT_TRUE (access.kitWindow());
+    EXPECT_EQ (e.windows().shownFxPage(), 2);
+    EXPECT_TRUE (access.windows().kitOpen());
     access.paintKit();
     EXPECT_TRUE (click (2002));
-    EXPECT_FALSE (access.kitWindow()) << "a second click opens the page";
-    EXPECT_TRUE (access.fxPage());
+    EXPECT_FALSE (access.windows().kitOpen()) << "a second click opens the page";
+    EXPECT_TRUE (access.windows().fxOpen());
     EXPECT_EQ (p.getPanel().masterFxPage.load(), 2);
     EXPECT_EQ (e.messageText(), "MASTER FX: " + juce::String (ParamIds::masterFxPageName (2)));
 

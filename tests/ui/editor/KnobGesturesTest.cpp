@@ -151,13 +151,13 @@ TEST_F (KnobGestures, KnobMovesOnAHeldSelectionWriteStepLocks)
     track (0).steps[3].lockCount = 0;
     for (int target = 0; target < seq::kStepLocks; ++target)
         track (0).steps[3].setLock (target, 0.5f);
-    access.heldPad() = 1;
-    access.selectionActive() = true;
-    access.selectedSteps() = (1u << 1) | (1u << 3) | (1u << 5);
+    access.press().setHeldPad (1);
+    access.press().setSelectionActive (true);
+    access.press().setSelectedSteps ((1u << 1) | (1u << 3) | (1u << 5));
     EXPECT_EQ (e.selectedPadCount(), 3);
     e.setKnob (kCutoffKnob, 0.6f, true);
     EXPECT_EQ (e.messageText(), juce::String ("8 LOCKS MAX"));
-    EXPECT_TRUE (access.heldStepLocked());
+    EXPECT_TRUE (access.press().heldStepLocked());
     EXPECT_NE (track (0).steps[1].lockFor (9), nullptr);
     EXPECT_NE (track (0).steps[5].lockFor (9), nullptr);
     EXPECT_EQ (track (0).steps[3].lockFor (9), nullptr);
@@ -168,7 +168,7 @@ TEST_F (KnobGestures, KnobMovesOnAHeldSelectionWriteStepLocks)
 TEST_F (KnobGestures, ScaleWindowLengthKnobKeepsAThreeQuarterSpeed)
 {
     p.getPatternEditing().setSpeed (0, 4);
-    access.scaleWindow() = true;
+    access.windows().setScaleOpen (true);
     e.setKnob (0, 1.0f, false);
     EXPECT_EQ (track (0).length, 64);
     EXPECT_EQ (track (0).speed, 4);
@@ -179,7 +179,7 @@ TEST_F (KnobGestures, ScaleWindowLengthKnobKeepsAThreeQuarterSpeed)
 TEST_F (KnobGestures, DraggingFromAHeldPadPaintsStepsOnThenOff)
 {
     track (0).length = 1;
-    access.heldPad() = 0;
+    access.press().setHeldPad (0);
     drag (at ("step1"));
     EXPECT_EQ (track (0).steps[0].trig, 0) << "the held pad alone paints nothing";
     drag (at ("step2"));
@@ -193,8 +193,8 @@ TEST_F (KnobGestures, DraggingFromAHeldPadPaintsStepsOnThenOff)
     track (0).steps[1].velocity = 0.3f;
     track (0).steps[1].micro = 5;
     track (0).steps[1].setLock (9, 0.2f);
-    access.heldPad() = 0;
-    access.paintOn() = false;
+    access.press().setHeldPad (0);
+    access.press().setPaintOn (false);
     drag (at ("step2"));
     drag (at ("step3"));
     for (int s = 0; s < 3; ++s)
@@ -212,7 +212,7 @@ TEST_F (KnobGestures, SongDragStepsEveryThreePixelsOrTwelveWithAlt)
     p.getSongEditing().insertRow (0);
     const auto& row = p.getSong().song().rows[0];
     ASSERT_EQ (row.repetitions, 1);
-    access.songWindow() = true;
+    access.windows().setSongOpen (true);
     access.songRow() = 0;
     access.songCol() = 1; // repetitions
     access.songDrag() = true;
@@ -247,7 +247,7 @@ TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)
     EXPECT_EQ (p.getMachines().requested (0), before) << "wheel up: back to the previous machine";
 
     // The kit window over the display: five steps a wheel unit, reset on a turn the other way.
-    access.kitWindow() = true;
+    access.windows().setKitOpen (true);
     const auto display = at ("display");
     wheel (display, 0.3f);
     EXPECT_NEAR (access.windowWheel(), 0.5f, 1e-5f);
@@ -255,11 +255,11 @@ TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)
     EXPECT_NEAR (access.windowWheel(), -0.5f, 1e-5f);
     wheel (zone, 0.0f);
     EXPECT_EQ (p.getMachines().requested (0), before) << "the machine zone rests while a window is open";
-    access.kitWindow() = false;
+    access.windows().setKitOpen (false);
 
     // The song window: the wheel moves the cursor to its cell, then steps the field.
     p.getSongEditing().insertRow (0);
-    access.songWindow() = true;
+    access.windows().setSongOpen (true);
     e.songCells.push_back ({ -1, 2, { 270.0f, 140.0f, 20.0f, 10.0f } });
     e.songCells.push_back ({ 0, 1, { 270.0f, 140.0f, 60.0f, 10.0f } });
     const auto cell = component ({ 300.0f, 145.0f });
@@ -317,11 +317,11 @@ TEST_F (KnobGestures, KnobControllersWithTheEditorOpen)
         EXPECT_EQ (value (ParamIds::cutoff (t)), 0.0f) << t;
     p.getPanel().allTracks.store (false);
 
-    access.heldPad() = 2;
+    access.press().setHeldPad (2);
     controller (kCutoffKnob, 127);
     ASSERT_NE (track (0).steps[2].lockFor (9), nullptr);
     EXPECT_EQ (*track (0).steps[2].lockFor (9), 1.0f);
-    EXPECT_TRUE (access.heldStepLocked());
+    EXPECT_TRUE (access.press().heldStepLocked());
     EXPECT_EQ (value ("s1_cutoff"), 0.0f);
 }
 

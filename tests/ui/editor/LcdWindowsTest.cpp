@@ -132,12 +132,12 @@ TEST (TempoWindow, KeysStepTheTempoWithinItsBounds)
         EditorRig rig;
         EditorTestAccess access { *rig.editor };
         rig.set (tarvo::ParamIds::seqBpm, c.start);
-        access.tempoWindow() = true;
-        access.functionLatch() = c.function;
+        access.windows().setTempoOpen (true);
+        access.press().setFunctionLatch (c.function);
         access.tempoWindowKey (c.key);
         EXPECT_NEAR (bpm (rig), c.expected, 1e-3f) << c.start << " " << c.key;
-        EXPECT_EQ (access.functionLatch(), c.functionAfter) << c.start << " " << c.key;
-        EXPECT_TRUE (access.tempoWindow());
+        EXPECT_EQ (access.press().functionLatch(), c.functionAfter) << c.start << " " << c.key;
+        EXPECT_TRUE (access.windows().tempoOpen());
     }
 }
 
@@ -146,10 +146,10 @@ TEST (TempoWindow, EnterClosesItWithoutChangingTheTempo)
     EditorRig rig;
     EditorTestAccess access { *rig.editor };
     rig.set (tarvo::ParamIds::seqBpm, 133.3f);
-    access.tempoWindow() = true;
-    access.functionLatch() = true;
+    access.windows().setTempoOpen (true);
+    access.press().setFunctionLatch (true);
     access.tempoWindowKey ("enterBtn");
-    EXPECT_FALSE (access.tempoWindow());
+    EXPECT_FALSE (access.windows().tempoOpen());
     EXPECT_NEAR (bpm (rig), 133.3f, 1e-3f);
 }
 
@@ -193,7 +193,7 @@ TEST (TempoWindow, PaintsItsTitleBandInTheLcdInkOverTheGlass)
 {
     EditorRig rig;
     EditorTestAccess access { *rig.editor };
-    access.tempoWindow() = true;
+    access.windows().setTempoOpen (true);
     juce::Image image (juce::Image::ARGB, 200, 120, true);
     {
         juce::Graphics g (image);
@@ -226,8 +226,8 @@ TEST (MasterFxPage, LeftAndRightTurnThroughTheFourPages)
         EXPECT_EQ (rig.processor.getPanel().masterFxPage.load(), c.expected) << c.start << " " << c.key;
         if (c.expected != c.start)
         {
-            EXPECT_EQ (access.lastFxPage(), c.expected);
-            EXPECT_EQ (rig.editor->shownFxPage, c.expected);
+            EXPECT_EQ (access.windows().lastFxPage(), c.expected);
+            EXPECT_EQ (rig.editor->windows().shownFxPage(), c.expected);
         }
     }
 }
@@ -253,10 +253,10 @@ TEST (PreparedMutes, SwitchExactlyThePreparedTracksAndSaySo)
         rig.set (tarvo::ParamIds::mute (5), 1.0f);
         EditorTestAccess::showMessage (*rig.editor, "BEFORE", 10);
         const int before = muteMask (rig);
-        access.preparedMutes() = c.prepared;
+        access.press().setPreparedMutes (c.prepared);
         access.applyPreparedMutes();
         EXPECT_EQ (muteMask (rig), before ^ c.prepared);
-        EXPECT_EQ (access.preparedMutes(), 0);
+        EXPECT_EQ (access.press().preparedMutes(), 0);
         EXPECT_EQ (rig.editor->messageText(), c.message);
         EXPECT_EQ (rig.editor->messageTicksLeft(), c.prepared != 0 ? 45 : 10);
     }
@@ -266,10 +266,10 @@ TEST (PreparedMutes, TheTickAppliesThemOnceShiftIsUp)
 {
     EditorRig rig;
     EditorTestAccess access { *rig.editor };
-    access.preparedMutes() = (1 << 0) | (1 << 9);
+    access.press().setPreparedMutes ((1 << 0) | (1 << 9));
     rig.ticks (1);
     EXPECT_EQ (muteMask (rig), (1 << 0) | (1 << 9));
-    EXPECT_EQ (access.preparedMutes(), 0);
+    EXPECT_EQ (access.press().preparedMutes(), 0);
     EXPECT_EQ (rig.editor->messageText(), "MUTES: 2 TRACKS SWITCHED");
 }
 
@@ -279,7 +279,7 @@ TEST (MutesByNotes, TheTickTogglesTheNotedTracksAndNamesTheHighest)
     EditorTestAccess access { *rig.editor };
     auto& midi = rig.processor.getMidiInput();
     rig.set (tarvo::ParamIds::mute (3), 1.0f);
-    access.muteWindow() = true;
+    access.windows().setMuteOpen (true);
     midi.muteByNoteMask.store ((1u << 1) | (1u << 3) | (1u << 20));
     rig.ticks (1);
     EXPECT_EQ (muteMask (rig), 1 << 1);
@@ -288,7 +288,7 @@ TEST (MutesByNotes, TheTickTogglesTheNotedTracksAndNamesTheHighest)
     EXPECT_EQ (rig.editor->messageText(), "MT ON");
 
     midi.muteByNoteMask.store (1u << 10);
-    access.muteWindow() = false;
+    access.windows().setMuteOpen (false);
     rig.ticks (1);
     EXPECT_EQ (rig.editor->messageText(), "RD MUTED");
     EXPECT_FALSE (midi.muteWindowOpen.load());

@@ -49,7 +49,7 @@ protected:
     seq::Track& track (int t) { return p.getPatterns().current().tracks[t]; }
     std::uint32_t triggers() { return p.getLive().takeTriggers (LiveRequests::Source::editor); }
     float tempo() { return p.getParameterTree().getRawParameterValue (ParamIds::seqBpm)->load(); }
-    void function() { access.functionLatch() = true; }
+    void function() { access.press().setFunctionLatch (true); }
 };
 } // namespace
 
@@ -80,7 +80,7 @@ TEST_F (PanelPresses, PadFiveOnPageTwoAddressesStep37AndTogglesAtTheRelease)
     function();
     press ("step5");
     EXPECT_EQ (message(), juce::String ("STEP 37 CLEARED"));
-    EXPECT_TRUE (access.functionLatch()) << "FUNCTION stays on";
+    EXPECT_TRUE (access.press().functionLatch()) << "FUNCTION stays on";
     EXPECT_EQ (track (0).steps[36].trig, 1);
     EXPECT_FLOAT_EQ (track (0).steps[36].velocity, 0.3f);
     EXPECT_EQ (track (0).steps[36].micro, 0);
@@ -105,8 +105,8 @@ TEST_F (PanelPresses, CommandClicksSelectPadsAndRemoveThemOneByOne)
     }
     for (int step = 0; step < 3; ++step)
         EXPECT_EQ (track (0).steps[step].trig, 0) << "no release toggles a selected step";
-    EXPECT_EQ (access.heldPad(), -1);
-    EXPECT_FALSE (access.selectionActive());
+    EXPECT_EQ (access.press().heldPad(), -1);
+    EXPECT_FALSE (access.press().selectionActive());
 }
 
 TEST_F (PanelPresses, RemovingTheHeldPadHandsTheHoldToTheLowestSelected)
@@ -114,9 +114,9 @@ TEST_F (PanelPresses, RemovingTheHeldPadHandsTheHoldToTheLowestSelected)
     click ("step2", kCommand);
     click ("step5", kCommand);
     click ("step4", kCommand);
-    EXPECT_EQ (access.heldPad(), 1);
+    EXPECT_EQ (access.press().heldPad(), 1);
     click ("step2", kCommand);
-    EXPECT_EQ (access.heldPad(), 3);
+    EXPECT_EQ (access.press().heldPad(), 3);
 }
 
 TEST_F (PanelPresses, AHeldPianoKeyInKeyModeSetsThePitchInsteadOfToggling)
@@ -146,7 +146,7 @@ TEST_F (PanelPresses, CellClicksSelectThenPlayAndFunctionMutes)
     function();
     press ("slot1");
     EXPECT_EQ (message(), juce::String ("BD MUTED"));
-    EXPECT_FALSE (access.functionLatch());
+    EXPECT_FALSE (access.press().functionLatch());
     function();
     press ("slot1");
     EXPECT_EQ (message(), juce::String ("BD ON"));
@@ -174,13 +174,13 @@ TEST_F (PanelPresses, ShiftClicksPrepareMutes)
         EXPECT_EQ (message(), juce::String (c.text)) << c.cell;
     }
     click ("mute2", kShift);
-    EXPECT_EQ (access.preparedMutes(), 1u << 9);
+    EXPECT_EQ (access.press().preparedMutes(), 1u << 9);
     EXPECT_EQ (p.getLive().selectedTrack.load(), 0) << "a shift-click selects nothing";
 }
 
 TEST_F (PanelPresses, MuteWindowPadsToggleTrackMutes)
 {
-    access.muteWindow() = true;
+    access.windows().setMuteOpen (true);
     press ("step3");
     EXPECT_EQ (message(), juce::String ("HT MUTED"));
     EXPECT_EQ (track (0).steps[2].trig, 0) << "the pad mutes instead of editing";
@@ -202,7 +202,7 @@ TEST_F (PanelPresses, TapTempoAveragesTheLastTapsWithinRange)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ (tap (500.0), juce::String ("TAP 120.0")) << i;
     EXPECT_FLOAT_EQ (tempo(), 120.0f);
-    EXPECT_FALSE (access.tempoWindow()) << "FUNCTION + TEMPO taps instead of opening the window";
+    EXPECT_FALSE (access.windows().tempoOpen()) << "FUNCTION + TEMPO taps instead of opening the window";
     EXPECT_EQ (tap (3500.0), juce::String ("TAP...")) << "a pause over 3 s starts a new series";
 
     rig.set (ParamIds::seqBpm, 90.0f);
@@ -285,9 +285,9 @@ TEST_F (PanelPresses, ReleasingHeldInputsDropsFillKeysAndTheHeldPad)
     access.pianoKeysHeld() = 3;
     access.releaseHeldInputs();
     EXPECT_FALSE (p.getSequencer().fill.load());
-    EXPECT_FALSE (access.fillHeld());
+    EXPECT_FALSE (access.press().fillHeld());
     EXPECT_EQ (access.pianoKeysHeld(), 0u);
-    EXPECT_EQ (access.heldPad(), -1);
+    EXPECT_EQ (access.press().heldPad(), -1);
     e.pressCommand ("step2", false);
     EXPECT_EQ (track (0).steps[1].trig, 0) << "a dropped pad toggles nothing at a late release";
 }
@@ -316,9 +316,9 @@ TEST_F (PanelPresses, FunctionRecCopiesTheTargetOfThePressState)
     {
         SCOPED_TRACE (c.name);
         p.getClipboard().content.kind = ClipKind::none;
-        access.heldPad() = c.heldPad;
+        access.press().setHeldPad (c.heldPad);
         p.getPatterns().padsPickPattern.store (c.picking);
-        access.kitWindow() = c.kitWindow;
+        access.windows().setKitOpen (c.kitWindow);
         p.getPanel().gridEdit.store (c.grid);
         p.getPanel().trackPage.store (c.trackPage);
         function();
@@ -326,7 +326,7 @@ TEST_F (PanelPresses, FunctionRecCopiesTheTargetOfThePressState)
         EXPECT_EQ (p.getClipboard().content.kind, c.kind);
         if (c.text != nullptr)
             EXPECT_EQ (message(), juce::String (c.text));
-        EXPECT_FALSE (access.functionLatch());
+        EXPECT_FALSE (access.press().functionLatch());
     }
 }
 
@@ -334,14 +334,14 @@ TEST_F (PanelPresses, AccentModeServesOnePress)
 {
     function();
     press ("accentBtn");
-    ASSERT_TRUE (access.accentArmed());
+    ASSERT_TRUE (access.press().accentArmed());
     e.pressCommand ("step1", true);
     EXPECT_EQ (message(), juce::String ("STEP 1 ACCENT"));
     EXPECT_EQ (track (0).steps[0].trig, 1);
     EXPECT_EQ (track (0).steps[0].accent, 1);
     e.pressCommand ("step1", false);
     EXPECT_EQ (track (0).steps[0].trig, 1) << "the release toggles nothing";
-    EXPECT_FALSE (access.accentArmed());
+    EXPECT_FALSE (access.press().accentArmed());
     press ("step1");
     EXPECT_EQ (track (0).steps[0].trig, 0) << "the next press is a plain toggle";
 }
@@ -355,7 +355,7 @@ TEST_F (PanelPresses, SlideModeStaysArmed)
     press ("step2");
     EXPECT_EQ (message(), juce::String ("STEP 2 JUMP"));
     EXPECT_EQ (track (0).steps[1].trig, 1);
-    EXPECT_TRUE (access.slideArmed());
+    EXPECT_TRUE (access.press().slideArmed());
 }
 
 TEST_F (PanelPresses, LivePlayPadsSoundOrSelectWithFunction)
@@ -405,7 +405,7 @@ TEST_F (PanelPresses, EnterPlaysTheSelectedTrackWithoutAWindow)
     triggers();
     press ("enterBtn");
     EXPECT_EQ (triggers(), 1u << 6);
-    access.tempoWindow() = true;
+    access.windows().setTempoOpen (true);
     press ("enterBtn");
     EXPECT_EQ (triggers(), 0u) << "the tempo window takes ENTER";
 }
@@ -491,31 +491,31 @@ TEST_F (PanelPresses, ButtonBranchesWithAndWithoutFunction)
     };
     for (const auto& c : kCases)
     {
-        access.functionLatch() = c.function;
+        access.press().setFunctionLatch (c.function);
         press (c.id);
         EXPECT_EQ (message(), juce::String (c.text)) << c.id;
-        EXPECT_FALSE (access.functionLatch()) << c.id << ": FUNCTION is used up";
+        EXPECT_FALSE (access.press().functionLatch()) << c.id << ": FUNCTION is used up";
     }
     EXPECT_EQ (p.getMidiInput().learnFlags.load(), 3);
     EXPECT_TRUE (p.getSong().songMode());
-    EXPECT_TRUE (access.songWindow());
+    EXPECT_TRUE (access.windows().songOpen());
     EXPECT_EQ (p.getLive().soloMask.load(), 0u);
 }
 
 TEST_F (PanelPresses, WindowButtonsOpenAndCloseTheirWindows)
 {
     press ("tempoBtn");
-    EXPECT_TRUE (access.tempoWindow());
+    EXPECT_TRUE (access.windows().tempoOpen());
     press ("songBtn");
-    EXPECT_TRUE (access.kitWindow());
+    EXPECT_TRUE (access.windows().kitOpen());
     press ("sampleBtn");
-    EXPECT_FALSE (access.tempoWindow());
-    EXPECT_FALSE (access.kitWindow());
+    EXPECT_FALSE (access.windows().tempoOpen());
+    EXPECT_FALSE (access.windows().kitOpen());
     function();
     press ("barBtn");
-    EXPECT_TRUE (access.scaleWindow()) << "FUNCTION + BAR opens the scale window";
+    EXPECT_TRUE (access.windows().scaleOpen()) << "FUNCTION + BAR opens the scale window";
     press ("exitBtn");
-    EXPECT_FALSE (access.scaleWindow());
+    EXPECT_FALSE (access.windows().scaleOpen());
 }
 
 TEST_F (PanelPresses, StepPageLedsShowOrAddPages)
@@ -543,7 +543,7 @@ TEST_F (PanelPresses, TheTempoWindowTakesPressesOnTheDisplay)
     e.mouseDown (event ("display", kLeft));
     EXPECT_TRUE (e.knobDragged (0)) << "the LCD knob zone takes the press";
     e.mouseUp (event ("display", kLeft));
-    access.tempoWindow() = true;
+    access.windows().setTempoOpen (true);
     e.mouseDown (event ("display", kLeft));
     EXPECT_FALSE (e.knobDragged (0)) << "the tempo window's drag takes it first";
     e.mouseUp (event ("display", kLeft));

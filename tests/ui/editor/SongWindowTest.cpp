@@ -71,7 +71,7 @@ protected:
     ui::panel::SkinEditor& e = *rig.editor;
     EditorTestAccess access { e };
 
-    SongWindow() { access.songWindow() = true; }
+    SongWindow() { access.windows().setSongOpen (true); }
 
     void setSong (std::vector<seq::SongRow> rows) { p.getSong().setSong (songOf (std::move (rows))); }
     const seq::Song& song() { return p.getSong().song(); }
@@ -206,19 +206,19 @@ TEST_F (SongWindow, FunctionWithDownInsertsAndWithUpRemoves)
     access.songKey ("downBtn");
     EXPECT_EQ (access.songRow(), 0) << "one END row";
 
-    access.functionLatch() = true;
+    access.press().setFunctionLatch (true);
     access.songKey ("downBtn");
-    EXPECT_FALSE (access.functionLatch());
+    EXPECT_FALSE (access.press().functionLatch());
     ASSERT_EQ (song().count, 2);
     EXPECT_EQ (song().rows[0].pattern, p.getPatterns().currentIndex()) << "a pattern row in front of END";
     EXPECT_EQ (e.messageText(), juce::String ("ROW 01 INSERTED"));
     EXPECT_EQ (e.messageTicksLeft(), 40);
 
-    access.functionLatch() = true;
+    access.press().setFunctionLatch (true);
     access.songKey ("upBtn");
     EXPECT_EQ (song().count, 1);
     EXPECT_EQ (e.messageText(), juce::String ("ROW 01 REMOVED"));
-    access.functionLatch() = true;
+    access.press().setFunctionLatch (true);
     access.songKey ("upBtn");
     EXPECT_EQ (e.messageText(), juce::String ("LAST ROW STAYS"));
     EXPECT_NE (findText (access.paintSong(), "LAST ROW STAYS"), nullptr) << "the message takes the bottom line";
@@ -288,7 +288,7 @@ TEST_F (SongWindow, APressOnACellMovesTheCursorThereAndStartsItsDrag)
     EXPECT_FALSE (access.songDrag()) << "the row number has no field to drag";
 
     EXPECT_FALSE (access.songCellPress (event (90.0f), { 5.0f, 5.0f }));
-    access.songWindow() = false;
+    access.windows().setSongOpen (false);
     EXPECT_FALSE (access.songCellPress (event (90.0f), zone.getCentre())) << "a closed window takes no press";
 }
 

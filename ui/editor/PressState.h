@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tarvo::ui::panel
+{
+// What the panel's presses hold between a press and the next: the held step
+// pad, the multi-step selection, the FUNCTION latch, the armed step modes, the
+// prepared mutes and the held inputs. Message thread.
+class PressState
+{
+public:
+    // The held step pad (0..15), -1 none.
+    int heldPad() const noexcept { return pad; }
+    void setHeldPad (int p) noexcept { pad = p; }
+
+    // The multi-step selection: whether it is active and its pads, bit per pad.
+    bool selectionActive() const noexcept { return selecting; }
+    void setSelectionActive (bool on) noexcept { selecting = on; }
+    std::uint16_t selectedSteps() const noexcept { return selected; }
+    void setSelectedSteps (std::uint16_t pads) noexcept { selected = pads; }
+    // Whether pad is part of an active selection.
+    bool isSelected (int p) const noexcept { return selecting && ((selected >> p) & 1u) != 0; }
+    // Ends the selection and lets go of the held pad.
+    void clearSelection() noexcept;
+
+    // The FUNCTION latch, and when a MIDI FUNCTION press set it (0 none).
+    bool functionLatch() const noexcept { return function; }
+    void setFunctionLatch (bool on) noexcept { function = on; }
+    std::uint32_t functionMidiMs() const noexcept { return functionMs; }
+    void setFunctionMidiMs (std::uint32_t ms) noexcept { functionMs = ms; }
+
+    // The armed step modes.
+    bool accentArmed() const noexcept { return accent; }
+    void setAccentArmed (bool on) noexcept { accent = on; }
+    bool swingArmed() const noexcept { return swing; }
+    void setSwingArmed (bool on) noexcept { swing = on; }
+    bool slideArmed() const noexcept { return slide; }
+    void setSlideArmed (bool on) noexcept { slide = on; }
+
+    // The mutes prepared by shift-clicks, bit per track.
+    std::uint16_t preparedMutes() const noexcept { return mutes; }
+    void setPreparedMutes (std::uint16_t tracks) noexcept { mutes = tracks; }
+
+    // Held inputs: FILL, the command key, shift.
+    bool fillHeld() const noexcept { return fill; }
+    void setFillHeld (bool on) noexcept { fill = on; }
+    bool commandHeld() const noexcept { return command; }
+    void setCommandHeld (bool on) noexcept { command = on; }
+    bool shiftSeen() const noexcept { return shift; }
+    void setShiftSeen (bool on) noexcept { shift = on; }
+
+    // The press comes from a command id, not the pointer.
+    bool simulatedClick() const noexcept { return simulated; }
+    void setSimulatedClick (bool on) noexcept { simulated = on; }
+
+    // Painting steps across pads: whether a drag paints, and whether it sets (true) or clears.
+    bool painting() const noexcept { return paints; }
+    void setPainting (bool on) noexcept { paints = on; }
+    bool paintOn() const noexcept { return paintSets; }
+    void setPaintOn (bool on) noexcept { paintSets = on; }
+
+    // A knob wrote a lock on the held step: its release toggles nothing.
+    bool heldStepLocked() const noexcept { return locked; }
+    void setHeldStepLocked (bool on) noexcept { locked = on; }
+
+    // The bank buttons arm A..D (0) or E..H (1).
+    int bankHalf() const noexcept { return half; }
+    void setBankHalf (int h) noexcept { half = h; }
+
+private:
+    int pad = -1;
+    bool selecting = false;
+    std::uint16_t selected = 0;
+    bool function = false;
+    std::uint32_t functionMs = 0;
+    bool accent = false, swing = false, slide = false;
+    std::uint16_t mutes = 0;
+    bool fill = false, command = false, shift = false;
+    bool simulated = false;
+    bool paints = false, paintSets = true;
+    bool locked = false;
+    int half = 0;
+};
+} // namespace tarvo::ui::panel
