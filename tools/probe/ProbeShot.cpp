@@ -116,7 +116,7 @@ void showProjectWindow (tarvo::ui::panel::SkinEditor& editor, tarvo::ui::project
 {
     auto& window = editor.getProjectWindow();
     if (! window.isVisible())
-        editor.getTopBar().onProject();
+        editor.getTopBar().getHooks().onProject();
     window.showPage (page);
     if (window.theme().dark == light)
         window.toggleTheme();
@@ -171,9 +171,13 @@ int probe::runShot (const Args& args)
         static_cast<tarvo::ui::panel::SkinEditor*> (processor->createEditor()));
     emptySlots(); // the bar saw them when it was built
     if (editor->isDark() != (o.theme == "dark"))
-        editor->getTopBar().onDark();
+        editor->getTopBar().getHooks().onDark();
     if (o.barLayout == "bare")
-        editor->getTopBar().onDark = nullptr; // the bar's layout without the editor's DARK hook
+    {
+        auto hooks = editor->getTopBar().getHooks();
+        hooks.onDark = nullptr; // the bar's layout without the editor's DARK hook
+        editor->getTopBar().setHooks (hooks);
+    }
     editor->setSize (width, height);
     editor->getTopBar().resized();
 

@@ -1,5 +1,7 @@
 #include "ui/bar/BarButtons.h"
 
+#include "ui/bar/TarvoLook.h"
+
 namespace tarvo::ui
 {
 const BarCommandInfo kBarCommands[kBarCommandCount] = {
@@ -56,6 +58,12 @@ void BarButton::mouseUp (const juce::MouseEvent& e)
         return;
     }
     juce::TextButton::mouseUp (e);
+}
+
+void setLit (juce::Button& b, bool on)
+{
+    b.setToggleState (on, juce::dontSendNotification);
+    b.setColour (juce::TextButton::buttonColourId, on ? TarvoLook::kAccent : juce::Colours::transparentBlack);
 }
 
 void ShiftButton::clicked (const juce::ModifierKeys& mods)

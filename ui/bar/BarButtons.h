@@ -14,9 +14,11 @@ public:
     using juce::TextButton::TextButton;
     ~BarButton() override = default;
 
-    std::function<bool (const juce::MouseEvent&)> onMouse;
+    // Installs the hook that may take a press before the button sees it.
+    void setOnMouse (std::function<bool (const juce::MouseEvent&)> hook) { onMouse = std::move (hook); }
     // The width the bar's layout gives the button.
-    int barWidth = 0;
+    void setBarWidth (int width) noexcept { barWidth = width; }
+    int getBarWidth() const noexcept { return barWidth; }
 
     // Runs the click as a mouse click without modifier keys would, at once.
     void clickNow();
@@ -26,6 +28,8 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
 private:
+    std::function<bool (const juce::MouseEvent&)> onMouse;
+    int barWidth = 0;
     bool pressTaken = false;
 };
 
@@ -34,12 +38,18 @@ class ShiftButton : public BarButton
 {
 public:
     using BarButton::BarButton;
-    bool shifted = false;
+    bool wasShifted() const noexcept { return shifted; }
 
 protected:
     using BarButton::clicked;
     void clicked (const juce::ModifierKeys&) override;
+
+private:
+    bool shifted = false;
 };
+
+// Lit: toggled on in the accent colour; unlit: off and transparent.
+void setLit (juce::Button& b, bool on);
 
 // One bar command: its id (addressed as "bar:" + id), its label in menus and
 // lists, its caption, its width in the layout and whether it shows a mode lamp.
@@ -55,4 +65,12 @@ struct BarCommandInfo
 inline constexpr int kBarCommandCount = 23;
 // The commands in bar order.
 extern const BarCommandInfo kBarCommands[kBarCommandCount];
+
+// The place of each command in kBarCommands.
+enum class BarSlot : int
+{
+    presetPrev, presetNext, save, saveAs, patPrev, patNext, seq, song, link, fill, all, fx,
+    reload, rnd, page, steps, params, synth, undo, redo, project, dark, limit
+};
+static_assert ((int) BarSlot::limit + 1 == kBarCommandCount);
 } // namespace tarvo::ui

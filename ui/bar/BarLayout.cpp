@@ -16,7 +16,7 @@ struct Strip
     std::vector<int>& separators;
 
     void left (juce::Component& c, int width) { c.setBounds (rest.removeFromLeft (width)); }
-    void left (BarButton& b) { left (b, b.barWidth); }
+    void left (BarButton& b) { left (b, b.getBarWidth()); }
     void right (juce::Component& c, int width) { c.setBounds (rest.removeFromRight (width)); }
     void gap (int width) { rest.removeFromLeft (width); }
     // A caption, < , a field and >, as the preset and pattern groups have them.
@@ -44,7 +44,8 @@ struct Strip
 void TopBar::resized()
 {
     separators.clear();
-    const bool panelBar = onDark != nullptr;
+    const bool panelBar = hooks.onDark != nullptr;
+    const auto b = [this] (BarSlot slot) -> BarButton& { return table.button (slot); };
     Strip s { getLocalBounds().reduced (kMarginX, kMarginY), separators };
     if (withWindow)
     {
@@ -53,75 +54,74 @@ void TopBar::resized()
     }
     s.left (title, 70);
     s.gap (6);
-    darkButton.setVisible (panelBar);
+    b (BarSlot::dark).setVisible (panelBar);
     if (panelBar)
     {
-        s.right (darkButton, darkButton.barWidth);
+        s.right (b (BarSlot::dark), b (BarSlot::dark).getBarWidth());
         s.rest.removeFromRight (8);
     }
 
-    s.browser (presetCaption, 64, presetPrevButton, presetField, 100, presetNextButton);
-    s.left (saveButton);
+    s.browser (presetCaption, 64, b (BarSlot::presetPrev), presetField, 100, b (BarSlot::presetNext));
+    s.left (b (BarSlot::save));
     s.gap (3);
-    s.left (saveAsButton);
+    s.left (b (BarSlot::saveAs));
     s.separator();
 
-    s.browser (patternCaption, 73, patPrevButton, patternField, 48, patNextButton);
-    s.left (seqButton);
+    s.browser (patternCaption, 73, b (BarSlot::patPrev), patternField, 48, b (BarSlot::patNext));
+    s.left (b (BarSlot::seq));
     s.gap (3);
-    songButton.setVisible (! panelBar);
+    b (BarSlot::song).setVisible (! panelBar);
     if (! panelBar)
     {
-        s.left (songButton);
+        s.left (b (BarSlot::song));
         s.gap (3);
     }
-    for (BarButton* b : { &reloadButton, static_cast<BarButton*> (&stepsButton), static_cast<BarButton*> (&paramsButton),
-                          static_cast<BarButton*> (&synthButton) })
-        b->setVisible (! panelBar);
-    allButton.setVisible (panelBar);
-    fxButton.setVisible (panelBar);
-    fillButton.setVisible (! (panelBar && hideFill));
+    for (const auto slot : { BarSlot::reload, BarSlot::steps, BarSlot::params, BarSlot::synth })
+        b (slot).setVisible (! panelBar);
+    b (BarSlot::all).setVisible (panelBar);
+    b (BarSlot::fx).setVisible (panelBar);
+    b (BarSlot::fill).setVisible (! (panelBar && hideFill));
 
-    s.left (linkButton);
+    s.left (b (BarSlot::link));
     s.gap (3);
     if (panelBar && hideFill)
-        fillButton.setBounds (-100, -100, 40, 20);
+        b (BarSlot::fill).setBounds (-100, -100, 40, 20);
     else
     {
-        s.left (fillButton);
+        s.left (b (BarSlot::fill));
         s.gap (3);
     }
     if (panelBar)
     {
-        s.left (allButton);
+        s.left (b (BarSlot::all));
         s.gap (3);
-        s.left (fxButton);
+        s.left (b (BarSlot::fx));
     }
     else
-        s.left (reloadButton);
+        s.left (b (BarSlot::reload));
 
     s.separator();
-    s.left (rndButton);
+    s.left (b (BarSlot::rnd));
     s.gap (3);
-    s.left (pageButton);
+    s.left (b (BarSlot::page));
     if (! panelBar)
     {
         s.gap (5);
-        s.left (stepsButton);
+        s.left (b (BarSlot::steps));
         s.gap (3);
-        s.left (paramsButton);
+        s.left (b (BarSlot::params));
         s.gap (3);
-        s.left (synthButton);
+        s.left (b (BarSlot::synth));
     }
 
     s.separator();
-    s.left (undoButton);
+    s.left (b (BarSlot::undo));
     s.gap (3);
-    s.left (redoButton);
+    s.left (b (BarSlot::redo));
     s.separator();
-    s.left (projectButton);
+    s.left (b (BarSlot::project));
     s.gap (3);
-    s.left (limitButton);
+    s.left (b (BarSlot::limit));
 
     messageLine.setVisible (! panelBar);
     if (panelBar)

@@ -2,25 +2,23 @@
 #include "ui/bar/PresetDialogs.h"
 
 #include "ui/bar/DialogLook.h"
-#include "ui/bar/TopBar.h"
+#include "ui/bar/PresetBrowsing.h"
 
 namespace tarvo::ui
 {
 namespace
 {
-// Opens the question, modal and asynchronous; `yes` runs on its confirm button while the
-// bar still exists.
-void ask (const PresetQuestion& q, TopBar& bar, std::function<void (TopBar&)> yes)
+// Opens the question over `parent`, modal and asynchronous; `yes` runs on its confirm button.
+void ask (const PresetQuestion& q, juce::Component& parent, std::function<void()> yes)
 {
-    auto* dialog = makeDialog (q.title, q.message, &bar);
+    auto* dialog = makeDialog (q.title, q.message, &parent);
     dialog->addButton (q.confirm, 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
     dialog->enterModalState (true,
-                             juce::ModalCallbackFunction::create (
-                                 [safe = juce::Component::SafePointer<TopBar> (&bar), yes = std::move (yes)] (int r) {
-                                     if (r == 1 && safe != nullptr)
-                                         yes (*safe);
-                                 }),
+                             juce::ModalCallbackFunction::create ([yes = std::move (yes)] (int r) {
+                                 if (r == 1)
+                                     yes();
+                             }),
                              true);
 }
 } // namespace
@@ -41,53 +39,60 @@ PresetQuestion tidyQuestion (int n)
 }
 
 // The request comes from a row of the open menu: the menus close first, and the
-// question opens once they are gone. The file, not its place, goes along.
-void TopBar::askDelete (const juce::File& preset)
+// question opens once they are gone. The file, not its place, goes along; the answer
+// counts only while the browsing still exists.
+void PresetBrowsing::askDelete (const juce::File& preset)
 {
     juce::PopupMenu::dismissAllActiveMenus();
-    rebuildPresetList();
-    if (preset == juce::File() || ! presets.contains (preset))
+    list.rebuild();
+    if (! list.lists (preset))
         return;
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<TopBar> (this), preset] {
+    juce::MessageManager::callAsync ([safe = juce::WeakReference<PresetBrowsing> (this), preset] {
         if (safe != nullptr)
-            ask (deleteQuestion (preset), *safe, [preset] (TopBar& bar) { bar.deletePreset (preset); });
+            ask (deleteQuestion (preset), safe->bar.dialogParent(), [safe, preset] {
+                if (safe != nullptr)
+                    safe->deletePreset (preset);
+            });
     });
 }
 
-bool TopBar::deletePreset (const juce::File& preset)
+bool PresetBrowsing::deletePreset (const juce::File& preset)
 {
-    rebuildPresetList();
-    if (preset == juce::File() || ! presets.contains (preset))
+    list.rebuild();
+    if (! list.lists (preset))
     {
-        say ("NO SUCH PRESET");
+        bar.say ("NO SUCH PRESET");
         return false;
     }
-    const bool ok = processor.getPresetSaving().moveToTrash (preset);
-    listRead = false;
-    rebuildPresetList();
-    showFields();
+    const bool ok = tools.saving.moveToTrash (preset);
+    list.forget();
+    list.rebuild();
+    bar.showFields();
     const auto name = preset.getFileNameWithoutExtension().toUpperCase();
-    say (ok ? "MOVED TO THE TRASH: " + name : "COULD NOT MOVE " + name + " TO THE TRASH");
+    bar.say (ok ? "MOVED TO THE TRASH: " + name : "COULD NOT MOVE " + name + " TO THE TRASH");
     return ok;
 }
 
-void TopBar::askTidy()
+void PresetBrowsing::askTidy()
 {
-    rebuildPresetList();
-    const int n = PresetSaving::nonFavourites (presets).size();
+    list.rebuild();
+    const int n = PresetSaving::nonFavourites (list.files()).size();
     if (n == 0)
-        return say ("NOTHING TO TIDY -- EVERY PRESET IS A FAVOURITE");
-    ask (tidyQuestion (n), *this, [] (TopBar& bar) { bar.tidyPresets(); });
+        return bar.say ("NOTHING TO TIDY -- EVERY PRESET IS A FAVOURITE");
+    ask (tidyQuestion (n), bar.dialogParent(), [safe = juce::WeakReference<PresetBrowsing> (this)] {
+        if (safe != nullptr)
+            safe->tidyPresets();
+    });
 }
 
-int TopBar::tidyPresets()
+int PresetBrowsing::tidyPresets()
 {
-    rebuildPresetList();
-    const int k = processor.getPresetSaving().moveToTrash (PresetSaving::nonFavourites (presets));
-    listRead = false;
-    rebuildPresetList();
-    showFields();
-    say (juce::String (k) + " PRESET" + (k != 1 ? "S" : "") + " MOVED TO THE TRASH -- THE FAVOURITES STAY");
+    list.rebuild();
+    const int k = tools.saving.moveToTrash (PresetSaving::nonFavourites (list.files()));
+    list.forget();
+    list.rebuild();
+    bar.showFields();
+    bar.say (juce::String (k) + " PRESET" + (k != 1 ? "S" : "") + " MOVED TO THE TRASH -- THE FAVOURITES STAY");
     return k;
 }
 } // namespace tarvo::ui

@@ -1,7 +1,7 @@
 // The bar's preset import: the chooser, then the import of the chosen files.
 #include "ui/bar/PresetImport.h"
 
-#include "ui/bar/TopBar.h"
+#include "ui/bar/FileActions.h"
 
 namespace tarvo::ui
 {
@@ -17,7 +17,7 @@ juce::String importMessage (const ImportTotals& t)
     return text;
 }
 
-void TopBar::askImport()
+void FileActions::askImport()
 {
     chooser = std::make_unique<juce::FileChooser> (
         "Import presets (.zip or .xml)",
@@ -25,20 +25,20 @@ void TopBar::askImport()
         true);
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
                               | juce::FileBrowserComponent::canSelectMultipleItems,
-                          [safe = juce::Component::SafePointer<TopBar> (this)] (const juce::FileChooser& fc) {
+                          [safe = juce::WeakReference<FileActions> (this)] (const juce::FileChooser& fc) {
                               if (safe != nullptr)
                                   safe->importFiles (fc.getResults());
                           });
 }
 
-void TopBar::importFiles (const juce::Array<juce::File>& chosen)
+void FileActions::importFiles (const juce::Array<juce::File>& chosen)
 {
     if (chosen.isEmpty())
         return;
     ImportTotals totals;
     for (const auto& f : chosen)
     {
-        const auto r = processor.getPresets().importPresets (f);
+        const auto r = tools.library.importPresets (f);
         totals.presets += r.presets;
         totals.alreadyIn += r.ignored;
         if (r.error.isNotEmpty())
@@ -47,7 +47,7 @@ void TopBar::importFiles (const juce::Array<juce::File>& chosen)
             totals.lastError = r.error;
         }
     }
-    say (importMessage (totals));
-    rebuildPresetList();
+    bar.say (importMessage (totals));
+    list.rebuild();
 }
 } // namespace tarvo::ui

@@ -30,14 +30,15 @@ std::unique_ptr<StarRow> makeRow (const PresetMenuEntry& e, const juce::File& cu
 {
     auto row = std::make_unique<StarRow> (e.text.substring (e.favourite ? 2 : 3), e.favourite,
                                           current != juce::File() && e.file == current);
-    row->onStar = [onStar = actions.onStar, file = e.file] (bool on) {
-        if (onStar != nullptr)
-            onStar (file, on);
-    };
-    row->onDelete = [onDelete = actions.onDelete, file = e.file] {
-        if (onDelete != nullptr)
-            onDelete (file);
-    };
+    row->setActions (
+        [onStar = actions.onStar, file = e.file] (bool on) {
+            if (onStar != nullptr)
+                onStar (file, on);
+        },
+        [onDelete = actions.onDelete, file = e.file] {
+            if (onDelete != nullptr)
+                onDelete (file);
+        });
     return row;
 }
 } // namespace
@@ -95,6 +96,12 @@ juce::PopupMenu buildPresetMenu (const std::vector<PresetMenuEntry>& entries, co
 StarRow::StarRow (juce::String text, bool favourite, bool current)
     : juce::PopupMenu::CustomComponent (false), label (std::move (text)), starred (favourite), isCurrent (current)
 {
+}
+
+void StarRow::setActions (std::function<void (bool)> star, std::function<void()> remove)
+{
+    onStar = std::move (star);
+    onDelete = std::move (remove);
 }
 
 void StarRow::getIdealSize (int& idealWidth, int& idealHeight)

@@ -46,8 +46,8 @@ public:
 
     StarRow (juce::String text, bool favourite, bool current);
 
-    std::function<void (bool)> onStar;
-    std::function<void()> onDelete;
+    // What a click on the star (with its new state) and a delete click call.
+    void setActions (std::function<void (bool)> star, std::function<void()> remove);
 
     const juce::String& text() const noexcept { return label; }
     bool favourite() const noexcept { return starred; }
@@ -60,5 +60,7 @@ public:
 private:
     juce::String label;
     bool starred, isCurrent;
+    std::function<void (bool)> onStar;
+    std::function<void()> onDelete;
 };
 } // namespace tarvo::ui

@@ -14,6 +14,12 @@ const juce::Colour kHoverInk = juce::Colours::white.withAlpha (0.92f);
 
 WindowControls::WindowControls() { setWantsKeyboardFocus (false); }
 
+void WindowControls::setColours (juce::Colour inkColour, juce::Colour accentColour)
+{
+    ink = inkColour;
+    accent = accentColour;
+}
+
 WindowControls::Zone WindowControls::zoneAt (int x) noexcept
 {
     return x < kMinimiseFrom ? options : x < kCloseFrom ? minimise : close;

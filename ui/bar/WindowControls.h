@@ -19,8 +19,9 @@ public:
     // The zone of an x position in the component.
     static Zone zoneAt (int x) noexcept;
 
-    juce::Colour ink { 0xff8d979f };
-    juce::Colour accent { 0xfffd4633 };
+    // The colour of the symbols, and of the close cross while hovered.
+    void setColours (juce::Colour inkColour, juce::Colour accentColour);
+    juce::Colour getInk() const noexcept { return ink; }
     Zone hovered() const noexcept { return hover; }
 
     void paint (juce::Graphics&) override;
@@ -32,5 +33,7 @@ private:
     void setHover (Zone z);
 
     Zone hover = none;
+    juce::Colour ink { 0xff8d979f };
+    juce::Colour accent { 0xfffd4633 };
 };
 } // namespace korvel

@@ -25,7 +25,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
     lightPanel = panelImage (false);
     darkPanel = panelImage (true);
     dark = p.wrapperType != juce::AudioProcessor::wrapperType_Undefined;
-    topBar.hideFill = true;
+    topBar.setHideFill (true);
     processor.getPatterns().push();
 
     setWantsKeyboardFocus (true);
@@ -62,9 +62,10 @@ SkinEditor::~SkinEditor()
 
 void SkinEditor::installHooks()
 {
-    topBar.onCommand = [this] (const juce::String& id, bool down) { pressCommand (id, down); };
+    BarHooks barHooks;
+    barHooks.onCommand = [this] (const juce::String& id, bool down) { pressCommand (id, down); };
     projectWindow.listCommands = [this] { return commandList(); };
-    topBar.onProject = [this] {
+    barHooks.onProject = [this] {
         if (projectWindow.isVisible())
             projectWindow.close();
         else
@@ -72,11 +73,11 @@ void SkinEditor::installHooks()
         repaint();
     };
     projectWindow.menuLook = &look;
-    topBar.onDark = [this] {
+    barHooks.onDark = [this] {
         dark = ! dark;
         repaint();
     };
-    topBar.takeFunction = [this] {
+    barHooks.takeFunction = [this] {
         const bool was = pressState.functionLatch();
         if (was)
         {
@@ -85,8 +86,8 @@ void SkinEditor::installHooks()
         }
         return was;
     };
-    topBar.repaintEditor = [this] { repaint(); };
-    topBar.onFx = [this] {
+    barHooks.repaintEditor = [this] { repaint(); };
+    barHooks.onFx = [this] {
         if (! windowState.fxOpen())
             return openMasterFx (windowState.lastFxPage());
         auto& page = processor.getPanel().masterFxPage;
@@ -97,7 +98,8 @@ void SkinEditor::installHooks()
         topBar.refresh();
         repaint();
     };
-    topBar.fxPageOpen = [this] { return windowState.fxOpen(); };
+    barHooks.fxPageOpen = [this] { return windowState.fxOpen(); };
+    topBar.setHooks (std::move (barHooks));
 }
 
 void SkinEditor::resized()

@@ -60,11 +60,12 @@ struct MenuBar
     MenuBar()
     {
         bar->setBounds (0, 0, 1800, TopBar::kHeight);
-        bar->menuShow = [this] (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> done) {
-            shown.push_back (std::move (menu));
-            targets.push_back (options.getTargetComponent());
-            chosen = std::move (done);
-        };
+        bar->setMenuShow (
+            [this] (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> done) {
+                shown.push_back (std::move (menu));
+                targets.push_back (options.getTargetComponent());
+                chosen = std::move (done);
+            });
     }
 
     tarvo::MidiLearn& learn() { return processor.getMidiLearn(); }
@@ -98,14 +99,14 @@ TEST (BarLearnMenu, ItemsLearnOrForgetTheCommandsKeyAndMidi)
     auto& keys = b.learn().shortcutKeys();
     auto& bar = *b.bar;
 
-    bar.applyLearnMenu (BarLearnMenu::kLearnKey, "bar:undo", "UNDO");
+    bar.learning().applyLearnMenu (BarLearnMenu::kLearnKey, "bar:undo", "UNDO");
     EXPECT_EQ (keys.armedCommand(), "bar:undo");
     EXPECT_EQ (bar.messageText(), "LEARN UNDO: PRESS A KEY (ESC CANCELS)");
     EXPECT_TRUE (bar.handleShortcut (juce::KeyPress (juce::KeyPress::F7Key)));
     EXPECT_EQ (keys.keyOf ("bar:undo"), juce::KeyPress::F7Key);
 
     keys.bind ("bar:redo", juce::KeyPress::F8Key);
-    bar.applyLearnMenu (BarLearnMenu::kForgetKey, "bar:undo", "UNDO");
+    bar.learning().applyLearnMenu (BarLearnMenu::kForgetKey, "bar:undo", "UNDO");
     EXPECT_EQ (bar.messageText(), "UNDO: KEY FORGOTTEN");
     EXPECT_EQ (keys.keyOf ("bar:undo"), 0);
     EXPECT_EQ (keys.keyOf ("bar:redo"), juce::KeyPress::F8Key) << "only that command's key goes";
@@ -113,19 +114,19 @@ TEST (BarLearnMenu, ItemsLearnOrForgetTheCommandsKeyAndMidi)
     ASSERT_NE (written, nullptr) << "Shortcuts.xml is written";
     EXPECT_EQ (written->toString().contains ("bar:undo"), false);
 
-    bar.applyLearnMenu (MidiMenu::kLearn, "bar:undo", "UNDO");
+    bar.learning().applyLearnMenu (MidiMenu::kLearn, "bar:undo", "UNDO");
     EXPECT_EQ (b.learn().armedCommand(), "bar:undo");
     EXPECT_EQ (bar.messageText(), "LEARN UNDO: PLAY A NOTE OR MOVE A CC");
 
     bar.say ("BEFORE");
-    bar.applyLearnMenu (0, "bar:undo", "UNDO");
+    bar.learning().applyLearnMenu (0, "bar:undo", "UNDO");
     EXPECT_EQ (bar.messageText(), "BEFORE") << "a dismissed menu does nothing";
 }
 
 TEST (BarLearnMenu, AContextClickOpensTheMenuAndNeverRunsTheButton)
 {
     MenuBar b;
-    auto& save = *b.bar->commandButton ("save");
+    auto& save = *b.bar->commands().commandButton ("save");
     int clicks = 0;
     save.onClick = [&] { ++clicks; };
     const juce::ModifierKeys right { juce::ModifierKeys::rightButtonModifier };
@@ -154,7 +155,7 @@ TEST (BarLearnMenu, AContextClickOpensTheMenuAndNeverRunsTheButton)
 TEST (BarLearnMenu, InMidiLearnModeAPlainClickArmsMidiLearningInsteadOfRunning)
 {
     MenuBar b;
-    auto& rnd = *b.bar->commandButton ("rnd");
+    auto& rnd = *b.bar->commands().commandButton ("rnd");
     const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
     auto& clearMode = b.processor.getPanel().clearMode;
 
@@ -168,6 +169,7 @@ TEST (BarLearnMenu, InMidiLearnModeAPlainClickArmsMidiLearningInsteadOfRunning)
 
     b.learn().setLearnMode (false);
     b.learn().disarmAll();
-    EXPECT_FALSE (b.bar->learnPress ({ &rnd, "rnd", "RND/CLR" }, left)) << "learn mode off: the press goes to the button";
+    EXPECT_FALSE (b.bar->learning().learnPress ({ &rnd, "rnd", "RND/CLR" }, left))
+        << "learn mode off: the press goes to the button";
     EXPECT_TRUE (b.learn().armedCommand().isEmpty());
 }

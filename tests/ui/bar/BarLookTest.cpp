@@ -134,7 +134,7 @@ TEST_F (StandaloneSlots, WindowControlZonesCallTheirSlots)
     auto& controls = bar.windowControls();
     EXPECT_EQ (controls.getParentComponent(), &bar);
     EXPECT_EQ (controls.getBounds(), juce::Rectangle<int> (1544 - 6 - 120, 4, 120, 36));
-    EXPECT_EQ (controls.ink, TarvoLook::kInk);
+    EXPECT_EQ (controls.getInk(), TarvoLook::kInk);
 
     struct Case
     {
@@ -167,6 +167,6 @@ TEST (WindowControls, NoStandaloneHostNoControls)
     bar.setBounds (0, 0, 1800, tarvo::ui::TopBar::kHeight);
     EXPECT_FALSE (bar.showsWindowControls());
     EXPECT_EQ (bar.windowControls().getParentComponent(), nullptr);
-    EXPECT_EQ (bar.commandButton ("limit")->getRight() + 8, bar.messageLineLabel().getX())
+    EXPECT_EQ (bar.commands().commandButton ("limit")->getRight() + 8, bar.messageLineLabel().getX())
         << "the message line takes the room";
 }

@@ -28,8 +28,10 @@ struct KeyBar
     KeyBar()
     {
         bar.setBounds (0, 0, 1800, TopBar::kHeight);
-        bar.keyIsDown = [this] (int code) { return down.count (code) > 0; };
-        bar.onCommand = [this] (const juce::String& c, bool isDown) { sent.emplace_back (c, isDown); };
+        bar.shortcuts().setKeyIsDown ([this] (int code) { return down.count (code) > 0; });
+        tarvo::ui::BarHooks hooks;
+        hooks.onCommand = [this] (const juce::String& c, bool isDown) { sent.emplace_back (c, isDown); };
+        bar.setHooks (hooks);
     }
 
     tarvo::Shortcuts& keys() { return processor.getMidiLearn().shortcutKeys(); }
@@ -60,7 +62,7 @@ struct KeyBar
 TEST (BarShortcuts, EscapeCancelsKeyLearningAndTheNextKeyIsHandledNormally)
 {
     KeyBar b;
-    b.bar.applyLearnMenu (tarvo::ui::BarLearnMenu::kLearnKey, "bar:save", "SAVE");
+    b.bar.learning().applyLearnMenu (tarvo::ui::BarLearnMenu::kLearnKey, "bar:save", "SAVE");
     EXPECT_EQ (b.bar.messageText(), "LEARN SAVE: PRESS A KEY (ESC CANCELS)");
     ASSERT_EQ (b.keys().armedCommand(), "bar:save");
 
@@ -135,7 +137,7 @@ TEST (BarShortcuts, CtrlSSavesTheCurrentPresetOrAsksForAName)
 {
     KeyBar b;
     int asked = 0;
-    b.bar.onSaveAs = [&] { ++asked; };
+    b.bar.fileActions().setSaveAs ([&] { ++asked; });
     EXPECT_TRUE (b.press ('s', Mods::ctrlModifier));
     EXPECT_EQ (asked, 1) << "no current preset: save as";
 
@@ -154,7 +156,7 @@ TEST (BarShortcuts, ALearnedKeyRunsItsCommandOnceAndSendsOneRelease)
     EXPECT_TRUE (b.press ('a')) << "auto-repeat";
     EXPECT_TRUE (b.press ('a'));
     EXPECT_EQ (b.sent, (std::vector<std::pair<juce::String, bool>> { { "playBtn", true } }));
-    EXPECT_EQ (b.bar.heldShortcut(), 'a');
+    EXPECT_EQ (b.bar.shortcuts().heldShortcut(), 'a');
 
     b.bar.releaseKeys(); // another key's state changed: 'a' is still down
     EXPECT_EQ (b.sent.size(), 1u);
@@ -162,7 +164,7 @@ TEST (BarShortcuts, ALearnedKeyRunsItsCommandOnceAndSendsOneRelease)
     b.bar.releaseKeys();
     b.bar.releaseKeys();
     EXPECT_EQ (b.sent, (std::vector<std::pair<juce::String, bool>> { { "playBtn", true }, { "playBtn", false } }));
-    EXPECT_EQ (b.bar.heldShortcut(), 0);
+    EXPECT_EQ (b.bar.shortcuts().heldShortcut(), 0);
 
     EXPECT_FALSE (b.press ('a', Mods::ctrlModifier)) << "Ctrl takes the key away from its shortcut";
     EXPECT_EQ (b.sent.size(), 2u);
@@ -196,7 +198,7 @@ TEST (BarShortcuts, FillHeldByALearnedKeyIsReleasedOnceWhenTheKeyGoesUp)
 
     b.release ('f');
     EXPECT_FALSE (fill.load());
-    EXPECT_FALSE ((bool) b.bar.commandButton ("fill")->getProperties()[tarvo::ui::BarLook::kHeld]);
+    EXPECT_FALSE ((bool) b.bar.commands().commandButton ("fill")->getProperties()[tarvo::ui::BarLook::kHeld]);
     fill.store (true); // FILL held again by the mouse meanwhile
     b.bar.releaseKeys();
     EXPECT_TRUE (fill.load()) << "one release per held key";
@@ -207,7 +209,7 @@ TEST (BarShortcuts, ALearnedKeyPressesAVisibleBarButtonButNotAHiddenOne)
 {
     KeyBar b;
     auto& panel = b.processor.getPanel();
-    ASSERT_FALSE (b.bar.commandButton ("all")->isVisible()) << "ALL shows only in the layout with DARK";
+    ASSERT_FALSE (b.bar.commands().commandButton ("all")->isVisible()) << "ALL shows only in the layout with DARK";
     b.keys().bind ("bar:all", 'g');
     b.keys().bind ("bar:rnd", 'h');
     EXPECT_TRUE (b.press ('g'));
@@ -314,7 +316,7 @@ TEST (BarShortcuts, TheEditorsKeyRoadReachesTheBar)
     auto& keys = rig.processor.getMidiLearn().shortcutKeys();
     const int kF6 = juce::KeyPress::F6Key;
     juce::Array<int> held;
-    bar.keyIsDown = [&] (int code) { return held.contains (code); };
+    bar.shortcuts().setKeyIsDown ([&] (int code) { return held.contains (code); });
     tarvo::ui::panel::EditorTestAccess::fakeKeys (*rig.editor, held);
 
     keys.armLearning ("bar:fill", "FILL");

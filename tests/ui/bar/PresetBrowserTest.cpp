@@ -117,11 +117,11 @@ TEST (PresetBrowser, AnEmptyFolderHasNoPresetsToStepToAndAShortMenu)
     for (const int direction : { -1, +1 })
     {
         b.bar->say ({});
-        b.bar->stepPreset (direction);
+        b.bar->presetBrowsing().stepPreset (direction);
         EXPECT_EQ (b.said(), "NO PRESETS");
     }
-    const auto entries = b.bar->presetMenuEntries();
-    EXPECT_EQ (shape (b.bar->presetMenu (entries)), menuOf ({}, false));
+    const auto entries = b.bar->presetBrowsing().presetMenuEntries();
+    EXPECT_EQ (shape (b.bar->presetBrowsing().presetMenu (entries)), menuOf ({}, false));
 }
 
 TEST (PresetBrowser, StepsWrapAroundTheListAndSaySo)
@@ -145,7 +145,7 @@ TEST (PresetBrowser, StepsWrapAroundTheListAndSaySo)
         const auto list = b.save ({ names, names + c.presets });
         ASSERT_EQ (list.size(), c.presets);
         b.p().getPresets().setCurrentPreset (c.current < 0 ? juce::File() : list[c.current]);
-        b.bar->stepPreset (c.direction);
+        b.bar->presetBrowsing().stepPreset (c.direction);
         const auto label = "from " + std::to_string (c.current) + " by " + std::to_string (c.direction);
         EXPECT_EQ (b.p().getPresets().currentPreset(), list[c.expected]) << label;
         EXPECT_EQ (b.said(), loadedText (names[c.expected], c.wrapped)) << label;
@@ -172,8 +172,8 @@ TEST (PresetBrowser, OneSeparatorBetweenFavouritesAndOthersOnlyWhenBothExist)
         for (const int f : c.favourites)
             b.p().getPresetSaving().toggleFavourite (list[f]);
         b.p().getPresets().setCurrentPreset (list[1]);
-        const auto entries = b.bar->presetMenuEntries();
-        EXPECT_EQ (shape (b.bar->presetMenu (entries)), menuOf (c.rows, true));
+        const auto entries = b.bar->presetBrowsing().presetMenuEntries();
+        EXPECT_EQ (shape (b.bar->presetBrowsing().presetMenu (entries)), menuOf (c.rows, true));
         for (const auto& e : entries)
         {
             if (e.kind == PresetMenuEntry::preset)
@@ -186,8 +186,8 @@ TEST (PresetBrowser, TheStarTogglesTheFavouriteAndTheTextLoadsThePreset)
 {
     PresetBar b;
     const auto list = b.save ({ "Alpha", "Beta" });
-    const auto entries = b.bar->presetMenuEntries();
-    const auto menu = b.bar->presetMenu (entries);
+    const auto entries = b.bar->presetBrowsing().presetMenuEntries();
+    const auto menu = b.bar->presetBrowsing().presetMenu (entries);
     auto* beta = rowOf (menu, "BETA");
     ASSERT_NE (beta, nullptr);
 
@@ -209,13 +209,13 @@ TEST (PresetBrowser, TheStarTogglesTheFavouriteAndTheTextLoadsThePreset)
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].file == list[1])
             id = (int) i + 1;
-    b.bar->applyPresetMenuResult (entries, id);
+    b.bar->presetBrowsing().applyPresetMenuResult (entries, id);
     EXPECT_EQ (b.p().getPresets().currentPreset(), list[1]);
     EXPECT_EQ (b.said(), loadedText ("Beta", false));
     for (const int outside : { 0, -1, (int) entries.size() + 1 })
     {
         b.bar->say ({});
-        b.bar->applyPresetMenuResult (entries, outside);
+        b.bar->presetBrowsing().applyPresetMenuResult (entries, outside);
         EXPECT_EQ (b.said(), "");
     }
 }
@@ -227,7 +227,7 @@ TEST (PresetBrowser, ARightClickOnARowAsksToDeleteThatRowsFile)
     juce::Array<juce::File> asked;
     tarvo::ui::PresetRowActions actions;
     actions.onDelete = [&asked] (const juce::File& f) { asked.add (f); };
-    const auto menu = tarvo::ui::buildPresetMenu (b.bar->presetMenuEntries(), {}, false, actions);
+    const auto menu = tarvo::ui::buildPresetMenu (b.bar->presetBrowsing().presetMenuEntries(), {}, false, actions);
     auto* beta = rowOf (menu, "BETA");
     ASSERT_NE (beta, nullptr);
     beta->mouseUp (release (*beta, 60.0f, kRight));
@@ -241,7 +241,7 @@ TEST (PresetBrowser, DeletingWhilePresetsAreAddedTrashesThePresetNamedInTheQuest
 {
     PresetBar b;
     const auto list = b.save ({ "Beta", "Gamma" });
-    const auto entries = b.bar->presetMenuEntries();
+    const auto entries = b.bar->presetBrowsing().presetMenuEntries();
     const auto& gamma = entries[3];
     ASSERT_EQ (gamma.index, 1);
     EXPECT_EQ (tarvo::ui::deleteQuestion (gamma.file).message, "Delete \"Gamma\" ?\n(moved to the Trash)");
@@ -249,7 +249,7 @@ TEST (PresetBrowser, DeletingWhilePresetsAreAddedTrashesThePresetNamedInTheQuest
     const juce::File alpha (b.p().getPresetSaving().saveNamed ("Alpha"));
     ASSERT_EQ (b.p().getPresets().presetFiles()[1], list[0]) << "Beta now holds Gamma's old place";
 
-    EXPECT_TRUE (b.bar->deletePreset (gamma.file));
+    EXPECT_TRUE (b.bar->presetBrowsing().deletePreset (gamma.file));
     EXPECT_EQ (b.said(), "MOVED TO THE TRASH: GAMMA");
     EXPECT_FALSE (list[1].exists());
     EXPECT_TRUE (list[0].existsAsFile());
@@ -260,7 +260,7 @@ TEST (PresetBrowser, DeletingWhilePresetsAreAddedTrashesThePresetNamedInTheQuest
         "\nPath=" + list[1].getFullPathName().replace (" ", "%20") + "\n"));
     EXPECT_EQ (b.p().getPresets().presetFiles(), (juce::Array<juce::File> { alpha, list[0] }));
 
-    EXPECT_FALSE (b.bar->deletePreset (gamma.file));
+    EXPECT_FALSE (b.bar->presetBrowsing().deletePreset (gamma.file));
     EXPECT_EQ (b.said(), "NO SUCH PRESET");
 }
 
@@ -276,12 +276,12 @@ TEST (PresetBrowser, TidyUpTrashesTheNonFavouritesAndCountsThem)
     EXPECT_EQ (one.confirm, "Move 1 to Trash");
     EXPECT_TRUE (tarvo::ui::tidyQuestion (2).message.startsWith ("Move the 2 presets that"));
 
-    EXPECT_EQ (b.bar->tidyPresets(), 1);
+    EXPECT_EQ (b.bar->presetBrowsing().tidyPresets(), 1);
     EXPECT_EQ (b.said(), "1 PRESET MOVED TO THE TRASH -- THE FAVOURITES STAY");
     EXPECT_EQ (b.p().getPresets().presetFiles(), (juce::Array<juce::File> { list[0], list[2] }));
-    b.bar->askTidy();
+    b.bar->presetBrowsing().askTidy();
     EXPECT_EQ (b.said(), "NOTHING TO TIDY -- EVERY PRESET IS A FAVOURITE");
-    EXPECT_EQ (b.bar->tidyPresets(), 0);
+    EXPECT_EQ (b.bar->presetBrowsing().tidyPresets(), 0);
     EXPECT_EQ (b.said(), "0 PRESETS MOVED TO THE TRASH -- THE FAVOURITES STAY");
 }
 
@@ -318,16 +318,16 @@ TEST (PresetBrowser, ImportingChosenFilesReportsTheImportedAndTheFailed)
     ASSERT_TRUE (kit.copyFileTo (same));
 
     b.bar->say ({});
-    b.bar->importFiles ({});
+    b.bar->fileActions().importFiles ({});
     EXPECT_EQ (b.said(), "") << "a cancelled chooser changes nothing";
-    b.bar->importFiles ({ same });
+    b.bar->fileActions().importFiles ({ same });
     EXPECT_EQ (b.said(), "ALREADY IN");
-    b.bar->importFiles ({ fresh, junk });
+    b.bar->fileActions().importFiles ({ fresh, junk });
     EXPECT_EQ (b.said(), "IMPORTED 1 -- 1 FILE FAILED: NOT A PRESET PACK: JUNK.ZIP");
-    b.bar->importFiles ({ junk });
+    b.bar->fileActions().importFiles ({ junk });
     EXPECT_EQ (b.said(), "IMPORT FAILED");
     EXPECT_TRUE (presetFolder().getChildFile ("Fresh.xml").existsAsFile());
-    EXPECT_EQ (b.bar->presetMenuEntries().size(), 6u) << "the new preset is listed";
+    EXPECT_EQ (b.bar->presetBrowsing().presetMenuEntries().size(), 6u) << "the new preset is listed";
 }
 
 TEST (PresetBrowser, UndoAndRedoSayWhenThereIsNothingToRestore)
@@ -335,9 +335,9 @@ TEST (PresetBrowser, UndoAndRedoSayWhenThereIsNothingToRestore)
     PresetBar b;
     auto& undo = b.p().getUndo();
     ASSERT_EQ (undo.position(), 0);
-    b.bar->undoOrRedo (false);
+    b.bar->undo().undoOrRedo (false);
     EXPECT_EQ (b.said(), "NOTHING TO UNDO");
-    b.bar->undoOrRedo (true);
+    b.bar->undo().undoOrRedo (true);
     EXPECT_EQ (b.said(), "NOTHING TO REDO");
 
     b.p().getParameterTree().getParameter (tarvo::ParamIds::seqBpm)->setValueNotifyingHost (0.9f);
@@ -345,11 +345,11 @@ TEST (PresetBrowser, UndoAndRedoSayWhenThereIsNothingToRestore)
     ASSERT_GT (undo.position(), 0);
     // The button is still enabled from the last refresh when the click comes.
     b.bar->refresh();
-    b.bar->commandButton ("undo")->onClick();
+    b.bar->commands().commandButton ("undo")->onClick();
     EXPECT_EQ (b.said(), "UNDONE");
-    b.bar->commandButton ("undo")->onClick();
+    b.bar->commands().commandButton ("undo")->onClick();
     EXPECT_EQ (b.said(), "NOTHING TO UNDO");
-    b.bar->commandButton ("redo")->onClick();
+    b.bar->commands().commandButton ("redo")->onClick();
     EXPECT_EQ (b.said(), "REDONE");
 }
 
@@ -358,7 +358,7 @@ TEST (PresetBrowser, NewPresetSaysWhatItDid)
     PresetBar b;
     const auto list = b.save ({ "Kit" });
     b.p().getPresets().setCurrentPreset (list[0]);
-    b.bar->applyPresetMenuResult (b.bar->presetMenuEntries(), 1);
+    b.bar->presetBrowsing().applyPresetMenuResult (b.bar->presetBrowsing().presetMenuEntries(), 1);
     EXPECT_EQ (b.said(), "NEW PRESET -- SAVE ASKS FOR A NAME, UNDO BRINGS BACK WHAT WAS THERE");
     EXPECT_EQ (b.p().getPresets().currentPreset(), juce::File());
     EXPECT_EQ (b.bar->presetFieldLabel().getText(), "--  NONE");

@@ -30,7 +30,7 @@ std::vector<std::string> visibleCommands (TopBar& bar)
     return ids;
 }
 
-int xOf (TopBar& bar, const char* id) { return bar.commandButton (id)->getX(); }
+int xOf (TopBar& bar, const char* id) { return bar.commands().commandButton (id)->getX(); }
 
 // A bar as built without the editor's hooks, at its natural width.
 struct BareBar
@@ -42,7 +42,7 @@ struct BareBar
 
     BareBar()
     {
-        bar.clock = [this] { return now; };
+        bar.commands().setClock ([this] { return now; });
         bar.setBounds (0, 0, 1800, TopBar::kHeight);
     }
 };
@@ -68,8 +68,8 @@ TEST (TopBar, PluginLayoutShowsItsButtonsAndHidesTheOthers)
         EXPECT_GT (xOf (bar, id), x) << id;
         x = xOf (bar, id);
     }
-    EXPECT_EQ (bar.commandButton ("dark")->getRight(), 1418 - 6);
-    EXPECT_EQ (bar.commandButton ("fill")->getBounds(), juce::Rectangle<int> (-100, -100, 40, 20));
+    EXPECT_EQ (bar.commands().commandButton ("dark")->getRight(), 1418 - 6);
+    EXPECT_EQ (bar.commands().commandButton ("fill")->getBounds(), juce::Rectangle<int> (-100, -100, 40, 20));
     EXPECT_EQ (bar.separatorPositions().size(), 4u);
 }
 
@@ -85,21 +85,21 @@ TEST (TopBar, BareLayoutShowsSongFillReloadTheRandomButtonsAndTheMessageLine)
     for (const auto& [before, after] : { std::pair { "seq", "song" }, { "song", "link" }, { "link", "fill" },
                                          { "fill", "reload" }, { "page", "steps" }, { "synth", "undo" } })
         EXPECT_LT (xOf (bar, before), xOf (bar, after)) << before << " before " << after;
-    EXPECT_EQ (xOf (bar, "steps") - bar.commandButton ("page")->getRight(), 5);
+    EXPECT_EQ (xOf (bar, "steps") - bar.commands().commandButton ("page")->getRight(), 5);
 
     auto& line = bar.messageLineLabel();
     EXPECT_TRUE (line.isVisible());
     EXPECT_EQ (line.getBounds().getY(), 4 + (44 - 8 - 18) / 2);
-    EXPECT_EQ (line.getX(), bar.commandButton ("limit")->getRight() + 8);
+    EXPECT_EQ (line.getX(), bar.commands().commandButton ("limit")->getRight() + 8);
     EXPECT_EQ (line.getRight(), 1800 - 6);
     EXPECT_EQ (line.getText(), "UNTITLED    v1.0.0") << "no message: the preset, then the version";
     EXPECT_EQ (line.getTooltip(), "a135ccc+");
 
     // Narrower than its items: later strips get width 0, never less.
     bar.setBounds (0, 0, 400, TopBar::kHeight);
-    for (const auto& c : bar.commands())
+    for (const auto& c : bar.commands().commands())
         EXPECT_GE (c.button->getWidth(), 0) << c.id;
-    EXPECT_EQ (bar.commandButton ("limit")->getWidth(), 0);
+    EXPECT_EQ (bar.commands().commandButton ("limit")->getWidth(), 0);
     EXPECT_EQ (line.getWidth(), 0);
 }
 
@@ -109,37 +109,37 @@ TEST (TopBar, PressRefusesHiddenAndDisabledButtonsWhileHoldSetsFill)
     auto& bar = rig.editor->getTopBar();
     auto& p = rig.processor;
 
-    EXPECT_FALSE (bar.pressButton ("bar:song")) << "SONG is hidden in the plug-in";
+    EXPECT_FALSE (bar.commands().pressButton ("bar:song")) << "SONG is hidden in the plug-in";
     EXPECT_FALSE (p.getSong().songMode());
-    EXPECT_FALSE (bar.pressButton ("bar:nothing"));
-    EXPECT_FALSE (bar.hold ("bar:song", true)) << "only FILL can be held";
+    EXPECT_FALSE (bar.commands().pressButton ("bar:nothing"));
+    EXPECT_FALSE (bar.modes().hold ("bar:song", true)) << "only FILL can be held";
 
     rig.editor->pressCommand ("bar:fill", true);
     EXPECT_TRUE (p.getSequencer().fill.load()) << "held although hidden";
-    EXPECT_TRUE ((bool) bar.commandButton ("fill")->getProperties()["tenu"]);
+    EXPECT_TRUE ((bool) bar.commands().commandButton ("fill")->getProperties()["tenu"]);
     EXPECT_EQ (bar.messageText(), "FILL");
     rig.editor->pressCommand ("bar:fill", false);
     EXPECT_FALSE (p.getSequencer().fill.load());
-    EXPECT_FALSE ((bool) bar.commandButton ("fill")->getProperties()["tenu"]);
+    EXPECT_FALSE ((bool) bar.commands().commandButton ("fill")->getProperties()["tenu"]);
 
     // JUMP/SEQ is disabled in song mode and then refused.
     p.getSong().setSongMode (true);
     bar.refresh();
-    EXPECT_FALSE (bar.commandButton ("seq")->isEnabled());
-    EXPECT_FALSE (bar.pressButton ("seq"));
+    EXPECT_FALSE (bar.commands().commandButton ("seq")->isEnabled());
+    EXPECT_FALSE (bar.commands().pressButton ("seq"));
     EXPECT_EQ (p.getPatterns().mode(), tarvo::PatternBank::JUMP);
     p.getSong().setSongMode (false);
     bar.refresh();
-    EXPECT_TRUE (bar.pressButton ("seq"));
+    EXPECT_TRUE (bar.commands().pressButton ("seq"));
     EXPECT_EQ (p.getPatterns().mode(), tarvo::PatternBank::SEQ);
-    EXPECT_EQ (bar.commandButton ("seq")->getButtonText(), "SEQ");
-    EXPECT_TRUE (bar.commandButton ("seq")->getToggleState());
+    EXPECT_EQ (bar.commands().commandButton ("seq")->getButtonText(), "SEQ");
+    EXPECT_TRUE (bar.commands().commandButton ("seq")->getToggleState());
 }
 
 TEST (TopBar, HoldingFillWithTheMouseSetsFillUntilTheRelease)
 {
     BareBar b;
-    auto& fill = *b.bar.commandButton ("fill");
+    auto& fill = *b.bar.commands().commandButton ("fill");
     auto& flag = b.processor.getSequencer().fill;
     fill.mouseDown (event (fill, { 5.0f, 5.0f }));
     EXPECT_TRUE (flag.load());
@@ -153,7 +153,7 @@ TEST (TopBar, HoldingFillWithTheMouseSetsFillUntilTheRelease)
     EXPECT_FALSE ((bool) fill.getProperties()["tenu"]);
 
     // A press that a learn hook takes neither presses nor clicks the button.
-    fill.onMouse = [] (const juce::MouseEvent&) { return true; };
+    fill.setOnMouse ([] (const juce::MouseEvent&) { return true; });
     fill.mouseDown (event (fill, { 5.0f, 5.0f }));
     EXPECT_FALSE (flag.load());
     fill.mouseUp (event (fill, { 5.0f, 5.0f }));
@@ -163,18 +163,18 @@ TEST (TopBar, HoldingFillWithTheMouseSetsFillUntilTheRelease)
 TEST (TopBar, APressedCommandIsLitFor170Milliseconds)
 {
     BareBar b;
-    auto* page = b.bar.commandButton ("page");
-    auto* rnd = b.bar.commandButton ("rnd");
-    ASSERT_TRUE (b.bar.pressButton ("page"));
+    auto* page = b.bar.commands().commandButton ("page");
+    auto* rnd = b.bar.commands().commandButton ("rnd");
+    ASSERT_TRUE (b.bar.commands().pressButton ("page"));
     EXPECT_TRUE ((bool) page->getProperties()["tenu"]);
     b.now += 100;
-    ASSERT_TRUE (b.bar.pressButton ("rnd"));
-    b.bar.endLights (b.now + 69);
+    ASSERT_TRUE (b.bar.commands().pressButton ("rnd"));
+    b.bar.commands().endLights (b.now + 69);
     EXPECT_TRUE ((bool) page->getProperties()["tenu"]) << "169 ms after the press";
-    b.bar.endLights (b.now + 70);
+    b.bar.commands().endLights (b.now + 70);
     EXPECT_FALSE ((bool) page->getProperties()["tenu"]) << "170 ms after the press";
     EXPECT_TRUE ((bool) rnd->getProperties()["tenu"]) << "the later press lasts its own 170 ms";
-    b.bar.endLights (b.now + 170);
+    b.bar.commands().endLights (b.now + 170);
     EXPECT_FALSE ((bool) rnd->getProperties()["tenu"]);
 }
 
@@ -183,11 +183,11 @@ TEST (TopBar, PatternStepsWrapAroundTheBank)
     BareBar b;
     auto& bank = b.processor.getPatterns();
     ASSERT_EQ (bank.currentIndex(), 0);
-    ASSERT_TRUE (b.bar.pressButton ("patPrev"));
+    ASSERT_TRUE (b.bar.commands().pressButton ("patPrev"));
     EXPECT_EQ (bank.currentIndex(), 127);
     EXPECT_EQ (b.bar.patternFieldLabel().getText(), "H16");
     EXPECT_EQ (b.bar.messageText(), "PATTERN H16");
-    ASSERT_TRUE (b.bar.pressButton ("bar:patNext"));
+    ASSERT_TRUE (b.bar.commands().pressButton ("bar:patNext"));
     EXPECT_EQ (bank.currentIndex(), 0);
     EXPECT_EQ (b.bar.messageText(), "PATTERN A01");
 }
@@ -198,7 +198,7 @@ TEST (TopBar, AQueuedPatternBlinksAndSpeedsUpTheTimer)
     auto& p = b.processor;
     p.getPatterns().setMode (tarvo::PatternBank::SEQ);
     p.getSequencer().playing.store (true);
-    b.bar.stepPattern (+1);
+    b.bar.patterns().stepPattern (+1);
     ASSERT_EQ (p.getPatterns().pendingIndex(), 1);
     EXPECT_EQ (b.bar.messageText(), "NEXT A02 -- AT THE END OF THE PATTERN");
     EXPECT_EQ (b.bar.timerInterval(), TopBar::kFastMs);
@@ -218,17 +218,19 @@ TEST (TopBar, ShiftClickOnStepsInClearModeClearsEveryTrackAndLeavesFunction)
     BareBar b;
     auto& p = b.processor;
     int functionAsked = 0;
-    b.bar.takeFunction = [&] {
+    tarvo::ui::BarHooks hooks;
+    hooks.takeFunction = [&] {
         ++functionAsked;
         return true;
     };
+    b.bar.setHooks (hooks);
     for (int t = 0; t < 16; ++t)
         p.getPatterns().current().tracks[t].steps[3].trig = 1;
-    ASSERT_TRUE (b.bar.pressButton ("rnd"));
+    ASSERT_TRUE (b.bar.commands().pressButton ("rnd"));
     ASSERT_TRUE (p.getPanel().clearMode.load());
-    EXPECT_EQ (b.bar.commandButton ("rnd")->getButtonText(), "CLEAR");
+    EXPECT_EQ (b.bar.commands().commandButton ("rnd")->getButtonText(), "CLEAR");
 
-    auto& steps = *b.bar.commandButton ("steps");
+    auto& steps = *b.bar.commands().commandButton ("steps");
     steps.mouseDown (event (steps, { 5.0f, 5.0f }, kLeft.withFlags (juce::ModifierKeys::shiftModifier)));
     steps.mouseUp (event (steps, { 5.0f, 5.0f }, kLeft.withFlags (juce::ModifierKeys::shiftModifier)));
     EXPECT_EQ (b.bar.messageText(), "CLEAR PAGE 1, ALL TRACKS");
@@ -238,12 +240,12 @@ TEST (TopBar, ShiftClickOnStepsInClearModeClearsEveryTrackAndLeavesFunction)
 
     // A plain press asks the latch, which says all tracks.
     p.getLive().selectedTrack.store (4);
-    ASSERT_TRUE (b.bar.pressButton ("synth"));
+    ASSERT_TRUE (b.bar.commands().pressButton ("synth"));
     EXPECT_EQ (functionAsked, 1);
     EXPECT_EQ (b.bar.messageText(), "CLEAR SYNTH, ALL TRACKS");
-    b.bar.takeFunction = nullptr;
+    b.bar.setHooks ({});
     p.getPanel().stepsWholeTrack.store (true);
-    ASSERT_TRUE (b.bar.pressButton ("params"));
+    ASSERT_TRUE (b.bar.commands().pressButton ("params"));
     EXPECT_EQ (b.bar.messageText(), "CLEAR PARAMS, TRACK 5");
 }
 
@@ -268,7 +270,7 @@ TEST (TopBar, ARefreshNeverRenamesThePresetFile)
     const auto folder = saved.getParentDirectory();
     const auto before = folder.findChildFiles (juce::File::findFiles, false, "*.xml");
 
-    b.bar.rebuildPresetList();
+    b.bar.presetList().rebuild();
     for (int i = 0; i < 3; ++i)
     {
         b.bar.refresh();
@@ -305,9 +307,9 @@ TEST (TopBar, APresetWrittenInTheTickOfTheLastListingIsListed)
 TEST (TopBar, ReloadWithoutAPresetSaysSo)
 {
     BareBar b;
-    ASSERT_TRUE (b.bar.pressButton ("reload"));
+    ASSERT_TRUE (b.bar.commands().pressButton ("reload"));
     EXPECT_EQ (b.bar.messageText(), "NOTHING TO RELOAD -- NO PRESET LOADED OR SAVED YET");
-    ASSERT_TRUE (b.bar.pressButton ("presetNext"));
+    ASSERT_TRUE (b.bar.commands().pressButton ("presetNext"));
     const bool none = b.processor.getPresets().presetFiles().isEmpty();
     if (none)
         EXPECT_EQ (b.bar.messageText(), "NO PRESETS");
@@ -330,9 +332,9 @@ TEST (TopBar, ToggleButtonsSayTheirNewState)
     };
     for (const auto& c : cases)
     {
-        ASSERT_TRUE (b.bar.pressButton (c.id)) << c.id;
+        ASSERT_TRUE (b.bar.commands().pressButton (c.id)) << c.id;
         EXPECT_EQ (b.bar.messageText(), c.first);
-        ASSERT_TRUE (b.bar.pressButton (c.id)) << c.id;
+        ASSERT_TRUE (b.bar.commands().pressButton (c.id)) << c.id;
         EXPECT_EQ (b.bar.messageText(), c.second);
     }
 }

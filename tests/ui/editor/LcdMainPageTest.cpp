@@ -241,7 +241,7 @@ TEST (LcdMainPage, MasterEffectsPageTakesTheLeftColumn)
     for (const auto& t : tracesIn (screen, Screen::Kind::ring, { 47, 0, 81, 64 }))
         EXPECT_EQ (t.ink, 1) << "master-effect knobs dim while the effects are off";
 
-    rig.editor->getTopBar().onFx();
+    rig.editor->getTopBar().getHooks().onFx();
     EXPECT_FALSE (EditorTestAccess::fxPageOpen (*rig.editor));
     EXPECT_EQ (rig.processor.getPanel().masterFxPage.load(), -1);
 }

@@ -52,7 +52,7 @@ Shot shoot (EditorRig& rig)
 void setTheme (EditorRig& rig, bool dark)
 {
     if (rig.editor->isDark() != dark)
-        rig.editor->getTopBar().onDark();
+        rig.editor->getTopBar().getHooks().onDark();
 }
 
 float brightness (juce::Colour c) { return (float) (c.getRed() + c.getGreen() + c.getBlue()) / 3.0f; }

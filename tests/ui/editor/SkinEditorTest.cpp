@@ -164,7 +164,7 @@ TEST (SkinEditor, BarCommandsGoToTheBar)
     EXPECT_TRUE (rig.processor.getPanel().allTracks.load()) << "ALL toggled by the bar";
     EXPECT_EQ (rig.editor->getTopBar().messageText().substring (0, 13), "ALL TRACKS ON");
     EXPECT_EQ (rig.editor->pressRoadPart().pressedId(), "");
-    rig.editor->getTopBar().onCommand ("tempoBtn", true);
+    rig.editor->getTopBar().getHooks().onCommand ("tempoBtn", true);
     EXPECT_EQ (rig.editor->pressRoadPart().pressedId(), "tempoBtn");
 }
 
@@ -199,15 +199,15 @@ TEST (SkinEditor, LifecycleAndHooks)
         std::unique_ptr<SkinEditor> editor (static_cast<SkinEditor*> (processor.createEditor()));
         EXPECT_EQ (processor.getMidiLearn().currentExecutor(), editor.get());
         EXPECT_FALSE (editor->isDark()) << "no wrapper: the light panel";
-        editor->getTopBar().onDark();
+        editor->getTopBar().getHooks().onDark();
         EXPECT_TRUE (editor->isDark());
-        EXPECT_TRUE (editor->getTopBar().hideFill);
+        EXPECT_TRUE (editor->getTopBar().hidesFill());
         EXPECT_FALSE (editor->getProjectWindow().isVisible());
-        editor->getTopBar().onProject();
+        editor->getTopBar().getHooks().onProject();
         EXPECT_TRUE (editor->getProjectWindow().isVisible());
-        editor->getTopBar().onProject();
+        editor->getTopBar().getHooks().onProject();
         EXPECT_FALSE (editor->getProjectWindow().isVisible());
-        EXPECT_FALSE (editor->getTopBar().takeFunction());
+        EXPECT_FALSE (editor->getTopBar().getHooks().takeFunction());
         EXPECT_NE (editor->getProjectWindow().menuLook, nullptr);
     }
     EXPECT_EQ (processor.getMidiLearn().currentExecutor(), nullptr);

@@ -24,7 +24,7 @@ struct MidiRig : tarvo::test::EditorRig
         auto own = std::make_unique<MidiPage> (window);
         page = own.get();
         window.installPage (Page::midi, std::move (own));
-        editor->getTopBar().onProject();
+        editor->getTopBar().getHooks().onProject();
         window.showPage (Page::midi);
     }
 

@@ -63,7 +63,7 @@ struct PatchRig : EditorRig
     }
     int rows() { return list().getModel()->getNumRows(); }
 
-    void open() { editor->getTopBar().onProject(); }
+    void open() { editor->getTopBar().getHooks().onProject(); }
     void press (const juce::String& id) { window.clickAt (window.layout().button (id).getCentre()); }
     bool arrow (int code) { return window.arrowKey (juce::KeyPress (code)); }
     const juce::String& status() { return window.statusText(); }

@@ -27,7 +27,7 @@ TEST (ProjectPagesTogether, ADropOnTheSamplesPagePutsBackAnAuditionFirst)
     auto& machines = rig.processor.getMachines();
     const int own = machines.requested (0);
 
-    rig.editor->getTopBar().onProject();
+    rig.editor->getTopBar().getHooks().onProject();
     auto& patches = childList (window, "sounds");
     ASSERT_GT (patches.getModel()->getNumRows(), 3) << "an empty home opens on the factory patches";
     patches.selectRow (3);

@@ -67,7 +67,7 @@ TEST (ProjectWindow, TheBarsProjectHookOpensAndClosesIt)
     EXPECT_EQ (w.tickPeriodMs(), 0);
     EXPECT_EQ (w.shownPage(), Page::project);
 
-    rig.editor->getTopBar().onProject();
+    rig.editor->getTopBar().getHooks().onProject();
     EXPECT_TRUE (w.isVisible());
     EXPECT_FALSE (w.hasKeyboardFocus (true)) << "opening takes no keyboard focus";
     EXPECT_EQ (w.tickPeriodMs(), 125) << "8 Hz";
@@ -75,14 +75,14 @@ TEST (ProjectWindow, TheBarsProjectHookOpensAndClosesIt)
 
     rig.clickTab (Page::midi);
     w.say ("PROFILE SAVED");
-    rig.editor->getTopBar().onProject();
+    rig.editor->getTopBar().getHooks().onProject();
     EXPECT_FALSE (w.isVisible());
     EXPECT_EQ (w.tickPeriodMs(), 0) << "the timer stops with the window";
     EXPECT_TRUE (rig.log.contains ("PROJECT closing"));
     w.tick();
     EXPECT_EQ (w.statusMsLeft(), 4000) << "while hidden it does nothing";
 
-    rig.editor->getTopBar().onProject();
+    rig.editor->getTopBar().getHooks().onProject();
     EXPECT_EQ (w.shownPage(), Page::midi) << "it reopens on the page it showed";
     EXPECT_EQ (w.statusText(), "PROFILE SAVED") << "closing keeps the status line";
 }

@@ -70,7 +70,7 @@ struct SamplesRig : tarvo::test::EditorRig
             revealed.add (folder);
             return revealWorks;
         };
-        editor->getTopBar().onProject();
+        editor->getTopBar().getHooks().onProject();
         window.showPage (Page::samples);
     }
 

@@ -35,7 +35,7 @@ struct ShortcutsRig : tarvo::test::EditorRig
         page->menuShow = [this] (juce::PopupMenu m, juce::PopupMenu::Options o, std::function<void (int)> done) {
             menus.push_back ({ std::move (m), o, std::move (done) });
         };
-        editor->getTopBar().onProject();
+        editor->getTopBar().getHooks().onProject();
         window.showPage (Page::shortcuts);
     }
 

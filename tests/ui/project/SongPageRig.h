@@ -23,7 +23,7 @@ struct SongPageRig : EditorRig
         auto made = std::make_unique<ui::project::SongPage> (window);
         page = made.get();
         window.installPage (ui::project::Page::song, std::move (made));
-        editor->getTopBar().onProject();
+        editor->getTopBar().getHooks().onProject();
         window.showPage (ui::project::Page::song);
     }
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/bar/BarButtons.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tarvo::ui
+{
+// A command in the bar: its button, its id and its label.
+struct BarCommand
+{
+    BarButton* button;
+    const char* id;
+    const char* label;
+};
+
+// The bar's command buttons in bar order, set up from kBarCommands, their presses by
+// id and the brief lights of pressed commands. The bar adds and lays out the buttons.
+// Message thread.
+class BarCommands
+{
+public:
+    static constexpr int kLightMs = 170;
+
+    BarCommands();
+
+    BarButton& button (BarSlot slot) noexcept { return *buttons[(size_t) slot]; }
+    // STEPS, PARAMS or SYNTH.
+    ShiftButton& shiftButton (BarSlot slot) noexcept;
+
+    // The 23 commands in bar order.
+    std::vector<BarCommand> commands();
+    // The commands whose buttons show now, in bar order.
+    std::vector<BarCommand> visibleCommands();
+    // The button of an id with or without "bar:", or null.
+    BarButton* commandButton (const juce::String& id);
+    // Clicks a visible, enabled command's button and lights it for 170 ms; false when refused.
+    bool pressButton (const juce::String& id);
+    // Ends the lights of pressed commands whose 170 ms have passed at `now`.
+    void endLights (juce::uint32 now);
+    static void light (BarButton& b, bool on);
+    // The clock of the lights, in milliseconds; tests replace it.
+    void setClock (std::function<juce::uint32()> c) { clock = std::move (c); }
+
+private:
+    // A pressed command's light and when it ends.
+    struct Light
+    {
+        BarButton* button;
+        juce::uint32 until;
+    };
+
+    std::array<std::unique_ptr<BarButton>, kBarCommandCount> buttons;
+    std::vector<Light> lights;
+    std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (BarCommands)
+    JUCE_DECLARE_NON_COPYABLE (BarCommands)
+};
+} // namespace tarvo::ui

@@ -1,0 +1,81 @@
+// The bar's preset files: SAVE, SAVE AS, RELOAD.
+#include "ui/bar/FileActions.h"
+
+#include "ui/bar/DialogLook.h"
+#include "ui/bar/PresetNaming.h"
+
+namespace tarvo::ui
+{
+namespace
+{
+juce::String nameOf (const juce::File& f) { return f.getFileNameWithoutExtension(); }
+} // namespace
+
+FileActions::FileActions (PresetTools presetTools, BarPresetList& presetList, BarCommands& commands, BarHost& host)
+    : tools (presetTools), list (presetList), bar (host)
+{
+    onSaveAs = [this] { doSaveAs(); };
+    commands.button (BarSlot::save).onClick = [this] { doSave(); };
+    commands.button (BarSlot::saveAs).onClick = [this] { doSaveAs(); };
+    commands.button (BarSlot::reload).onClick = [this] { doReload(); };
+}
+
+void FileActions::doSave()
+{
+    if (! list.current().existsAsFile())
+    {
+        if (onSaveAs != nullptr)
+            onSaveAs();
+        return;
+    }
+    const juce::File saved (tools.saving.saveCurrent());
+    list.forget();
+    bar.say (saved.existsAsFile() ? "SAVED: " + nameOf (saved) : juce::String ("SAVE FAILED"));
+}
+
+void FileActions::doSaveAs()
+{
+    auto* dialog = makeDialog ("Save as", "Preset name:", &bar.dialogParent());
+    const auto preset = list.current();
+    dialog->addTextEditor ("name", preset.existsAsFile() ? nameOf (preset) : juce::String(), {}, false);
+    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    dialog->enterModalState (true,
+                             juce::ModalCallbackFunction::create (
+                                 [safe = juce::WeakReference<FileActions> (this), dialog] (int result) {
+                                     if (result == 1 && safe != nullptr)
+                                         safe->saveUnderName (dialog->getTextEditorContents ("name"));
+                                 }),
+                             true);
+}
+
+bool FileActions::saveUnderName (const juce::String& name)
+{
+    auto outcome = PresetSaving::Naming::done;
+    auto& saving = tools.saving;
+    const juce::File saved (name.trim().isEmpty() ? saving.saveAsNewKit() : saving.saveNamed (name, &outcome));
+    list.forget();
+    if (saved.existsAsFile())
+    {
+        list.rebuild();
+        bar.say ("SAVED: " + nameOf (saved));
+        return true;
+    }
+    bar.say (namingText (outcome, "SAVE FAILED"));
+    return false;
+}
+
+void FileActions::doReload()
+{
+    const auto preset = list.current();
+    if (! preset.existsAsFile())
+        return bar.say ("NOTHING TO RELOAD -- NO PRESET LOADED OR SAVED YET");
+    const auto part = tools.library.reloadPart();
+    const char* scope = part == PresetPart::kit        ? "  -- KIT ONLY"
+                        : part == PresetPart::patterns ? "  -- PATTERNS ONLY"
+                                                       : "  -- SOUNDS + PATTERNS";
+    if (! tools.loading.reloadCurrent())
+        return bar.say ("RELOAD FAILED");
+    bar.say ("RELOADED: " + nameOf (list.current()) + scope + "  -- UNDO BRINGS BACK WHAT WAS DISCARDED");
+}
+} // namespace tarvo::ui

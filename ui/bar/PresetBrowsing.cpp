@@ -1,0 +1,191 @@
+// The bar's preset browsing: PRESET < and >, the arrow keys' kit and pattern browsing,
+// loading a listed preset, its favourite star, a new preset and the preset field.
+#include "ui/bar/PresetBrowsing.h"
+
+#include "ui/bar/BarLabels.h"
+#include "ui/bar/PresetNaming.h"
+
+namespace tarvo::ui
+{
+namespace
+{
+// What a browse says before and after the preset's name.
+juce::String browsePrefix (PresetPart part)
+{
+    return part == PresetPart::whole ? "PRESET " : part == PresetPart::kit ? "KIT " : "PATTERN ";
+}
+
+juce::String browseTail (PresetPart part)
+{
+    return part == PresetPart::whole ? "  -- SOUNDS + PATTERNS, THE WHOLE STATE" : "  -- THE REST IS UNTOUCHED";
+}
+
+// Favourites first, each group in list order.
+juce::Array<juce::File> favouritesFirst (const juce::Array<juce::File>& list)
+{
+    juce::Array<juce::File> order, others;
+    for (const auto& f : list)
+        (PresetSaving::isFavourite (f) ? order : others).add (f);
+    order.addArray (others);
+    return order;
+}
+
+// The position in `to` of entry p of `from`; -1 when p lies outside `from` or the entry is absent.
+int translate (int p, const juce::Array<juce::File>& from, const juce::Array<juce::File>& to)
+{
+    return p >= 0 && p < from.size() ? to.indexOf (from.getReference (p)) : -1;
+}
+} // namespace
+
+PresetBrowsing::PresetBrowsing (PresetTools presetTools, BarPresetList& presetList, BarCommands& commands,
+                                juce::Label& presetField, BarHost& host, std::function<void()> importHook)
+    : tools (presetTools), list (presetList), field (presetField), bar (host), askImport (std::move (importHook))
+{
+    commands.button (BarSlot::presetPrev).onClick = [this] { stepPreset (-1); };
+    commands.button (BarSlot::presetNext).onClick = [this] { stepPreset (+1); };
+    field.onEditorShow = [this] { presetEditorShown(); };
+    field.onTextChange = [this] { renameCurrentPreset (field.getText()); };
+}
+
+void PresetBrowsing::stepPreset (int direction)
+{
+    list.rebuild();
+    const auto& presets = list.files();
+    const int n = presets.size();
+    if (n == 0)
+        return bar.say ("NO PRESETS");
+    const int c = presets.indexOf (list.current());
+    int m = direction <= 0 ? n - 1 : 0;
+    juce::String suffix;
+    if (c >= 0)
+    {
+        m = ((c + direction) % n + n) % n;
+        if ((direction > 0 && m < c) || (direction < 0 && m > c))
+            suffix = "  (WRAPPED)";
+    }
+    loadListedPreset (presets[m], suffix);
+}
+
+void PresetBrowsing::browsePresets (PresetPart part, int delta)
+{
+    list.rebuild();
+    const auto presets = list.files();
+    if (presets.isEmpty())
+        return bar.say ("NO PRESETS");
+    const auto order = favouritesFirst (presets);
+    auto& loading = tools.loading;
+    // The positions live between calls as positions in the preset list.
+    int kit = translate (loading.kitPosition(), presets, order);
+    int pattern = translate (loading.patternPosition(), presets, order);
+    if (part == PresetPart::whole)
+        if (const int current = order.indexOf (list.current()); current >= 0)
+            kit = pattern = current;
+    loading.setBrowsePositions (kit, pattern);
+    bool wrapped = false;
+    const bool ok = loading.browse (part, delta, order, &wrapped);
+    loading.setBrowsePositions (translate (loading.kitPosition(), order, presets),
+                                translate (loading.patternPosition(), order, presets));
+    if (! ok)
+        return bar.say ("LOAD FAILED");
+    const int i = part == PresetPart::patterns ? loading.patternPosition() : loading.kitPosition();
+    bar.showFields();
+    const auto name = i >= 0 && i < presets.size() ? presets[i].getFileNameWithoutExtension() : juce::String();
+    bar.say (browsePrefix (part) + name + (wrapped ? "  (WRAPPED)" : "") + browseTail (part));
+}
+
+bool PresetBrowsing::loadListedPreset (const juce::File& preset, const juce::String& suffix)
+{
+    list.rebuild();
+    if (! list.lists (preset))
+    {
+        bar.say ("NO SUCH PRESET");
+        return false;
+    }
+    if (! tools.loading.load (preset, PresetPart::whole))
+    {
+        bar.say ("LOAD FAILED");
+        return false;
+    }
+    bar.showFields();
+    bar.say ("PRESET " + preset.getFileNameWithoutExtension() + suffix + "  -- SOUNDS + PATTERNS, THE WHOLE STATE");
+    return true;
+}
+
+bool PresetBrowsing::toggleListedFavourite (const juce::File& preset)
+{
+    list.rebuild();
+    if (! list.lists (preset))
+        return false;
+    const bool on = tools.saving.toggleFavourite (preset);
+    const auto name = preset.getFileNameWithoutExtension().toUpperCase();
+    bar.say (on ? "FAVOURITE: " + name : "NOT A FAVOURITE ANY MORE: " + name);
+    return on;
+}
+
+void PresetBrowsing::newPreset()
+{
+    const bool ok = tools.loading.newPreset();
+    bar.say (ok ? "NEW PRESET -- SAVE ASKS FOR A NAME, UNDO BRINGS BACK WHAT WAS THERE" : "NEW PRESET FAILED");
+    bar.showFields();
+}
+
+// Preset field ----------------------------------------------------------------------
+
+void PresetBrowsing::showField()
+{
+    const auto& presets = list.files();
+    const int i = presets.indexOf (list.current());
+    setTextIfChanged (field, i < 0 ? juce::String ("--  NONE")
+                                   : juce::String (i + 1).paddedLeft ('0', 2) + "  "
+                                         + presets[i].getFileNameWithoutExtension().toUpperCase());
+}
+
+// A plain click on the preset field, without a drag, opens the menu.
+void PresetBrowsing::fieldMouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &field && ! e.mods.isPopupMenu() && ! e.mouseWasDraggedSinceMouseDown()
+        && ! field.isBeingEdited())
+        openPresetMenu();
+}
+
+void PresetBrowsing::presetEditorShown()
+{
+    auto* editor = field.getCurrentTextEditor();
+    if (editor == nullptr)
+        return;
+    const auto preset = list.current();
+    if (! preset.existsAsFile())
+    {
+        field.hideEditor (true);
+        bar.say ("NO PRESET LOADED -- SAVE AS FIRST");
+        return;
+    }
+    editor->setText (preset.getFileNameWithoutExtension(), false);
+    editor->setJustification (juce::Justification::centred);
+    editor->selectAll();
+}
+
+bool PresetBrowsing::renameCurrentPreset (const juce::String& name)
+{
+    const auto preset = list.current();
+    if (! preset.existsAsFile())
+    {
+        bar.say ("NO PRESET LOADED -- SAVE AS FIRST");
+        bar.showFields();
+        return false;
+    }
+    auto outcome = PresetSaving::Naming::done;
+    const juce::File renamed (tools.saving.rename (preset, name, &outcome));
+    if (renamed.existsAsFile())
+    {
+        list.forget();
+        list.rebuild();
+        bar.showFields();
+        bar.say ("RENAMED: " + renamed.getFileNameWithoutExtension().toUpperCase());
+        return true;
+    }
+    bar.say (namingText (outcome, ""));
+    bar.showFields();
+    return false;
+}
+} // namespace tarvo::ui

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/bar/BarCommands.h"
+#include "ui/bar/BarHost.h"
+#include "ui/bar/BarPresetList.h"
+#include "ui/bar/MenuShow.h"
+#include "ui/bar/PresetMenu.h"
+#include "ui/bar/PresetTools.h"
+
+namespace tarvo::ui
+{
+// The bar's preset browsing: PRESET < and >, browsing kits and patterns, the preset
+// field (its text, the click that opens the preset menu, renaming through it) and the
+// preset menu with its star rows, new preset, deleting and tidying up. The rows address
+// their preset by file, so a folder changing meanwhile moves nothing else.
+// Message thread.
+class PresetBrowsing
+{
+public:
+    // `askImport` carries out the menu's IMPORT PRESETS... entry.
+    PresetBrowsing (PresetTools tools, BarPresetList& list, BarCommands& commands, juce::Label& field, BarHost& bar,
+                    std::function<void()> askImport);
+
+    void setMenuShow (MenuShow show) { menuShow = std::move (show); }
+
+    void stepPreset (int direction);
+    // Loads the part of the preset `delta` places away, favourites first.
+    void browsePresets (PresetPart part, int delta);
+    bool loadListedPreset (const juce::File& preset, const juce::String& suffix = {});
+    bool toggleListedFavourite (const juce::File& preset);
+    void newPreset();
+    bool renameCurrentPreset (const juce::String& name);
+
+    std::vector<PresetMenuEntry> presetMenuEntries();
+    juce::PopupMenu presetMenu (const std::vector<PresetMenuEntry>& entries);
+    void openPresetMenu();
+    void applyPresetMenuResult (const std::vector<PresetMenuEntry>& entries, int result);
+
+    void askDelete (const juce::File& preset);
+    bool deletePreset (const juce::File& preset);
+    void askTidy();
+    int tidyPresets();
+
+    // The field's text: the current preset's place and name.
+    void showField();
+    // A release on the bar or its children: a plain click on the field opens the menu.
+    void fieldMouseUp (const juce::MouseEvent& e);
+
+private:
+    void presetEditorShown();
+
+    PresetTools tools;
+    BarPresetList& list;
+    juce::Label& field;
+    BarHost& bar;
+    std::function<void()> askImport;
+    MenuShow menuShow = showMenuAsync;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetBrowsing)
+    JUCE_DECLARE_NON_COPYABLE (PresetBrowsing)
+};
+} // namespace tarvo::ui

@@ -1,0 +1,61 @@
+// The bar's preset menu: its entries, opening it under the preset field and what its
+// entries do.
+#include "ui/bar/PresetBrowsing.h"
+
+namespace tarvo::ui
+{
+std::vector<PresetMenuEntry> PresetBrowsing::presetMenuEntries()
+{
+    list.rebuild();
+    return tarvo::ui::presetMenuEntries (list.files(),
+                                         [] (const juce::File& f) { return PresetSaving::isFavourite (f); });
+}
+
+juce::PopupMenu PresetBrowsing::presetMenu (const std::vector<PresetMenuEntry>& entries)
+{
+    const auto safe = juce::WeakReference<PresetBrowsing> (this);
+    PresetRowActions actions;
+    actions.onStar = [safe] (const juce::File& f, bool) {
+        if (safe != nullptr)
+            safe->toggleListedFavourite (f);
+    };
+    actions.onDelete = [safe] (const juce::File& f) {
+        if (safe != nullptr)
+            safe->askDelete (f);
+    };
+    const auto current = list.current();
+    auto menu = buildPresetMenu (entries, current, current.existsAsFile(), actions);
+    menu.setLookAndFeel (&field.getLookAndFeel());
+    return menu;
+}
+
+void PresetBrowsing::openPresetMenu()
+{
+    const auto entries = presetMenuEntries();
+    menuShow (presetMenu (entries),
+              juce::PopupMenu::Options().withTargetComponent (&field).withMinimumWidth (field.getWidth()),
+              [safe = juce::WeakReference<PresetBrowsing> (this), entries] (int result) {
+                  if (safe != nullptr)
+                      safe->applyPresetMenuResult (entries, result);
+              });
+}
+
+void PresetBrowsing::applyPresetMenuResult (const std::vector<PresetMenuEntry>& entries, int result)
+{
+    if (result <= 0 || result > (int) entries.size())
+        return;
+    const auto& e = entries[(size_t) result - 1];
+    switch (e.kind)
+    {
+        case PresetMenuEntry::rename: field.showEditor(); break;
+        case PresetMenuEntry::preset: loadListedPreset (e.file); break;
+        case PresetMenuEntry::tidy: askTidy(); break;
+        case PresetMenuEntry::newPreset: newPreset(); break;
+        case PresetMenuEntry::import:
+            if (askImport != nullptr)
+                askImport();
+            break;
+        default: break;
+    }
+}
+} // namespace tarvo::ui
