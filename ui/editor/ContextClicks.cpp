@@ -170,9 +170,7 @@ bool SkinEditor::windowZonePress (const juce::MouseEvent& e, juce::Point<float> 
         return false;
     if (windowState.tempoOpen() && p2::find ("display")->contains (p))
     {
-        windowDrag = true;
-        windowPressY = e.position.y;
-        windowStepsSent = 0;
+        startWindowDrag (e.position.y);
         return true;
     }
     if (! windowState.fxOpen())
@@ -202,8 +200,7 @@ bool SkinEditor::lcdZonePress (const juce::MouseEvent& e, juce::Point<float> p, 
         return false;
     if (lcdTempoZone.contains (p))
     {
-        tempoDragged = true;
-        pressY = previousY = e.y;
+        startTempoDrag (e.y);
         repaint();
         return true;
     }

@@ -191,7 +191,7 @@ void SkinEditor::tickRepaintRegime()
 {
     if (panelMessage.showing() || processor.getMidiLearn().learnMode())
         return repaintPanel();
-    if (pressState.heldPad() >= 0 || draggedKnob >= 0 || windowState.kitOpen() || windowState.fxOpen() || windowState.tempoOpen() || projectWindow.isVisible()
+    if (pressState.heldPad() >= 0 || draggedKnob() >= 0 || windowState.kitOpen() || windowState.fxOpen() || windowState.tempoOpen() || projectWindow.isVisible()
         || (windowState.songOpen() && processor.getSequencer().playing.load()))
         return repaintPanel();
     ++quietTicks;

@@ -171,9 +171,7 @@ bool SkinEditor::kitZonePress (const juce::MouseEvent& e, juce::Point<float> p)
     else if (code < kFxCode)
     {
         kitRoutingLine = code - kRoutingCode;
-        windowDrag = true;
-        windowPressY = e.position.y;
-        windowStepsSent = 0;
+        startWindowDrag (e.position.y);
     }
     else if (code - kFxCode == windowState.shownFxPage())
         kitWindowKey ("enterBtn");

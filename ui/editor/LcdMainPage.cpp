@@ -308,9 +308,9 @@ void SkinEditor::drawLfoColumn (lcd::Screen& screen)
 
 juce::String SkinEditor::dragLegend() const
 {
-    if (draggedKnob < 0)
+    if (draggedKnob() < 0)
         return {};
-    const juce::String id = p2::kControls[(size_t) draggedKnob].id;
+    const juce::String id = p2::kControls[(size_t) draggedKnob()].id;
     const int track = juce::jlimit (0, 15, processor.getLive().selectedTrack.load());
     const juce::String paramId = id == "level" ? ParamIds::level (track) : id == "master" ? juce::String (ParamIds::masterGain) : "";
     const auto* v = paramId.isEmpty() ? nullptr : processor.getParameterTree().getRawParameterValue (paramId);

@@ -266,10 +266,10 @@ void SkinEditor::drawVeils (juce::Graphics& g)
     }
     if (pressId.isNotEmpty())
         return held (controlBounds (pressId));
-    if (hoverId.isNotEmpty())
+    if (hoveredId().isNotEmpty())
     {
         g.setColour (juce::Colours::white.withAlpha (0.14f));
-        g.fillRoundedRectangle (inset (controlBounds (hoverId)), 6.0f);
+        g.fillRoundedRectangle (inset (controlBounds (hoveredId())), 6.0f);
     }
 }
 

@@ -103,9 +103,7 @@ bool SkinEditor::songCellPress (const juce::MouseEvent& e, juce::Point<float> p)
         showSongRowMenu (cell.row);
     else
     {
-        songDrag = cell.column >= 0;
-        songPressY = e.y;
-        songStepsSent = 0;
+        setSongDrag (cell.column >= 0, e.y);
     }
     repaint();
     return true;

@@ -19,13 +19,8 @@ struct EditorTestAccess
     SkinEditor& e;
     PressState& press() { return e.pressState; }
     WindowState& windows() { return e.windowState; }
-    bool& songDrag() { return e.songDrag; }
-    int& songPressY() { return e.songPressY; }
-    int& songStepsSent() { return e.songStepsSent; }
     int& songRow() { return e.songRow; }
     int& songCol() { return e.songCol; }
-    float& windowWheel() { return e.windowWheel; }
-    float& songWheel() { return e.songWheel; }
 
     // Presses.
     std::uint32_t& pianoKeysHeld() { return e.pianoKeysHeld; }
@@ -51,8 +46,6 @@ struct EditorTestAccess
         PressState& press() { return e.pressState; }
         WindowState& windows() { return e.windowState; }
         juce::String& contextId() { return e.contextId; }
-        bool& windowDrag() { return e.windowDrag; }
-        bool& tempoDragged() { return e.tempoDragged; }
         juce::String& flashId() { return e.flashId; }
         juce::Colour& flashColour() { return e.flashColour; }
         int& flashTicks() { return e.flashTicks; }
@@ -75,7 +68,6 @@ struct EditorTestAccess
     void learnClick (juce::Point<float> p) { e.learnClick (p); }
     bool windowZonePress (const juce::MouseEvent& ev, juce::Point<float> p) { return e.windowZonePress (ev, p); }
     bool lcdZonePress (const juce::MouseEvent& ev, juce::Point<float> p, bool context) { return e.lcdZonePress (ev, p, context); }
-    void pressKnob (const juce::MouseEvent& ev) { e.pressKnob (ev); }
     juce::String commandUnder (juce::Point<float> p, juce::String& label) { return e.commandUnder (p, label); }
     bool targetUnder (juce::Point<float> p, tarvo::ClipKind& kind, int& n, int* track) { return e.targetUnder (p, kind, n, track); }
     PressEntries pressMenuEntries (tarvo::ClipKind kind, int index) { return e.pressMenuEntries (kind, index); }
@@ -93,7 +85,6 @@ struct EditorTestAccess
     juce::PopupMenu machineMenu (int track) { return e.machineMenu (track); }
     juce::PopupMenu buildKeyScaleMenu (bool key, int track) { return e.buildKeyScaleMenu (key, track); }
     void openKeyScaleMenu (bool key) { e.openKeyScaleMenu (key); }
-    void stepMachine (int d) { e.stepMachine (d); }
     // end of context clicks
 
     // Keys.
@@ -138,7 +129,6 @@ struct EditorTestAccess
     int& kitRoutingLine() { return e.kitRoutingLine; }
     int& kitCursor() { return e.kitCursor; }
     int& kitChoice() { return e.kitChoice; }
-    bool& windowDrag() { return e.windowDrag; }
 
     void songKey (const juce::String& key) { e.songWindowKey (key); }
     void kitKey (const juce::String& key) { e.kitWindowKey (key); }

@@ -233,8 +233,8 @@ TEST_F (KitWindow, ZonesPickSectionsRowsLinesAndPages)
     access.paintKit();
     EXPECT_TRUE (click (1001, 140.0f));
     EXPECT_EQ (access.kitRoutingLine(), 1);
-    EXPECT_TRUE (access.windowDrag()) << "a routing line starts the window drag";
-    access.windowDrag() = false;
+    EXPECT_TRUE (e.windowStepsPart().windowDragging()) << "a routing line starts the window drag";
+    e.windowStepsPart().endDrags();
 
     access.kitSection() = 2;
     access.paintKit();
