@@ -1,16 +1,14 @@
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/KnobGestures.h"
 
 #include "editing/StepPainting.h"
 
-#include <cmath>
+#include <utility>
 
 namespace tarvo::ui::panel
 {
 namespace
 {
 constexpr float kKnobDragPixels = 180.0f; // a drag this long turns a knob over its whole range
-constexpr float kWindowDragPixels = 6.0f;
-constexpr int kSongDragPixels = 3, kSongDragPixelsAlt = 12;
 
 // Data knob 0..7 of a "data1".."data8" id, -1 for any other id.
 int dataKnob (const juce::String& id)
@@ -27,12 +25,17 @@ int stepPad (const p2::Control* c)
 }
 } // namespace
 
-// The knob press: an LCD knob zone (no kit, tempo or effect page open) or a
-// panel knob starts a drag, an all-tracks gesture when asked.
-void SkinEditor::pressKnob (const juce::MouseEvent& e)
+KnobGestures::KnobGestures (Parts p, PressState& ps, const WindowState& w, PanelView& v, KnobValues& kv, WindowSteps& s)
+    : parts (p), presses (ps), windows (w), view (v), values (kv), steps (s)
 {
-    const auto p = toPanel (e.position);
-    const int zone = windowState.coversKnobs() ? -1 : lcdKnobAt (p);
+}
+
+void KnobGestures::setLinks (Links l) { links = std::move (l); }
+
+void KnobGestures::press (const juce::MouseEvent& e)
+{
+    const auto p = view.toPanel (e.position);
+    const int zone = windows.coversKnobs() ? -1 : values.lcdKnobAt (p);
     const auto* control = zone < 0 ? p2::hit (p) : nullptr;
     const juce::String id (control != nullptr ? control->id : "");
     const int knob = zone >= 0 ? zone : dataKnob (id);
@@ -40,190 +43,163 @@ void SkinEditor::pressKnob (const juce::MouseEvent& e)
         return;
     if (e.mods.isPopupMenu() && knob >= 0)
     {
-        pressState.setFunctionLatch (false);
-        return openKnobMenu (knob);
+        presses.setFunctionLatch (false);
+        return links.openKnobMenu (knob);
     }
-    if (e.mods.isPopupMenu() && ! pressState.functionLatch())
+    if (e.mods.isPopupMenu() && ! presses.functionLatch())
         return; // level and master: their MIDI menu, from the context step
 
-    pressState.setCommandHeld (e.mods.isCommandDown());
-    if (knob == 7 && pressState.functionLatch() && processor.getKnobs().showsRetrigAlone())
+    presses.setCommandHeld (e.mods.isCommandDown());
+    if (knob == 7 && presses.functionLatch() && parts.knobs.showsRetrigAlone())
     {
-        pressState.setFunctionLatch (false);
-        processor.getPanel().rtrgOnly.exchange (true);
+        presses.setFunctionLatch (false);
+        parts.panel.rtrgOnly.exchange (true);
     }
     allTracksGesture = false;
     if (knob >= 0)
         startAllTracksGesture (knob, e.mods.isShiftDown());
-    draggedKnob = zone;
+    draggedZone = zone;
     panelKnobDragged = zone < 0 ? control : nullptr;
     pressY = previousY = e.y;
-    auto& writer = processor.getKnobWriter();
-    pressValue = knob >= 0 ? knobValue (knob) : id == "level" ? levelKnobValue() : writer.masterValue();
-    repaint();
+    pressValue = knob >= 0 ? values.knobValue (knob) : id == "level" ? values.levelKnobValue() : parts.writer.masterValue();
+    view.repaintAll();
 }
 
-void SkinEditor::startAllTracksGesture (int knob, bool shift)
+void KnobGestures::startTempoDrag (int y)
 {
-    auto& panel = processor.getPanel();
-    const bool allTracks = panel.allTracks.load();
-    if (! ((allTracks && pressState.heldPad() < 0) || pressState.functionLatch() || shift))
+    tempoDragged = true;
+    pressY = previousY = y;
+}
+
+void KnobGestures::startAllTracksGesture (int knob, bool shift)
+{
+    const bool allTracks = parts.panel.allTracks.load();
+    if (! ((allTracks && presses.heldPad() < 0) || presses.functionLatch() || shift))
         return;
-    allTracksGesture = pressState.commandHeld() ? pressState.heldPad() >= 0 : true;
+    allTracksGesture = presses.commandHeld() ? presses.heldPad() >= 0 : true;
     if (! allTracksGesture)
         return;
     if (! allTracks)
-        pressState.setFunctionLatch (false);
-    gestureStart = processor.getKnobs().values (knob);
-    processor.getKnobs().keepAllTracksStart();
-    showMessage (allTracksMessage (knob), 45);
+        presses.setFunctionLatch (false);
+    gestureStart = parts.knobs.values (knob);
+    parts.knobs.keepAllTracksStart();
+    view.showMessage (allTracksMessage (knob), 45);
 }
 
-void SkinEditor::releaseKnobGestures()
+juce::String KnobGestures::allTracksMessage (int knob) const { return parts.writer.allTracksMessage (knob, gestureStart); }
+
+void KnobGestures::release()
 {
-    if (processor.getPanel().rtrgOnly.exchange (false))
-        repaint();
-    windowDrag = false;
-    songDrag = false;
-    draggedKnob = -1;
+    if (parts.panel.rtrgOnly.exchange (false))
+        view.repaintAll();
+    steps.endDrags();
+    draggedZone = -1;
     allTracksGesture = false;
-    processor.getKnobs().releaseAllTracksStart();
+    parts.knobs.releaseAllTracksStart();
     tempoDragged = false;
-    if (panelKnobDragged != nullptr && pressState.functionLatch())
-        pressState.setFunctionLatch (false);
+    if (panelKnobDragged != nullptr && presses.functionLatch())
+        presses.setFunctionLatch (false);
     panelKnobDragged = nullptr;
-    pressState.setPainting (false);
+    presses.setPainting (false);
 }
 
-void SkinEditor::mouseDrag (const juce::MouseEvent& e)
+void KnobGestures::drag (const juce::MouseEvent& e)
 {
-    if (windowDrag)
-        dragWindow (e.position.y);
-    else if (songDrag)
-        dragSong (e.y, e.mods.isAltDown());
-    else if (pressState.heldPad() < 0 || panelKnobDragged != nullptr || draggedKnob >= 0)
+    if (steps.drag (e))
+        return;
+    if (presses.heldPad() < 0 || panelKnobDragged != nullptr || draggedZone >= 0)
         dragKnob (e);
     else
-        paintAcross (toPanel (e.position));
+        paintAcross (view.toPanel (e.position));
 }
 
-void SkinEditor::dragWindow (float y)
-{
-    const int target = (int) std::floor ((windowPressY - y) / kWindowDragPixels);
-    for (; windowStepsSent < target; ++windowStepsSent)
-        windowKey ("upBtn");
-    for (; windowStepsSent > target; --windowStepsSent)
-        windowKey ("downBtn");
-    repaint();
-}
-
-void SkinEditor::windowKey (const juce::String& key)
-{
-    if (windowState.kitOpen())
-        kitWindowKey (key);
-    else if (windowState.tempoOpen())
-        tempoWindowKey (key);
-}
-
-void SkinEditor::dragSong (int y, bool alt)
-{
-    const int target = (songPressY - y) / (alt ? kSongDragPixelsAlt : kSongDragPixels);
-    for (; songStepsSent < target; ++songStepsSent)
-        stepSongField (1);
-    for (; songStepsSent > target; --songStepsSent)
-        stepSongField (-1);
-    repaint();
-}
-
-void SkinEditor::stepSongField (int delta)
-{
-    processor.getSongEditing().stepField (songRow(), songColumn(), delta);
-    songMove (0);
-}
-
-void SkinEditor::dragKnob (const juce::MouseEvent& e)
+void KnobGestures::dragKnob (const juce::MouseEvent& e)
 {
     if (tempoDragged)
     {
-        turnTempo ((float) (previousY - e.y), e.mods.isCommandDown());
+        values.turnTempo ((float) (previousY - e.y), e.mods.isCommandDown());
         previousY = e.y;
-        return repaint();
+        return view.repaintAll();
     }
     const float v = juce::jlimit (0.0f, 1.0f, (float) (pressY - e.y) / kKnobDragPixels + pressValue);
-    if (draggedKnob >= 0)
-        moveKnob (draggedKnob, v);
+    if (draggedZone >= 0)
+        moveKnob (draggedZone, v);
     else if (panelKnobDragged != nullptr)
     {
         const juce::String id (panelKnobDragged->id);
-        auto& writer = processor.getKnobWriter();
         if (const int knob = dataKnob (id); knob >= 0)
             moveKnob (knob, v);
         else if (id == "level")
-            writer.writeLevel (v, knobContext());
+            parts.writer.writeLevel (v, values.knobContext());
         else if (id == "master")
-            writer.writeMaster (v);
+            parts.writer.writeMaster (v);
     }
     else
         return;
-    repaint();
+    view.repaintAll();
 }
 
-void SkinEditor::moveKnob (int knob, float value)
+void KnobGestures::moveKnob (int knob, float value)
 {
     if (allTracksGesture)
-        processor.getKnobs().moveAllTracks (knob, gestureStart, value - pressValue);
+        parts.knobs.moveAllTracks (knob, gestureStart, value - pressValue);
     else
-        setKnob (knob, value, pressState.heldPad() >= 0);
+        values.setKnob (knob, value, presses.heldPad() >= 0);
 }
 
-void SkinEditor::paintAcross (juce::Point<float> panelPoint)
+void KnobGestures::paintAcross (juce::Point<float> panelPoint)
 {
     const int pad = stepPad (p2::hit (panelPoint));
     if (pad < 0)
         return;
     bool changed = false;
-    if (pad != pressState.heldPad())
+    if (pad != presses.heldPad())
     {
-        if (! pressState.painting())
+        if (! presses.painting())
         {
-            pressState.setPainting (true);
-            changed = paintPad (pressState.heldPad());
+            presses.setPainting (true);
+            changed = paintPad (presses.heldPad());
         }
         changed = paintPad (pad) || changed;
     }
-    else if (pressState.painting())
+    else if (presses.painting())
         changed = paintPad (pad);
     if (changed)
     {
-        pushPattern();
-        repaint();
+        values.pushPattern();
+        view.repaintAll();
     }
 }
 
-bool SkinEditor::paintPad (int pad)
+bool KnobGestures::paintPad (int pad)
 {
-    const int step = pad + 16 * processor.getPanel().stepPage.load();
+    const int step = pad + 16 * parts.panel.stepPage.load();
     if (pad < 0 || step >= tarvo::seq::kMaxSteps)
         return false;
-    return tarvo::paintStep (processor.getPatterns(), processor.getLive().selectedTrack.load(), step, pressState.paintOn());
+    return tarvo::paintStep (parts.patterns, parts.live.selectedTrack.load(), step, presses.paintOn());
 }
 
-void SkinEditor::mouseDoubleClick (const juce::MouseEvent& e)
+void KnobGestures::doubleClick (const juce::MouseEvent& e)
 {
-    const auto* c = p2::hit (toPanel (e.position));
+    const auto* c = p2::hit (view.toPanel (e.position));
     const juce::String id (c != nullptr ? c->id : "");
-    auto& writer = processor.getKnobWriter();
     if (const int knob = dataKnob (id); knob >= 0)
     {
-        if (const float v = writer.defaultValue (knob); v >= 0.0f)
-            setKnob (knob, v, false);
+        if (const float v = parts.writer.defaultValue (knob); v >= 0.0f)
+            values.setKnob (knob, v, false);
     }
     else if (id == "level")
-        writer.resetLevel();
+        parts.writer.resetLevel();
     else if (id == "master")
-        writer.resetMaster();
+        parts.writer.resetMaster();
     else
         return;
-    repaintPanel();
+    view.repaintPanel();
+}
+
+bool KnobGestures::knobDragged (int knob) const
+{
+    return (draggedZone >= 0 && draggedZone == knob)
+           || (panelKnobDragged != nullptr && juce::String (panelKnobDragged->id) == "data" + juce::String (knob + 1));
 }
 } // namespace tarvo::ui::panel

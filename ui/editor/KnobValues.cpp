@@ -1,8 +1,8 @@
-#include "ui/editor/SkinEditor.h"
-
-#include <utility>
+#include "ui/editor/KnobValues.h"
 
 #include "machines/ParamIds.h"
+
+#include <utility>
 
 namespace tarvo::ui::panel
 {
@@ -11,26 +11,35 @@ namespace
 constexpr float kZoneMargin = 3.0f; // an LCD knob zone takes presses this far around it
 } // namespace
 
-tarvo::KnobWriter::Context SkinEditor::knobContext() const
+KnobValues::KnobValues (tarvo::KnobWriter& w, tarvo::PatternBank& b, juce::AudioProcessorValueTreeState& t, PressState& p,
+                        const WindowState& ws, PanelView& v)
+    : writer (w), patterns (b), parameters (t), presses (p), windows (ws), view (v)
+{
+}
+
+void KnobValues::setLinks (Links l) { links = std::move (l); }
+
+tarvo::KnobWriter::Context KnobValues::knobContext() const
 {
     tarvo::KnobWriter::Context c;
-    c.scaleWindow = windowState.scaleOpen();
-    c.commandHeld = pressState.commandHeld();
-    c.heldPad = pressState.heldPad();
-    c.selectedPads = pressState.selectionActive() ? pressState.selectedSteps() : std::uint16_t (0);
-    c.functionOn = pressState.functionLatch();
+    c.scaleWindow = windows.scaleOpen();
+    c.commandHeld = presses.commandHeld();
+    c.heldPad = presses.heldPad();
+    c.selectedPads = presses.selectionActive() ? presses.selectedSteps() : std::uint16_t (0);
+    c.functionOn = presses.functionLatch();
     return c;
 }
 
-float SkinEditor::knobValue (int knob) const { return processor.getKnobWriter().value (knob, knobContext()); }
+float KnobValues::knobValue (int knob) const { return writer.value (knob, knobContext()); }
 
-float SkinEditor::levelKnobValue() const { return processor.getKnobWriter().levelValue (knobContext()); }
+float KnobValues::levelKnobValue() const { return writer.levelValue (knobContext()); }
 
-int SkinEditor::lcdKnobAt (juce::Point<float> p) const
+int KnobValues::lcdKnobAt (juce::Point<float> p) const
 {
-    for (int k = 0; k < (int) lcdKnobZones.size(); ++k)
+    const auto& zones = links.knobZones();
+    for (int k = 0; k < (int) zones.size(); ++k)
     {
-        const auto& z = lcdKnobZones[(size_t) k];
+        const auto& z = zones[(size_t) k];
         if (z.getWidth() <= 0.0f || z.getHeight() <= 0.0f)
             continue;
         const float x0 = z.getX() - kZoneMargin, y0 = z.getY() - kZoneMargin;
@@ -40,48 +49,31 @@ int SkinEditor::lcdKnobAt (juce::Point<float> p) const
     return -1;
 }
 
-bool SkinEditor::knobDragged (int knob) const
+void KnobValues::setKnob (int knob, float value, bool onHeldStep)
 {
-    return (draggedKnob >= 0 && draggedKnob == knob)
-           || (panelKnobDragged != nullptr && juce::String (panelKnobDragged->id) == "data" + juce::String (knob + 1));
-}
-
-void SkinEditor::setKnob (int knob, float value, bool onHeldStep)
-{
-    const auto answer = processor.getKnobWriter().write (knob, value, onHeldStep, knobContext());
+    const auto answer = writer.write (knob, value, onHeldStep, knobContext());
     if (answer.lockWritten)
-        pressState.setHeldStepLocked (true);
+        presses.setHeldStepLocked (true);
     if (answer.message.isNotEmpty())
-        showMessage (answer.message, answer.ticks);
-    if (windowState.scaleOpen())
-        repaintPanel();
+        view.showMessage (answer.message, answer.ticks);
+    if (windows.scaleOpen())
+        view.repaintPanel();
 }
 
-int SkinEditor::selectedPadCount() const
+int KnobValues::selectedPadCount() const
 {
-    return pressState.selectionActive() ? tarvo::KnobWriter::padCount (pressState.selectedSteps()) : 0;
+    return presses.selectionActive() ? tarvo::KnobWriter::padCount (presses.selectedSteps()) : 0;
 }
 
-juce::String SkinEditor::allTracksMessage (int knob) const
-{
-    return processor.getKnobWriter().allTracksMessage (knob, gestureStart);
-}
+bool KnobValues::lockSectionActive (int lockIndex) const { return writer.sectionOffMessage (lockIndex).isEmpty(); }
 
-bool SkinEditor::lockSectionActive (int lockIndex) const
-{
-    return processor.getKnobWriter().sectionOffMessage (lockIndex).isEmpty();
-}
+tarvo::seq::Step* KnobValues::heldStep() { return const_cast<tarvo::seq::Step*> (links.heldStep()); }
 
-tarvo::seq::Step* SkinEditor::heldStep()
-{
-    return const_cast<tarvo::seq::Step*> (std::as_const (*this).heldStep());
-}
+void KnobValues::pushPattern() { patterns.push(); }
 
-void SkinEditor::pushPattern() { processor.getPatterns().push(); }
-
-void SkinEditor::turnTempo (float pixels, bool fine)
+void KnobValues::turnTempo (float pixels, bool fine)
 {
-    if (auto* p = processor.getParameterTree().getParameter (ParamIds::seqBpm))
+    if (auto* p = parameters.getParameter (ParamIds::seqBpm))
         p->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, p->getValue() + pixels * (fine ? 1.0f / 1400.0f : 1.0f / 220.0f)));
 }
 } // namespace tarvo::ui::panel

@@ -11,19 +11,11 @@ void SkinEditor::wireLcdWindows()
             showMenu ({ "song", {}, tarvo::ClipKind::none, row }, std::move (menu), juce::PopupMenu::Options().withMousePosition(),
                       [chosen] (SkinEditor&, int result) { chosen (result); });
         },
-        [this] (bool drags, int y) {
-            songDrag = drags;
-            songPressY = y;
-            songStepsSent = 0;
-        },
+        [this] (bool drags, int y) { setSongDrag (drags, y); },
     });
     kitWindow.setLinks ({
         [this] (int page) { openMasterFx (page); },
-        [this] (float y) {
-            windowDrag = true;
-            windowPressY = y;
-            windowStepsSent = 0;
-        },
+        [this] (float y) { startWindowDrag (y); },
         [this] (int output) {
             const auto* bus = processor.getBus (false, output);
             return bus != nullptr && bus->getNumberOfChannels() > 0;

@@ -8,7 +8,7 @@ void SkinEditor::wireLcdParts()
     LcdMainPage::Links page;
     page.knobValue = [this] (int knob) { return knobValue (knob); };
     page.levelKnobValue = [this] { return levelKnobValue(); };
-    page.draggedKnob = [this] { return draggedKnob; };
+    page.draggedKnob = [this] { return draggedKnob(); };
     page.drawTempo = [this] (juce::Graphics& g, juce::Rectangle<float> zone) { drawTempoWindow (g, zone); };
     page.drawSong = [this] (juce::Graphics& g, juce::Rectangle<float> zone) { drawSongWindow (g, zone); };
     page.drawKit = [this] (juce::Graphics& g, juce::Rectangle<float> zone) { drawKitWindow (g, zone); };

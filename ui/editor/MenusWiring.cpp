@@ -15,15 +15,8 @@ void SkinEditor::wireMenus()
                          [this] (int track, const juce::File& file) { return loadTrackSample (track, file); } });
     clickPart.setLinks ({ [this] (juce::Point<float> p) { return lcdKnobAt (p); },
                           [this] (const juce::MouseEvent& e) { pressKnob (e); },
-                          [this] (float y) {
-                              windowDrag = true;
-                              windowPressY = y;
-                              windowStepsSent = 0;
-                          },
-                          [this] (int y) {
-                              tempoDragged = true;
-                              pressY = previousY = y;
-                          },
+                          [this] (float y) { startWindowDrag (y); },
+                          [this] (int y) { startTempoDrag (y); },
                           [this] { return ContextClicks::LcdZones { lcdTempoZone, lcdMachineZone, lcdFxPageZones }; },
                           [this] {
                               float position = 0.0f;

@@ -38,6 +38,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
     wireLcdWindows();
     wirePresses();
     wireMenus();
+    wireKnobs();
 
     const auto opening = PanelLayout::openingSize();
     setSize (opening.x, opening.y);
@@ -262,7 +263,7 @@ void SkinEditor::wireTick()
         return true;
     };
     l.waveformPosition = [this] (float& position) { return waveformViewPossible (position); };
-    l.knobDragged = [this] { return draggedKnob >= 0; };
+    l.knobDragged = [this] { return draggedKnob() >= 0; };
     l.projectWindowShown = [this] { return projectWindow.isVisible(); };
     l.viewSignature = [this] { return viewSignature (processor, pressState.commandHeld()); };
     ticker.setLinks (std::move (l));
@@ -277,7 +278,7 @@ void SkinEditor::wireLitParts()
     l.songMutesShown = [this] { return songColumn() == seq::SongField::mutes; };
     l.songRow = [this] { return songRow(); };
     l.pressedId = [this] { return pressId; };
-    l.hoveredId = [this] { return hoverId; };
+    l.hoveredId = [this] { return hoveredId(); };
     l.flash = [this] { return flashTicks > 0 ? LitParts::Flash { flashId, flashColour } : LitParts::Flash {}; };
     litParts.setLinks (std::move (l));
 }

@@ -5,6 +5,9 @@
 #include "ui/bar/TarvoLook.h"
 #include "ui/bar/TopBar.h"
 #include "ui/editor/ContextClicks.h"
+#include "ui/editor/KnobGestures.h"
+#include "ui/editor/KnobValues.h"
+#include "ui/editor/KnobWheel.h"
 #include "ui/editor/LcdDrawings.h"
 #include "ui/editor/EditorTick.h"
 #include "ui/editor/LcdMainPage.h"
@@ -15,6 +18,7 @@
 #include "ui/editor/MuteWindow.h"
 #include "ui/editor/ModeButtons.h"
 #include "ui/editor/PanelArrows.h"
+#include "ui/editor/MidiKnobs.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelMenus.h"
@@ -29,6 +33,7 @@
 #include "ui/editor/StepPads.h"
 #include "ui/editor/WindowState.h"
 #include "ui/editor/WindowSwitch.h"
+#include "ui/editor/WindowSteps.h"
 #include "ui/project/ProjectWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -103,60 +108,20 @@ public:
     TarvoLook& menuLook() noexcept { return look; }
 
     // Knob values and gestures ------------------------------------------------
-    // The normalised value data knob 0..7 shows, -1 when it drives nothing.
-    float knobValue (int knob) const;
-    // The value the level knob shows.
-    float levelKnobValue() const;
-    // The LCD knob zone (0..7) under a panel point, each zone grown by 3 units; -1 for none.
-    int lcdKnobAt (juce::Point<float> panelPoint) const;
-    // Whether data knob 0..7 is being dragged, on the LCD or on the panel.
-    bool knobDragged (int knob) const;
-    // Writes a data knob's value (step lock, pattern lock, parameter) and shows
-    // what the write says; onHeldStep: the caller acts on the held step.
-    void setKnob (int knob, float value, bool onHeldStep);
-    // The pads of an active multi-step selection, else 0.
-    int selectedPadCount() const;
-    // The text of the all-tracks gesture of a knob.
-    juce::String allTracksMessage (int knob) const;
-    // False for the master-effect sends while the master effects are off and for
-    // the LFO knobs while the LFOs are off.
-    bool lockSectionActive (int lockIndex) const;
-    // The held step of the selected track in the current pattern, null when none.
-    tarvo::seq::Step* heldStep();
-    void pushPattern();
-    // The tempo moved by a vertical drag of so many pixels (fine: with the command key).
-    void turnTempo (float pixels, bool fine);
-    const juce::String& hoveredId() const noexcept { return hoverId; }
+    KnobValues& knobValuesPart() noexcept { return knobValues; }
+    WindowSteps& windowStepsPart() noexcept { return windowSteps; }
+    KnobGestures& knobGesturesPart() noexcept { return knobGestures; }
+    KnobWheel& knobWheelPart() noexcept { return knobWheel; }
+    MidiKnobs& midiKnobsPart() noexcept { return midiKnobs; }
 
-    void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override { knobGestures.drag (e); }
+    void mouseDoubleClick (const juce::MouseEvent& e) override { knobGestures.doubleClick (e); }
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
-    void mouseMove (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseMove (const juce::MouseEvent& e) override { knobWheel.mouseMove (e); }
+    void mouseExit (const juce::MouseEvent&) override { knobWheel.mouseExit(); }
 
 private:
 
-    // Knob gestures ------------------------------------------------------------
-    // The press state a knob change depends on.
-    tarvo::KnobWriter::Context knobContext() const;
-    void pressKnob (const juce::MouseEvent& e);
-    void startAllTracksGesture (int knob, bool shift);
-    void releaseKnobGestures();
-    void dragWindow (float y);
-    void dragSong (int y, bool alt);
-    void dragKnob (const juce::MouseEvent& e);
-    void moveKnob (int knob, float value);
-    void paintAcross (juce::Point<float> panelPoint);
-    bool paintPad (int pad);
-    void windowKey (const juce::String& key);
-    void stepSongField (int delta);
-    void wheelWindow (float delta);
-    bool wheelSong (juce::Point<float> panelPoint, float delta);
-    void wheelMachine (float delta);
-    void stepMachine (int direction);
-    void repaintHover();
-    bool midiContinuous (const juce::String& command, tarvo::MidiGesture gesture, int value);
-    void turnWheel (int steps);
 
     void installHooks();
     void paintPanel (juce::Graphics& g);
@@ -227,7 +192,6 @@ private:
     juce::String flashId;
     juce::Colour flashColour;
     int flashTicks = 0;
-    juce::String hoverId;
     TarvoAudioProcessor& processor;
     PressState pressState;
     WindowState windowState;
@@ -243,22 +207,17 @@ private:
     bool panelCacheDark = false;
     PanelMessage panelMessage;
 
-    // State of the knob drags, read by the tick.
-    int draggedKnob = -1; // the LCD knob zone dragged, -1 none
-
-    // Knob gestures: from the press to the release.
-    const p2::Control* panelKnobDragged = nullptr;
-    bool tempoDragged = false;
-    int pressY = 0, previousY = 0;
-    float pressValue = 0.0f;
-    bool allTracksGesture = false;
-    tarvo::KnobWriter::TrackValues gestureStart {};
-    bool windowDrag = false;
-    float windowPressY = 0.0f;
-    int windowStepsSent = 0;
-    bool songDrag = false;
-    int songPressY = 0, songStepsSent = 0;
-    float windowWheel = 0.0f, songWheel = 0.0f, machineWheel = 0.0f;
+    // The knob parts: values, the LCD windows' steps, gestures, the wheel and the MIDI controllers.
+    KnobValues knobValues { processor.getKnobWriter(), processor.getPatterns(), processor.getParameterTree(),
+                            pressState, windowState, *this };
+    WindowSteps windowSteps { processor.getSongEditing(), windowState, *this };
+    KnobGestures knobGestures { { processor.getKnobs(), processor.getKnobWriter(), processor.getPanel(),
+                                  processor.getPatterns(), processor.getLive() },
+                                pressState, windowState, *this, knobValues, windowSteps };
+    KnobWheel knobWheel { processor.getMachines(), processor.getLive(), windowState, *this, windowSteps };
+    MidiKnobs midiKnobs { { processor.getMidiLearn(), processor.getKnobWriter(), processor.getPanel(),
+                            processor.getParameterTree() },
+                          pressState, windowState, *this, knobValues, windowSteps };
 
     // Input state shared by the presses and the key road.
     std::uint32_t pianoKeysHeld = 0; // computer-keyboard piano keys down, bit per key
@@ -413,6 +372,25 @@ private:
                    std::function<void (SkinEditor&, int)> chosen)
     {
         menuPart.road().show (target, std::move (menu), options, [this, chosen] (int result) { chosen (*this, result); });
+    }
+
+    // --- KnobParts (forwarders until the parts are wired) ---
+    void wireKnobs();
+    float knobValue (int knob) const { return knobValues.knobValue (knob); }
+    float levelKnobValue() const { return knobValues.levelKnobValue(); }
+    int selectedPadCount() const { return knobValues.selectedPadCount(); }
+    void pushPattern() { knobValues.pushPattern(); }
+    int lcdKnobAt (juce::Point<float> panelPoint) const { return knobValues.lcdKnobAt (panelPoint); }
+    void pressKnob (const juce::MouseEvent& e) { knobGestures.press (e); }
+    void releaseKnobGestures() { knobGestures.release(); }
+    int draggedKnob() const noexcept { return knobGestures.draggedKnob(); }
+    void startTempoDrag (int pressY) { knobGestures.startTempoDrag (pressY); }
+    void startWindowDrag (float pressY) { windowSteps.startWindowDrag (pressY); }
+    void setSongDrag (bool on, int pressY) { windowSteps.setSongDrag (on, pressY); }
+    const juce::String& hoveredId() const noexcept { return knobWheel.hoveredId(); }
+    bool midiContinuous (const juce::String& command, tarvo::MidiGesture gesture, int value)
+    {
+        return midiKnobs.continuous (command, gesture, value);
     }
 
     friend struct EditorTestAccess;

@@ -110,7 +110,7 @@ TEST_F (ContextClicks, FunctionOnOpensNoMenuButAKnobsContextClickOpensItsMenu)
     EXPECT_TRUE (menus.empty());
 
     // The knob press: a context click on a data knob or an LCD knob zone opens the knob menu and drops FUNCTION.
-    access.pressKnob (event (centre ("data2"), kRight));
+    e.knobGesturesPart().press (event (centre ("data2"), kRight));
     ASSERT_EQ (menus.size(), 1u);
     EXPECT_EQ (menus[0].target.menu, "knob");
     EXPECT_EQ (menus[0].target.index, 1);
@@ -123,9 +123,9 @@ TEST_F (ContextClicks, FunctionOnOpensNoMenuButAKnobsContextClickOpensItsMenu)
     EXPECT_EQ (menus[1].target.index, 5);
 
     // Level and master have no knob menu: without FUNCTION a context click starts nothing.
-    access.pressKnob (event (centre ("level"), kRight));
+    e.knobGesturesPart().press (event (centre ("level"), kRight));
     EXPECT_EQ (menus.size(), 2u);
-    EXPECT_FALSE (e.knobDragged (0));
+    EXPECT_FALSE (e.knobGesturesPart().knobDragged (0));
 }
 
 TEST_F (ContextClicks, LearnClicksArmAKnobControllerOrACommand)
@@ -216,7 +216,7 @@ TEST_F (ContextClicks, WindowAndLcdZones)
     state.windows().setTempoOpen (true);
     EXPECT_FALSE (clicks.windowZonePress (event (centre ("display"), kRight), centre ("display")));
     EXPECT_TRUE (clicks.windowZonePress (event (centre ("display"), kLeft), centre ("display")));
-    EXPECT_TRUE (state.windowDrag());
+    EXPECT_TRUE (e.windowStepsPart().windowDragging());
     state.windows().setTempoOpen (false);
 
     // The master-effects page zones choose the page.
@@ -236,7 +236,7 @@ TEST_F (ContextClicks, WindowAndLcdZones)
     e.lcdMainPage().setZones (zones);
     EXPECT_FALSE (clicks.lcdZonePress (event ({ 510.0f, 125.0f }, kRight), { 510.0f, 125.0f }, true));
     EXPECT_TRUE (clicks.lcdZonePress (event ({ 510.0f, 125.0f }, kLeft), { 510.0f, 125.0f }, false));
-    EXPECT_TRUE (state.tempoDragged());
+    EXPECT_TRUE (e.knobGesturesPart().tempoDragging());
     p.getLive().selectedTrack.store (4);
     EXPECT_TRUE (clicks.lcdZonePress (event ({ 550.0f, 125.0f }, kLeft), { 550.0f, 125.0f }, false));
     ASSERT_EQ (menus.size(), 1u);
@@ -256,9 +256,9 @@ TEST_F (ContextClicks, MachineSteppingWrapsAndEntersTheListFromOutside)
     ASSERT_GE (list.size(), 2u);
     auto& machines = p.getMachines();
     machines.select (0, list.back());
-    access.stepMachine (1);
+    e.knobWheelPart().stepMachine (1);
     EXPECT_EQ (machines.requested (0), list.front()) << "wraps forward";
-    access.stepMachine (-1);
+    e.knobWheelPart().stepMachine (-1);
     EXPECT_EQ (machines.requested (0), list.back()) << "wraps backward";
     EXPECT_TRUE (e.messageText().startsWith ("MACHINE: " + juce::String (MachineRegistry::get (list.back()).code) + "  "));
 
@@ -270,7 +270,7 @@ TEST_F (ContextClicks, MachineSteppingWrapsAndEntersTheListFromOutside)
     for (const int d : { 1, -1 })
     {
         machines.select (0, outside);
-        access.stepMachine (d);
+        e.knobWheelPart().stepMachine (d);
         EXPECT_EQ (machines.requested (0), d > 0 ? list.front() : list.back()) << d;
     }
 }

@@ -19,11 +19,6 @@ struct EditorTestAccess
     SkinEditor& e;
     PressState& press() { return e.pressState; }
     WindowState& windows() { return e.windowState; }
-    bool& songDrag() { return e.songDrag; }
-    int& songPressY() { return e.songPressY; }
-    int& songStepsSent() { return e.songStepsSent; }
-    float& windowWheel() { return e.windowWheel; }
-    float& songWheel() { return e.songWheel; }
 
     // Presses.
     std::uint32_t& pianoKeysHeld() { return e.pianoKeysHeld; }
@@ -37,8 +32,6 @@ struct EditorTestAccess
         SkinEditor& e;
         PressState& press() { return e.pressState; }
         WindowState& windows() { return e.windowState; }
-        bool& windowDrag() { return e.windowDrag; }
-        bool& tempoDragged() { return e.tempoDragged; }
         juce::String& flashId() { return e.flashId; }
         juce::Colour& flashColour() { return e.flashColour; }
         int& flashTicks() { return e.flashTicks; }
@@ -58,8 +51,6 @@ struct EditorTestAccess
                 shown.push_back ({ t, std::move (m), std::move (done) });
             });
     }
-    void pressKnob (const juce::MouseEvent& ev) { e.pressKnob (ev); }
-    void stepMachine (int d) { e.stepMachine (d); }
     // end of context clicks
 
     // Keys.
@@ -88,7 +79,6 @@ struct EditorTestAccess
     // end of keys
 
     // LCD windows.
-    bool& windowDrag() { return e.windowDrag; }
     // The LCD's window rectangle in panel units, as the LCD hands it to a window.
     static juce::Rectangle<float> windowZone()
     {

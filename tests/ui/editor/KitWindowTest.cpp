@@ -239,8 +239,8 @@ TEST_F (KitWindow, ZonesPickSectionsRowsLinesAndPages)
     paintKit();
     EXPECT_TRUE (click (1001, 140.0f));
     EXPECT_EQ (win.routingLine(), 1);
-    EXPECT_TRUE (access.windowDrag()) << "a routing line starts the window drag";
-    access.windowDrag() = false;
+    EXPECT_TRUE (e.windowStepsPart().windowDragging()) << "a routing line starts the window drag";
+    e.windowStepsPart().endDrags();
 
     win.setSection (2);
     paintKit();

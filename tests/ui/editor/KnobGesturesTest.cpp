@@ -25,6 +25,8 @@ protected:
     std::unique_ptr<SkinEditor> editor { static_cast<SkinEditor*> (p.createEditor()) };
     SkinEditor& e = *editor;
     EditorTestAccess access { e };
+    ui::panel::KnobValues& values = e.knobValuesPart();
+    ui::panel::KnobGestures& gestures = e.knobGesturesPart();
 
     KnobGestures() { p.getPanel().trackPage.store (1); }
 
@@ -72,8 +74,8 @@ TEST_F (KnobGestures, A180PixelDragTurnsAKnobOverItsRangeAndADoubleClickResetsIt
     param ("s1_cutoff").setValueNotifyingHost (0.0f);
     const auto knob = at ("data5");
     press (knob);
-    EXPECT_TRUE (e.knobDragged (kCutoffKnob));
-    EXPECT_FALSE (e.knobDragged (0));
+    EXPECT_TRUE (gestures.knobDragged (kCutoffKnob));
+    EXPECT_FALSE (gestures.knobDragged (0));
     drag (knob.translated (0, -90));
     EXPECT_NEAR (value ("s1_cutoff"), 0.5f, 1e-6f);
     drag (knob.translated (0, -180));
@@ -81,7 +83,7 @@ TEST_F (KnobGestures, A180PixelDragTurnsAKnobOverItsRangeAndADoubleClickResetsIt
     drag (knob.translated (0, -260));
     EXPECT_EQ (value ("s1_cutoff"), 1.0f) << "further stays at the top";
     release (knob);
-    EXPECT_FALSE (e.knobDragged (kCutoffKnob));
+    EXPECT_FALSE (gestures.knobDragged (kCutoffKnob));
 
     e.mouseDoubleClick (event (knob, kLeft, 2));
     EXPECT_NEAR (value ("s1_cutoff"), param ("s1_cutoff").getDefaultValue(), 1e-6f);
@@ -115,7 +117,7 @@ TEST_F (KnobGestures, LcdKnobZonesTakePointsThreeUnitsAroundThem)
                             { 323.0f, 210.0f, -1 }, { 310.0f, 223.0f, -1 }, { 100.0f, 100.0f, -1 } };
     for (const auto& c : kCases)
     {
-        EXPECT_EQ (e.lcdKnobAt ({ c.x, c.y }), c.zone) << c.x << "," << c.y;
+        EXPECT_EQ (values.lcdKnobAt ({ c.x, c.y }), c.zone) << c.x << "," << c.y;
         EXPECT_EQ (e.lcdMainPage().knobZoneAt ({ c.x, c.y }), c.zone) << c.x << "," << c.y;
     }
 
@@ -124,7 +126,7 @@ TEST_F (KnobGestures, LcdKnobZonesTakePointsThreeUnitsAroundThem)
     param ("s1_eqf").setValueNotifyingHost (0.0f);
     const auto zone = component ({ 310.0f, 210.0f });
     press (zone);
-    EXPECT_TRUE (e.knobDragged (2));
+    EXPECT_TRUE (gestures.knobDragged (2));
     drag (zone.translated (0, -45));
     EXPECT_NEAR (value ("s1_eqf"), 0.25f, 1e-5f);
     release (zone);
@@ -136,11 +138,11 @@ TEST_F (KnobGestures, CommandHeldWritesPatternLocksAndMasterEffectsSayTheyCannot
     const auto knob = at ("data5");
     const auto command = kLeft.withFlags (juce::ModifierKeys::commandModifier);
     press (knob, command);
-    EXPECT_NEAR (e.knobValue (kCutoffKnob), 0.8f, 1e-6f) << "no pattern lock yet: the parameter";
+    EXPECT_NEAR (values.knobValue (kCutoffKnob), 0.8f, 1e-6f) << "no pattern lock yet: the parameter";
     drag (knob.translated (0, 36), command);
     EXPECT_NEAR (p.getKnobs().patternLock (0, 9), 0.6f, 1e-5f);
     EXPECT_NEAR (value ("s1_cutoff"), 0.8f, 1e-6f);
-    EXPECT_NEAR (e.knobValue (kCutoffKnob), 0.6f, 1e-5f);
+    EXPECT_NEAR (values.knobValue (kCutoffKnob), 0.6f, 1e-5f);
     release (knob);
 
     p.getPanel().masterFxPage.store (0);
@@ -159,26 +161,26 @@ TEST_F (KnobGestures, KnobMovesOnAHeldSelectionWriteStepLocks)
     access.press().setHeldPad (1);
     access.press().setSelectionActive (true);
     access.press().setSelectedSteps ((1u << 1) | (1u << 3) | (1u << 5));
-    EXPECT_EQ (e.selectedPadCount(), 3);
-    e.setKnob (kCutoffKnob, 0.6f, true);
+    EXPECT_EQ (values.selectedPadCount(), 3);
+    values.setKnob (kCutoffKnob, 0.6f, true);
     EXPECT_EQ (e.messageText(), juce::String ("8 LOCKS MAX"));
     EXPECT_TRUE (access.press().heldStepLocked());
     EXPECT_NE (track (0).steps[1].lockFor (9), nullptr);
     EXPECT_NE (track (0).steps[5].lockFor (9), nullptr);
     EXPECT_EQ (track (0).steps[3].lockFor (9), nullptr);
-    ASSERT_NE (e.heldStep(), nullptr);
-    EXPECT_EQ (e.heldStep(), &track (0).steps[1]);
+    ASSERT_NE (values.heldStep(), nullptr);
+    EXPECT_EQ (values.heldStep(), &track (0).steps[1]);
 }
 
 TEST_F (KnobGestures, ScaleWindowLengthKnobKeepsAThreeQuarterSpeed)
 {
     p.getPatternEditing().setSpeed (0, 4);
     access.windows().setScaleOpen (true);
-    e.setKnob (0, 1.0f, false);
+    values.setKnob (0, 1.0f, false);
     EXPECT_EQ (track (0).length, 64);
     EXPECT_EQ (track (0).speed, 4);
     EXPECT_EQ (e.messageText(), juce::String ("TRACK 1: 64 STEPS, SPEED 3/4X"));
-    EXPECT_EQ (e.knobValue (2), -1.0f);
+    EXPECT_EQ (values.knobValue (2), -1.0f);
 }
 
 TEST_F (KnobGestures, DraggingFromAHeldPadPaintsStepsOnThenOff)
@@ -219,16 +221,13 @@ TEST_F (KnobGestures, SongDragStepsEveryThreePixelsOrTwelveWithAlt)
     ASSERT_EQ (row.repetitions, 1);
     access.windows().setSongOpen (true);
     e.songWindowPart().setCursor (0, 1); // repetitions
-    access.songDrag() = true;
-    access.songPressY() = 100;
-    access.songStepsSent() = 0;
+    e.windowStepsPart().setSongDrag (true, 100);
     e.mouseDrag (event ({ 10.0f, 93.0f }));
     EXPECT_EQ (row.repetitions, 3) << "7 px: 2 steps";
     e.mouseDrag (event ({ 10.0f, 99.0f }));
     EXPECT_EQ (row.repetitions, 1) << "moving back sends the steps down again";
 
-    access.songPressY() = 100;
-    access.songStepsSent() = 0;
+    e.windowStepsPart().setSongDrag (true, 100);
     e.mouseDrag (event ({ 10.0f, 89.0f }, kLeft.withFlags (juce::ModifierKeys::altModifier)));
     EXPECT_EQ (row.repetitions, 1) << "alt: 11 px send nothing";
     e.mouseDrag (event ({ 10.0f, 88.0f }, kLeft.withFlags (juce::ModifierKeys::altModifier)));
@@ -256,9 +255,9 @@ TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)
     access.windows().setKitOpen (true);
     const auto display = at ("display");
     wheel (display, 0.3f);
-    EXPECT_NEAR (access.windowWheel(), 0.5f, 1e-5f);
+    EXPECT_NEAR (e.windowStepsPart().windowWheelSum(), 0.5f, 1e-5f);
     wheel (display, -0.1f);
-    EXPECT_NEAR (access.windowWheel(), -0.5f, 1e-5f);
+    EXPECT_NEAR (e.windowStepsPart().windowWheelSum(), -0.5f, 1e-5f);
     wheel (zone, 0.0f);
     EXPECT_EQ (p.getMachines().requested (0), before) << "the machine zone rests while a window is open";
     access.windows().setKitOpen (false);
@@ -273,7 +272,7 @@ TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)
     EXPECT_EQ (e.songWindowPart().row(), 0);
     EXPECT_EQ (e.songWindowPart().column(), 1);
     EXPECT_EQ (p.getSong().song().rows[0].repetitions, 2);
-    EXPECT_NEAR (access.songWheel(), 0.5f, 1e-5f);
+    EXPECT_NEAR (e.windowStepsPart().songWheelSum(), 0.5f, 1e-5f);
     wheel (cell, 0.1f);
     EXPECT_EQ (p.getSong().song().rows[0].repetitions, 3);
     wheel (component ({ 275.0f, 145.0f }), 1.0f);
@@ -283,24 +282,24 @@ TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)
 TEST_F (KnobGestures, HoverFollowsButtonsPadsAndCellsOnly)
 {
     e.mouseMove (event (at ("step1")));
-    EXPECT_EQ (e.hoveredId(), juce::String ("step1"));
+    EXPECT_EQ (e.knobWheelPart().hoveredId(), juce::String ("step1"));
     e.mouseMove (event (at ("data1")));
-    EXPECT_TRUE (e.hoveredId().isEmpty());
+    EXPECT_TRUE (e.knobWheelPart().hoveredId().isEmpty());
     e.mouseMove (event (at ("slot1")));
-    EXPECT_EQ (e.hoveredId(), juce::String ("slot1"));
+    EXPECT_EQ (e.knobWheelPart().hoveredId(), juce::String ("slot1"));
     e.mouseExit (event (at ("slot1")));
-    EXPECT_TRUE (e.hoveredId().isEmpty());
+    EXPECT_TRUE (e.knobWheelPart().hoveredId().isEmpty());
 }
 
 TEST_F (KnobGestures, TempoTurnsByPixels)
 {
     auto& bpm = param (ParamIds::seqBpm);
     bpm.setValueNotifyingHost (0.5f);
-    e.turnTempo (22.0f, false);
+    values.turnTempo (22.0f, false);
     EXPECT_NEAR (bpm.getValue(), 0.6f, 1e-4f);
-    e.turnTempo (-140.0f, true);
+    values.turnTempo (-140.0f, true);
     EXPECT_NEAR (bpm.getValue(), 0.5f, 1e-4f);
-    e.turnTempo (1000.0f, false);
+    values.turnTempo (1000.0f, false);
     EXPECT_EQ (bpm.getValue(), 1.0f);
 }
 

@@ -544,10 +544,10 @@ TEST_F (PanelPresses, TheTempoWindowTakesPressesOnTheDisplay)
     zones.knobs[0] = ui::p2::find ("display")->bounds().toFloat().reduced (100.0f);
     e.lcdMainPage().setZones (zones);
     e.mouseDown (event ("display", kLeft));
-    EXPECT_TRUE (e.knobDragged (0)) << "the LCD knob zone takes the press";
+    EXPECT_TRUE (e.knobGesturesPart().knobDragged (0)) << "the LCD knob zone takes the press";
     e.mouseUp (event ("display", kLeft));
     access.windows().setTempoOpen (true);
     e.mouseDown (event ("display", kLeft));
-    EXPECT_FALSE (e.knobDragged (0)) << "the tempo window's drag takes it first";
+    EXPECT_FALSE (e.knobGesturesPart().knobDragged (0)) << "the tempo window's drag takes it first";
     e.mouseUp (event ("display", kLeft));
 }
