@@ -22,6 +22,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p) : juce::AudioProcessorEditor (p)
     addAndMakeVisible (topBar);
     addChildComponent (projectWindow);
     installHooks();
+    wireKeys();
 
     const auto opening = PanelLayout::openingSize();
     setSize (opening.x, opening.y);

@@ -315,7 +315,7 @@ TEST (BarShortcuts, TheEditorsKeyRoadReachesTheBar)
     const int kF6 = juce::KeyPress::F6Key;
     juce::Array<int> held;
     bar.keyIsDown = [&] (int code) { return held.contains (code); };
-    tarvo::ui::panel::EditorTestAccess::fakeKeys (*rig.editor, held);
+    tarvo::test::fakeKeys (*rig.editor, held);
 
     keys.armLearning ("bar:fill", "FILL");
     EXPECT_TRUE (rig.editor->keyPressed (key ('z', Mods::ctrlModifier)));
