@@ -2,7 +2,6 @@
 
 #include "ui/editor/CommandLabels.h"
 #include "ui/editor/PanelControls.h"
-#include "ui/editor/SkinEditor.h"
 
 namespace tarvo::ui
 {
@@ -61,14 +60,3 @@ juce::Array<KeyLearnCommand> keyLearnCommands (const std::vector<BarEntry>& visi
     return list;
 }
 } // namespace tarvo::ui
-
-namespace tarvo::ui::panel
-{
-juce::Array<ProjectWindow::Command> SkinEditor::commandList()
-{
-    std::vector<BarEntry> bar;
-    for (const auto& c : topBar.visibleCommands())
-        bar.push_back ({ c.id, c.label });
-    return keyLearnCommands (bar);
-}
-} // namespace tarvo::ui::panel

@@ -1,5 +1,5 @@
 // The computer-keyboard piano of key mode: 17 keys and two octave keys.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/ComputerPiano.h"
 
 #include <iterator>
 
@@ -24,30 +24,32 @@ constexpr int kPianoVelocity = 100;
 constexpr int kOctaveMessageTicks = 45;
 } // namespace
 
-bool SkinEditor::servePianoKeys()
+ComputerPiano::ComputerPiano (LiveRequests& l, PanelView& v) : live (l), view (v) {}
+
+bool ComputerPiano::serve (const KeyDown& keyDown)
 {
     bool played = false;
     for (size_t i = 0; i < std::size (kPiano); ++i)
     {
         const bool down = keyDown (kPiano[i].code);
         const auto bit = 1u << i;
-        if (down && (pianoKeysHeld & bit) == 0)
+        if (down && (heldKeys & bit) == 0)
         {
-            const int note = juce::jlimit (0, 127, kPiano[i].semitone + 12 * pianoOctave + kMiddleC);
-            processor.getLive().pushKeyboardNote (note, kPianoVelocity); // a full ring drops the note
-            lastPianoNote = note;
+            const int note = juce::jlimit (0, 127, kPiano[i].semitone + 12 * octave + kMiddleC);
+            live.pushKeyboardNote (note, kPianoVelocity); // a full ring drops the note
+            lastPlayed = note;
             played = true;
         }
-        pianoKeysHeld = down ? (pianoKeysHeld | bit) : (pianoKeysHeld & ~bit);
+        heldKeys = down ? (heldKeys | bit) : (heldKeys & ~bit);
     }
-    if (pianoKeysHeld == 0)
-        lastPianoNote = -1;
-    const bool octaveChanged = stepOctave();
+    if (heldKeys == 0)
+        lastPlayed = -1;
+    const bool octaveChanged = stepOctave (keyDown);
     return played || octaveChanged;
 }
 
 // W newly down lowers the octave, X newly down raises it (X wins when both are new).
-bool SkinEditor::stepOctave()
+bool ComputerPiano::stepOctave (const KeyDown& keyDown)
 {
     const bool down = keyDown (kOctaveDownKey), up = keyDown (kOctaveUpKey);
     const int change = up && ! octaveUpSeen ? 1 : down && ! octaveDownSeen ? -1 : 0;
@@ -55,11 +57,11 @@ bool SkinEditor::stepOctave()
     octaveUpSeen = up;
     if (change == 0)
         return false;
-    const int wanted = pianoOctave + change;
-    pianoOctave = juce::jlimit (-kOctaveRange, kOctaveRange, wanted);
-    showMessage ("KEY MODE: OCTAVE " + juce::String (wanted >= 0 ? "+" : "") + juce::String (pianoOctave),
-                 kOctaveMessageTicks);
-    repaintPanel();
+    const int wanted = octave + change;
+    octave = juce::jlimit (-kOctaveRange, kOctaveRange, wanted);
+    view.showMessage ("KEY MODE: OCTAVE " + juce::String (wanted >= 0 ? "+" : "") + juce::String (octave),
+                      kOctaveMessageTicks);
+    view.repaintPanel();
     return true;
 }
 } // namespace tarvo::ui::panel

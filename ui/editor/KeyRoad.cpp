@@ -1,5 +1,5 @@
 // The editor's key road: shortcuts, pad keys and modifiers.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/KeyRoad.h"
 
 namespace tarvo::ui::panel
 {
@@ -35,12 +35,24 @@ const char* arrowKeyButton (const juce::KeyPress& key)
 }
 } // namespace
 
-bool SkinEditor::keyPressed (const juce::KeyPress& key)
+KeyRoad::KeyRoad (Parts p, PressState& ps, WindowState& ws, PanelView& v, ProjectWindow& pw)
+    : parts (p),
+      presses (ps),
+      windows (ws),
+      view (v),
+      projectWindow (pw),
+      reads { [] (int code) { return juce::KeyPress::isKeyCurrentlyDown (code); }, [] { return juce::Point<float>(); } },
+      computerPiano (p.live, v),
+      padKeys ({ p.learn, p.live, p.editing }, v)
+{
+}
+
+bool KeyRoad::keyPressed (const juce::KeyPress& key)
 {
     if (textBeingEdited())
         return false;
     if (shortcutOwnsKey (key))
-        return topBar.handleShortcut (key);
+        return bar.shortcut (key);
     if (projectWindow.isVisible() && projectWindowKey (key))
         return true;
     if (learnKey (key))
@@ -48,46 +60,46 @@ bool SkinEditor::keyPressed (const juce::KeyPress& key)
     const bool command = key.getModifiers().isCommandDown();
     if (! command && reloadKeyPressed (key))
         return true;
-    if (command && windowState.songOpen() && songWindowShortcut (key))
+    if (command && windows.songOpen() && songWindowShortcut (key))
         return true;
     if (command)
     {
         const auto c = lowerCharacter (key);
         if (c == 'c' || c == 'v' || c == 'x')
         {
-            clipboardShortcut (c, pointerOnPanel());
+            pressLinks.clipboardShortcut (c, pointerOnPanel());
             return true;
         }
     }
     else if (editingKey (key))
         return true;
-    if (topBar.handleShortcut (key))
+    if (bar.shortcut (key))
         return true;
     if (key.isKeyCode (juce::KeyPress::escapeKey))
         return escapeKey();
     if (key.isKeyCode (juce::KeyPress::spaceKey))
         return spaceKey();
     if (key.isKeyCode (juce::KeyPress::returnKey))
-        return pressEnter();
+        return pressLinks.pressEnter();
     return false;
 }
 
-bool SkinEditor::textBeingEdited() const
+bool KeyRoad::textBeingEdited()
 {
     return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
 }
 
 // A learned key goes to the bar first, whatever the key does here, unless a
 // key is being learned, the project window shows or a command modifier is held.
-bool SkinEditor::shortcutOwnsKey (const juce::KeyPress& key) const
+bool KeyRoad::shortcutOwnsKey (const juce::KeyPress& key) const
 {
-    const auto& keys = processor.getMidiLearn().shortcutKeys();
+    const auto& keys = parts.learn.shortcutKeys();
     const auto m = key.getModifiers();
     return keys.armedCommand().isEmpty() && ! projectWindow.isVisible() && ! m.isCtrlDown() && ! m.isCommandDown()
            && keys.commandOf (key.getKeyCode()).isNotEmpty();
 }
 
-bool SkinEditor::projectWindowKey (const juce::KeyPress& key)
+bool KeyRoad::projectWindowKey (const juce::KeyPress& key)
 {
     if (key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::downKey))
     {
@@ -101,211 +113,157 @@ bool SkinEditor::projectWindowKey (const juce::KeyPress& key)
 }
 
 // Command+L toggles the MIDI learn mode; Escape leaves it.
-bool SkinEditor::learnKey (const juce::KeyPress& key)
+bool KeyRoad::learnKey (const juce::KeyPress& key)
 {
-    auto& learn = processor.getMidiLearn();
     if (key.getModifiers().isCommandDown() && lowerCharacter (key) == 'l')
     {
         toggleMidiLearnMode();
         return true;
     }
-    if (! key.isKeyCode (juce::KeyPress::escapeKey) || ! learn.learnMode())
+    if (! key.isKeyCode (juce::KeyPress::escapeKey) || ! parts.learn.learnMode())
         return false;
     toggleMidiLearnMode();
     return true;
 }
 
-void SkinEditor::toggleMidiLearnMode()
+void KeyRoad::toggleMidiLearnMode()
 {
-    auto& learn = processor.getMidiLearn();
+    auto& learn = parts.learn;
     learn.setLearnMode (! learn.learnMode());
-    showMessage (learn.learnMode() ? "MIDI LEARN" : "LEARN OFF", kKeyMessageTicks);
-    repaintPanel();
+    view.showMessage (learn.learnMode() ? "MIDI LEARN" : "LEARN OFF", kKeyMessageTicks);
+    view.repaintPanel();
 }
 
 // Learns the reload key while it is armed, else reloads on the reload key.
-bool SkinEditor::reloadKeyPressed (const juce::KeyPress& key)
+bool KeyRoad::reloadKeyPressed (const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
-    if ((processor.getMidiInput().learnFlags.load() & kReloadLearnFlag) != 0)
+    if ((parts.input.learnFlags.load() & kReloadLearnFlag) != 0)
     {
-        processor.getPresetLoading().setReloadKey (code);
-        showMessage ("RELOAD = KEY " + key.getTextDescription().toUpperCase(), kKeyMessageTicks);
+        parts.loading.setReloadKey (code);
+        view.showMessage ("RELOAD = KEY " + key.getTextDescription().toUpperCase(), kKeyMessageTicks);
     }
-    else if (const int reload = processor.getMidiLearn().reloadKey.load(); reload != 0 && reload == code)
-        topBar.doReload();
+    else if (const int reload = parts.learn.reloadKey.load(); reload != 0 && reload == code)
+        bar.reload();
     else
         return false;
-    repaintPanel();
+    view.repaintPanel();
     return true;
 }
 
 // In the song window, Command+Return inserts a copy of the cursor row (the
 // cursor goes below it; with shift it stays), Command+Backspace removes it.
-bool SkinEditor::songWindowShortcut (const juce::KeyPress& key)
+bool KeyRoad::songWindowShortcut (const juce::KeyPress& key)
 {
-    auto& song = processor.getSongEditing();
+    const int row = windowLinks.songRow();
+    int rows = 0;
     if (key.isKeyCode (juce::KeyPress::returnKey))
     {
-        const int row = songRow();
-        showMessage (song.insertRow (row), kKeyMessageTicks);
-        setSongRow (key.getModifiers().isShiftDown() ? row : row + 1);
+        view.showMessage (parts.songEditing.insertRow (row), kKeyMessageTicks);
+        rows = key.getModifiers().isShiftDown() ? 0 : 1;
     }
     else if (isDeleteKey (key))
-        showMessage (song.removeRow (songRow()), kKeyMessageTicks);
+        view.showMessage (parts.songEditing.removeRow (row), kKeyMessageTicks);
     else
         return false;
-    songMove (0);
-    repaintPanel();
+    windowLinks.songMove (rows);
+    view.repaintPanel();
     return true;
 }
 
 // Backspace clears the locks under the pointer with shift or FUNCTION, else
 // goes back to the steps; the arrows press their buttons.
-bool SkinEditor::editingKey (const juce::KeyPress& key)
+bool KeyRoad::editingKey (const juce::KeyPress& key)
 {
     if (isDeleteKey (key))
     {
-        if (key.getModifiers().isShiftDown() || pressState.functionLatch())
+        if (key.getModifiers().isShiftDown() || presses.functionLatch())
         {
-            pressState.setFunctionLatch (false);
-            clearLocksUnder (pointerOnPanel());
+            presses.setFunctionLatch (false);
+            pressLinks.clearLocksUnder (pointerOnPanel());
             return true;
         }
         if (projectWindow.isVisible())
             return false;
-        backToSteps();
-        repaintPanel();
+        pressLinks.backToSteps();
+        view.repaintPanel();
         return true;
     }
     const auto* arrow = arrowKeyButton (key);
-    return arrow != nullptr && pressArrow (arrow);
+    return arrow != nullptr && pressLinks.pressArrow (arrow);
 }
 
-bool SkinEditor::escapeKey()
+bool KeyRoad::escapeKey()
 {
     if (projectWindow.isVisible())
         projectWindow.close();
-    else if (pressState.selectionActive())
+    else if (presses.selectionActive())
     {
-        pressState.setSelectionActive (false);
-        pressState.setSelectedSteps (0);
-        pressState.setHeldPad (-1);
-        showMessage ("STEP RELEASED", kReleaseMessageTicks);
+        presses.setSelectionActive (false);
+        presses.setSelectedSteps (0);
+        presses.setHeldPad (-1);
+        view.showMessage ("STEP RELEASED", kReleaseMessageTicks);
     }
     else
         return false;
-    repaintPanel();
+    view.repaintPanel();
     return true;
 }
 
 // Space starts and stops only in the standalone application.
-bool SkinEditor::spaceKey()
+bool KeyRoad::spaceKey()
 {
-    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+    if (! parts.standalone)
         return false;
-    const auto& song = processor.getSong();
-    processor.getTransport().local (song.songMode() ? ! song.playing()
-                                                    : ! processor.getSequencer().runRequest.load());
-    repaintPanel();
+    parts.transport.local (parts.song.songMode() ? ! parts.song.playing() : ! parts.sequencer.runRequest.load());
+    view.repaintPanel();
     return true;
 }
 
-bool SkinEditor::keyStateChanged (bool)
+bool KeyRoad::keyStateChanged()
 {
     if (textBeingEdited())
         return false;
-    topBar.releaseKeys();
-    if (processor.getMidiInput().keyMode.load())
-        return servePianoKeys();
-    return windowState.muteOpen() ? muteByPadKeys() : selectByPadKeys();
-}
-
-// Reads the pad keys: records their states in `seen` and returns the keys newly down, bit per track.
-std::uint32_t SkinEditor::padKeysNewlyDown (std::uint32_t& seen)
-{
-    std::uint32_t fresh = 0;
-    for (int t = 0; t < TarvoAudioProcessor::kTracks; ++t)
-    {
-        const int code = processor.getMidiLearn().padKey (t);
-        if (code == 0)
-            continue;
-        const bool down = keyDown (code);
-        const auto bit = 1u << t;
-        if (down && (seen & bit) == 0)
-            fresh |= bit;
-        seen = down ? (seen | bit) : (seen & ~bit);
-    }
-    return fresh;
-}
-
-// In the mute window a pad key newly down toggles its track's mute.
-bool SkinEditor::muteByPadKeys()
-{
-    const auto fresh = padKeysNewlyDown (muteKeysSeen);
-    for (int t = 0; t < TarvoAudioProcessor::kTracks; ++t)
-        if ((fresh & (1u << t)) != 0)
-        {
-            processor.getPatternEditing().toggleTrackMute (t);
-            showTrackMute (t);
-        }
-    if (fresh == 0)
-        return false;
-    repaintPanel();
-    return true;
-}
-
-void SkinEditor::showTrackMute (int track)
-{
-    showMessage (juce::String (kTracks[(size_t) track].name) + (trackMuted (track) ? " MUTED" : " ON"),
-                 kKeyMessageTicks);
-}
-
-// The first pad key newly down selects its track; the selected track's key sounds it.
-bool SkinEditor::selectByPadKeys()
-{
-    const auto fresh = padKeysNewlyDown (padKeysSeen);
-    if (fresh == 0)
-        return false;
-    int chosen = 0;
-    while ((fresh & (1u << chosen)) == 0)
-        ++chosen;
-    auto& live = processor.getLive();
-    if (live.selectedTrack.exchange (chosen) == chosen)
-        live.requestTrigger (chosen, LiveRequests::Source::editor);
-    repaintPanel();
-    return true;
+    bar.releaseKeys();
+    if (parts.input.keyMode.load())
+        return computerPiano.serve (reads.keyDown);
+    return padKeys.serve (reads.keyDown, windows.muteOpen());
 }
 
 // Command shows the pattern-lock mode; shift holds the FUNCTION latch and its
 // release applies the prepared mutes.
-void SkinEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
+void KeyRoad::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 {
-    if (modifiers.isCommandDown() != pressState.commandHeld())
+    if (modifiers.isCommandDown() != presses.commandHeld())
     {
-        pressState.setCommandHeld (modifiers.isCommandDown());
-        repaintPanel();
+        presses.setCommandHeld (modifiers.isCommandDown());
+        view.repaintPanel();
     }
-    if (modifiers.isShiftDown() == pressState.shiftSeen())
+    if (modifiers.isShiftDown() == presses.shiftSeen())
         return;
-    pressState.setShiftSeen (modifiers.isShiftDown());
-    pressState.setFunctionLatch (modifiers.isShiftDown());
-    realignKitCursor();
-    if (! pressState.shiftSeen())
-        applyPreparedMutes();
-    repaintPanel();
+    presses.setShiftSeen (modifiers.isShiftDown());
+    presses.setFunctionLatch (modifiers.isShiftDown());
+    windowLinks.realignKitCursor();
+    if (! presses.shiftSeen())
+        windowLinks.applyPreparedMutes();
+    view.repaintPanel();
 }
 
-void SkinEditor::focusLost (FocusChangeType)
+void KeyRoad::focusLost()
 {
-    pressState.setShiftSeen (false);
-    pressState.setCommandHeld (false);
-    pressState.setFunctionLatch (false);
-    pressState.setAccentArmed (false);
-    pressState.setSwingArmed (false);
-    pressState.setSlideArmed (false);
-    realignKitCursor();
-    releaseHeldInputs();
-    repaintPanel();
+    presses.setShiftSeen (false);
+    presses.setCommandHeld (false);
+    presses.setFunctionLatch (false);
+    presses.setAccentArmed (false);
+    presses.setSwingArmed (false);
+    presses.setSlideArmed (false);
+    windowLinks.realignKitCursor();
+    pressLinks.releaseHeldInputs();
+    view.repaintPanel();
+}
+
+juce::Array<ProjectWindow::Command> KeyRoad::commandList() const
+{
+    return keyLearnCommands (bar.visibleCommands());
 }
 } // namespace tarvo::ui::panel

@@ -1,5 +1,5 @@
 // Learned MIDI commands: each press is paired with its release.
-#include "ui/editor/SkinEditor.h"
+#include "ui/editor/MidiCommands.h"
 
 namespace tarvo::ui::panel
 {
@@ -8,20 +8,20 @@ namespace
 constexpr int kControllerDown = 64; // a controller at or above it holds its command
 } // namespace
 
-void SkinEditor::midiCommand (const juce::String& command, tarvo::MidiGesture gesture, int value)
+void MidiCommands::command (const juce::String& command, tarvo::MidiGesture gesture, int value)
 {
-    if (midiContinuous (command, gesture, value))
+    if (links.continuous (command, gesture, value))
         return;
     const bool down = gesture == tarvo::MidiGesture::press
                       || (gesture == tarvo::MidiGesture::continuous && value >= kControllerDown);
     if (command.startsWith ("bar:"))
-        return pressCommand (command, down);
+        return links.press (command, down);
     holdMidiCommand (command, down);
 }
 
 // A command is pressed once until released: a repeated press and a release
 // without a press do nothing.
-void SkinEditor::holdMidiCommand (const juce::String& command, bool down)
+void MidiCommands::holdMidiCommand (const juce::String& command, bool down)
 {
     if (down == heldMidiCommands.contains (command))
         return;
@@ -29,6 +29,6 @@ void SkinEditor::holdMidiCommand (const juce::String& command, bool down)
         heldMidiCommands.add (command);
     else
         heldMidiCommands.removeString (command);
-    pressCommand (command, down);
+    links.press (command, down);
 }
 } // namespace tarvo::ui::panel

@@ -39,6 +39,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
     wirePresses();
     wireMenus();
     wireKnobs();
+    wireKeys();
 
     const auto opening = PanelLayout::openingSize();
     setSize (opening.x, opening.y);

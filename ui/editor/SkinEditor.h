@@ -8,6 +8,7 @@
 #include "ui/editor/KnobGestures.h"
 #include "ui/editor/KnobValues.h"
 #include "ui/editor/KnobWheel.h"
+#include "ui/editor/KeyRoad.h"
 #include "ui/editor/LcdDrawings.h"
 #include "ui/editor/EditorTick.h"
 #include "ui/editor/LcdMainPage.h"
@@ -19,6 +20,7 @@
 #include "ui/editor/ModeButtons.h"
 #include "ui/editor/PanelArrows.h"
 #include "ui/editor/MidiKnobs.h"
+#include "ui/editor/MidiCommands.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelMenus.h"
@@ -153,36 +155,17 @@ private:
     void wirePresses();
     // end of presses
 
-    // Keys and MIDI commands (KeyRoad.cpp) --------------------------------------
+    // Keys and MIDI commands (EditorKeys.cpp: forwards to the parts) ----------
 public:
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     void focusLost (FocusChangeType cause) override;
-    // Toggles the MIDI learn mode and says so.
-    void toggleMidiLearnMode();
-    // The commands offered for key learning, built afresh.
-    juce::Array<ProjectWindow::Command> commandList();
+    // The keyboard (with the computer piano and the pad keys) and the learned MIDI commands.
+    KeyRoad& keyRoad() noexcept { return keyRoadPart; }
+    MidiCommands& midiCommands() noexcept { return midiCommandsPart; }
 
 private:
-    bool textBeingEdited() const;
-    bool shortcutOwnsKey (const juce::KeyPress& key) const;
-    bool projectWindowKey (const juce::KeyPress& key);
-    bool learnKey (const juce::KeyPress& key);
-    bool reloadKeyPressed (const juce::KeyPress& key);
-    bool songWindowShortcut (const juce::KeyPress& key);
-    bool editingKey (const juce::KeyPress& key);
-    bool escapeKey();
-    bool spaceKey();
-    juce::Point<float> pointerOnPanel() const { return toPanel (pointerPosition()); }
-    // The computer-keyboard piano: reads its keys; true when a note or the octave changed.
-    bool servePianoKeys();
-    bool stepOctave();
-    std::uint32_t padKeysNewlyDown (std::uint32_t& seen);
-    bool muteByPadKeys();
-    bool selectByPadKeys();
-    void showTrackMute (int track);
-    void holdMidiCommand (const juce::String& command, bool down);
     // end of keys
 
     void wireLitParts();
@@ -219,10 +202,6 @@ private:
                             processor.getParameterTree() },
                           pressState, windowState, *this, knobValues, windowSteps };
 
-    // Input state shared by the presses and the key road.
-    std::uint32_t pianoKeysHeld = 0; // computer-keyboard piano keys down, bit per key
-    int lastPianoNote = -1;         // the last note the computer-keyboard piano played
-
     // Members of the presses.
     PanelArrows panelArrows { processor.getLive(), processor.getPanel(), processor.getPatterns(),
                               processor.getPatternEditing(), processor.getPitch(), pressState, windowState, *this };
@@ -252,14 +231,12 @@ private:
     // end of context members
 
     // Members of the key road.
-    int pianoOctave = 0;                   // -2..2
-    bool octaveDownSeen = false, octaveUpSeen = false;
-    std::uint32_t padKeysSeen = 0, muteKeysSeen = 0; // bit per track
-    juce::StringArray heldMidiCommands;    // pressed by a learned MIDI press, not yet released
-    // Whether a key code is down now and where the pointer is in component
-    // pixels: the framework's by default, replaced by headless tests.
-    std::function<bool (int keyCode)> keyDown = [] (int code) { return juce::KeyPress::isKeyCurrentlyDown (code); };
-    std::function<juce::Point<float>()> pointerPosition = [this] { return getMouseXYRelative().toFloat(); };
+    KeyRoad keyRoadPart { { processor.getMidiLearn(), processor.getMidiInput(), processor.getPresetLoading(),
+                            processor.getSongEditing(), processor.getSong(), processor.getTransport(),
+                            processor.getSequencer(), processor.getLive(), processor.getPatternEditing(),
+                            processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone },
+                          pressState, windowState, *this, projectWindow };
+    MidiCommands midiCommandsPart;
     // end of key members
 
 
@@ -392,6 +369,25 @@ private:
     {
         return midiKnobs.continuous (command, gesture, value);
     }
+
+    // --- KeyRoad (forwarders until the parts are wired) ---
+    juce::Array<ProjectWindow::Command> commandList() { return keyRoadPart.commandList(); }
+    // The computer piano's held keys and last note, shaped as the fields the presses read (and clear with 0).
+    struct PianoKeysHeldField
+    {
+        ComputerPiano& piano;
+        operator std::uint32_t() const { return piano.keysHeld(); }
+        void operator= (std::uint32_t none) { jassertquiet (none == 0); piano.releaseKeys(); }
+    };
+    struct LastPianoNoteField
+    {
+        const ComputerPiano& piano;
+        operator int() const { return piano.lastNote(); }
+    };
+    PianoKeysHeldField pianoKeysHeld { keyRoadPart.piano() };
+    LastPianoNoteField lastPianoNote { keyRoadPart.piano() };
+    // Installs the key road's and the MIDI commands' links to the editor.
+    void wireKeys();
 
     friend struct EditorTestAccess;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinEditor)

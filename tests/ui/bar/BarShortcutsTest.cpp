@@ -317,7 +317,7 @@ TEST (BarShortcuts, TheEditorsKeyRoadReachesTheBar)
     const int kF6 = juce::KeyPress::F6Key;
     juce::Array<int> held;
     bar.shortcuts().setKeyIsDown ([&] (int code) { return held.contains (code); });
-    tarvo::ui::panel::EditorTestAccess::fakeKeys (*rig.editor, held);
+    tarvo::test::fakeKeys (*rig.editor, held);
 
     keys.armLearning ("bar:fill", "FILL");
     EXPECT_TRUE (rig.editor->keyPressed (key ('z', Mods::ctrlModifier)));

@@ -21,8 +21,6 @@ struct EditorTestAccess
     WindowState& windows() { return e.windowState; }
 
     // Presses.
-    std::uint32_t& pianoKeysHeld() { return e.pianoKeysHeld; }
-    int& lastPianoNote() { return e.lastPianoNote; }
     // end of presses
 
     // Context clicks and menus.
@@ -53,31 +51,6 @@ struct EditorTestAccess
     }
     // end of context clicks
 
-    // Keys.
-    // Replaces the key reads with a set of held key codes and a fixed pointer.
-    static void fakeKeys (SkinEditor& e, const juce::Array<int>& held, juce::Point<float> pointer = {})
-    {
-        e.keyDown = [&held] (int code) { return held.contains (code); };
-        e.pointerPosition = [pointer] { return pointer; };
-    }
-    static bool functionOn (const SkinEditor& e) { return e.pressState.functionLatch(); }
-    static bool commandHeld (const SkinEditor& e) { return e.pressState.commandHeld(); }
-    static std::uint16_t preparedMutes (const SkinEditor& e) { return e.pressState.preparedMutes(); }
-    static void prepareMutes (SkinEditor& e, std::uint16_t mask) { e.pressState.setPreparedMutes (mask); }
-    static int lastPianoNote (const SkinEditor& e) { return e.lastPianoNote; }
-    static std::uint32_t pianoKeysHeld (const SkinEditor& e) { return e.pianoKeysHeld; }
-    static void armAccent (SkinEditor& e)
-    {
-        e.pressState.setAccentArmed (true);
-        e.pressState.setSwingArmed (true);
-        e.pressState.setSlideArmed (true);
-    }
-    static bool anyStepModeArmed (const SkinEditor& e)
-    {
-        return e.pressState.accentArmed() || e.pressState.swingArmed() || e.pressState.slideArmed();
-    }
-    // end of keys
-
     // LCD windows.
     // The LCD's window rectangle in panel units, as the LCD hands it to a window.
     static juce::Rectangle<float> windowZone()
@@ -102,6 +75,12 @@ inline juce::File writeWav (const juce::File& file)
         wav.createWriterFor (file.createOutputStream().release(), 48000, 1, 16, {}, 0));
     writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
     return file;
+}
+
+// Replaces the editor's key reads with a set of held key codes (read when asked) and a fixed pointer.
+inline void fakeKeys (ui::panel::SkinEditor& editor, const juce::Array<int>& held, juce::Point<float> pointer = {})
+{
+    editor.keyRoad().setKeyReads ({ [&held] (int code) { return held.contains (code); }, [pointer] { return pointer; } });
 }
 
 // A processor with its editor, ticked by hand.

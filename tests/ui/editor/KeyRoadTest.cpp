@@ -1,6 +1,6 @@
 // The key road: the computer-keyboard piano, pad keys, modifiers, Escape,
 // the learn and reload keys, Backspace and the song window's row keys. Key
-// reads are faked: the editor asks a set of held key codes.
+// reads are faked: the key road asks a set of held key codes.
 #include "EditorTestAccess.h"
 #include "ui/editor/SkinEditor.h"
 
@@ -20,7 +20,7 @@ struct KeyRig : EditorRig
 {
     juce::Array<int> held;
 
-    KeyRig() { EditorTestAccess::fakeKeys (*editor, held); }
+    KeyRig() { tarvo::test::fakeKeys (*editor, held); }
 
     bool press (int code)
     {
@@ -53,6 +53,9 @@ struct KeyRig : EditorRig
 
 const auto kCommand = juce::ModifierKeys (juce::ModifierKeys::commandModifier);
 const auto kShift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+
+int lastPianoNote (SkinEditor& e) { return e.keyRoad().piano().lastNote(); }
+std::uint32_t pianoKeysHeld (SkinEditor& e) { return e.keyRoad().piano().keysHeld(); }
 } // namespace
 
 TEST (KeyRoad, PianoPlaysFromMiddleCAndTheOctaveKeysMoveIt)
@@ -62,10 +65,10 @@ TEST (KeyRoad, PianoPlaysFromMiddleCAndTheOctaveKeysMoveIt)
     auto& e = *rig.editor;
 
     EXPECT_TRUE (rig.press ('Q'));
-    EXPECT_EQ (EditorTestAccess::lastPianoNote (e), 60);
-    EXPECT_EQ (EditorTestAccess::pianoKeysHeld (e), 1u);
+    EXPECT_EQ (lastPianoNote (e), 60);
+    EXPECT_EQ (pianoKeysHeld (e), 1u);
     EXPECT_FALSE (rig.release ('Q'));
-    EXPECT_EQ (EditorTestAccess::lastPianoNote (e), -1) << "no piano key held";
+    EXPECT_EQ (lastPianoNote (e), -1) << "no piano key held";
     EXPECT_TRUE (rig.press ('W'));
     EXPECT_EQ (e.messageText(), "KEY MODE: OCTAVE -1");
     rig.release ('W');
@@ -74,8 +77,8 @@ TEST (KeyRoad, PianoPlaysFromMiddleCAndTheOctaveKeysMoveIt)
 
     rig.press ('K'); // semitone 12
     rig.press ('Z'); // semitone 1, while K stays held
-    EXPECT_EQ (EditorTestAccess::lastPianoNote (e), 49);
-    EXPECT_EQ (EditorTestAccess::pianoKeysHeld (e), (1u << 7) | (1u << 10));
+    EXPECT_EQ (lastPianoNote (e), 49);
+    EXPECT_EQ (pianoKeysHeld (e), (1u << 7) | (1u << 10));
     EXPECT_EQ (rig.notes(), (std::vector<std::pair<int, int>> { { 60, 100 }, { 49, 100 } }));
 }
 
@@ -108,7 +111,7 @@ TEST (KeyRoad, OctaveKeysStayWithinTwoOctaves)
         }
         EXPECT_EQ (rig.editor->messageText(), c.message) << c.name;
         rig.press ('Q');
-        EXPECT_EQ (EditorTestAccess::lastPianoNote (*rig.editor), c.noteOfQ) << c.name;
+        EXPECT_EQ (lastPianoNote (*rig.editor), c.noteOfQ) << c.name;
     }
 }
 
@@ -166,19 +169,19 @@ TEST (KeyRoad, ShiftHoldsFunctionAndItsReleaseAppliesPreparedMutes)
     KeyRig rig;
     auto& e = *rig.editor;
     e.modifierKeysChanged (kShift);
-    EXPECT_TRUE (EditorTestAccess::functionOn (e));
-    EditorTestAccess::prepareMutes (e, 0x0005);
+    EXPECT_TRUE (e.presses().functionLatch());
+    e.presses().setPreparedMutes (0x0005);
     e.modifierKeysChanged (kShift); // no change of shift: nothing
-    EXPECT_EQ (EditorTestAccess::preparedMutes (e), 0x0005);
+    EXPECT_EQ (e.presses().preparedMutes(), 0x0005);
     e.modifierKeysChanged ({});
-    EXPECT_FALSE (EditorTestAccess::functionOn (e));
-    EXPECT_EQ (EditorTestAccess::preparedMutes (e), 0) << "applied at the release";
+    EXPECT_FALSE (e.presses().functionLatch());
+    EXPECT_EQ (e.presses().preparedMutes(), 0) << "applied at the release";
 
     e.modifierKeysChanged (kCommand);
-    EXPECT_TRUE (EditorTestAccess::commandHeld (e));
-    EXPECT_FALSE (EditorTestAccess::functionOn (e)) << "command is not shift";
+    EXPECT_TRUE (e.presses().commandHeld());
+    EXPECT_FALSE (e.presses().functionLatch()) << "command is not shift";
     e.modifierKeysChanged ({});
-    EXPECT_FALSE (EditorTestAccess::commandHeld (e));
+    EXPECT_FALSE (e.presses().commandHeld());
 }
 
 TEST (KeyRoad, FocusLossDropsModifiersAndLatches)
@@ -186,13 +189,15 @@ TEST (KeyRoad, FocusLossDropsModifiersAndLatches)
     KeyRig rig;
     auto& e = *rig.editor;
     e.modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::commandModifier));
-    EditorTestAccess::armAccent (e);
+    e.presses().setAccentArmed (true);
+    e.presses().setSwingArmed (true);
+    e.presses().setSlideArmed (true);
     e.focusLost (juce::Component::focusChangedByMouseClick);
-    EXPECT_FALSE (EditorTestAccess::functionOn (e));
-    EXPECT_FALSE (EditorTestAccess::commandHeld (e));
-    EXPECT_FALSE (EditorTestAccess::anyStepModeArmed (e));
+    EXPECT_FALSE (e.presses().functionLatch());
+    EXPECT_FALSE (e.presses().commandHeld());
+    EXPECT_FALSE (e.presses().accentArmed() || e.presses().swingArmed() || e.presses().slideArmed());
     e.modifierKeysChanged (kShift);
-    EXPECT_TRUE (EditorTestAccess::functionOn (e)) << "shift is seen again as a change";
+    EXPECT_TRUE (e.presses().functionLatch()) << "shift is seen again as a change";
 }
 
 TEST (KeyRoad, EscapeLeavesLearnModeThenClosesOrDrops)
@@ -247,7 +252,7 @@ TEST (KeyRoad, BackspaceGoesBackToStepsOrClearsLocksWithShift)
     access.windows().setKitOpen (true);
     EditorTestAccess::setFunction (*rig.editor, true);
     EXPECT_TRUE (rig.key (juce::KeyPress::backspaceKey));
-    EXPECT_FALSE (EditorTestAccess::functionOn (*rig.editor)) << "FUNCTION + Backspace clears locks";
+    EXPECT_FALSE (rig.editor->presses().functionLatch()) << "FUNCTION + Backspace clears locks";
     EXPECT_TRUE (access.windows().kitOpen());
     EXPECT_TRUE (rig.key (juce::KeyPress::deleteKey, kShift));
     EXPECT_TRUE (access.windows().kitOpen());

@@ -51,6 +51,12 @@ protected:
     std::uint32_t triggers() { return p.getLive().takeTriggers (LiveRequests::Source::editor); }
     float tempo() { return p.getParameterTree().getRawParameterValue (ParamIds::seqBpm)->load(); }
     void function() { access.press().setFunctionLatch (true); }
+    // Holds these computer-piano keys as key mode reads them; none releases them all.
+    void holdPianoKeys (juce::Array<int> codes)
+    {
+        e.keyRoad().piano().serve ([codes] (int code) { return codes.contains (code); });
+    }
+    std::uint32_t pianoKeysHeld() { return e.keyRoad().piano().keysHeld(); }
 };
 } // namespace
 
@@ -123,14 +129,14 @@ TEST_F (PanelPresses, RemovingTheHeldPadHandsTheHoldToTheLowestSelected)
 TEST_F (PanelPresses, AHeldPianoKeyInKeyModeSetsThePitchInsteadOfToggling)
 {
     p.getMidiInput().keyMode.store (true);
-    access.pianoKeysHeld() = 1;
-    access.lastPianoNote() = 62;
+    holdPianoKeys ({ 'S' }); // D above middle C
+    ASSERT_EQ (e.keyRoad().piano().lastNote(), 62);
     press ("step5");
     EXPECT_EQ (message(), juce::String ("S5 PITCH 2"));
     EXPECT_EQ (track (0).steps[4].trig, 1);
     EXPECT_EQ (track (0).steps[4].lockCount, 1);
 
-    access.pianoKeysHeld() = 0; // no key held: a plain toggle
+    holdPianoKeys ({}); // no key held: a plain toggle
     press ("step5");
     EXPECT_EQ (track (0).steps[4].trig, 0);
 }
@@ -274,7 +280,8 @@ TEST_F (PanelPresses, FillHoldsOnlyWhileDownAndNeverOutlivesTheEditor)
     EXPECT_FALSE (fill.load());
 
     road.pressCommand ("fillBtn", true);
-    access.pianoKeysHeld() = 5;
+    holdPianoKeys ({ 'Q', 'D' });
+    ASSERT_EQ (pianoKeysHeld(), 5u);
     rig.editor.reset(); // closed while FILL is down
     EXPECT_FALSE (fill.load());
 }
@@ -283,11 +290,12 @@ TEST_F (PanelPresses, ReleasingHeldInputsDropsFillKeysAndTheHeldPad)
 {
     road.pressCommand ("fillBtn", true);
     road.pressCommand ("step2", true);
-    access.pianoKeysHeld() = 3;
+    holdPianoKeys ({ 'Q', 'S' });
+    ASSERT_EQ (pianoKeysHeld(), 3u);
     road.releaseHeldInputs();
     EXPECT_FALSE (p.getSequencer().fill.load());
     EXPECT_FALSE (access.press().fillHeld());
-    EXPECT_EQ (access.pianoKeysHeld(), 0u);
+    EXPECT_EQ (pianoKeysHeld(), 0u);
     EXPECT_EQ (access.press().heldPad(), -1);
     road.pressCommand ("step2", false);
     EXPECT_EQ (track (0).steps[1].trig, 0) << "a dropped pad toggles nothing at a late release";

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace tarvo::ui::panel
+{
+// Whether a key code is down now.
+using KeyDown = std::function<bool (int keyCode)>;
+
+// How the key road reads the keyboard and the pointer: whether a key code is
+// down and where the pointer is in component pixels. The editor gives the
+// framework's reads; headless tests give their own. Message thread.
+struct KeyReads
+{
+    KeyDown keyDown;
+    std::function<juce::Point<float>()> pointer;
+};
+} // namespace tarvo::ui::panel
