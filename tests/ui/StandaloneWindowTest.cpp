@@ -92,10 +92,10 @@ TEST (StandaloneWindow, ClickedStepPadsLightAndAreKept)
     ASSERT_TRUE (app.existsAsFile()) << "the standalone app is not built: " << app.getFullPathName();
     StandaloneTwin twin;
     const auto before = twin.picture();
-    twin.editor->pressCommand ("step1", true);
-    twin.editor->pressCommand ("step1", false);
-    twin.editor->pressCommand ("step5", true);
-    twin.editor->pressCommand ("step5", false);
+    twin.editor->parts().inputs().pressRoad().pressCommand ("step1", true);
+    twin.editor->parts().inputs().pressRoad().pressCommand ("step1", false);
+    twin.editor->parts().inputs().pressRoad().pressCommand ("step5", true);
+    twin.editor->parts().inputs().pressRoad().pressCommand ("step5", false);
     const auto after = twin.picture();
 
     XDisplaySession x;

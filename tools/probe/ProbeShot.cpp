@@ -191,9 +191,9 @@ int probe::runShot (const Args& args)
     presses.addArray (o.presses);
     for (const auto& id : presses)
     {
-        editor->pressCommand (id, true);
+        editor->parts().inputs().pressRoad().pressCommand (id, true);
         tick();
-        editor->pressCommand (id, false);
+        editor->parts().inputs().pressRoad().pressCommand (id, false);
         tick();
     }
     if (const auto page = tarvo::ui::project::pageNamed (o.page))

@@ -1,38 +1,32 @@
-// The editor's side of the knob parts: their links and the framework's callbacks they take.
-#include "ui/editor/SkinEditor.h"
+// The links of the knob parts: values, window steps, gestures, the wheel and the MIDI knobs.
+#include "ui/editor/EditorParts.h"
 
 namespace tarvo::ui::panel
 {
-void SkinEditor::wireKnobs()
+void EditorParts::wireKnobs()
 {
-    knobValues.setLinks ({ [this]() -> const KnobValues::KnobZones& { return lcdKnobZones; },
-                           [this] { return heldStep(); } });
+    auto& in = inputParts;
+    auto& lcd = lcdParts;
+    in.knobValues().setLinks ({ [&lcd]() -> const KnobValues::KnobZones& { return lcd.mainPage().zones().knobs; },
+                                [&lcd] { return lcd.mainPage().heldStep(); } });
 
     WindowSteps::Links steps;
-    steps.kitKey = [this] (const juce::String& key) { kitWindowKey (key); };
-    steps.tempoKey = [this] (const juce::String& key) { tempoWindowKey (key); };
-    steps.songCellAt = [this] (juce::Point<float> p) -> std::optional<WindowSteps::SongPlace> {
-        const auto cell = songCellUnder (p);
+    steps.kitKey = [&lcd] (const juce::String& key) { lcd.kit().key (key); };
+    steps.tempoKey = [&lcd] (const juce::String& key) { lcd.tempo().key (key); };
+    steps.songCellAt = [&lcd] (juce::Point<float> p) -> std::optional<WindowSteps::SongPlace> {
+        const auto cell = lcd.song().cellUnder (p);
         if (! cell)
             return std::nullopt;
         return WindowSteps::SongPlace { cell->row, cell->column };
     };
-    steps.songCursor = [this] { return WindowSteps::SongPlace { songRow(), songCol() }; };
-    steps.setSongCursor = [this] (WindowSteps::SongPlace place) { setSongCursor (place.row, place.column); };
-    steps.songField = [this] { return songColumn(); };
-    steps.settleSongCursor = [this] { songMove (0); };
-    windowSteps.setLinks (std::move (steps));
+    steps.songCursor = [&lcd] { return WindowSteps::SongPlace { lcd.song().row(), lcd.song().column() }; };
+    steps.setSongCursor = [&lcd] (WindowSteps::SongPlace place) { lcd.song().setCursor (place.row, place.column); };
+    steps.songField = [&lcd] { return lcd.song().field(); };
+    steps.settleSongCursor = [&lcd] { lcd.song().move (0); };
+    in.windowSteps().setLinks (std::move (steps));
 
-    knobGestures.setLinks ({ [this] (int knob) { openKnobMenu (knob); } });
-    knobWheel.setLinks ({ [this] { return lcdMachineZone; } });
-    midiKnobs.setLinks ({ [this] { return ticker.nowMs(); } });
-}
-
-void SkinEditor::midiKnob (int knob, float value) { midiKnobs.controller (knob, value); }
-
-void SkinEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    if (! knobWheel.wheel (e, wheel))
-        juce::Component::mouseWheelMove (e, wheel);
+    in.knobGestures().setLinks ({ [&in] (int knob) { in.menus().knob().open (knob); } });
+    in.knobWheel().setLinks ({ [&lcd] { return lcd.mainPage().zones().machine; } });
+    in.midiKnobs().setLinks ({ [this] { return ticker.nowMs(); } });
 }
 } // namespace tarvo::ui::panel

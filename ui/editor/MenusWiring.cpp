@@ -1,31 +1,28 @@
-// The links of the menus and the context clicks to the editor.
-#include "ui/editor/SkinEditor.h"
+// The links of the menus and the context clicks.
+#include "ui/editor/EditorParts.h"
 
 namespace tarvo::ui::panel
 {
-namespace
+void EditorParts::wireMenus()
 {
-constexpr int kFlashTicks = 10;
-} // namespace
-
-void SkinEditor::wireMenus()
-{
-    menuPart.setLinks ({ [this] { backToSteps(); }, [this] (int page) { openMasterFx (page); },
-                         [this] (int track) { return trackMuted (track); },
-                         [this] (int track, const juce::File& file) { return loadTrackSample (track, file); } });
-    clickPart.setLinks ({ [this] (juce::Point<float> p) { return lcdKnobAt (p); },
-                          [this] (const juce::MouseEvent& e) { pressKnob (e); },
-                          [this] (float y) { startWindowDrag (y); },
-                          [this] (int y) { startTempoDrag (y); },
-                          [this] { return ContextClicks::LcdZones { lcdTempoZone, lcdMachineZone, lcdFxPageZones }; },
-                          [this] {
-                              float position = 0.0f;
-                              return waveformViewPossible (position);
-                          },
-                          [this] (const juce::String& id, juce::Colour colour) {
-                              flashId = id;
-                              flashColour = colour;
-                              flashTicks = kFlashTicks;
-                          } });
+    auto& in = inputParts;
+    auto& lcd = lcdParts;
+    in.menus().setLinks ({ [&lcd] { lcd.windowSwitch().backToSteps(); },
+                           [&lcd] (int page) { lcd.windowSwitch().openMasterFx (page); },
+                           [this] (int track) { return trackMuted (track); },
+                           [this] (int track, const juce::File& file) { return loadTrackSample (track, file); } });
+    in.clicks().setLinks ({ [&in] (juce::Point<float> p) { return in.knobValues().lcdKnobAt (p); },
+                            [&in] (const juce::MouseEvent& e) { in.knobGestures().press (e); },
+                            [&in] (float y) { in.windowSteps().startWindowDrag (y); },
+                            [&in] (int y) { in.knobGestures().startTempoDrag (y); },
+                            [&lcd] {
+                                const auto& zones = lcd.mainPage().zones();
+                                return ContextClicks::LcdZones { zones.tempo, zones.machine, zones.fxPages };
+                            },
+                            [&lcd] {
+                                float position = 0.0f;
+                                return lcd.mainPage().waveformViewPossible (position);
+                            },
+                            [this] (const juce::String& id, juce::Colour colour) { panelFlash.show (id, colour); } });
 }
 } // namespace tarvo::ui::panel

@@ -30,5 +30,7 @@ public:
 
     // A point in component pixels in panel units.
     virtual juce::Point<float> toPanel (juce::Point<float> componentPoint) const = 0;
+    // A panel point in the window's pixels.
+    virtual juce::Point<float> fromPanel (juce::Point<float> panelPoint) const = 0;
 };
 } // namespace tarvo::ui::panel

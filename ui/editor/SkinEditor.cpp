@@ -1,10 +1,7 @@
 #include "ui/editor/SkinEditor.h"
 
 #include "machines/ParamIds.h"
-#include "ui/editor/LcdScreen.h"
 #include "ui/editor/PanelImages.h"
-#include "ui/editor/TrackMute.h"
-#include "ui/editor/ViewSignature.h"
 #include "ui/project/SampleChooser.h"
 
 #include <cmath>
@@ -15,12 +12,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
       projectWindow (p),
-      ticker ({ p.getSequencer(), p.getPatterns(), p.getLive(), p.getPanel(), p.getKit(), p.getMidiLearn(),
-                p.getPresetLoading(), p.getUndo(), p.getParameterTree() },
-              pressState, windowState, *this, panelMessage),
-      litParts ({ p.getSequencer(), p.getPatterns(), p.getLive(), p.getPanel(), p.getSong(), p.getKnobs(),
-                  p.getMidiLearn(), p.getMidiInput(), p.getParameterTree() },
-                pressState, windowState, ticker)
+      editorParts (p, { *this, *this, topBar, projectWindow, look })
 {
     lightPanel = panelImage (false);
     darkPanel = panelImage (true);
@@ -32,14 +24,6 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
     addAndMakeVisible (topBar);
     addChildComponent (projectWindow);
     installHooks();
-    wireTick();
-    wireLitParts();
-    wireLcdParts();
-    wireLcdWindows();
-    wirePresses();
-    wireMenus();
-    wireKnobs();
-    wireKeys();
 
     const auto opening = PanelLayout::openingSize();
     setSize (opening.x, opening.y);
@@ -56,7 +40,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
 
 SkinEditor::~SkinEditor()
 {
-    releaseHeldInputs();
+    editorParts.inputs().pressRoad().releaseHeldInputs();
     processor.getMidiInput().muteWindowOpen.exchange (false);
     if (processor.getMidiLearn().currentExecutor() == this)
         processor.getMidiLearn().setExecutor (nullptr);
@@ -64,9 +48,13 @@ SkinEditor::~SkinEditor()
 
 void SkinEditor::installHooks()
 {
+    auto& presses = editorParts.presses();
+    auto& windows = editorParts.windows();
     BarHooks barHooks;
-    barHooks.onCommand = [this] (const juce::String& id, bool down) { pressCommand (id, down); };
-    projectWindow.listCommands = [this] { return commandList(); };
+    barHooks.onCommand = [this] (const juce::String& id, bool down) {
+        editorParts.inputs().pressRoad().pressCommand (id, down);
+    };
+    projectWindow.listCommands = [this] { return editorParts.inputs().keyRoad().commandList(); };
     barHooks.onProject = [this] {
         if (projectWindow.isVisible())
             projectWindow.close();
@@ -79,28 +67,28 @@ void SkinEditor::installHooks()
         dark = ! dark;
         repaint();
     };
-    barHooks.takeFunction = [this] {
-        const bool was = pressState.functionLatch();
+    barHooks.takeFunction = [this, &presses] {
+        const bool was = presses.functionLatch();
         if (was)
         {
-            pressState.setFunctionLatch (false);
+            presses.setFunctionLatch (false);
             repaint();
         }
         return was;
     };
     barHooks.repaintEditor = [this] { repaint(); };
-    barHooks.onFx = [this] {
-        if (! windowState.fxOpen())
-            return openMasterFx (windowState.lastFxPage());
+    barHooks.onFx = [this, &windows] {
+        if (! windows.fxOpen())
+            return editorParts.lcd().windowSwitch().openMasterFx (windows.lastFxPage());
         auto& page = processor.getPanel().masterFxPage;
         if (page.load() >= 0)
-            windowState.setLastFxPage (page.load());
-        windowState.setFxOpen (false);
+            windows.setLastFxPage (page.load());
+        windows.setFxOpen (false);
         page.exchange (-1);
         topBar.refresh();
         repaint();
     };
-    barHooks.fxPageOpen = [this] { return windowState.fxOpen(); };
+    barHooks.fxPageOpen = [&windows] { return windows.fxOpen(); };
     topBar.setHooks (std::move (barHooks));
 }
 
@@ -132,6 +120,11 @@ juce::Point<float> SkinEditor::toPanel (juce::Point<float> c) const
     return { (c.x - (float) panelZone.getX()) / scale, (c.y - (float) panelZone.getY()) / scale };
 }
 
+juce::Point<float> SkinEditor::fromPanel (juce::Point<float> p) const
+{
+    return p * scale + panelZone.getPosition().toFloat();
+}
+
 juce::Rectangle<int> SkinEditor::displayZone() const
 {
     const auto& d = *p2::find ("display");
@@ -140,11 +133,9 @@ juce::Rectangle<int> SkinEditor::displayZone() const
              juce::roundToInt ((float) d.h * scale) };
 }
 
-void SkinEditor::paint (juce::Graphics& g) { paintPanel (g); }
-
-void SkinEditor::paintPanel (juce::Graphics& g)
+void SkinEditor::paint (juce::Graphics& g)
 {
-    lcdColours = palette::LcdColours();
+    editorParts.lcd().refreshColours();
     g.fillAll (juce::Colours::black);
     const float f = std::max (0.25f, g.getInternalContext().getPhysicalPixelScaleFactor());
     const auto background = panelScaled (f);
@@ -153,8 +144,8 @@ void SkinEditor::paintPanel (juce::Graphics& g)
 
     juce::Graphics::ScopedSaveState state (g);
     g.addTransform (juce::AffineTransform::scale (scale).translated (panelZone.getPosition()));
-    drawScreen (g);
-    litParts.draw (g, dark, dark ? darkPanel : lightPanel);
+    editorParts.lcd().mainPage().drawScreen (g);
+    editorParts.lit().draw (g, dark, dark ? darkPanel : lightPanel);
 }
 
 juce::Image SkinEditor::panelScaled (float f)
@@ -171,20 +162,6 @@ juce::Image SkinEditor::panelScaled (float f)
     return panelCache;
 }
 
-void SkinEditor::showMessage (const juce::String& text, int ticks)
-{
-    panelMessage.show (text, ticks);
-}
-
-bool SkinEditor::loadTrackSample (int track, const juce::File& file)
-{
-    auto& samples = processor.getSamples();
-    const bool read = samples.loadSample (track, file, true);
-    showMessage (samples.message(), 60);
-    repaint();
-    return read;
-}
-
 bool SkinEditor::isInterestedInFileDrag (const juce::StringArray& files)
 {
     return project::firstSampleFile (files).isNotEmpty();
@@ -193,13 +170,13 @@ bool SkinEditor::isInterestedInFileDrag (const juce::StringArray& files)
 void SkinEditor::filesDropped (const juce::StringArray& files, int, int)
 {
     if (const auto first = project::firstSampleFile (files); first.isNotEmpty())
-        loadTrackSample (processor.getLive().selectedTrack.load(), juce::File (first));
+        editorParts.loadTrackSample (processor.getLive().selectedTrack.load(), juce::File (first));
     repaint();
 }
 
 void SkinEditor::repaintPanel()
 {
-    ticker.panelRepainted();
+    editorParts.tick().panelRepainted();
     ++fullRepaints;
     repaint (panelZone);
 }
@@ -238,51 +215,6 @@ void SkinEditor::repaintStepPad (int step)
             repaintControl ("step" + juce::String (k + 1), false);
 }
 
-bool SkinEditor::trackMuted (int track) const { return panel::trackMuted (processor.getParameterTree(), track); }
-
-void SkinEditor::timerCallback() { tick (juce::Time::getMillisecondCounter()); }
-
-void SkinEditor::wireTick()
-{
-    EditorTick::Links l;
-    l.serveMutesByNotes = [this] { serveMutesByNotes(); };
-    l.applyPreparedMutes = [this] { applyPreparedMutes(); };
-    l.countFlash = [this] {
-        if (flashTicks > 0 && --flashTicks == 0 && flashId.isNotEmpty())
-            repaintControl (flashId, true);
-    };
-    l.keepFocus = [this] {
-        if (isShowing() && getPeer() != nullptr && getPeer()->isFocused()
-            && juce::Component::getCurrentlyFocusedComponent() == nullptr
-            && juce::Component::getCurrentlyModalComponent() == nullptr)
-            grabKeyboardFocus();
-    };
-    l.followKitTrack = [this] {
-        if (processor.getLive().selectedTrack.load() == kitTrack())
-            return false;
-        syncKitCursor();
-        return true;
-    };
-    l.waveformPosition = [this] (float& position) { return waveformViewPossible (position); };
-    l.knobDragged = [this] { return draggedKnob() >= 0; };
-    l.projectWindowShown = [this] { return projectWindow.isVisible(); };
-    l.viewSignature = [this] { return viewSignature (processor, pressState.commandHeld()); };
-    ticker.setLinks (std::move (l));
-}
-
-void SkinEditor::wireLitParts()
-{
-    LitParts::Links l;
-    l.knobValue = [this] (int knob) { return knobValue (knob); };
-    l.levelKnobValue = [this] { return levelKnobValue(); };
-    l.heldStep = [this] { return static_cast<const SkinEditor&> (*this).heldStep(); };
-    l.songMutesShown = [this] { return songColumn() == seq::SongField::mutes; };
-    l.songRow = [this] { return songRow(); };
-    l.pressedId = [this] { return pressId; };
-    l.hoveredId = [this] { return hoveredId(); };
-    l.flash = [this] { return flashTicks > 0 ? LitParts::Flash { flashId, flashColour } : LitParts::Flash {}; };
-    litParts.setLinks (std::move (l));
-}
 } // namespace tarvo::ui::panel
 
 // The processor's editor is made here, with the editor.

@@ -114,11 +114,11 @@ TEST (TopBar, PressRefusesHiddenAndDisabledButtonsWhileHoldSetsFill)
     EXPECT_FALSE (bar.commands().pressButton ("bar:nothing"));
     EXPECT_FALSE (bar.modes().hold ("bar:song", true)) << "only FILL can be held";
 
-    rig.editor->pressCommand ("bar:fill", true);
+    rig.editor->parts().inputs().pressRoad().pressCommand ("bar:fill", true);
     EXPECT_TRUE (p.getSequencer().fill.load()) << "held although hidden";
     EXPECT_TRUE ((bool) bar.commands().commandButton ("fill")->getProperties()["tenu"]);
     EXPECT_EQ (bar.messageText(), "FILL");
-    rig.editor->pressCommand ("bar:fill", false);
+    rig.editor->parts().inputs().pressRoad().pressCommand ("bar:fill", false);
     EXPECT_FALSE (p.getSequencer().fill.load());
     EXPECT_FALSE ((bool) bar.commands().commandButton ("fill")->getProperties()["tenu"]);
 

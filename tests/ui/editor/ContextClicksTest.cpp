@@ -26,7 +26,7 @@ protected:
     SkinEditor& e = *rig.editor;
     EditorTestAccess access { e };
     EditorTestAccess::ContextState state = access.contextState();
-    ui::panel::ContextClicks& clicks = e.contextClicks();
+    ui::panel::ContextClicks& clicks = e.parts().inputs().clicks();
     std::vector<EditorTestAccess::ShownMenu> menus;
 
     ContextClicks() { access.catchMenus (menus); }
@@ -110,22 +110,22 @@ TEST_F (ContextClicks, FunctionOnOpensNoMenuButAKnobsContextClickOpensItsMenu)
     EXPECT_TRUE (menus.empty());
 
     // The knob press: a context click on a data knob or an LCD knob zone opens the knob menu and drops FUNCTION.
-    e.knobGesturesPart().press (event (centre ("data2"), kRight));
+    e.parts().inputs().knobGestures().press (event (centre ("data2"), kRight));
     ASSERT_EQ (menus.size(), 1u);
     EXPECT_EQ (menus[0].target.menu, "knob");
     EXPECT_EQ (menus[0].target.index, 1);
     EXPECT_FALSE (state.press().functionLatch());
-    auto zones = e.lcdMainPage().zones();
+    auto zones = e.parts().lcd().mainPage().zones();
     zones.knobs[5] = { 300.0f, 200.0f, 20.0f, 20.0f };
-    e.lcdMainPage().setZones (zones);
+    e.parts().lcd().mainPage().setZones (zones);
     EXPECT_TRUE (clicks.lcdZonePress (event ({ 310.0f, 210.0f }, kRight), { 310.0f, 210.0f }, true));
     ASSERT_EQ (menus.size(), 2u);
     EXPECT_EQ (menus[1].target.index, 5);
 
     // Level and master have no knob menu: without FUNCTION a context click starts nothing.
-    e.knobGesturesPart().press (event (centre ("level"), kRight));
+    e.parts().inputs().knobGestures().press (event (centre ("level"), kRight));
     EXPECT_EQ (menus.size(), 2u);
-    EXPECT_FALSE (e.knobGesturesPart().knobDragged (0));
+    EXPECT_FALSE (e.parts().inputs().knobGestures().knobDragged (0));
 }
 
 TEST_F (ContextClicks, LearnClicksArmAKnobControllerOrACommand)
@@ -136,9 +136,9 @@ TEST_F (ContextClicks, LearnClicksArmAKnobControllerOrACommand)
     EXPECT_EQ (input.knobCcLearn.load(), 2);
     EXPECT_EQ (input.learnArmed.load(), -1);
 
-    auto zones = e.lcdMainPage().zones();
+    auto zones = e.parts().lcd().mainPage().zones();
     zones.knobs[3] = { 300.0f, 200.0f, 20.0f, 20.0f };
-    e.lcdMainPage().setZones (zones);
+    e.parts().lcd().mainPage().setZones (zones);
     clicks.learnClick ({ 305.0f, 205.0f });
     EXPECT_EQ (e.messageText(), "D TURN CC");
 
@@ -216,27 +216,27 @@ TEST_F (ContextClicks, WindowAndLcdZones)
     state.windows().setTempoOpen (true);
     EXPECT_FALSE (clicks.windowZonePress (event (centre ("display"), kRight), centre ("display")));
     EXPECT_TRUE (clicks.windowZonePress (event (centre ("display"), kLeft), centre ("display")));
-    EXPECT_TRUE (e.windowStepsPart().windowDragging());
+    EXPECT_TRUE (e.parts().inputs().windowSteps().windowDragging());
     state.windows().setTempoOpen (false);
 
     // The master-effects page zones choose the page.
     state.windows().setFxOpen (true);
-    auto zones = e.lcdMainPage().zones();
+    auto zones = e.parts().lcd().mainPage().zones();
     zones.fxPages[2] = { 400.0f, 150.0f, 40.0f, 8.0f };
-    e.lcdMainPage().setZones (zones);
+    e.parts().lcd().mainPage().setZones (zones);
     EXPECT_TRUE (clicks.windowZonePress (event ({ 410.0f, 152.0f }, kLeft), { 410.0f, 152.0f }));
     EXPECT_EQ (p.getPanel().masterFxPage.load(), 2);
     EXPECT_EQ (state.windows().lastFxPage(), 2);
-    EXPECT_EQ (e.windows().shownFxPage(), 2);
+    EXPECT_EQ (e.parts().windows().shownFxPage(), 2);
     state.windows().setFxOpen (false);
 
     // The LCD's tempo zone starts the tempo drag; the machine zone opens the machine menu.
     zones.tempo = { 500.0f, 120.0f, 30.0f, 10.0f };
     zones.machine = { 540.0f, 120.0f, 60.0f, 10.0f };
-    e.lcdMainPage().setZones (zones);
+    e.parts().lcd().mainPage().setZones (zones);
     EXPECT_FALSE (clicks.lcdZonePress (event ({ 510.0f, 125.0f }, kRight), { 510.0f, 125.0f }, true));
     EXPECT_TRUE (clicks.lcdZonePress (event ({ 510.0f, 125.0f }, kLeft), { 510.0f, 125.0f }, false));
-    EXPECT_TRUE (e.knobGesturesPart().tempoDragging());
+    EXPECT_TRUE (e.parts().inputs().knobGestures().tempoDragging());
     p.getLive().selectedTrack.store (4);
     EXPECT_TRUE (clicks.lcdZonePress (event ({ 550.0f, 125.0f }, kLeft), { 550.0f, 125.0f }, false));
     ASSERT_EQ (menus.size(), 1u);
@@ -256,9 +256,9 @@ TEST_F (ContextClicks, MachineSteppingWrapsAndEntersTheListFromOutside)
     ASSERT_GE (list.size(), 2u);
     auto& machines = p.getMachines();
     machines.select (0, list.back());
-    e.knobWheelPart().stepMachine (1);
+    e.parts().inputs().knobWheel().stepMachine (1);
     EXPECT_EQ (machines.requested (0), list.front()) << "wraps forward";
-    e.knobWheelPart().stepMachine (-1);
+    e.parts().inputs().knobWheel().stepMachine (-1);
     EXPECT_EQ (machines.requested (0), list.back()) << "wraps backward";
     EXPECT_TRUE (e.messageText().startsWith ("MACHINE: " + juce::String (MachineRegistry::get (list.back()).code) + "  "));
 
@@ -270,7 +270,7 @@ TEST_F (ContextClicks, MachineSteppingWrapsAndEntersTheListFromOutside)
     for (const int d : { 1, -1 })
     {
         machines.select (0, outside);
-        e.knobWheelPart().stepMachine (d);
+        e.parts().inputs().knobWheel().stepMachine (d);
         EXPECT_EQ (machines.requested (0), d > 0 ? list.front() : list.back()) << d;
     }
 }
@@ -279,7 +279,7 @@ TEST (SampleChooser, TheAnswerLoadsOntoItsTrackOnlyWhileTheEditorExists)
 {
     test::EditorRig rig;
     const auto file = test::writeWav (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("chosen.wav"));
-    auto& chooser = rig.editor->menus().samples();
+    auto& chooser = rig.editor->parts().inputs().menus().samples();
     const auto answerFive = chooser.answerFor (5), answerSix = chooser.answerFor (6);
     answerFive (file.getSiblingFile ("missing.wav"));
     EXPECT_EQ (rig.processor.getSamples().file (5), juce::File()) << "no file, nothing loads";

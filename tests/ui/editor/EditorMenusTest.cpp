@@ -29,7 +29,7 @@ protected:
     TarvoAudioProcessor& p = rig.processor;
     SkinEditor& e = *rig.editor;
     EditorTestAccess access { e };
-    ui::panel::PanelMenus& panelMenus = e.menus();
+    ui::panel::PanelMenus& panelMenus = e.parts().inputs().menus();
     ui::panel::PressMenu& press = panelMenus.press();
     std::vector<EditorTestAccess::ShownMenu> menus;
 

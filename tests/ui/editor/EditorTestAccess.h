@@ -4,35 +4,32 @@
 
 namespace tarvo::ui::panel
 {
-// Sets the editor state that the press dispatcher and the windows will set.
+// Sets the editor state that the press dispatcher and the windows will set,
+// through the editor's parts.
 struct EditorTestAccess
 {
-    static void holdPad (SkinEditor& e, int pad) { e.pressState.setHeldPad (pad); }
-    static void setFunction (SkinEditor& e, bool on) { e.pressState.setFunctionLatch (on); }
-    static void setSwing (SkinEditor& e, bool on) { e.pressState.setSwingArmed (on); }
-    static void setLfoPage (SkinEditor& e, bool on) { e.windowState.setLfoOpen (on); }
-    static void setMuteWindow (SkinEditor& e, bool on) { e.windowState.setMuteOpen (on); }
-    static void showMessage (SkinEditor& e, const juce::String& text, int ticks) { e.showMessage (text, ticks); }
-    static bool fxPageOpen (const SkinEditor& e) { return e.windowState.fxOpen(); }
+    static void holdPad (SkinEditor& e, int pad) { e.parts().presses().setHeldPad (pad); }
+    static void setFunction (SkinEditor& e, bool on) { e.parts().presses().setFunctionLatch (on); }
+    static void setSwing (SkinEditor& e, bool on) { e.parts().presses().setSwingArmed (on); }
+    static void setLfoPage (SkinEditor& e, bool on) { e.parts().windows().setLfoOpen (on); }
+    static void setMuteWindow (SkinEditor& e, bool on) { e.parts().windows().setMuteOpen (on); }
+    static void showMessage (SkinEditor& e, const juce::String& text, int ticks) { static_cast<PanelView&> (e).showMessage (text, ticks); }
+    static bool fxPageOpen (SkinEditor& e) { return e.parts().windows().fxOpen(); }
 
     // The press state by reference, for tests that drive gestures.
     SkinEditor& e;
-    PressState& press() { return e.pressState; }
-    WindowState& windows() { return e.windowState; }
+    PressState& press() { return e.parts().presses(); }
+    WindowState& windows() { return e.parts().windows(); }
 
-    // Presses.
-    // end of presses
-
-    // Context clicks and menus.
     // The editor state the context clicks read and write.
     struct ContextState
     {
         SkinEditor& e;
-        PressState& press() { return e.pressState; }
-        WindowState& windows() { return e.windowState; }
-        juce::String& flashId() { return e.flashId; }
-        juce::Colour& flashColour() { return e.flashColour; }
-        int& flashTicks() { return e.flashTicks; }
+        PressState& press() { return e.parts().presses(); }
+        WindowState& windows() { return e.parts().windows(); }
+        juce::String flashId() { return e.parts().flash().controlId(); }
+        juce::Colour flashColour() { return e.parts().flash().shownColour(); }
+        int flashTicks() { return e.parts().flash().ticksLeft(); }
     };
     ContextState contextState() { return { e }; }
     // Replaces the showing of menus: each opening menu lands in `shown` with its callback.
@@ -44,7 +41,7 @@ struct EditorTestAccess
     };
     void catchMenus (std::vector<ShownMenu>& shown)
     {
-        e.menus().road().setShow (
+        e.parts().inputs().menus().road().setShow (
             [&shown] (const MenuTarget& t, juce::PopupMenu m, juce::PopupMenu::Options, std::function<void (int)> done) {
                 shown.push_back ({ t, std::move (m), std::move (done) });
             });
@@ -80,7 +77,7 @@ inline juce::File writeWav (const juce::File& file)
 // Replaces the editor's key reads with a set of held key codes (read when asked) and a fixed pointer.
 inline void fakeKeys (ui::panel::SkinEditor& editor, const juce::Array<int>& held, juce::Point<float> pointer = {})
 {
-    editor.keyRoad().setKeyReads ({ [&held] (int code) { return held.contains (code); }, [pointer] { return pointer; } });
+    editor.parts().inputs().keyRoad().setKeyReads ({ [&held] (int code) { return held.contains (code); }, [pointer] { return pointer; } });
 }
 
 // A processor with its editor, ticked by hand.
@@ -110,7 +107,7 @@ struct EditorRig
     lcd::Screen mainPage()
     {
         lcd::Screen screen (true);
-        editor->lcdMainPage().drawMainPage (screen);
+        editor->parts().lcd().mainPage().drawMainPage (screen);
         return screen;
     }
 };

@@ -54,8 +54,8 @@ struct KeyRig : EditorRig
 const auto kCommand = juce::ModifierKeys (juce::ModifierKeys::commandModifier);
 const auto kShift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
 
-int lastPianoNote (SkinEditor& e) { return e.keyRoad().piano().lastNote(); }
-std::uint32_t pianoKeysHeld (SkinEditor& e) { return e.keyRoad().piano().keysHeld(); }
+int lastPianoNote (SkinEditor& e) { return e.parts().inputs().keyRoad().piano().lastNote(); }
+std::uint32_t pianoKeysHeld (SkinEditor& e) { return e.parts().inputs().keyRoad().piano().keysHeld(); }
 } // namespace
 
 TEST (KeyRoad, PianoPlaysFromMiddleCAndTheOctaveKeysMoveIt)
@@ -169,19 +169,19 @@ TEST (KeyRoad, ShiftHoldsFunctionAndItsReleaseAppliesPreparedMutes)
     KeyRig rig;
     auto& e = *rig.editor;
     e.modifierKeysChanged (kShift);
-    EXPECT_TRUE (e.presses().functionLatch());
-    e.presses().setPreparedMutes (0x0005);
+    EXPECT_TRUE (e.parts().presses().functionLatch());
+    e.parts().presses().setPreparedMutes (0x0005);
     e.modifierKeysChanged (kShift); // no change of shift: nothing
-    EXPECT_EQ (e.presses().preparedMutes(), 0x0005);
+    EXPECT_EQ (e.parts().presses().preparedMutes(), 0x0005);
     e.modifierKeysChanged ({});
-    EXPECT_FALSE (e.presses().functionLatch());
-    EXPECT_EQ (e.presses().preparedMutes(), 0) << "applied at the release";
+    EXPECT_FALSE (e.parts().presses().functionLatch());
+    EXPECT_EQ (e.parts().presses().preparedMutes(), 0) << "applied at the release";
 
     e.modifierKeysChanged (kCommand);
-    EXPECT_TRUE (e.presses().commandHeld());
-    EXPECT_FALSE (e.presses().functionLatch()) << "command is not shift";
+    EXPECT_TRUE (e.parts().presses().commandHeld());
+    EXPECT_FALSE (e.parts().presses().functionLatch()) << "command is not shift";
     e.modifierKeysChanged ({});
-    EXPECT_FALSE (e.presses().commandHeld());
+    EXPECT_FALSE (e.parts().presses().commandHeld());
 }
 
 TEST (KeyRoad, FocusLossDropsModifiersAndLatches)
@@ -189,15 +189,15 @@ TEST (KeyRoad, FocusLossDropsModifiersAndLatches)
     KeyRig rig;
     auto& e = *rig.editor;
     e.modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::commandModifier));
-    e.presses().setAccentArmed (true);
-    e.presses().setSwingArmed (true);
-    e.presses().setSlideArmed (true);
+    e.parts().presses().setAccentArmed (true);
+    e.parts().presses().setSwingArmed (true);
+    e.parts().presses().setSlideArmed (true);
     e.focusLost (juce::Component::focusChangedByMouseClick);
-    EXPECT_FALSE (e.presses().functionLatch());
-    EXPECT_FALSE (e.presses().commandHeld());
-    EXPECT_FALSE (e.presses().accentArmed() || e.presses().swingArmed() || e.presses().slideArmed());
+    EXPECT_FALSE (e.parts().presses().functionLatch());
+    EXPECT_FALSE (e.parts().presses().commandHeld());
+    EXPECT_FALSE (e.parts().presses().accentArmed() || e.parts().presses().swingArmed() || e.parts().presses().slideArmed());
     e.modifierKeysChanged (kShift);
-    EXPECT_TRUE (e.presses().functionLatch()) << "shift is seen again as a change";
+    EXPECT_TRUE (e.parts().presses().functionLatch()) << "shift is seen again as a change";
 }
 
 TEST (KeyRoad, EscapeLeavesLearnModeThenClosesOrDrops)
@@ -252,7 +252,7 @@ TEST (KeyRoad, BackspaceGoesBackToStepsOrClearsLocksWithShift)
     access.windows().setKitOpen (true);
     EditorTestAccess::setFunction (*rig.editor, true);
     EXPECT_TRUE (rig.key (juce::KeyPress::backspaceKey));
-    EXPECT_FALSE (rig.editor->presses().functionLatch()) << "FUNCTION + Backspace clears locks";
+    EXPECT_FALSE (rig.editor->parts().presses().functionLatch()) << "FUNCTION + Backspace clears locks";
     EXPECT_TRUE (access.windows().kitOpen());
     EXPECT_TRUE (rig.key (juce::KeyPress::deleteKey, kShift));
     EXPECT_TRUE (access.windows().kitOpen());
@@ -275,10 +275,10 @@ TEST (KeyRoad, CommandKeysOfTheSongWindowInsertAndRemoveRows)
 
     EXPECT_TRUE (rig.key (juce::KeyPress::returnKey, kCommand));
     EXPECT_EQ (song.count, rows + 1);
-    EXPECT_EQ (rig.editor->songWindowPart().row(), 1) << "the cursor goes below the new row";
+    EXPECT_EQ (rig.editor->parts().lcd().song().row(), 1) << "the cursor goes below the new row";
     EXPECT_TRUE (rig.key (juce::KeyPress::returnKey, juce::ModifierKeys (kCommand.getRawFlags() | kShift.getRawFlags())));
     EXPECT_EQ (song.count, rows + 2);
-    EXPECT_EQ (rig.editor->songWindowPart().row(), 1) << "with shift it stays";
+    EXPECT_EQ (rig.editor->parts().lcd().song().row(), 1) << "with shift it stays";
     EXPECT_TRUE (rig.key (juce::KeyPress::backspaceKey, kCommand));
     EXPECT_EQ (song.count, rows + 1);
     EXPECT_FALSE (rig.editor->messageText().isEmpty());

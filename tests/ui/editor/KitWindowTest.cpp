@@ -43,7 +43,7 @@ protected:
     TarvoAudioProcessor& p = rig.processor;
     ui::panel::SkinEditor& e = *rig.editor;
     EditorTestAccess access { e };
-    ui::panel::KitWindow& win = e.kitWindowPart();
+    ui::panel::KitWindow& win = e.parts().lcd().kit();
     const std::vector<int> role = MachineRegistry::machinesForRole (0);
 
     KitWindow() { access.windows().setKitOpen (true); }
@@ -239,13 +239,13 @@ TEST_F (KitWindow, ZonesPickSectionsRowsLinesAndPages)
     paintKit();
     EXPECT_TRUE (click (1001, 140.0f));
     EXPECT_EQ (win.routingLine(), 1);
-    EXPECT_TRUE (e.windowStepsPart().windowDragging()) << "a routing line starts the window drag";
-    e.windowStepsPart().endDrags();
+    EXPECT_TRUE (e.parts().inputs().windowSteps().windowDragging()) << "a routing line starts the window drag";
+    e.parts().inputs().windowSteps().endDrags();
 
     win.setSection (2);
     paintKit();
     EXPECT_TRUE (click (2002));
-    EXPECT_EQ (e.windows().shownFxPage(), 2);
+    EXPECT_EQ (e.parts().windows().shownFxPage(), 2);
     EXPECT_TRUE (access.windows().kitOpen());
     paintKit();
     EXPECT_TRUE (click (2002));

@@ -25,8 +25,8 @@ protected:
     std::unique_ptr<SkinEditor> editor { static_cast<SkinEditor*> (p.createEditor()) };
     SkinEditor& e = *editor;
     EditorTestAccess access { e };
-    ui::panel::KnobValues& values = e.knobValuesPart();
-    ui::panel::KnobGestures& gestures = e.knobGesturesPart();
+    ui::panel::KnobValues& values = e.parts().inputs().knobValues();
+    ui::panel::KnobGestures& gestures = e.parts().inputs().knobGestures();
 
     KnobGestures() { p.getPanel().trackPage.store (1); }
 
@@ -104,10 +104,10 @@ TEST_F (KnobGestures, A180PixelDragTurnsAKnobOverItsRangeAndADoubleClickResetsIt
 
 TEST_F (KnobGestures, LcdKnobZonesTakePointsThreeUnitsAroundThem)
 {
-    auto zones = e.lcdMainPage().zones();
+    auto zones = e.parts().lcd().mainPage().zones();
     zones.knobs[2] = { 300.0f, 200.0f, 20.0f, 20.0f };
     zones.knobs[5] = { 300.0f, 200.0f, 0.0f, 20.0f }; // empty: never hit
-    e.lcdMainPage().setZones (zones);
+    e.parts().lcd().mainPage().setZones (zones);
     struct Case
     {
         float x, y;
@@ -118,7 +118,7 @@ TEST_F (KnobGestures, LcdKnobZonesTakePointsThreeUnitsAroundThem)
     for (const auto& c : kCases)
     {
         EXPECT_EQ (values.lcdKnobAt ({ c.x, c.y }), c.zone) << c.x << "," << c.y;
-        EXPECT_EQ (e.lcdMainPage().knobZoneAt ({ c.x, c.y }), c.zone) << c.x << "," << c.y;
+        EXPECT_EQ (e.parts().lcd().mainPage().knobZoneAt ({ c.x, c.y }), c.zone) << c.x << "," << c.y;
     }
 
     // A drag on the zone turns its knob.
@@ -220,14 +220,14 @@ TEST_F (KnobGestures, SongDragStepsEveryThreePixelsOrTwelveWithAlt)
     const auto& row = p.getSong().song().rows[0];
     ASSERT_EQ (row.repetitions, 1);
     access.windows().setSongOpen (true);
-    e.songWindowPart().setCursor (0, 1); // repetitions
-    e.windowStepsPart().setSongDrag (true, 100);
+    e.parts().lcd().song().setCursor (0, 1); // repetitions
+    e.parts().inputs().windowSteps().setSongDrag (true, 100);
     e.mouseDrag (event ({ 10.0f, 93.0f }));
     EXPECT_EQ (row.repetitions, 3) << "7 px: 2 steps";
     e.mouseDrag (event ({ 10.0f, 99.0f }));
     EXPECT_EQ (row.repetitions, 1) << "moving back sends the steps down again";
 
-    e.windowStepsPart().setSongDrag (true, 100);
+    e.parts().inputs().windowSteps().setSongDrag (true, 100);
     e.mouseDrag (event ({ 10.0f, 89.0f }, kLeft.withFlags (juce::ModifierKeys::altModifier)));
     EXPECT_EQ (row.repetitions, 1) << "alt: 11 px send nothing";
     e.mouseDrag (event ({ 10.0f, 88.0f }, kLeft.withFlags (juce::ModifierKeys::altModifier)));
@@ -237,9 +237,9 @@ TEST_F (KnobGestures, SongDragStepsEveryThreePixelsOrTwelveWithAlt)
 TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)
 {
     // The machine zone: turns below 0.1 in total change nothing until they add up.
-    auto zones = e.lcdMainPage().zones();
+    auto zones = e.parts().lcd().mainPage().zones();
     zones.machine = { 300.0f, 130.0f, 100.0f, 20.0f };
-    e.lcdMainPage().setZones (zones);
+    e.parts().lcd().mainPage().setZones (zones);
     const auto zone = component ({ 350.0f, 140.0f });
     const int before = p.getMachines().requested (0);
     wheel (zone, -0.06f);
@@ -255,9 +255,9 @@ TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)
     access.windows().setKitOpen (true);
     const auto display = at ("display");
     wheel (display, 0.3f);
-    EXPECT_NEAR (e.windowStepsPart().windowWheelSum(), 0.5f, 1e-5f);
+    EXPECT_NEAR (e.parts().inputs().windowSteps().windowWheelSum(), 0.5f, 1e-5f);
     wheel (display, -0.1f);
-    EXPECT_NEAR (e.windowStepsPart().windowWheelSum(), -0.5f, 1e-5f);
+    EXPECT_NEAR (e.parts().inputs().windowSteps().windowWheelSum(), -0.5f, 1e-5f);
     wheel (zone, 0.0f);
     EXPECT_EQ (p.getMachines().requested (0), before) << "the machine zone rests while a window is open";
     access.windows().setKitOpen (false);
@@ -265,14 +265,14 @@ TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)
     // The song window: the wheel moves the cursor to its cell, then steps the field.
     p.getSongEditing().insertRow (0);
     access.windows().setSongOpen (true);
-    e.songWindowPart().record ({ -1, 2, { 270.0f, 140.0f, 20.0f, 10.0f } });
-    e.songWindowPart().record ({ 0, 1, { 270.0f, 140.0f, 60.0f, 10.0f } });
+    e.parts().lcd().song().record ({ -1, 2, { 270.0f, 140.0f, 20.0f, 10.0f } });
+    e.parts().lcd().song().record ({ 0, 1, { 270.0f, 140.0f, 60.0f, 10.0f } });
     const auto cell = component ({ 300.0f, 145.0f });
     wheel (cell, 0.3f);
-    EXPECT_EQ (e.songWindowPart().row(), 0);
-    EXPECT_EQ (e.songWindowPart().column(), 1);
+    EXPECT_EQ (e.parts().lcd().song().row(), 0);
+    EXPECT_EQ (e.parts().lcd().song().column(), 1);
     EXPECT_EQ (p.getSong().song().rows[0].repetitions, 2);
-    EXPECT_NEAR (e.windowStepsPart().songWheelSum(), 0.5f, 1e-5f);
+    EXPECT_NEAR (e.parts().inputs().windowSteps().songWheelSum(), 0.5f, 1e-5f);
     wheel (cell, 0.1f);
     EXPECT_EQ (p.getSong().song().rows[0].repetitions, 3);
     wheel (component ({ 275.0f, 145.0f }), 1.0f);
@@ -282,13 +282,13 @@ TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)
 TEST_F (KnobGestures, HoverFollowsButtonsPadsAndCellsOnly)
 {
     e.mouseMove (event (at ("step1")));
-    EXPECT_EQ (e.knobWheelPart().hoveredId(), juce::String ("step1"));
+    EXPECT_EQ (e.parts().inputs().knobWheel().hoveredId(), juce::String ("step1"));
     e.mouseMove (event (at ("data1")));
-    EXPECT_TRUE (e.knobWheelPart().hoveredId().isEmpty());
+    EXPECT_TRUE (e.parts().inputs().knobWheel().hoveredId().isEmpty());
     e.mouseMove (event (at ("slot1")));
-    EXPECT_EQ (e.knobWheelPart().hoveredId(), juce::String ("slot1"));
+    EXPECT_EQ (e.parts().inputs().knobWheel().hoveredId(), juce::String ("slot1"));
     e.mouseExit (event (at ("slot1")));
-    EXPECT_TRUE (e.knobWheelPart().hoveredId().isEmpty());
+    EXPECT_TRUE (e.parts().inputs().knobWheel().hoveredId().isEmpty());
 }
 
 TEST_F (KnobGestures, TempoTurnsByPixels)

@@ -81,7 +81,7 @@ TEST (LcdMainPage, TempoShowsLargeDigitsAndASmallTenth)
         EXPECT_GT (tenth->x, big->x);
         EXPECT_EQ (findText (screen, "99"), nullptr);
     }
-    EXPECT_FALSE (rig.editor->lcdMainPage().zones().tempo.isEmpty());
+    EXPECT_FALSE (rig.editor->parts().lcd().mainPage().zones().tempo.isEmpty());
 }
 
 TEST (LcdMainPage, AKnobThatDrivesNothingShowsDashesWithoutRingOrZone)
@@ -102,8 +102,8 @@ TEST (LcdMainPage, AKnobThatDrivesNothingShowsDashesWithoutRingOrZone)
     EXPECT_EQ (texts[0].anchor, Screen::Anchor::centre);
     EXPECT_EQ (texts[0].x, 57.0f + 20 * 3);
     EXPECT_TRUE (tracesIn (screen, Screen::Kind::ring, cell).empty());
-    EXPECT_TRUE (rig.editor->lcdMainPage().zones().knobs[(size_t) knob].isEmpty());
-    EXPECT_FALSE (rig.editor->lcdMainPage().zones().knobs[0].isEmpty()) << "a knob that drives a parameter has its zone";
+    EXPECT_TRUE (rig.editor->parts().lcd().mainPage().zones().knobs[(size_t) knob].isEmpty());
+    EXPECT_FALSE (rig.editor->parts().lcd().mainPage().zones().knobs[0].isEmpty()) << "a knob that drives a parameter has its zone";
     EXPECT_EQ (tracesIn (screen, Screen::Kind::ring, { 47, 0, 81, 64 }).size(), 7u);
 }
 
@@ -147,8 +147,8 @@ TEST (LcdMainPage, KnobValueTextsAndDimInks)
         EXPECT_EQ (inkOfLabel (screen, k), 1) << "LFO knobs dim with the LFOs off";
 
     // VOL's text is a number and a unit: the cell shows round(127 v), halves to even.
-    EXPECT_EQ (rig.editor->lcdMainPage().screenValue (1, 0.5f, 5), "64");
-    EXPECT_EQ (rig.editor->lcdMainPage().screenValue (1, 0.3f, 5), "38");
+    EXPECT_EQ (rig.editor->parts().lcd().mainPage().screenValue (1, 0.5f, 5), "64");
+    EXPECT_EQ (rig.editor->parts().lcd().mainPage().screenValue (1, 0.3f, 5), "38");
 }
 
 TEST (LcdMainPage, StepAndPatternLocksMarkTheLabels)
@@ -212,7 +212,7 @@ TEST (LcdMainPage, TrackColumnShowsPresetPatternAndMachine)
     for (const auto& t : screen.traces())
         machineLine |= t.kind == Screen::Kind::text && t.text.contains ("HT") && t.text.endsWith ("SYNT") && t.y == 56.0f;
     EXPECT_TRUE (machineLine);
-    EXPECT_FALSE (rig.editor->lcdMainPage().zones().machine.isEmpty());
+    EXPECT_FALSE (rig.editor->parts().lcd().mainPage().zones().machine.isEmpty());
 
     rig.processor.getPatterns().bankShown.store (3);
     rig.processor.getPatterns().padsPickPattern.store (true);
@@ -222,7 +222,7 @@ TEST (LcdMainPage, TrackColumnShowsPresetPatternAndMachine)
 TEST (LcdMainPage, MasterEffectsPageTakesTheLeftColumn)
 {
     EditorRig rig;
-    rig.editor->windowSwitch().openMasterFx (7);
+    rig.editor->parts().lcd().windowSwitch().openMasterFx (7);
     EXPECT_TRUE (EditorTestAccess::fxPageOpen (*rig.editor));
     EXPECT_EQ (rig.processor.getPanel().masterFxPage.load(), 3);
     EXPECT_EQ (rig.editor->messageText(), "MASTER FX: DYN");
@@ -230,11 +230,11 @@ TEST (LcdMainPage, MasterEffectsPageTakesTheLeftColumn)
     ASSERT_NE (findText (screen, "MASTER FX"), nullptr);
     ASSERT_NE (findText (screen, "ACTIVE"), nullptr);
     EXPECT_EQ (findText (screen, "PAT A01"), nullptr);
-    for (const auto& zone : rig.editor->lcdMainPage().zones().fxPages)
+    for (const auto& zone : rig.editor->parts().lcd().mainPage().zones().fxPages)
         EXPECT_FALSE (zone.isEmpty());
 
     rig.processor.getLive().fxOn.store (false);
-    rig.editor->windowSwitch().openMasterFx (0);
+    rig.editor->parts().lcd().windowSwitch().openMasterFx (0);
     EXPECT_EQ (rig.editor->messageText(), "MASTER FX OFF -- PRESS GLOBAL");
     screen = rig.mainPage();
     ASSERT_NE (findText (screen, "FN+GLOBAL"), nullptr);
@@ -251,30 +251,30 @@ TEST (LcdMainPage, SampleTrackShowsItsWaveformAndNoKnobZones)
     EditorRig rig;
     const auto file = writeWav (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kick_01.wav"));
     ASSERT_TRUE (rig.processor.getSamples().loadSample (0, file, true));
-    const auto view = rig.editor->lcdMainPage().waveformView();
+    const auto view = rig.editor->parts().lcd().mainPage().waveformView();
     ASSERT_TRUE (view.has_value());
     const auto screen = rig.mainPage();
     EXPECT_TRUE (tracesIn (screen, Screen::Kind::ring, { 47, 0, 81, 64 }).empty());
-    for (const auto& zone : rig.editor->lcdMainPage().zones().knobs)
+    for (const auto& zone : rig.editor->parts().lcd().mainPage().zones().knobs)
         EXPECT_TRUE (zone.isEmpty());
     EXPECT_NE (findText (screen, "KICK 01 0.10S"), nullptr);
     EXPECT_GT (screen.pixel (50 + 37, 31), 0) << "the waveform is written into the raster";
 
     rig.processor.getPanel().trackPage.store (1);
-    EXPECT_FALSE (rig.editor->lcdMainPage().waveformView().has_value()) << "only on the machine page";
+    EXPECT_FALSE (rig.editor->parts().lcd().mainPage().waveformView().has_value()) << "only on the machine page";
 }
 
 TEST (LcdMainPage, BackToStepsClosesPagesAndTurnsGridEditOn)
 {
     EditorRig rig;
-    rig.editor->windowSwitch().openMasterFx (1);
+    rig.editor->parts().lcd().windowSwitch().openMasterFx (1);
     EditorTestAccess::setFunction (*rig.editor, true);
     EditorTestAccess::holdPad (*rig.editor, 4);
     rig.processor.getPanel().gridEdit.store (false);
     rig.processor.getPatterns().padsPickPattern.store (true);
     rig.processor.getMidiInput().knobCcLearn.store (2);
     rig.processor.getLive().selectedTrack.store (1);
-    rig.editor->windowSwitch().backToSteps();
+    rig.editor->parts().lcd().windowSwitch().backToSteps();
     EXPECT_FALSE (EditorTestAccess::fxPageOpen (*rig.editor));
     EXPECT_EQ (rig.processor.getPanel().masterFxPage.load(), -1);
     EXPECT_TRUE (rig.processor.getPanel().gridEdit.load());

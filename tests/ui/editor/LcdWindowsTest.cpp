@@ -134,7 +134,7 @@ TEST (TempoWindow, KeysStepTheTempoWithinItsBounds)
         rig.set (tarvo::ParamIds::seqBpm, c.start);
         access.windows().setTempoOpen (true);
         access.press().setFunctionLatch (c.function);
-        rig.editor->tempoWindowPart().key (c.key);
+        rig.editor->parts().lcd().tempo().key (c.key);
         EXPECT_NEAR (bpm (rig), c.expected, 1e-3f) << c.start << " " << c.key;
         EXPECT_EQ (access.press().functionLatch(), c.functionAfter) << c.start << " " << c.key;
         EXPECT_TRUE (access.windows().tempoOpen());
@@ -148,7 +148,7 @@ TEST (TempoWindow, EnterClosesItWithoutChangingTheTempo)
     rig.set (tarvo::ParamIds::seqBpm, 133.3f);
     access.windows().setTempoOpen (true);
     access.press().setFunctionLatch (true);
-    rig.editor->tempoWindowPart().key ("enterBtn");
+    rig.editor->parts().lcd().tempo().key ("enterBtn");
     EXPECT_FALSE (access.windows().tempoOpen());
     EXPECT_NEAR (bpm (rig), 133.3f, 1e-3f);
 }
@@ -157,7 +157,7 @@ TEST (TempoWindow, ShowsTheTempoUnderItsTitleWithTheKeysBelow)
 {
     EditorRig rig;
     rig.set (tarvo::ParamIds::seqBpm, 99.95f);
-    const auto w = rig.editor->tempoWindowPart().layout (kZone);
+    const auto w = rig.editor->parts().lcd().tempo().layout (kZone);
 
     const auto fills = marksOf (w, Mark::Kind::fill);
     ASSERT_EQ (fills.size(), 1u);
@@ -196,7 +196,7 @@ TEST (TempoWindow, PaintsItsTitleBandInTheLcdInkOverTheGlass)
     juce::Image image (juce::Image::ARGB, 200, 120, true);
     {
         juce::Graphics g (image);
-        ASSERT_TRUE (rig.editor->lcdMainPage().drawOpenWindow (g, { 0.0f, 0.0f, 200.0f, 120.0f }));
+        ASSERT_TRUE (rig.editor->parts().lcd().mainPage().drawOpenWindow (g, { 0.0f, 0.0f, 200.0f, 120.0f }));
     }
     EXPECT_EQ (image.getPixelAt (2, 12).getARGB(), 0xff1b1d1cu); // the title band, left of the title
     EXPECT_EQ (image.getPixelAt (2, 60).getAlpha(), 0);          // nothing painted beside the value
@@ -221,12 +221,12 @@ TEST (MasterFxPage, LeftAndRightTurnThroughTheFourPages)
         EditorRig rig;
         EditorTestAccess access { *rig.editor };
         rig.processor.getPanel().masterFxPage.store (c.start);
-        rig.editor->fxPageKeysPart().key (c.key);
+        rig.editor->parts().lcd().fxKeys().key (c.key);
         EXPECT_EQ (rig.processor.getPanel().masterFxPage.load(), c.expected) << c.start << " " << c.key;
         if (c.expected != c.start)
         {
             EXPECT_EQ (access.windows().lastFxPage(), c.expected);
-            EXPECT_EQ (rig.editor->windows().shownFxPage(), c.expected);
+            EXPECT_EQ (rig.editor->parts().windows().shownFxPage(), c.expected);
         }
     }
 }
@@ -253,7 +253,7 @@ TEST (PreparedMutes, SwitchExactlyThePreparedTracksAndSaySo)
         EditorTestAccess::showMessage (*rig.editor, "BEFORE", 10);
         const int before = muteMask (rig);
         access.press().setPreparedMutes (c.prepared);
-        rig.editor->muteWindowPart().applyPrepared();
+        rig.editor->parts().lcd().mute().applyPrepared();
         EXPECT_EQ (muteMask (rig), before ^ c.prepared);
         EXPECT_EQ (access.press().preparedMutes(), 0);
         EXPECT_EQ (rig.editor->messageText(), c.message);
@@ -306,7 +306,7 @@ TEST (MuteWindow, MutedTracksAreFilledBoxesWithGlassNamesInAnEightByTwoGrid)
     EditorRig rig;
     rig.set (tarvo::ParamIds::mute (0), 1.0f);
     rig.set (tarvo::ParamIds::mute (10), 1.0f);
-    const auto w = rig.editor->muteWindowPart().layout (kZone);
+    const auto w = rig.editor->parts().lcd().mute().layout (kZone);
 
     const auto* title = textMark (w, "MUTE");
     ASSERT_NE (title, nullptr);
@@ -339,8 +339,8 @@ TEST (MuteWindow, MutedTracksAreFilledBoxesWithGlassNamesInAnEightByTwoGrid)
 TEST (MuteWindow, ATinyWindowGivesNoNegativeSizes)
 {
     EditorRig rig;
-    for (const auto& w : { rig.editor->muteWindowPart().layout ({ 0.0f, 0.0f, 20.0f, 10.0f }),
-                           rig.editor->scaleWindowPart().layout ({ 0.0f, 0.0f, 12.0f, 18.0f }) })
+    for (const auto& w : { rig.editor->parts().lcd().mute().layout ({ 0.0f, 0.0f, 20.0f, 10.0f }),
+                           rig.editor->parts().lcd().scale().layout ({ 0.0f, 0.0f, 12.0f, 18.0f }) })
         for (const auto& m : w.marks())
         {
             EXPECT_GE (m.box.getWidth(), 0.0f);
@@ -363,7 +363,7 @@ TEST (ScaleWindow, ShowsTheSelectedTracksLengthAndSpeed)
         auto& track = rig.processor.getPatterns().current().tracks[3];
         track.length = 24;
         track.speed = (std::uint8_t) c.speed;
-        const auto w = rig.editor->scaleWindowPart().layout (kZone);
+        const auto w = rig.editor->parts().lcd().scale().layout (kZone);
 
         ASSERT_NE (textMark (w, "SCALE  MT"), nullptr);
         const auto outlines = marksOf (w, Mark::Kind::outline);

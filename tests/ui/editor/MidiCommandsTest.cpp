@@ -44,10 +44,10 @@ TEST (MidiCommands, LearnedPressesArePairedWithTheirReleases)
     for (const auto& ev : events)
     {
         if (ev.gesture == kPointer)
-            e.pressCommand ("stop", true);
+            e.parts().inputs().pressRoad().pressCommand ("stop", true);
         else
             e.midiCommand ("step3", (MidiGesture) ev.gesture, ev.value);
-        EXPECT_EQ (e.pressedId(), ev.pressed) << ev.why << " (gesture " << ev.gesture << ", value " << ev.value << ")";
+        EXPECT_EQ (e.parts().inputs().pressRoad().pressedId(), ev.pressed) << ev.why << " (gesture " << ev.gesture << ", value " << ev.value << ")";
     }
 }
 
@@ -62,7 +62,7 @@ TEST (MidiCommands, BarCommandsGoToTheBarOnEveryGesture)
     EXPECT_FALSE (fill.load()) << "and ends with the release";
     e.midiCommand ("bar:all", MidiGesture::continuous, 64);
     EXPECT_TRUE (rig.processor.getPanel().allTracks.load()) << "a controller presses the bar's ALL";
-    EXPECT_EQ (e.pressedId(), "");
+    EXPECT_EQ (e.parts().inputs().pressRoad().pressedId(), "");
 }
 
 // The wheel reads a two's-complement relative encoder: 1..63 forward, 65..127

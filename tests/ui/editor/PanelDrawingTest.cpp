@@ -165,7 +165,7 @@ TEST (PanelDrawingCost, AnIdleEditorRepaintsOnlyAsTheShellAllowsAndReusesItsLcd)
 {
     EditorRig rig;
     rig.ticks (40);
-    const int renders = rig.editor->lcdMainPage().renderer().renderCount();
+    const int renders = rig.editor->parts().lcd().mainPage().renderer().renderCount();
     int repaints = 0;
     for (int second = 0; second < 3; ++second)
     {
@@ -173,6 +173,6 @@ TEST (PanelDrawingCost, AnIdleEditorRepaintsOnlyAsTheShellAllowsAndReusesItsLcd)
         shoot (rig); // painting asks for no repaint of its own
     }
     EXPECT_EQ (repaints, 3);
-    EXPECT_EQ (rig.editor->lcdMainPage().renderer().renderCount(), renders + 1) << "an unchanged LCD is drawn from its cache";
+    EXPECT_EQ (rig.editor->parts().lcd().mainPage().renderer().renderCount(), renders + 1) << "an unchanged LCD is drawn from its cache";
     EXPECT_EQ (rig.ticks (30), 1);
 }

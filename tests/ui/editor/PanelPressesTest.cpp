@@ -22,7 +22,7 @@ protected:
     test::EditorRig rig;
     TarvoAudioProcessor& p = rig.processor;
     ui::panel::SkinEditor& e = *rig.editor;
-    ui::panel::PressRoad& road = e.pressRoadPart();
+    ui::panel::PressRoad& road = e.parts().inputs().pressRoad();
     EditorTestAccess access { e };
 
     // A press and release of a command id.
@@ -54,9 +54,9 @@ protected:
     // Holds these computer-piano keys as key mode reads them; none releases them all.
     void holdPianoKeys (juce::Array<int> codes)
     {
-        e.keyRoad().piano().serve ([codes] (int code) { return codes.contains (code); });
+        e.parts().inputs().keyRoad().piano().serve ([codes] (int code) { return codes.contains (code); });
     }
-    std::uint32_t pianoKeysHeld() { return e.keyRoad().piano().keysHeld(); }
+    std::uint32_t pianoKeysHeld() { return e.parts().inputs().keyRoad().piano().keysHeld(); }
 };
 } // namespace
 
@@ -130,7 +130,7 @@ TEST_F (PanelPresses, AHeldPianoKeyInKeyModeSetsThePitchInsteadOfToggling)
 {
     p.getMidiInput().keyMode.store (true);
     holdPianoKeys ({ 'S' }); // D above middle C
-    ASSERT_EQ (e.keyRoad().piano().lastNote(), 62);
+    ASSERT_EQ (e.parts().inputs().keyRoad().piano().lastNote(), 62);
     press ("step5");
     EXPECT_EQ (message(), juce::String ("S5 PITCH 2"));
     EXPECT_EQ (track (0).steps[4].trig, 1);
@@ -198,7 +198,7 @@ TEST_F (PanelPresses, MuteWindowPadsToggleTrackMutes)
 TEST_F (PanelPresses, TapTempoAveragesTheLastTapsWithinRange)
 {
     double now = 10000.0;
-    e.modeButtonsPart().setTapClock ([&now] { return now; });
+    e.parts().inputs().modeButtons().setTapClock ([&now] { return now; });
     auto tap = [&] (double after) {
         now += after;
         press ("functionBtn");
@@ -548,14 +548,14 @@ TEST_F (PanelPresses, InLearnModeAClickLearnsWhileACommandStillActs)
 
 TEST_F (PanelPresses, TheTempoWindowTakesPressesOnTheDisplay)
 {
-    auto zones = e.lcdMainPage().zones();
+    auto zones = e.parts().lcd().mainPage().zones();
     zones.knobs[0] = ui::p2::find ("display")->bounds().toFloat().reduced (100.0f);
-    e.lcdMainPage().setZones (zones);
+    e.parts().lcd().mainPage().setZones (zones);
     e.mouseDown (event ("display", kLeft));
-    EXPECT_TRUE (e.knobGesturesPart().knobDragged (0)) << "the LCD knob zone takes the press";
+    EXPECT_TRUE (e.parts().inputs().knobGestures().knobDragged (0)) << "the LCD knob zone takes the press";
     e.mouseUp (event ("display", kLeft));
     access.windows().setTempoOpen (true);
     e.mouseDown (event ("display", kLeft));
-    EXPECT_FALSE (e.knobGesturesPart().knobDragged (0)) << "the tempo window's drag takes it first";
+    EXPECT_FALSE (e.parts().inputs().knobGestures().knobDragged (0)) << "the tempo window's drag takes it first";
     e.mouseUp (event ("display", kLeft));
 }

@@ -21,18 +21,18 @@ TEST (SkinEditor, GeometryAtOpeningSmallestAndLargestSizes)
     EXPECT_EQ (e.getHeight(), 790);
     EXPECT_EQ (e.panelBounds(), juce::Rectangle<int> (0, 44, 1350, 745));
     EXPECT_NEAR (e.panelScale(), 0.79976f, 1e-5);
-    EXPECT_EQ (e.projectWindowBounds(), juce::Rectangle<int> (81, 89, 1188, 655));
-    EXPECT_EQ (e.topBarBounds().getWidth(), 1350);
+    EXPECT_EQ (e.getProjectWindow().getBounds(), juce::Rectangle<int> (81, 89, 1188, 655));
+    EXPECT_EQ (e.getTopBar().getBoundsInParent().getWidth(), 1350);
 
     e.setSize (844, 494);
     EXPECT_EQ (e.panelBounds(), juce::Rectangle<int> (0, 27, 844, 466));
     EXPECT_FLOAT_EQ (e.panelScale(), 0.5f);
-    EXPECT_EQ (e.topBarBounds().getWidth(), 844) << "the bar shrinks as a whole";
+    EXPECT_EQ (e.getTopBar().getBoundsInParent().getWidth(), 844) << "the bar shrinks as a whole";
 
     e.setSize (2532, 1442);
     EXPECT_EQ (e.panelBounds(), juce::Rectangle<int> (0, 44, 2532, 1398));
     EXPECT_FLOAT_EQ (e.panelScale(), 1.5f);
-    EXPECT_EQ (e.topBarBounds(), juce::Rectangle<int> (0, 0, 2532, 44));
+    EXPECT_EQ (e.getTopBar().getBoundsInParent(), juce::Rectangle<int> (0, 0, 2532, 44));
     EXPECT_EQ (e.displayZone(), juce::Rectangle<int> (398, 232, 658, 348)) << "658.5 rounds to even";
     EXPECT_EQ (e.toPanel ({ 1.5f * 265, 44 + 1.5f * 125 }), juce::Point<float> (265, 125));
 }
@@ -128,7 +128,7 @@ TEST (SkinEditor, UnknownCommandIdPressesNothing)
     EditorRig rig;
     auto& p = rig.processor;
     auto& e = *rig.editor;
-    auto& road = e.pressRoadPart();
+    auto& road = e.parts().inputs().pressRoad();
     const auto signature = tarvo::ui::viewSignature (p, false);
     const auto hash = p.getUndo().editHash();
 
@@ -160,12 +160,12 @@ TEST (SkinEditor, UnknownCommandIdPressesNothing)
 TEST (SkinEditor, BarCommandsGoToTheBar)
 {
     EditorRig rig;
-    rig.editor->pressRoadPart().pressCommand ("bar:all", true);
+    rig.editor->parts().inputs().pressRoad().pressCommand ("bar:all", true);
     EXPECT_TRUE (rig.processor.getPanel().allTracks.load()) << "ALL toggled by the bar";
     EXPECT_EQ (rig.editor->getTopBar().messageText().substring (0, 13), "ALL TRACKS ON");
-    EXPECT_EQ (rig.editor->pressRoadPart().pressedId(), "");
+    EXPECT_EQ (rig.editor->parts().inputs().pressRoad().pressedId(), "");
     rig.editor->getTopBar().getHooks().onCommand ("tempoBtn", true);
-    EXPECT_EQ (rig.editor->pressRoadPart().pressedId(), "tempoBtn");
+    EXPECT_EQ (rig.editor->parts().inputs().pressRoad().pressedId(), "tempoBtn");
 }
 
 TEST (SkinEditor, FirstSampleFileOfADropLoadsOntoTheSelectedTrack)

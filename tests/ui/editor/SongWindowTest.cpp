@@ -70,7 +70,7 @@ protected:
     TarvoAudioProcessor& p = rig.processor;
     ui::panel::SkinEditor& e = *rig.editor;
     EditorTestAccess access { e };
-    ui::panel::SongWindow& win = e.songWindowPart();
+    ui::panel::SongWindow& win = e.parts().lcd().song();
 
     SongWindow() { access.windows().setSongOpen (true); }
 
@@ -285,13 +285,13 @@ TEST_F (SongWindow, APressOnACellMovesTheCursorThereAndStartsItsDrag)
     EXPECT_TRUE (win.press (event (120.0f), zone.getCentre()));
     EXPECT_EQ (win.row(), 1);
     EXPECT_EQ (win.field(), F::repetitions);
-    EXPECT_TRUE (e.windowStepsPart().songDragging());
-    EXPECT_EQ (e.windowStepsPart().songPressHeight(), 120);
+    EXPECT_TRUE (e.parts().inputs().windowSteps().songDragging());
+    EXPECT_EQ (e.parts().inputs().windowSteps().songPressHeight(), 120);
 
-    e.windowStepsPart().endDrags();
+    e.parts().inputs().windowSteps().endDrags();
     EXPECT_TRUE (win.press (event (90.0f), win.cellZone (0, -1).getCentre()));
     EXPECT_EQ (win.row(), 0);
-    EXPECT_FALSE (e.windowStepsPart().songDragging()) << "the row number has no field to drag";
+    EXPECT_FALSE (e.parts().inputs().windowSteps().songDragging()) << "the row number has no field to drag";
 
     EXPECT_FALSE (win.press (event (90.0f), { 5.0f, 5.0f }));
     access.windows().setSongOpen (false);
@@ -309,7 +309,7 @@ TEST_F (SongWindow, AContextClickOnACellShowsItsRowMenuAndAChoiceAppliesIt)
     ASSERT_EQ (menus.size(), 1u);
     EXPECT_EQ (menus[0].target.menu, "song");
     EXPECT_EQ (menus[0].target.index, 1);
-    EXPECT_FALSE (e.windowStepsPart().songDragging()) << "a context click starts no drag";
+    EXPECT_FALSE (e.parts().inputs().windowSteps().songDragging()) << "a context click starts no drag";
     const int rows = song().count;
     menus[0].choose (ui::SongRowMenu::kDelete);
     EXPECT_EQ (song().count, rows - 1) << "the choice applies to the clicked row";

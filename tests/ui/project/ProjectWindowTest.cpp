@@ -62,7 +62,7 @@ TEST (ProjectWindow, TheBarsProjectHookOpensAndClosesIt)
 {
     ProjectWindowRig rig;
     auto& w = rig.window;
-    EXPECT_EQ (rig.editor->projectWindowBounds(), juce::Rectangle<int> (81, 89, 1188, 655));
+    EXPECT_EQ (rig.editor->getProjectWindow().getBounds(), juce::Rectangle<int> (81, 89, 1188, 655));
     EXPECT_FALSE (w.isVisible());
     EXPECT_EQ (w.tickPeriodMs(), 0);
     EXPECT_EQ (w.shownPage(), Page::project);
