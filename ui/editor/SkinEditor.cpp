@@ -54,7 +54,7 @@ void SkinEditor::installHooks()
     barHooks.onCommand = [this] (const juce::String& id, bool down) {
         editorParts.inputs().pressRoad().pressCommand (id, down);
     };
-    projectWindow.listCommands = [this] { return editorParts.inputs().keyRoad().commandList(); };
+    projectWindow.setCommandList ([this] { return editorParts.inputs().keyRoad().commandList(); });
     barHooks.onProject = [this] {
         if (projectWindow.isVisible())
             projectWindow.close();
@@ -62,7 +62,7 @@ void SkinEditor::installHooks()
             projectWindow.open();
         repaint();
     };
-    projectWindow.menuLook = &look;
+    projectWindow.setMenuLook (&look);
     barHooks.onDark = [this] {
         dark = ! dark;
         repaint();

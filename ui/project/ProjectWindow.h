@@ -47,8 +47,10 @@ public:
     ~ProjectWindow() override;
 
     // Hooks the editor sets: the commands offered for key learning, and the look of the pages' menus (not owned).
-    std::function<juce::Array<Command>()> listCommands;
-    juce::LookAndFeel* menuLook = nullptr;
+    void setCommandList (std::function<juce::Array<Command>()> list) { listCommands = std::move (list); }
+    void setMenuLook (juce::LookAndFeel* look) noexcept { menuLook = look; }
+    juce::Array<Command> commands() const { return listCommands ? listCommands() : juce::Array<Command>(); }
+    juce::LookAndFeel* pageMenuLook() const noexcept { return menuLook; }
 
     // Shows the window on the page it last showed and starts the timer; close stops and hides it.
     void open();
@@ -99,6 +101,8 @@ public:
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override { return nullptr; }
 
 private:
+    std::function<juce::Array<Command>()> listCommands;
+    juce::LookAndFeel* menuLook = nullptr;
     void timerCallback() override { tick(); }
     project::ProjectPage& content (Page p) { return *pages[(size_t) p]; }
     template <typename F>

@@ -28,9 +28,10 @@ public:
     // chooser unless replaced (tests record instead).
     using ChooserOpener = std::function<void (const juce::String& title, const juce::File& startFolder,
                                               std::function<void (const juce::File&)> done)>;
-    ChooserOpener openChooser;
+    void setChooserOpener (ChooserOpener opener) { openChooser = std::move (opener); }
     // Shows a folder in the desktop's file manager; false when it could not.
-    std::function<bool (const juce::File& folder)> revealFolder;
+    using FolderRevealer = std::function<bool (const juce::File& folder)>;
+    void setFolderRevealer (FolderRevealer revealer) { revealFolder = std::move (revealer); }
 
     // LOAD...: the chooser for the current target; its file goes to that target.
     void chooseSample();
@@ -58,6 +59,8 @@ public:
     void filesDropped (const juce::StringArray& files, juce::Point<int> point) override;
 
 private:
+    ChooserOpener openChooser;
+    FolderRevealer revealFolder;
     void setActions (bool on);
 
     ProjectWindow& window;

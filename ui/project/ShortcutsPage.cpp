@@ -25,8 +25,7 @@ void ShortcutsPage::layout (const Layout& zones, bool shown)
 
 void ShortcutsPage::fetchCommands()
 {
-    if (window.listCommands)
-        commands = window.listCommands();
+    commands = window.commands();
 }
 
 juce::String ShortcutsPage::roleOf (int keyCode) const
@@ -80,8 +79,8 @@ void ShortcutsPage::openKeyMenu (const PlateKey& key)
     const auto& shortcuts = window.getProcessor().getMidiLearn().shortcutKeys();
     const int code = key.keyCode;
     auto menu = KeyBindingMenu::build (key, roleOf (code), shortcuts.commandOf (code), commands, shortcuts.isReserved (code));
-    if (window.menuLook != nullptr)
-        menu.setLookAndFeel (window.menuLook);
+    if (window.pageMenuLook() != nullptr)
+        menu.setLookAndFeel (window.pageMenuLook());
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&window)
                              .withTargetScreenArea (window.localAreaToGlobal (key.zone));

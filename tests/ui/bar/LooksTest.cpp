@@ -241,7 +241,7 @@ TEST (TarvoLook, TheEditorOpensItsMenusWithTheMainLook)
     std::unique_ptr<juce::AudioProcessorEditor> editor (owner->createEditor());
     auto* panel = dynamic_cast<tarvo::ui::panel::SkinEditor*> (editor.get());
     ASSERT_NE (panel, nullptr);
-    EXPECT_NE (dynamic_cast<TarvoLook*> (panel->getProjectWindow().menuLook), nullptr);
+    EXPECT_NE (dynamic_cast<TarvoLook*> (panel->getProjectWindow().pageMenuLook()), nullptr);
     EXPECT_EQ (panel->menuLook().findColour (juce::PopupMenu::highlightedBackgroundColourId),
                TarvoLook::kAccent.withAlpha (0.35f));
 }

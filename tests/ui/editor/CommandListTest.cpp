@@ -76,7 +76,7 @@ TEST (CommandList, VisibleBarCommandsFollowThePanel)
 TEST (CommandList, TheProjectWindowAsksTheEditor)
 {
     tarvo::test::EditorRig rig;
-    const auto list = rig.editor->getProjectWindow().listCommands();
+    const auto list = rig.editor->getProjectWindow().commands();
     const auto panel = keyLearnCommands ({});
     ASSERT_GT (list.size(), panel.size());
     for (int i = 0; i < panel.size(); ++i)

@@ -208,7 +208,7 @@ TEST (SkinEditor, LifecycleAndHooks)
         editor->getTopBar().getHooks().onProject();
         EXPECT_FALSE (editor->getProjectWindow().isVisible());
         EXPECT_FALSE (editor->getTopBar().getHooks().takeFunction());
-        EXPECT_NE (editor->getProjectWindow().menuLook, nullptr);
+        EXPECT_NE (editor->getProjectWindow().pageMenuLook(), nullptr);
     }
     EXPECT_EQ (processor.getMidiLearn().currentExecutor(), nullptr);
     EXPECT_FALSE (processor.getMidiInput().muteWindowOpen.load());

@@ -63,13 +63,13 @@ struct SamplesRig : tarvo::test::EditorRig
 
     SamplesRig()
     {
-        page.openChooser = [this] (const juce::String& title, const juce::File& folder, std::function<void (const juce::File&)> done) {
+        page.setChooserOpener ([this] (const juce::String& title, const juce::File& folder, std::function<void (const juce::File&)> done) {
             choosers.push_back ({ title, folder, std::move (done) });
-        };
-        page.revealFolder = [this] (const juce::File& folder) {
+        });
+        page.setFolderRevealer ([this] (const juce::File& folder) {
             revealed.add (folder);
             return revealWorks;
-        };
+        });
         editor->getTopBar().getHooks().onProject();
         window.showPage (Page::samples);
     }
