@@ -6,11 +6,6 @@
 
 namespace tarvo::ui::panel
 {
-namespace
-{
-constexpr float kZoneMargin = 3.0f; // an LCD knob zone takes presses this far around it
-} // namespace
-
 KnobValues::KnobValues (tarvo::KnobWriter& w, tarvo::PatternBank& b, juce::AudioProcessorValueTreeState& t, PressState& p,
                         const WindowState& ws, PanelView& v)
     : writer (w), patterns (b), parameters (t), presses (p), windows (ws), view (v)
@@ -34,20 +29,7 @@ float KnobValues::knobValue (int knob) const { return writer.value (knob, knobCo
 
 float KnobValues::levelKnobValue() const { return writer.levelValue (knobContext()); }
 
-int KnobValues::lcdKnobAt (juce::Point<float> p) const
-{
-    const auto& zones = links.knobZones();
-    for (int k = 0; k < (int) zones.size(); ++k)
-    {
-        const auto& z = zones[(size_t) k];
-        if (z.getWidth() <= 0.0f || z.getHeight() <= 0.0f)
-            continue;
-        const float x0 = z.getX() - kZoneMargin, y0 = z.getY() - kZoneMargin;
-        if (p.x >= x0 && p.y >= y0 && p.x < x0 + z.getWidth() + 2 * kZoneMargin && p.y < y0 + z.getHeight() + 2 * kZoneMargin)
-            return k;
-    }
-    return -1;
-}
+int KnobValues::lcdKnobAt (juce::Point<float> p) const { return links.knobZoneAt ? links.knobZoneAt (p) : -1; }
 
 void KnobValues::setKnob (int knob, float value, bool onHeldStep)
 {

@@ -18,13 +18,12 @@ namespace tarvo::ui::panel
 class KnobValues
 {
 public:
-    using KnobZones = std::array<juce::Rectangle<float>, 8>;
 
     // What the LCD's main page records for the knobs.
     struct Links
     {
-        // The LCD knob zones in panel units, as last drawn.
-        std::function<const KnobZones&()> knobZones;
+        // The LCD knob zone (0..7) under a panel point, -1 for none.
+        std::function<int (juce::Point<float>)> knobZoneAt;
         // The held step of the selected track in the current pattern, null when none.
         std::function<const tarvo::seq::Step*()> heldStep;
     };

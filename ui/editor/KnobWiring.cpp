@@ -7,7 +7,7 @@ void EditorParts::wireKnobs()
 {
     auto& in = inputParts;
     auto& lcd = lcdParts;
-    in.knobValues().setLinks ({ [&lcd]() -> const KnobValues::KnobZones& { return lcd.mainPage().zones().knobs; },
+    in.knobValues().setLinks ({ [&lcd] (juce::Point<float> p) { return lcd.mainPage().knobZoneAt (p); },
                                 [&lcd] { return lcd.mainPage().heldStep(); } });
 
     WindowSteps::Links steps;

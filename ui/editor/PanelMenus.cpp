@@ -2,17 +2,20 @@
 
 namespace tarvo::ui::panel
 {
-PanelMenus::PanelMenus (const Parts& p, const Panel& panel)
+PanelMenus::PanelMenus (const Parts& parts, const Panel& panel)
+    : PanelMenus (parts.edits, parts, panel)
+{
+}
+
+PanelMenus::PanelMenus (const PressMenu::Parts& p, const Parts& parts, const Panel& panel)
     : menuRoad (panel.owner, panel.look),
       sampleChooser (panel.owner),
       controlMenus (p.learn, p.live, p.patterns, p.editing, p.pitch, panel.view, menuRoad),
       pageMenu (p.patterns, p.live, p.editing, panel.windows, panel.view, panel.look),
-      pressMenu ({ p.patterns, p.live, p.panel, p.clipboard, p.clipboardEditing, p.knobs, p.machines, p.input, p.learn, p.editing,
-                   p.pitch },
-                 { controlMenus, pageMenu, sampleChooser }, panel.presses, panel.view, menuRoad),
+      pressMenu (p, { controlMenus, pageMenu, sampleChooser }, panel.presses, panel.view, menuRoad),
       knobMenu ({ p.knobs, p.live, p.input, p.learn, p.patterns, p.clipboardEditing, p.editing }, panel.presses, panel.view,
                 menuRoad),
-      reloadMenu (p.input, p.learn, p.presets, p.presetLoading, panel.view, menuRoad)
+      reloadMenu (p.input, p.learn, parts.presets, parts.presetLoading, panel.view, menuRoad)
 {
 }
 

@@ -24,17 +24,7 @@ public:
     // The processor's parts the menus read and edit.
     struct Parts
     {
-        PatternBank& patterns;
-        LiveRequests& live;
-        PanelState& panel;
-        Clipboard& clipboard;
-        ClipboardEditing& clipboardEditing;
-        KnobPages& knobs;
-        MachineChoice& machines;
-        MidiInput& input;
-        MidiLearn& learn;
-        PatternEditing& editing;
-        PitchEditing& pitch;
+        PressMenu::Parts edits;
         const PresetLibrary& presets;
         PresetLoading& presetLoading;
     };
@@ -72,6 +62,8 @@ public:
     TrackSampleChooser& samples() noexcept { return sampleChooser; }
 
 private:
+    PanelMenus (const PressMenu::Parts& edits, const Parts& parts, const Panel& panel);
+
     MenuRoad menuRoad;
     TrackSampleChooser sampleChooser;
     ControlMenus controlMenus;
