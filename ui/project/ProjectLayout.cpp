@@ -23,6 +23,9 @@ constexpr int kCloseWidth = 90;
 constexpr const char* kSampleStrip[] = { "loadSample", "clearSample", "smpReveal", "smpPrev", "smpNext", "smpBank" };
 constexpr int kSampleWidth = 140, kSampleGap = 10;
 constexpr StripButton kShortcutRow[] = { { "defauts", 180 }, { "dispo", 150 } };
+// The patch sources share their row by the characters of their longest labels ("BY MACHINE").
+constexpr const char* kSourceIds[] = { "srcMes", "srcPres", "srcUsine", "srcTri" };
+constexpr int kSourceWeights[] = { 9, 7, 7, 10 };
 constexpr StripButton kMidiRow[] = { { "midiLoad", 170 }, { "midiSave", 200 }, { "midiDelete", 110 }, { "midiPickup", 170 } };
 
 // Clamped cuts: never more than is left, never a negative amount.
@@ -67,6 +70,7 @@ struct Builder
     void presetColumn();
     void patternColumn (int bank);
     void soundColumn();
+    void sourceRow();
     void lightDark() { at ("inverser") = { l.tabBand.getRight() - 190, l.tabBand.getY(), 190, 26 }; }
 };
 
@@ -208,9 +212,22 @@ void Builder::soundColumn()
     right (header, 6);
     at ("patchUp") = right (header, 44).withHeight (high);
     l.sources = top (column, 30);
-    split (l.sources, { "srcMes", "srcPres", "srcUsine", "srcTri" }, (w - 18) / 4, 6);
+    sourceRow();
     top (column, 6);
     l.soundList = column;
+}
+void Builder::sourceRow()
+{
+    auto r = l.sources;
+    const int room = std::max (0, r.getWidth() - 6 * 3);
+    int weights = 0;
+    for (int weight : kSourceWeights)
+        weights += weight;
+    for (size_t i = 0; i < std::size (kSourceIds); ++i)
+    {
+        at (kSourceIds[i]) = i + 1 == std::size (kSourceIds) ? r : left (r, room * kSourceWeights[i] / weights);
+        left (r, 6);
+    }
 }
 } // namespace
 
@@ -219,6 +236,11 @@ const Layout::Rect& Layout::button (const juce::String& id) const
     static const Rect none;
     const int i = buttonIndex (id);
     return i < 0 ? none : buttons[(size_t) i];
+}
+
+float sheetScale (int width, int height)
+{
+    return std::min ({ 1.0f, (float) width / (float) kOpeningWidth, (float) height / (float) kOpeningHeight });
 }
 
 Layout layOut (int width, int height, Page shown, int bankShown)

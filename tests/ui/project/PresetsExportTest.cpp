@@ -64,22 +64,22 @@ TEST (PresetsExport, EXPORTRendersOffTheMessageThreadAndATickReportsTheFile)
 
 TEST (PresetsExport, CANCELOnTheProgressBarStopsTheExportAndLeavesNoFile)
 {
-    for (bool room : { true, false })
+    for (bool shortWindow : { false, true })
     {
         PresetsRig rig;
-        if (! room)
+        if (shortWindow)
             rig.window.setSize (rig.window.getWidth(), 420);
-        ASSERT_EQ (rig.window.layout().patchSummary, room);
+        ASSERT_TRUE (rig.window.layout().patchSummary) << "a short window is laid out at the opening height, drawn smaller";
         rig.window.open();
         auto& job = rig.page->patternExport();
         rig.clickButton ("export");
         ASSERT_TRUE (job.running());
         const auto bar = tarvo::ui::project::exportBarArea (rig.window.layout());
-        EXPECT_TRUE (rig.window.layout().soundColumn.contains (bar)) << room;
+        EXPECT_TRUE (rig.window.layout().soundColumn.contains (bar)) << shortWindow;
         rig.window.clickAt (tarvo::ui::project::PageExport::cancelZone (bar).getCentre());
         ASSERT_TRUE (job.waitUntilFinished (120000));
         rig.window.tick();
-        EXPECT_EQ (rig.status(), "EXPORT: export cancelled") << room;
+        EXPECT_EQ (rig.status(), "EXPORT: export cancelled") << shortWindow;
         EXPECT_TRUE (OfflineRenderer::defaultFolder().findChildFiles (juce::File::findFiles, false, "*.wav").isEmpty());
     }
 }
