@@ -7,7 +7,9 @@ namespace
 using Rect = Layout::Rect;
 
 constexpr int kMargin = 14, kBand = 30, kTabGap = 6, kStrip = 30, kStripGap = 10;
-constexpr std::array<int, kPages> kTabWidths { 150, 110, 130, 170, 100 };
+// Tabs and LIGHT / DARK as wide as their labels need with some air, the status text gets the rest.
+constexpr std::array<int, kPages> kTabWidths { 110, 80, 110, 130, 80 };
+constexpr int kLightDarkWidth = 140, kStatusGap = 12;
 
 struct StripButton
 {
@@ -71,8 +73,16 @@ struct Builder
     void patternColumn (int bank);
     void soundColumn();
     void sourceRow();
-    void lightDark() { at ("inverser") = { l.tabBand.getRight() - 190, l.tabBand.getY(), 190, 26 }; }
+    void lightDark();
 };
+
+// LIGHT / DARK at the right end of the tab band; the status text stops short of it.
+void Builder::lightDark()
+{
+    auto& button = at ("inverser");
+    button = { l.tabBand.getRight() - kLightDarkWidth, l.tabBand.getY(), kLightDarkWidth, 26 };
+    l.status.setRight (std::max (l.status.getX(), button.getX() - kStatusGap));
+}
 
 void Builder::frame (int w, int h)
 {
@@ -86,7 +96,7 @@ void Builder::frame (int w, int h)
             left (band, kTabGap);
     }
     band = l.tabBand.withLeft (l.tabs.back().getRight());
-    left (band, 12);
+    left (band, kStatusGap);
     l.status = band;
     top (inner, kTabGap);
     l.pageArea = inner;

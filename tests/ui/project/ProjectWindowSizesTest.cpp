@@ -1,7 +1,9 @@
 #include "../editor/EditorTestAccess.h"
 
+#include "ui/project/PresetsExport.h"
 #include "ui/project/ProjectTheme.h"
 #include "ui/project/ProjectWindow.h"
+#include "ui/project/SongPage.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +127,40 @@ TEST (ProjectWindowSizes, TheWindowScalesDownBelowItsOpeningSizeOnly)
                                             0.0f, 0.0f, 0.0f, 0.0f, &rig.window, &rig.window, juce::Time(), pixel.toFloat(),
                                             juce::Time(), 1, false));
     EXPECT_EQ (rig.window.shownPage(), Page::midi);
+}
+
+TEST (ProjectWindowSizes, TheStatusLineStopsShortOfLightDarkAndShowsAnExportsFiguresAndName)
+{
+    tarvo::OfflineRenderer::Result pattern;
+    pattern.ok = true;
+    pattern.file = juce::File ("/tmp/TARVO/Exports/sans_titre_12.wav");
+    pattern.seconds = 32.0;
+    pattern.peak = 0.25f;
+    auto song = pattern;
+    song.file = juce::File ("/tmp/TARVO/Exports/sans_titre_song_2.wav");
+    song.message = "125.50 s, 12 passages";
+    const struct
+    {
+        Page page;
+        juce::String text;
+    } cases[] = { { Page::project, tarvo::ui::project::patternExportMessage (pattern) },
+                  { Page::shortcuts, tarvo::ui::project::patternExportMessage (pattern) },
+                  { Page::song, tarvo::ui::project::songExportMessage (song) } };
+    const auto font = tarvo::ui::project::projectFont (16.0f, true);
+    SizedEditor rig;
+    for (int width : kEditorWidths)
+    {
+        rig.resizeTo (width);
+        for (const auto& c : cases)
+        {
+            rig.window.showPage (c.page);
+            const auto where = juce::String (width) + " " + tarvo::ui::project::kTabLabels[(size_t) c.page];
+            const auto& status = rig.window.layout().status;
+            const auto* lightDark = rig.window.button ("inverser");
+            if (rig.window.takesPart (*lightDark))
+                EXPECT_LE (status.getRight(), lightDark->zone.getX()) << where << " " << status.toString();
+            const auto shown = c.text.upToFirstOccurrenceOf ("  IN ", false, false);
+            EXPECT_LE (font.getStringWidthFloat (shown), (float) status.getWidth()) << where << " \"" << shown << "\"";
+        }
+    }
 }
