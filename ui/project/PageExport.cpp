@@ -81,4 +81,12 @@ juce::String clippedSuffix (int clipped)
 {
     return clipped > 0 ? "  CLIPPED (" + juce::String (clipped) + " samples)" : juce::String();
 }
+
+juce::String exportedText (const juce::String& length, float peak, const juce::File& file, const juce::String& warnings)
+{
+    const auto folder = file.getParentDirectory();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto where = folder.isAChildOf (home) ? "~/" + folder.getRelativePathFrom (home) : folder.getFullPathName();
+    return "EXPORTED: " + length + "  peak " + peakDecibels (peak) + " dB  " + file.getFileName() + warnings + "  IN " + where;
+}
 } // namespace tarvo::ui::project

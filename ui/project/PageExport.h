@@ -58,4 +58,8 @@ private:
 juce::String peakDecibels (float peak);
 // "  CLIPPED (n samples)" when samples clipped, else empty.
 juce::String clippedSuffix (int clipped);
+// What a written export says, most important first so that a short status line
+// cuts only the folder: "EXPORTED: " + the length + "  peak " + the peak in dB +
+// " dB  " + the file's name + the warnings + "  IN " + the folder ("~" for home).
+juce::String exportedText (const juce::String& length, float peak, const juce::File& file, const juce::String& warnings);
 } // namespace tarvo::ui::project

@@ -221,10 +221,11 @@ void PatchBrowser::themeChanged (const Theme& theme)
     colourList (list, theme);
 }
 
-void PatchBrowser::paintHeader (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> zone) const
+void PatchBrowser::paintHeader (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> zone, int textWidth) const
 {
     drawSectionHeader (g, theme, zone,
-                       "PATCHES  " + juce::String (rowOf (source).name) + "  (" + juce::String ((int) shown.size()) + ")");
+                       "PATCHES  " + juce::String (rowOf (source).name) + "  (" + juce::String ((int) shown.size()) + ")",
+                       std::max (0, textWidth));
 }
 
 bool PatchBrowser::paintButton (juce::Graphics& g, const Theme& theme, const juce::String& id, juce::Rectangle<int> zone,

@@ -52,8 +52,8 @@ public:
 
     void layout (const Layout& zones, bool shown);
     void themeChanged (const Theme& theme);
-    // The "PATCHES" header, in `zone`.
-    void paintHeader (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> zone) const;
+    // The "PATCHES" header, in `zone`, its text in the left textWidth pixels (its buttons take the rest).
+    void paintHeader (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> zone, int textWidth) const;
     // The looks of the browser's own buttons; false for other ids.
     bool paintButton (juce::Graphics& g, const Theme& theme, const juce::String& id, juce::Rectangle<int> zone,
                       const juce::String& label) const;

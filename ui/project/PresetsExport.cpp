@@ -15,9 +15,8 @@ juce::String patternExportMessage (const OfflineRenderer::Result& r)
 {
     if (! r.ok)
         return "EXPORT: " + (r.message.isNotEmpty() ? r.message : juce::String ("FAILED"));
-    return "EXPORTED: " + r.file.getFullPathName() + "  " + juce::String (r.seconds, 2) + " s  peak "
-           + peakDecibels (r.peak) + " dB" + clippedSuffix (r.clipped)
-           + (r.truncated ? "  TRUNCATED (tail hit the cap)" : "");
+    return exportedText (juce::String (r.seconds, 2) + " s", r.peak, r.file,
+                         clippedSuffix (r.clipped) + (r.truncated ? "  TRUNCATED (tail hit the cap)" : ""));
 }
 
 juce::Rectangle<int> saveSummaryArea (const Layout& zones)

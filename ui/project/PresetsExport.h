@@ -7,7 +7,7 @@ namespace tarvo::ui::project
 {
 // The PROJECT page's pattern export: where its progress bar goes and what it says.
 
-// "EXPORTED: " + the file, its seconds, peak, clipping and truncation; "EXPORT: " + the failure.
+// "EXPORTED: " + the seconds, peak, file name, clipping, truncation and folder; "EXPORT: " + the failure.
 juce::String patternExportMessage (const OfflineRenderer::Result& result);
 
 // The save summary's area: from below the two button rows under the name

@@ -52,12 +52,12 @@ void PresetsPage::paint (juce::Graphics& g, const Theme& theme)
     paintPatternCells (g, theme, zones);
     paintTrackCells (g, theme, zones);
     paintSaveColumn (g, theme, zones);
-    patches.paintHeader (g, theme, zones.patchHeader);
+    patches.paintHeader (g, theme, zones.patchHeader, zones.button ("patchUp").getX() - 6 - zones.patchHeader.getX());
 }
 
 void PresetsPage::paintTopLines (juce::Graphics& g, const Theme& theme)
 {
-    const auto b = window.getLocalBounds();
+    const auto b = window.sheetBounds();
     const int innerW = std::max (b.getWidth() - 2 * kMargin, 0);
     const int innerH = std::max (b.getHeight() - 2 * kMargin, 0);
     const int top = std::min (36, innerH);

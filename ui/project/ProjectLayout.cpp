@@ -7,7 +7,9 @@ namespace
 using Rect = Layout::Rect;
 
 constexpr int kMargin = 14, kBand = 30, kTabGap = 6, kStrip = 30, kStripGap = 10;
-constexpr std::array<int, kPages> kTabWidths { 150, 110, 130, 170, 100 };
+// Tabs and LIGHT / DARK as wide as their labels need with some air, the status text gets the rest.
+constexpr std::array<int, kPages> kTabWidths { 110, 80, 110, 130, 80 };
+constexpr int kLightDarkWidth = 140, kStatusGap = 12;
 
 struct StripButton
 {
@@ -23,6 +25,9 @@ constexpr int kCloseWidth = 90;
 constexpr const char* kSampleStrip[] = { "loadSample", "clearSample", "smpReveal", "smpPrev", "smpNext", "smpBank" };
 constexpr int kSampleWidth = 140, kSampleGap = 10;
 constexpr StripButton kShortcutRow[] = { { "defauts", 180 }, { "dispo", 150 } };
+// The patch sources share their row by the characters of their longest labels ("BY MACHINE").
+constexpr const char* kSourceIds[] = { "srcMes", "srcPres", "srcUsine", "srcTri" };
+constexpr int kSourceWeights[] = { 9, 7, 7, 10 };
 constexpr StripButton kMidiRow[] = { { "midiLoad", 170 }, { "midiSave", 200 }, { "midiDelete", 110 }, { "midiPickup", 170 } };
 
 // Clamped cuts: never more than is left, never a negative amount.
@@ -67,8 +72,17 @@ struct Builder
     void presetColumn();
     void patternColumn (int bank);
     void soundColumn();
-    void lightDark() { at ("inverser") = { l.tabBand.getRight() - 190, l.tabBand.getY(), 190, 26 }; }
+    void sourceRow();
+    void lightDark();
 };
+
+// LIGHT / DARK at the right end of the tab band; the status text stops short of it.
+void Builder::lightDark()
+{
+    auto& button = at ("inverser");
+    button = { l.tabBand.getRight() - kLightDarkWidth, l.tabBand.getY(), kLightDarkWidth, 26 };
+    l.status.setRight (std::max (l.status.getX(), button.getX() - kStatusGap));
+}
 
 void Builder::frame (int w, int h)
 {
@@ -82,7 +96,7 @@ void Builder::frame (int w, int h)
             left (band, kTabGap);
     }
     band = l.tabBand.withLeft (l.tabs.back().getRight());
-    left (band, 12);
+    left (band, kStatusGap);
     l.status = band;
     top (inner, kTabGap);
     l.pageArea = inner;
@@ -208,9 +222,22 @@ void Builder::soundColumn()
     right (header, 6);
     at ("patchUp") = right (header, 44).withHeight (high);
     l.sources = top (column, 30);
-    split (l.sources, { "srcMes", "srcPres", "srcUsine", "srcTri" }, (w - 18) / 4, 6);
+    sourceRow();
     top (column, 6);
     l.soundList = column;
+}
+void Builder::sourceRow()
+{
+    auto r = l.sources;
+    const int room = std::max (0, r.getWidth() - 6 * 3);
+    int weights = 0;
+    for (int weight : kSourceWeights)
+        weights += weight;
+    for (size_t i = 0; i < std::size (kSourceIds); ++i)
+    {
+        at (kSourceIds[i]) = i + 1 == std::size (kSourceIds) ? r : left (r, room * kSourceWeights[i] / weights);
+        left (r, 6);
+    }
 }
 } // namespace
 
@@ -219,6 +246,11 @@ const Layout::Rect& Layout::button (const juce::String& id) const
     static const Rect none;
     const int i = buttonIndex (id);
     return i < 0 ? none : buttons[(size_t) i];
+}
+
+float sheetScale (int width, int height)
+{
+    return std::min ({ 1.0f, (float) width / (float) kOpeningWidth, (float) height / (float) kOpeningHeight });
 }
 
 Layout layOut (int width, int height, Page shown, int bankShown)

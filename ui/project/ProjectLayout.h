@@ -50,4 +50,11 @@ struct Layout
 // The layout of a window of that size showing `shown`; bankShown (0..7) is the
 // pattern bank on the pads.
 Layout layOut (int width, int height, Page shown, int bankShown);
+
+// The window's size in the editor's opening size. A smaller window is laid out
+// at (at least) this size and drawn scaled down alike both ways, so nothing
+// squeezes; a larger one is laid out at its own size.
+constexpr int kOpeningWidth = 1188, kOpeningHeight = 655;
+// Window pixels per layout pixel: 1 at the opening size and above.
+float sheetScale (int width, int height);
 } // namespace tarvo::ui::project

@@ -32,11 +32,14 @@ void drawInvertedBox (juce::Graphics& g, const Theme& t, juce::Rectangle<int> bo
     g.drawText (label, box.reduced (6, 0), juce::Justification::centred, true);
 }
 
-void drawSectionHeader (juce::Graphics& g, const Theme& t, juce::Rectangle<int> box, const juce::String& text)
+void drawSectionHeader (juce::Graphics& g, const Theme& t, juce::Rectangle<int> box, const juce::String& text,
+                        int textWidth)
 {
     g.setColour (t.ink);
     g.setFont (projectFont (16.0f, true));
-    g.drawText (text, box.withHeight (22), juce::Justification::centredLeft, true);
+    const auto line = box.withHeight (22);
+    g.drawText (text, textWidth < 0 ? line : line.withWidth (std::min (textWidth, line.getWidth())),
+                juce::Justification::centredLeft, true);
     g.fillRect (box.getX(), box.getY() + 25, box.getWidth(), 2);
 }
 } // namespace tarvo::ui::project

@@ -26,5 +26,7 @@ void drawOutlinedBox (juce::Graphics&, const Theme&, juce::Rectangle<int> box, c
 // A box filled with ink, its label in the background colour, centred within 6 pixels of the sides.
 void drawInvertedBox (juce::Graphics&, const Theme&, juce::Rectangle<int> box, const juce::String& label, float size);
 // A section header: its text in ink on the top 22 pixels of the box, left-aligned, a 2-pixel rule 25 below the top.
-void drawSectionHeader (juce::Graphics&, const Theme&, juce::Rectangle<int> box, const juce::String& text);
+// The text keeps to the left textWidth pixels when textWidth >= 0 (buttons share the header).
+void drawSectionHeader (juce::Graphics&, const Theme&, juce::Rectangle<int> box, const juce::String& text,
+                        int textWidth = -1);
 } // namespace tarvo::ui::project

@@ -80,11 +80,25 @@ void ProjectWindow::showPage (Page p)
 
 void ProjectWindow::resized()
 {
-    zones = project::layOut (getWidth(), getHeight(), page, processor.getPatterns().bankShown.load());
+    sheetScale = project::sheetScale (getWidth(), getHeight());
+    sheet = { juce::roundToInt ((float) getWidth() / sheetScale), juce::roundToInt ((float) getHeight() / sheetScale) };
+    zones = project::layOut (sheet.getWidth(), sheet.getHeight(), page, processor.getPatterns().bankShown.load());
     for (size_t i = 0; i < keys.size(); ++i)
         keys[i].zone = zones.buttons[i];
     for (int p = 0; p < project::kPages; ++p)
         content ((Page) p).layout (zones, (Page) p == page);
+    for (auto* child : getChildren()) // the pages' lists and fields, placed in layout pixels
+        child->setTransform (sheetTransform());
+}
+
+juce::Rectangle<int> ProjectWindow::sheetToWindow (juce::Rectangle<int> r) const
+{
+    return r.toFloat().transformedBy (sheetTransform()).getSmallestIntegerContainer();
+}
+
+juce::Point<int> ProjectWindow::windowToSheet (juce::Point<int> p) const
+{
+    return p.toFloat().transformedBy (sheetTransform().inverted()).roundToInt();
 }
 
 void ProjectWindow::toggleTheme()
@@ -94,11 +108,11 @@ void ProjectWindow::toggleTheme()
     repaint();
 }
 
-void ProjectWindow::mouseDown (const juce::MouseEvent& e) { clickAt (e.getPosition()); }
+void ProjectWindow::mouseDown (const juce::MouseEvent& e) { clickAt (windowToSheet (e.getPosition())); }
 
 void ProjectWindow::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    content (page).wheel (e.getPosition(), wheel);
+    content (page).wheel (windowToSheet (e.getPosition()), wheel);
 }
 
 bool ProjectWindow::isInterestedInFileDrag (const juce::StringArray& files)
@@ -109,7 +123,7 @@ bool ProjectWindow::isInterestedInFileDrag (const juce::StringArray& files)
 void ProjectWindow::filesDropped (const juce::StringArray& files, int x, int y)
 {
     if (isInterestedInFileDrag (files))
-        content (page).filesDropped (files, { x, y });
+        content (page).filesDropped (files, windowToSheet ({ x, y }));
 }
 
 void ProjectWindow::clickAt (juce::Point<int> point)

@@ -77,7 +77,14 @@ public:
 
     Page shownPage() const noexcept { return page; }
     const project::Theme& theme() const noexcept { return colours; }
+    // Where things are, in layout pixels: the window's pixels over sheetScale.
     const project::Layout& layout() const noexcept { return zones; }
+    // The window's area in layout pixels, and the ways between them and the window's pixels.
+    juce::Rectangle<int> sheetBounds() const noexcept { return sheet; }
+    juce::AffineTransform sheetTransform() const { return juce::AffineTransform::scale (sheetScale); }
+    juce::Point<int> sheetToWindow (juce::Point<int> p) const { return p.toFloat().transformedBy (sheetTransform()).roundToInt(); }
+    juce::Rectangle<int> sheetToWindow (juce::Rectangle<int> r) const;
+    juce::Point<int> windowToSheet (juce::Point<int> p) const;
     const juce::String& statusText() const noexcept { return message; }
     int statusMsLeft() const noexcept { return messageMs; }
     // The timer's period in ms, 0 while it is stopped.
@@ -119,6 +126,8 @@ private:
     std::array<std::unique_ptr<project::ProjectPage>, project::kPages> pages;
     std::vector<Button> keys;
     project::Layout zones;
+    juce::Rectangle<int> sheet;
+    float sheetScale = 1.0f;
     project::Theme colours = project::Theme::of (true);
     Page page = Page::project;
     int pickupsSeen = 0;

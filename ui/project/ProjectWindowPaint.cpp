@@ -7,8 +7,9 @@ namespace tarvo::ui
 void ProjectWindow::paint (juce::Graphics& g)
 {
     g.fillAll (colours.background);
+    g.addTransform (sheetTransform());
     g.setColour (colours.ink);
-    g.drawRect (getLocalBounds(), 3);
+    g.drawRect (sheet, 3);
     paintTabs (g);
     paintStatus (g);
     content (page).paint (g, colours);

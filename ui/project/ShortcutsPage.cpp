@@ -83,7 +83,7 @@ void ShortcutsPage::openKeyMenu (const PlateKey& key)
         menu.setLookAndFeel (window.pageMenuLook());
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&window)
-                             .withTargetScreenArea (window.localAreaToGlobal (key.zone));
+                             .withTargetScreenArea (window.localAreaToGlobal (window.sheetToWindow (key.zone)));
     menuShow (std::move (menu), options,
               [safe = juce::Component::SafePointer<ProjectWindow> (&window), page = life.watch(), this, code,
                listed = commands] (int result) {

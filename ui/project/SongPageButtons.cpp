@@ -75,7 +75,6 @@ juce::String songExportMessage (const PageExport::Result& r)
 {
     if (! r.ok)
         return "EXPORT SONG: " + (r.message.isNotEmpty() ? r.message : juce::String ("FAILED"));
-    return "EXPORTED: " + r.file.getFileName() + "  " + r.message + "  peak " + peakDecibels (r.peak) + " dB"
-           + clippedSuffix (r.clipped);
+    return exportedText (r.message, r.peak, r.file, clippedSuffix (r.clipped));
 }
 } // namespace tarvo::ui::project

@@ -7,7 +7,7 @@
 using tarvo::OfflineRenderer;
 using tarvo::test::PresetsRig;
 
-TEST (PresetsExport, TheMessageGivesFileSecondsPeakClippingAndTruncation)
+TEST (PresetsExport, TheMessageGivesSecondsPeakFileClippingTruncationThenTheFolder)
 {
     const juce::File file ("/tmp/Exports/kit_1.wav");
     auto result = [&] (bool ok, double seconds, float peak, int clipped, bool truncated, const char* message) {
@@ -27,14 +27,15 @@ TEST (PresetsExport, TheMessageGivesFileSecondsPeakClippingAndTruncation)
         const char* text;
     };
     const Case cases[] = {
-        { result (true, 2.0, 0.5f, 0, false, "2.00 s"), "EXPORTED: /tmp/Exports/kit_1.wav  2.00 s  peak -6.0 dB" },
-        { result (true, 2.126, 0.0f, 0, false, ""), "EXPORTED: /tmp/Exports/kit_1.wav  2.13 s  peak -100.0 dB" },
-        { result (true, 1.0, 1e-7f, 0, false, ""), "EXPORTED: /tmp/Exports/kit_1.wav  1.00 s  peak -100.0 dB" },
-        { result (true, 3.5, 1.0f, 12, false, ""), "EXPORTED: /tmp/Exports/kit_1.wav  3.50 s  peak 0.0 dB  CLIPPED (12 samples)" },
+        { result (true, 2.0, 0.5f, 0, false, "2.00 s"), "EXPORTED: 2.00 s  peak -6.0 dB  kit_1.wav  IN /tmp/Exports" },
+        { result (true, 2.126, 0.0f, 0, false, ""), "EXPORTED: 2.13 s  peak -100.0 dB  kit_1.wav  IN /tmp/Exports" },
+        { result (true, 1.0, 1e-7f, 0, false, ""), "EXPORTED: 1.00 s  peak -100.0 dB  kit_1.wav  IN /tmp/Exports" },
+        { result (true, 3.5, 1.0f, 12, false, ""),
+          "EXPORTED: 3.50 s  peak 0.0 dB  kit_1.wav  CLIPPED (12 samples)  IN /tmp/Exports" },
         { result (true, 32.0, 0.25f, 0, true, ""),
-          "EXPORTED: /tmp/Exports/kit_1.wav  32.00 s  peak -12.0 dB  TRUNCATED (tail hit the cap)" },
+          "EXPORTED: 32.00 s  peak -12.0 dB  kit_1.wav  TRUNCATED (tail hit the cap)  IN /tmp/Exports" },
         { result (true, 32.0, 1.0f, 3, true, ""),
-          "EXPORTED: /tmp/Exports/kit_1.wav  32.00 s  peak 0.0 dB  CLIPPED (3 samples)  TRUNCATED (tail hit the cap)" },
+          "EXPORTED: 32.00 s  peak 0.0 dB  kit_1.wav  CLIPPED (3 samples)  TRUNCATED (tail hit the cap)  IN /tmp/Exports" },
         { result (false, 0.0, 0.0f, 0, false, "write failed"), "EXPORT: write failed" },
         { result (false, 0.0, 0.0f, 0, false, ""), "EXPORT: FAILED" },
     };
@@ -55,31 +56,34 @@ TEST (PresetsExport, EXPORTRendersOffTheMessageThreadAndATickReportsTheFile)
     rig.window.tick();
     EXPECT_FALSE (job.running());
     const auto& status = rig.status();
-    ASSERT_TRUE (status.startsWith ("EXPORTED: " + OfflineRenderer::defaultFolder().getFullPathName())) << status;
-    const juce::File written (status.fromFirstOccurrenceOf ("EXPORTED: ", false, false).upToFirstOccurrenceOf ("  ", false, false));
-    EXPECT_TRUE (written.existsAsFile()) << written.getFullPathName();
-    EXPECT_TRUE (written.getFileName().startsWith ("sans_titre_"));
+    ASSERT_TRUE (status.startsWith ("EXPORTED: ")) << status;
     EXPECT_TRUE (status.contains (" s  peak ")) << status;
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    EXPECT_TRUE (status.endsWith ("  IN ~/" + OfflineRenderer::defaultFolder().getRelativePathFrom (home))) << status;
+    const auto name = status.fromFirstOccurrenceOf (" dB  ", false, false).upToFirstOccurrenceOf ("  ", false, false);
+    const auto written = OfflineRenderer::defaultFolder().getChildFile (name);
+    EXPECT_TRUE (written.existsAsFile()) << written.getFullPathName();
+    EXPECT_TRUE (name.startsWith ("sans_titre_")) << status;
 }
 
 TEST (PresetsExport, CANCELOnTheProgressBarStopsTheExportAndLeavesNoFile)
 {
-    for (bool room : { true, false })
+    for (bool shortWindow : { false, true })
     {
         PresetsRig rig;
-        if (! room)
+        if (shortWindow)
             rig.window.setSize (rig.window.getWidth(), 420);
-        ASSERT_EQ (rig.window.layout().patchSummary, room);
+        ASSERT_TRUE (rig.window.layout().patchSummary) << "a short window is laid out at the opening height, drawn smaller";
         rig.window.open();
         auto& job = rig.page->patternExport();
         rig.clickButton ("export");
         ASSERT_TRUE (job.running());
         const auto bar = tarvo::ui::project::exportBarArea (rig.window.layout());
-        EXPECT_TRUE (rig.window.layout().soundColumn.contains (bar)) << room;
+        EXPECT_TRUE (rig.window.layout().soundColumn.contains (bar)) << shortWindow;
         rig.window.clickAt (tarvo::ui::project::PageExport::cancelZone (bar).getCentre());
         ASSERT_TRUE (job.waitUntilFinished (120000));
         rig.window.tick();
-        EXPECT_EQ (rig.status(), "EXPORT: export cancelled") << room;
+        EXPECT_EQ (rig.status(), "EXPORT: export cancelled") << shortWindow;
         EXPECT_TRUE (OfflineRenderer::defaultFolder().findChildFiles (juce::File::findFiles, false, "*.wav").isEmpty());
     }
 }

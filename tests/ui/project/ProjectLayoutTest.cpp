@@ -26,11 +26,11 @@ void expectButtons (const Layout& l, std::initializer_list<Zone> zones, const ch
 TEST (ProjectLayout, FrameTabsAndStripsAtTheEditorsSize)
 {
     const auto l = layOut (kW, kH, Page::song, 0);
-    const R tabs[] = { { 14, 14, 150, 30 }, { 170, 14, 110, 30 }, { 286, 14, 130, 30 }, { 422, 14, 170, 30 },
-                       { 598, 14, 100, 30 } };
+    const R tabs[] = { { 14, 14, 110, 30 }, { 130, 14, 80, 30 }, { 216, 14, 110, 30 }, { 332, 14, 130, 30 },
+                       { 468, 14, 80, 30 } };
     for (int p = 0; p < kPages; ++p)
         EXPECT_EQ (l.tabs[(size_t) p], tabs[p]) << kTabLabels[(size_t) p];
-    EXPECT_EQ (l.status, R (710, 14, 464, 30));
+    EXPECT_EQ (l.status, R (560, 14, 614, 30)) << "no LIGHT / DARK on SONG: the rest of the band";
     EXPECT_EQ (l.pageArea, R (14, 50, 1160, 591));
     EXPECT_EQ (l.strip, R (14, 611, 1160, 30));
     EXPECT_EQ (l.body, R (14, 50, 1160, 551));
@@ -88,6 +88,7 @@ TEST (ProjectLayout, SamplesRowsAreLaidOnEveryPage)
 TEST (ProjectLayout, ProjectPageColumns)
 {
     const auto l = layOut (kW, kH, Page::project, 0);
+    EXPECT_EQ (l.status, R (560, 14, 462, 30)) << "the status text stops 12 short of LIGHT / DARK";
     EXPECT_EQ (l.presetColumn, R (14, 80, 386, 521));
     EXPECT_EQ (l.patternColumn, R (414, 80, 386, 521));
     EXPECT_EQ (l.soundColumn, R (814, 80, 360, 521));
@@ -103,7 +104,7 @@ TEST (ProjectLayout, ProjectPageColumns)
     EXPECT_EQ (l.trackCells[0], R (414, 414, 189, 22));
     EXPECT_EQ (l.trackCells[9], R (607, 436, 189, 22));
     expectButtons (l,
-                   { { "inverser", { 984, 14, 190, 26 } },
+                   { { "inverser", { 1034, 14, 140, 26 } },
                      { "presDown", { 336, 80, 64, 26 } },
                      { "presUp", { 286, 80, 44, 26 } },
                      { "loadAll", { 14, 571, 124, 30 } },
@@ -118,10 +119,10 @@ TEST (ProjectLayout, ProjectPageColumns)
                      { "loadSound", { 1058, 571, 116, 30 } },
                      { "patchDown", { 1110, 350, 64, 26 } },
                      { "patchUp", { 1060, 350, 44, 26 } },
-                     { "srcMes", { 814, 380, 85, 30 } },
-                     { "srcPres", { 905, 380, 85, 30 } },
-                     { "srcUsine", { 996, 380, 85, 30 } },
-                     { "srcTri", { 1087, 380, 87, 30 } },
+                     { "srcMes", { 814, 380, 93, 30 } },
+                     { "srcPres", { 913, 380, 72, 30 } },
+                     { "srcUsine", { 991, 380, 72, 30 } },
+                     { "srcTri", { 1069, 380, 105, 30 } },
                      { "close", { 1084, 611, 90, 30 } },
                      { "defauts", {} },
                      { "midiPickup", {} } },
@@ -140,7 +141,7 @@ TEST (ProjectLayout, ShortcutsAndMidiPages)
     expectButtons (keys,
                    { { "defauts", { 14, 571, 180, 30 } },
                      { "dispo", { 204, 571, 150, 30 } },
-                     { "inverser", { 984, 14, 190, 26 } },
+                     { "inverser", { 1034, 14, 140, 26 } },
                      { "save", {} } },
                    "SHORTCUTS");
 
@@ -162,7 +163,7 @@ TEST (ProjectLayout, ShortcutsAndMidiPages)
 TEST (ProjectLayout, NarrowWindowsGiveTabsWhatIsLeftAndNothingANegativeSize)
 {
     const auto narrow = layOut (450, kH, Page::project, 0);
-    EXPECT_EQ (narrow.tabs[3], R (422, 14, 14, 30)) << "SHORTCUTS gets what is left of the band";
+    EXPECT_EQ (narrow.tabs[3], R (332, 14, 104, 30)) << "SHORTCUTS gets what is left of the band";
     EXPECT_EQ (narrow.tabs[4].getWidth(), 0);
     EXPECT_EQ (narrow.status.getWidth(), 0);
 

@@ -75,6 +75,23 @@ TEST (SongExport, RefusedSongsSayWhyAtOnce)
     }
 }
 
+TEST (SongExport, TheMessageGivesLengthPeakFileClippingThenTheFolder)
+{
+    ui::project::PageExport::Result r;
+    r.ok = true;
+    r.file = juce::File ("/tmp/Exports/kit_song.wav");
+    r.message = "4.00 s, 2 passages";
+    r.peak = 0.5f;
+    EXPECT_EQ (ui::project::songExportMessage (r), "EXPORTED: 4.00 s, 2 passages  peak -6.0 dB  kit_song.wav  IN /tmp/Exports");
+    r.peak = 1.0f;
+    r.clipped = 7;
+    EXPECT_EQ (ui::project::songExportMessage (r),
+               "EXPORTED: 4.00 s, 2 passages  peak 0.0 dB  kit_song.wav  CLIPPED (7 samples)  IN /tmp/Exports");
+    r.ok = false;
+    r.message = "SONG IS EMPTY";
+    EXPECT_EQ (ui::project::songExportMessage (r), "EXPORT SONG: SONG IS EMPTY");
+}
+
 TEST (SongExport, AShortSongIsWrittenAndReported)
 {
     SongPageRig rig;
@@ -88,9 +105,9 @@ TEST (SongExport, AShortSongIsWrittenAndReported)
     ASSERT_EQ (files.size(), 1);
     EXPECT_TRUE (files[0].getFileName().contains ("_song_"));
     const auto status = rig.window.statusText();
-    EXPECT_TRUE (status.startsWith ("EXPORTED: " + files[0].getFileName() + "  ")) << status;
+    EXPECT_TRUE (status.startsWith ("EXPORTED: ")) << status;
     EXPECT_TRUE (status.contains (" s, 1 passages  peak ")) << status;
-    EXPECT_TRUE (status.endsWith (" dB")) << status;
+    EXPECT_TRUE (status.contains (" dB  " + files[0].getFileName() + "  IN ")) << status;
 }
 
 TEST (SongExport, ALongExportShowsProgressWhileTheEditorTicksAndCancelLeavesNoFile)
