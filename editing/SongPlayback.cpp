@@ -38,13 +38,31 @@ SongPlayback::SongPlayback (Parts p) : parts (p) {}
 bool SongPlayback::setSongMode (bool on)
 {
     const bool before = mode.exchange (on);
-    if (! on && isPlaying)
+    if (on)
+        return before;
+    bool runsOn = false;
+    if (isPlaying)
     {
-        parts.sequencer.cancelQueued();
+        const bool cancelled = parts.sequencer.cancelQueued();
         parts.sequencer.forgetRowTempo.store (true);
         isPlaying = false;
+        runsOn = patternRunsOn (cancelled);
     }
+    // A stopped song leaves its row (or its silent end) in the sequencer: pattern mode plays the current pattern.
+    if (handedOver != HandedOver::nothing && ! runsOn)
+        parts.bank.publishAtOnce();
+    handedOver = HandedOver::nothing;
+    endInstalled = false;
+    hostBoundary = -1.0;
     return before;
+}
+
+// The playing row runs on unless the end plays, or was queued and taken before it could be cancelled.
+bool SongPlayback::patternRunsOn (bool endCancelled) const
+{
+    if (parts.sequencer.playingIndex.load() < 0)
+        return false;
+    return handedOver != HandedOver::end || endCancelled;
 }
 
 void SongPlayback::setSong (const seq::Song& song)
@@ -81,6 +99,7 @@ juce::String SongPlayback::play()
     }
     if (! parts.sequencer.installCollecting (&parts.bank.pattern (p), p, true, rowInfo (player.row)))
         return kNotStarted;
+    handedOver = HandedOver::row;
     startedPattern = p;
     passagesSeen = parts.sequencer.passages.load();
     isPlaying = true;
@@ -177,12 +196,18 @@ void SongPlayback::songStopped()
 
 bool SongPlayback::queueEnd (double switchPosition)
 {
-    return parts.sequencer.queueCollecting (&silence(), -1, endRow (switchPosition)) != seq::Sequencer::QueueOutcome::refused;
+    if (parts.sequencer.queueCollecting (&silence(), -1, endRow (switchPosition)) == seq::Sequencer::QueueOutcome::refused)
+        return false;
+    handedOver = HandedOver::end;
+    return true;
 }
 
 bool SongPlayback::installEnd (double switchPosition)
 {
-    return parts.sequencer.installCollecting (&silence(), -1, true, endRow (switchPosition));
+    if (! parts.sequencer.installCollecting (&silence(), -1, true, endRow (switchPosition)))
+        return false;
+    handedOver = HandedOver::end;
+    return true;
 }
 
 void SongPlayback::queueNextPassage()
@@ -199,6 +224,7 @@ void SongPlayback::queueNextPassage()
     {
         if (parts.sequencer.queueCollecting (&parts.bank.pattern (p), p, rowInfo (next.row)) == seq::Sequencer::QueueOutcome::refused)
             return;
+        handedOver = HandedOver::row;
         parts.links.sendSongPattern (p);
     }
     nextQueued = true; // otherwise the playing pattern simply runs on
@@ -289,7 +315,10 @@ void SongPlayback::installHostPassage (const Passage& current)
     auto info = rowInfo (current.row);
     info.switchPosition = current.origin;
     if (parts.sequencer.installCollecting (&parts.bank.pattern (current.pattern), current.pattern, true, info))
+    {
         hostBoundary = -1.0;
+        handedOver = HandedOver::row;
+    }
 }
 
 void SongPlayback::queueHostPassage (const Passage& current, const Passage& next)
@@ -303,6 +332,7 @@ void SongPlayback::queueHostPassage (const Passage& current, const Passage& next
         return; // the same run: the playing pattern goes on
     auto info = rowInfo (next.row);
     info.switchPosition = next.origin;
-    (void) parts.sequencer.queueCollecting (&parts.bank.pattern (next.pattern), next.pattern, info);
+    if (parts.sequencer.queueCollecting (&parts.bank.pattern (next.pattern), next.pattern, info) != seq::Sequencer::QueueOutcome::refused)
+        handedOver = HandedOver::row;
 }
 } // namespace tarvo

@@ -43,7 +43,8 @@ public:
 
     bool songMode() const noexcept { return mode.load(); }
     // Switches song mode; off while the song plays lets the playing pattern run
-    // on in pattern mode. The previous mode.
+    // on in pattern mode. Off after the song stopped or ended, or while its end
+    // plays, hands the current pattern back to the sequencer. The previous mode.
     bool setSongMode (bool on);
     bool playing() const noexcept { return isPlaying; }
     // True while the song chooses the pattern that plays.
@@ -95,6 +96,9 @@ private:
     double passageLength (int row, int pattern) const;
     static bool hasOffsetOrLength (const seq::SongRow& row) noexcept { return row.offset != 0 || row.length != 0; }
     void clearPlayerState();
+    // What the song last handed to the sequencer.
+    enum class HandedOver { nothing, row, end };
+    bool patternRunsOn (bool endCancelled) const;
 
     Parts parts;
     seq::Song rows;
@@ -107,5 +111,6 @@ private:
     double hostBoundary = -1.0;
     bool endInstalled = false;
     int startedPattern = -1;
+    HandedOver handedOver = HandedOver::nothing;
 };
 } // namespace tarvo

@@ -92,6 +92,7 @@ void MachineChoice::writeChoice (int track, int id)
     {
         set (machineExtIds[(size_t) track], id + 1);
     }
+    askForSwap();
 }
 
 bool MachineChoice::hasChoiceParameters (int track) const
@@ -154,6 +155,21 @@ void MachineChoice::servicePass()
     // worker never outlives its stop limit by more than one machine build.
     for (int t = 0; t < kTracks && ! juce::Thread::currentThreadShouldExit(); ++t)
         swapTrack (t);
+}
+
+bool MachineChoice::workLeft() const
+{
+    if (sequencer.freeRetireSlots() < seq::Sequencer::kRetireSlots)
+        return true;
+    for (int t = 0; t < kTracks; ++t)
+    {
+        const auto& voice = kit.voice (t);
+        if (voice.hasRetired())
+            return true;
+        if (! voice.swapHandedOver() && (requested (t) != voice.getMachineId() || forceRequest[(size_t) t].load()))
+            return true;
+    }
+    return false;
 }
 
 void MachineChoice::swapTrack (int track)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 namespace tarvo
 {
@@ -38,7 +39,11 @@ public:
     void setWithoutDefaults (int track, int id);
     void loadDefaults (int track);
     // Rebuilds the track's pair at the next pass even when its machine is unchanged.
-    void forceRebuild (int track) noexcept { forceRequest[(size_t) track].store (true); }
+    void forceRebuild (int track)
+    {
+        forceRequest[(size_t) track].store (true);
+        askForSwap();
+    }
     bool rebuildForced (int track) const noexcept { return forceRequest[(size_t) track].load(); }
     // True while a swap of the track will load the machine's defaults.
     bool defaultsPending (int track) const noexcept { return loadDefaultsOnSwap[(size_t) track].load(); }
@@ -47,6 +52,14 @@ public:
 
     // Worker or message thread: frees retired copies and builds requested pairs.
     void servicePass();
+    // Worker, after a pass: whether the next pass has work, a retired pair or
+    // pattern to free or a swap still to make (its voice was busy). A pair handed
+    // over is the audio thread's until it retires the old one.
+    bool workLeft() const;
+
+    // Called when a machine is chosen or a rebuild asked for, never on the audio
+    // thread (the owner wakes the worker with it).
+    std::function<void()> swapAsked;
 
     // The listener on the machine-choice parameters (any thread).
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -57,6 +70,11 @@ private:
     void writeChoice (int track, int id);
     bool hasChoiceParameters (int track) const;
     void swapTrack (int track);
+    void askForSwap() const
+    {
+        if (swapAsked)
+            swapAsked();
+    }
 
     juce::AudioProcessorValueTreeState& parameters;
     RequestedMachines& requests;

@@ -33,10 +33,27 @@ private:
     JUCE_DECLARE_NON_COPYABLE (GateHold)
 };
 
+namespace
+{
+class EventWaiter : public MachineWorker::Waiter
+{
+public:
+    void wait (int ms) override { event.wait (ms); }
+    void wake() override { event.signal(); }
+
+private:
+    juce::WaitableEvent event;
+};
+} // namespace
+
 class MachineWorker::Thread : public juce::Thread
 {
 public:
-    explicit Thread (std::function<void()> p) : juce::Thread ("TARVO service machines"), pass (std::move (p)) {}
+    Thread (std::function<void()> p, std::function<bool()> left, std::unique_ptr<Waiter> w)
+        : juce::Thread ("TARVO service machines"), pass (std::move (p)), workLeft (std::move (left)),
+          waiter (w != nullptr ? std::move (w) : std::make_unique<EventWaiter>())
+    {
+    }
     ~Thread() override { stop(); }
 
     void run() override
@@ -44,9 +61,11 @@ public:
         while (! threadShouldExit())
         {
             pass();
-            wait (1);
+            waiter->wait (workLeft && workLeft() ? kBusyWaitMs : kIdleWaitMs);
         }
     }
+
+    void wake() { waiter->wake(); }
 
     // A pass checks the exit request between tracks, so it ends within the
     // limit; should one machine build take longer, the wait goes on rather than
@@ -56,20 +75,25 @@ public:
         if (! isThreadRunning())
             return;
         signalThreadShouldExit();
-        notify();
+        waiter->wake();
         if (! waitForThreadToExit (kStopMs))
             waitForThreadToExit (-1);
     }
 
 private:
     std::function<void()> pass;
+    std::function<bool()> workLeft;
+    std::unique_ptr<Waiter> waiter;
 };
 
-MachineWorker::MachineWorker (std::function<void()> pass)
-    : thread (std::make_unique<Thread> ([this, p = std::move (pass)] {
-          if (const Turn turn { *this }; turn)
-              p();
-      }))
+MachineWorker::MachineWorker (std::function<void()> pass, std::function<bool()> workLeft, std::unique_ptr<Waiter> waiter)
+    : thread (std::make_unique<Thread> (
+          [this, p = std::move (pass)]
+          {
+              if (const Turn turn { *this }; turn)
+                  p();
+          },
+          std::move (workLeft), std::move (waiter)))
 {
 }
 
@@ -83,6 +107,11 @@ void MachineWorker::start()
 void MachineWorker::stop()
 {
     thread->stop();
+}
+
+void MachineWorker::wake()
+{
+    thread->wake();
 }
 
 juce::String MachineWorker::threadName() const

@@ -11,9 +11,13 @@ namespace tarvo
 {
 class GateHold;
 
-// The worker "TARVO service machines": repeats a pass (the machine swaps) and
-// waits 1 ms until told to exit. Started, stopped and paused on the message
-// thread or the host's preparing thread; the pass runs on the worker.
+// The worker "TARVO service machines": repeats a pass (the machine swaps) until
+// told to exit. After a pass that leaves work for the next one (a swap still to
+// make, a retired pair or pattern to free) it waits 1 ms; otherwise until the
+// message thread asks for a swap, at most kIdleWaitMs: what the audio thread
+// retires (it only sets atomics) waits no longer than that. Started, stopped and
+// paused on the message thread or the host's preparing thread; the pass runs on
+// the worker.
 //
 // A gate keeps the passes and the 25 ms tick (each holding a Turn) apart from a
 // preparation or a state load (each holding a Pause), whatever threads they
@@ -22,9 +26,29 @@ class MachineWorker
 {
 public:
     static constexpr int kStopMs = 200;
+    static constexpr int kBusyWaitMs = 1;
+    static constexpr int kIdleWaitMs = 20;
 
-    explicit MachineWorker (std::function<void()> pass);
+    // How the worker waits between passes; a test puts in one that records the waits.
+    class Waiter
+    {
+    public:
+        virtual ~Waiter() = default;
+        // Returns once woken, or after `ms`.
+        virtual void wait (int ms) = 0;
+        // Ends the wait under way, or the next one, at once. May lock.
+        virtual void wake() = 0;
+    };
+
+    // `workLeft`, asked on the worker after each pass, says whether the next pass
+    // has work (none given: never). Without a waiter the worker waits on an event.
+    explicit MachineWorker (std::function<void()> pass, std::function<bool()> workLeft = {},
+                            std::unique_ptr<Waiter> waiter = {});
     ~MachineWorker();
+
+    // A swap was asked for: the next pass runs now. Any thread but the audio
+    // thread (the wake may lock).
+    void wake();
 
     void start();
     // Asks the thread to exit and waits for it.

@@ -61,6 +61,12 @@ public:
     void push();
     // Hands the current pattern over; deferred to the tick when the slots are busy.
     void publishCurrent();
+    // As publishCurrent, the copy taking over at once from whatever plays (a song's row or its end).
+    void publishAtOnce()
+    {
+        jumpNext = true;
+        publishCurrent();
+    }
     // Queues p to start at the end of the playing pattern.
     void queuePending (int p);
     // A pending copy that the sequencer has taken and switched to becomes the current pattern.

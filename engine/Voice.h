@@ -50,6 +50,9 @@ public:
     // --- machine pairs
     void installMachine (std::unique_ptr<MachinePair> pair); // construction only
     bool canSwap() const;
+    // A pair handed over that the audio thread has not taken yet; a pair it retired.
+    bool swapHandedOver() const { return pending.load() != nullptr; }
+    bool hasRetired() const { return retired.load() != nullptr; }
     void requestMachine (std::unique_ptr<MachinePair> pair);
     void collectRetired();
     void beginBlock();

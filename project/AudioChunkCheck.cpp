@@ -1,14 +1,13 @@
 #include "project/AudioChunkCheck.h"
 
+#include "project/AudioChunkContents.h"
+
 namespace tarvo
 {
 namespace
 {
-constexpr juce::uint32 id (const char (&s)[5])
-{
-    return (juce::uint32) (unsigned char) s[0] << 24 | (juce::uint32) (unsigned char) s[1] << 16
-           | (juce::uint32) (unsigned char) s[2] << 8 | (juce::uint32) (unsigned char) s[3];
-}
+// The headers and entries are read a few bytes at a time: through a buffer, not a system call each.
+constexpr int kBufferBytes = 4096;
 
 juce::uint32 readId (juce::InputStream& in) { return (juce::uint32) in.readIntBigEndian(); }
 juce::uint32 readSize (juce::InputStream& in, bool bigEndian)
@@ -24,7 +23,8 @@ struct Layout
 };
 
 // Walks the chunks from the stream's position up to `layout.end`, as the framework's
-// readers do; false when a chunk other than the sound data runs past the file's end.
+// readers do; false when a chunk other than the sound data runs past the file's end, or
+// its entries past the chunk's.
 bool walk (juce::InputStream& in, const Layout& layout, juce::uint32 soundChunk)
 {
     const auto fileSize = in.getTotalLength();
@@ -37,33 +37,34 @@ bool walk (juce::InputStream& in, const Layout& layout, juce::uint32 soundChunk)
         const auto start = in.getPosition();
         if (start + size > fileSize)
             return type == soundChunk; // a cut file: nothing after its sound data is read
+        if (! chunkContentFits (in, type, size, layout.bigEndian))
+            return false;
         if (! in.setPosition (start + size + (size & 1)))
             return true;
     }
     return true;
 }
-} // namespace
 
-bool chunkTableFits (juce::InputStream& in)
+bool tableFits (juce::InputStream& in)
 {
     const auto fileSize = in.getTotalLength();
     if (fileSize < 12 || ! in.setPosition (0))
         return true;
     const auto first = readId (in);
-    if (first == id ("FORM"))
+    if (first == chunkId ("FORM"))
     {
         Layout layout { true, 8 + (juce::int64) readSize (in, true) };
         in.skipNextBytes (4);
-        return walk (in, layout, id ("SSND"));
+        return walk (in, layout, chunkId ("SSND"));
     }
-    if (first != id ("RIFF") && first != id ("RF64"))
+    if (first != chunkId ("RIFF") && first != chunkId ("RF64"))
         return true;
     Layout layout { false, 8 + (juce::int64) readSize (in, false) };
-    if (readId (in) != id ("WAVE"))
+    if (readId (in) != chunkId ("WAVE"))
         return true;
-    if (first == id ("RF64"))
+    if (first == chunkId ("RF64"))
     {
-        if (readId (in) != id ("ds64"))
+        if (readId (in) != chunkId ("ds64"))
             return true;
         const auto size = (juce::int64) readSize (in, false);
         const auto chunkEnd = in.getPosition() + size + (size & 1);
@@ -74,6 +75,13 @@ bool chunkTableFits (juce::InputStream& in)
         layout.dataSize = in.readInt64();
         in.setPosition (chunkEnd);
     }
-    return walk (in, layout, id ("data"));
+    return walk (in, layout, chunkId ("data"));
+}
+} // namespace
+
+bool chunkTableFits (juce::InputStream& in)
+{
+    juce::BufferedInputStream buffered (in, kBufferBytes);
+    return tableFits (buffered);
 }
 } // namespace tarvo

@@ -8,8 +8,9 @@ namespace tarvo
 // chunk the framework's readers would load before the audio (all but the sound data,
 // which a cut file may leave short) must end within the file's bytes. The framework
 // allocates and walks each chunk by its declared size, so a tiny file declaring a huge
-// chunk would cost hundreds of MB; this keeps that cost within the file's size.
+// chunk would cost hundreds of MB; this keeps that cost within the file's size. The
+// entries the readers walk inside a chunk must fit in it too (AudioChunkContents.h).
 // Files of any other kind pass (their decoders bound their own work). Reads only the
-// chunk headers, in time linear in their number.
+// chunk and entry headers, in time linear in their number.
 bool chunkTableFits (juce::InputStream& in);
 } // namespace tarvo

@@ -136,7 +136,7 @@ NewFile writeNewFileBelow (const juce::File& folder, const juce::String& relativ
         folder.createDirectory();
     const auto root = realPath (folder);
     auto folders = juce::StringArray::fromTokens (target.getRelativePathFrom (folder), "/", "");
-    folders.removeEmptyStrings();
+    folders.removeEmptyStrings (false); // a folder named by spaces stays as named: the caller lists the target
     if (target == juce::File() || root.empty() || folders.isEmpty())
         return NewFile::refused;
     const auto name = folders[folders.size() - 1].toStdString();

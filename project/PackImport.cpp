@@ -28,6 +28,12 @@ bool passedOver (const juce::String& name)
            || name.startsWith (".");
 }
 
+// A file name that is empty, or only spaces and dots, names no file one could see or open.
+bool namesNoFile (const juce::String& fileName)
+{
+    return fileName.removeCharacters (".").trim().isEmpty();
+}
+
 struct Destination
 {
     juce::File folder;
@@ -127,6 +133,11 @@ private:
         if (destination.count == nullptr)
             return;
         const auto fileName = destination.relative.fromLastOccurrenceOf ("/", false, false);
+        if (namesNoFile (fileName))
+        {
+            result.error = "cannot write " + name;
+            return;
+        }
         const auto budget = juce::jmin (limits.maxEntryBytes, limits.maxPackBytes - bytesWritten);
         const auto open = [&]
         { return std::unique_ptr<juce::InputStream> (entry.uncompressedSize <= budget ? zip.createStreamForEntry (index) : nullptr); };

@@ -39,7 +39,8 @@ struct ImportProgress
 // Imports a chosen ".xml" preset (copied) or ".zip" preset pack (presets flat into the
 // preset folder, entries under "Samples/" into the sample folder with their sub-folders;
 // hidden, "__MACOSX", ".." and folder entries, names with control characters and the
-// instrument's own files passed over). Never overwrites a file, never writes outside the
+// instrument's own files passed over; an entry whose file name is empty or only spaces and
+// dots is refused). Never overwrites a file, never writes outside the
 // two folders nor through a symbolic link inside them; each file appears only once whole.
 // Blocks the calling thread.
 ImportResult importPresets (const juce::File& chosen, const juce::File& presetFolder, const juce::File& sampleFolder,

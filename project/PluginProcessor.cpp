@@ -92,6 +92,7 @@ void TarvoAudioProcessor::wireHooks()
 {
     const auto writeMapping = [this] { state.writeMapping(); };
     kit.pairCreated = [this] (int track, tarvo::MachinePair& pair) { samples.giveTo (track, pair); };
+    machines.swapAsked = [this] { worker.wake(); };
     pitch.sampleRoot = [this] (int track) {
         const auto sample = samples.shownSample (track); // a bank track's slot, else its own sample
         return sample != nullptr ? sample->rootNote : -1;

@@ -153,7 +153,7 @@ private:
     tarvo::seq::Sequencer sequencer;
     tarvo::LiveRequests live;
     tarvo::MachineChoice machines { parameterTree, requestedMachines, kit, sequencer };
-    tarvo::MachineWorker worker { [this] { machines.servicePass(); } };
+    tarvo::MachineWorker worker { [this] { machines.servicePass(); }, [this] { return machines.workLeft(); } };
     tarvo::TrackSamples samples { machines, parameterTree };
     tarvo::MasterSection master { parameterTree };
     tarvo::PatternBank bank { sequencer };

@@ -2,6 +2,7 @@
 #include "editing/SongEditing.h"
 #include "editing/SongLength.h"
 #include "editing/SongModel.h"
+#include "editing/Transport.h"
 #include "machines/ParamIds.h"
 #include "machines/ParamTreeHost.h"
 
@@ -323,4 +324,112 @@ TEST (SongPlayback, AStartTheSequencerRefusesIsReportedAndPlaysNothing)
     rig->sequencer.refuseHandOversForTest (false);
     EXPECT_EQ (rig->playback.play(), juce::String ("SONG ROW 01"));
     EXPECT_TRUE (rig->playback.playing());
+}
+
+namespace
+{
+// The song played by a sequencer that renders blocks, with a tick after each
+// block as the processor runs them; what the blocks triggered, as a track mask.
+struct PlayingSongRig : SongRig
+{
+    Transport transport { bank, playback, links, sequencer, host.tree };
+    unsigned heard = 0;
+
+    PlayingSongRig()
+    {
+        sequencer.prepare (48000.0, 512);
+        for (const int track : { 0, 1 })
+            bank.pattern (A).tracks[track].steps[0].trig = 1;
+    }
+
+    void block()
+    {
+        const bool on = host.tree.getRawParameterValue (ParamIds::seqOn)->load() >= 0.5f;
+        const int n = sequencer.process (PlayHeadState {}, 512, on, 120.0, 50.0);
+        for (int i = 0; i < n; ++i)
+            heard |= 1u << sequencer.eventData()[i].track;
+    }
+
+    void run (int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            block();
+            playback.service();
+        }
+    }
+};
+} // namespace
+
+TEST (SongPlayback, PatternModePlaysTheCurrentPatternAgainAfterTheSong)
+{
+    // How the song stops; the mode goes off after it (or just after the end was taken).
+    enum class Stop { byItself, endBegun, endTaken, byTheUser };
+    struct Case
+    {
+        const char* name;
+        std::vector<SongRow> rows;
+        Stop stop;
+        bool runsOn; // the transport still runs once the mode is off
+    };
+    SongRow mutedRow = pat (A);
+    mutedRow.mutes = 1 << 1;
+    const Case kCases[] = {
+        { "END row", { pat (A), kEnd }, Stop::byItself, false },
+        { "off the last row", { pat (A) }, Stop::byItself, false },
+        { "HALT row", { pat (A), jumpTo (2), pat (B) }, Stop::byItself, false },
+        { "mode off once the end began", { pat (A), kEnd }, Stop::endBegun, false },
+        { "mode off while the end waits to begin", { pat (A), kEnd }, Stop::endTaken, true },
+        { "STOP on a row with a mute", { mutedRow, kEnd }, Stop::byTheUser, false },
+    };
+    constexpr int kSongBlocks = 400; // a 16-step passage lasts 188 blocks
+    for (const auto& c : kCases)
+    {
+        auto rig = std::make_unique<PlayingSongRig>();
+        auto& seq = rig->sequencer;
+        rig->set (c.rows);
+        EXPECT_EQ (rig->transport.playSongFrom (0), juce::String ("SONG ROW 01")) << c.name;
+        bool reached = c.stop == Stop::byItself;
+        for (int b = 0; b < kSongBlocks && rig->playback.playing() && ! (reached && c.stop != Stop::byItself); ++b)
+        {
+            rig->block();
+            if (c.stop == Stop::endBegun || c.stop == Stop::endTaken)
+                reached = seq.playingIndex.load() < 0 && seq.runRequest.load() == (c.stop == Stop::endTaken);
+            if (c.stop == Stop::byTheUser && b == 20)
+            {
+                rig->transport.local (false);
+                reached = true;
+            }
+            if (! reached || c.stop == Stop::byItself)
+                rig->playback.service();
+        }
+        ASSERT_TRUE (reached) << c.name;
+        rig->playback.setSongMode (false);
+        rig->run (4);
+        EXPECT_EQ (seq.playing.load(), c.runsOn) << c.name;
+        EXPECT_EQ (seq.playingIndex.load(), A) << c.name << ": the current pattern is back";
+
+        rig->transport.local (false);
+        rig->run (2);
+        rig->heard = 0;
+        rig->transport.local (true);
+        rig->run (4);
+        EXPECT_TRUE (seq.playing.load()) << c.name << ": PLAY runs the pattern";
+        EXPECT_TRUE (seq.runRequest.load()) << c.name;
+        EXPECT_EQ (rig->heard, 0b11u) << c.name << ": the current pattern plays whole, without the row's mutes";
+    }
+}
+
+TEST (SongPlayback, ModeOffWhileARowPlaysLetsItRunOn)
+{
+    auto rig = std::make_unique<PlayingSongRig>();
+    rig->bank.setCurrentIndex (C);
+    rig->set ({ pat (A), pat (B), kEnd });
+    rig->transport.playSongFrom (0);
+    rig->run (20);
+    rig->playback.setSongMode (false);
+    rig->run (100);
+    EXPECT_TRUE (rig->sequencer.playing.load());
+    EXPECT_EQ (rig->sequencer.playingIndex.load(), A) << "the row's pattern runs on, not the edited one";
+    EXPECT_FALSE (rig->sequencer.installPending());
 }

@@ -1,12 +1,15 @@
-// The machine worker alone: its thread runs the pass until stopped, automatic
-// service, and a pause that restarts only a worker that ran.
+// The machine worker alone: its thread runs the pass until stopped, its waits
+// between passes, automatic service, and a pause that restarts only a worker that ran.
 #include "engine/MachineWorker.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using tarvo::MachineWorker;
 
@@ -106,4 +109,65 @@ TEST (MachineWorker, NoPassRunsWhileAPauseHolds)
         EXPECT_EQ (w.passes.load(), during);
     }
     EXPECT_TRUE (w.passesRun (1));
+}
+
+namespace
+{
+// Records each wait the worker asks for and returns at once; at its last wait it
+// ends the worker's loop.
+class RecordingWaiter : public MachineWorker::Waiter
+{
+public:
+    explicit RecordingWaiter (int count) : limit (count) {}
+
+    void wait (int ms) override
+    {
+        waits.push_back (ms);
+        if ((int) waits.size() == limit)
+        {
+            juce::Thread::getCurrentThread()->signalThreadShouldExit();
+            finished.signal();
+        }
+    }
+    void wake() override {}
+
+    std::vector<int> waits; // the worker's alone until it has stopped
+    juce::WaitableEvent finished;
+
+private:
+    int limit;
+};
+} // namespace
+
+// An idle worker waited 1 ms between passes: 2.3 % of a core for nothing. It keeps
+// that cadence only while a pass leaves work, and otherwise waits for a wake.
+TEST (MachineWorker, WaitsLongOnlyWhenNoWorkIsLeft)
+{
+    constexpr int kWaits = 6;
+    const struct
+    {
+        const char* name;
+        int passesWithWork; // -1: no work query given
+        std::vector<int> waits;
+    } cases[] = {
+        { "idle", 0, std::vector<int> (kWaits, MachineWorker::kIdleWaitMs) },
+        { "no work query", -1, std::vector<int> (kWaits, MachineWorker::kIdleWaitMs) },
+        { "work left by three passes", 3,
+          { 1, 1, 1, MachineWorker::kIdleWaitMs, MachineWorker::kIdleWaitMs, MachineWorker::kIdleWaitMs } },
+    };
+    for (const auto& c : cases)
+    {
+        auto waiter = std::make_unique<RecordingWaiter> (kWaits);
+        auto& recorded = *waiter;
+        std::atomic<int> passes { 0 };
+        std::function<bool()> workLeft;
+        if (c.passesWithWork >= 0)
+            workLeft = [&passes, &c] { return passes.load() <= c.passesWithWork; };
+        MachineWorker worker ([&passes] { passes.fetch_add (1); }, workLeft, std::move (waiter));
+        worker.start();
+        ASSERT_TRUE (recorded.finished.wait (5000)) << c.name;
+        worker.stop();
+        EXPECT_EQ (recorded.waits, c.waits) << c.name;
+        EXPECT_EQ (passes.load(), kWaits) << c.name;
+    }
 }

@@ -119,6 +119,32 @@ TEST (PackImport, PacksThatCannotBeImportedLoseNothing)
     EXPECT_EQ (filesBelow (f.presets), "B.xml, Kept.xml");
 }
 
+// A name that is nothing once its folders are taken away, or only spaces and dots, names
+// no file: the entry is refused (the pack counts as failed) and no folder becomes a file.
+TEST (PackImport, AnEntryWithoutAFileNameIsRefused)
+{
+    const char* const kNames[] = { "Pack/Samples/Kits/  ", "Samples/Kits/ . ", "Samples/Kits/ .", "Samples/ " };
+    for (const char* name : kNames)
+    {
+        Folders f;
+        f.presets.deleteRecursively();
+        const auto pack = writeZip (home().getChildFile ("blank.zip"),
+                                    { textEntry (name, "b"), textEntry ("Samples/Kits/k.wav", "k"), textEntry ("A.xml", "<TARVO/>") });
+        const auto r = f.import (pack);
+        EXPECT_EQ (r.error, "cannot write " + juce::String (name)) << "[" << name << "]";
+        EXPECT_EQ (r.samples, 1) << "[" << name << "]";
+        EXPECT_EQ (r.presets, 1) << "[" << name << "]";
+        EXPECT_EQ (filesBelow (f.presets), "A.xml, Samples/Kits/k.wav") << "[" << name << "]";
+        for (const auto& written : r.written)
+            EXPECT_TRUE (written.existsAsFile()) << written.getFullPathName();
+    }
+
+    Folders f;
+    const auto r = f.import (writeZip (home().getChildFile ("blank-folder.zip"), { textEntry ("Samples/  /s.wav", "s") }));
+    ASSERT_EQ (r.written.size(), 1);
+    EXPECT_EQ (r.written[0].loadFileAsString(), "s") << "the list names the file written";
+}
+
 TEST (PackImport, AnEntryLargerThanItClaimsWritesNothing)
 {
     Folders f;

@@ -136,3 +136,56 @@ TEST (ProcessorWorker, UndoSnapshotFollowsTheLastEditBy400Milliseconds)
         rig.p.tick();
     EXPECT_EQ (rig.p.getUndo().snapshots().size(), 2u) << "nothing changed since";
 }
+
+// The worker keeps its 1 ms cadence only while a pass leaves work for the next one;
+// choosing a machine wakes it.
+TEST (ProcessorWorker, WorkIsLeftOnlyForARetiredPairOrPatternOrASwapStillToMake)
+{
+    constexpr int kShortBlock = 16; // a pair fades out over several of these
+    ProcessorRig rig;
+    auto& machines = rig.p.getMachines();
+    const auto& voice = rig.p.getKit().voice (3);
+    int asked = 0;
+    machines.swapAsked = [&asked] { ++asked; };
+    const auto blocksUntilRetired = [&]
+    {
+        for (int b = 0; b < 1000 && ! voice.hasRetired(); ++b)
+            rig.block (kShortBlock);
+        return voice.hasRetired();
+    };
+    machines.servicePass();
+    EXPECT_FALSE (machines.workLeft()) << "a new instance after a pass";
+
+    machines.select (3, MachineRegistry::indexOfId ("an_tom"));
+    EXPECT_EQ (asked, 1) << "a chosen machine wakes the worker";
+    EXPECT_TRUE (machines.workLeft()) << "the swap is still to make";
+    machines.servicePass();
+    EXPECT_FALSE (machines.workLeft()) << "the pair handed over waits for the audio thread";
+    ASSERT_TRUE (blocksUntilRetired());
+    EXPECT_TRUE (machines.workLeft()) << "the old pair retired";
+    machines.servicePass();
+    EXPECT_FALSE (machines.workLeft());
+
+    rig.p.getPatterns().select (5);
+    rig.block();
+    EXPECT_TRUE (machines.workLeft()) << "the pattern copy that stopped playing retired";
+    machines.servicePass();
+    EXPECT_FALSE (machines.workLeft());
+
+    juce::MidiBuffer hit;
+    hit.addEvent (juce::MidiMessage::noteOn (1, rig.p.getKit().noteOfSlot (3), (juce::uint8) 127), 0);
+    rig.block (kShortBlock, hit);
+    machines.select (3, MachineRegistry::indexOfId ("an_snare"));
+    machines.servicePass();
+    rig.block (kShortBlock); // the sounding tom fades out
+    machines.select (3, MachineRegistry::indexOfId ("an_kick"));
+    machines.servicePass();
+    EXPECT_TRUE (machines.workLeft()) << "the voice still fades its last pair out: the swap waits";
+    ASSERT_TRUE (blocksUntilRetired());
+    EXPECT_TRUE (machines.workLeft());
+    machines.servicePass();
+    EXPECT_FALSE (machines.workLeft()) << "the kick handed over";
+
+    machines.forceRebuild (3);
+    EXPECT_EQ (asked, 4) << "a rebuild asked for wakes the worker too";
+}

@@ -1,10 +1,13 @@
 // Reading audio files into mono samples: the channel mean, the 60 s limit, the root note
 // in the name, and the error texts of files that cannot be read.
 #include "machines/Scale.h"
+#include "project/AudioChunkCheck.h"
 #include "project/SampleReader.h"
 #include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -224,5 +227,120 @@ TEST (SampleReader, ChunksRunningPastTheFileAreRefused)
         EXPECT_EQ (sample != nullptr, c.reads) << c.label << ": " << error;
         if (! c.reads)
             EXPECT_EQ (error, "UNREADABLE chunks.wav") << c.label;
+    }
+}
+
+namespace
+{
+// A 43-byte AIFF whose "COMT" chunk claims 65,326 comments.
+constexpr const char* kCommentCountAiff = "Rk9STQAAAFZBSUZGQ09NVAAAABL/LgEAAAEBbRBADPoBAAAAAAAAAGdTUw==";
+
+std::string be16 (int v) { return { (char) ((v >> 8) & 0xff), (char) (v & 0xff) }; }
+std::string le32 (juce::uint32 v) { return { (char) (v & 0xff), (char) ((v >> 8) & 0xff), (char) ((v >> 16) & 0xff), (char) (v >> 24) }; }
+std::string zeros (size_t n) { return std::string (n, '\0'); }
+
+// A chunk holding exactly `content`, appended and counted in the RIFF or FORM size.
+juce::MemoryBlock withContent (const juce::MemoryBlock& data, const char* id, const std::string& content, bool bigEndian)
+{
+    auto out = withChunk (data, id, (juce::uint32) content.size(), content.size(), bigEndian);
+    out.copyFrom (content.data(), (int) data.getSize() + 8, content.size());
+    return out;
+}
+
+// A short silent file written by the framework with the given metadata chunks.
+juce::MemoryBlock writtenWith (juce::AudioFormat& format, const std::vector<std::pair<const char*, const char*>>& values)
+{
+    juce::StringPairArray metadata;
+    for (const auto& [key, value] : values)
+        metadata.set (key, value);
+    juce::MemoryBlock bytes;
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::MemoryOutputStream (bytes, false), 8000.0, 1, 16, metadata, 0));
+    juce::AudioBuffer<float> buffer (1, 800);
+    buffer.clear();
+    writer->writeFromAudioSampleBuffer (buffer, 0, 800);
+    writer.reset();
+    return bytes;
+}
+
+bool holds (const juce::MemoryBlock& data, const char* id)
+{
+    const auto* begin = static_cast<const char*> (data.getData());
+    const auto* end = begin + data.getSize();
+    return std::search (begin, end, id, id + 4) != end;
+}
+
+// "smpl": its 36-byte header with the loop count, then the loops it holds.
+std::string samplerChunk (juce::uint32 loopCount, int loopsHeld)
+{
+    return zeros (28) + le32 (loopCount) + zeros (4) + zeros ((size_t) loopsHeld * 24);
+}
+} // namespace
+
+// The framework's readers walk every entry a chunk's count claims, past the chunk: a
+// 43-byte AIFF claiming 65,326 comments took 1.7 s to read. Counts and entries that
+// cannot fit in their chunk are refused by the chunk check before any reader runs.
+TEST (SampleReader, EntriesThatCannotFitInTheirChunkAreRefused)
+{
+    juce::MemoryOutputStream comments;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (comments, kCommentCountAiff));
+    const auto wav = wavBytes (0.1, 8000.0, 1);
+    const auto aiff = aiffBytes();
+    const auto comment = [] (int length, const std::string& text) { return zeros (6) + be16 (length) + text; };
+    const auto marker = [] (int length, const std::string& text) { return zeros (6) + std::string (1, (char) length) + text; };
+    const auto adtl = [] (const char* type, juce::uint32 length, const std::string& held)
+    { return std::string ("adtl") + type + le32 (length) + held; };
+    juce::WavAudioFormat wavFormat;
+    const auto framedWav = writtenWith (wavFormat, { { "NumSampleLoops", "2" }, { "Loop0Start", "10" }, { "Loop0End", "100" },
+                                                     { "Loop1Start", "20" }, { "Loop1End", "200" }, { "MidiUnityNote", "60" },
+                                                     { "NumCuePoints", "2" }, { "Cue0Identifier", "1" }, { "Cue0Offset", "10" },
+                                                     { "Cue1Identifier", "2" }, { "Cue1Offset", "20" }, { "NumCueLabels", "2" },
+                                                     { "CueLabel0Identifier", "1" }, { "CueLabel0Text", "start" },
+                                                     { "CueLabel1Identifier", "2" }, { "CueLabel1Text", "odd" }, { "NumCueNotes", "1" },
+                                                     { "CueNote0Identifier", "1" }, { "CueNote0Text", "a note" },
+                                                     { "NumCueRegions", "1" }, { "CueRegion0Identifier", "1" },
+                                                     { "CueRegion0SampleLength", "50" }, { "CueRegion0Text", "region" } });
+    juce::AiffAudioFormat aiffFormat;
+    const auto framedAiff = writtenWith (aiffFormat, { { "NumCuePoints", "2" }, { "Cue0Identifier", "1" }, { "Cue0Offset", "10" },
+                                                       { "CueLabel0Text", "a" }, { "Cue1Identifier", "2" }, { "Cue1Offset", "20" },
+                                                       { "CueLabel1Text", "bb" }, { "NumCueNotes", "2" }, { "CueNote0Identifier", "1" },
+                                                       { "CueNote0Text", "one" }, { "CueNote1Text", "four" }, { "MidiUnityNote", "60" } });
+    for (const char* id : { "smpl", "cue ", "adtl", "labl", "note", "ltxt" })
+        ASSERT_TRUE (holds (framedWav, id)) << id;
+    for (const char* id : { "MARK", "COMT", "INST" })
+        ASSERT_TRUE (holds (framedAiff, id)) << id;
+    const struct
+    {
+        const char* label;
+        juce::MemoryBlock bytes;
+        bool fits;
+    } cases[] = {
+        { "65,326 comments in 18 bytes", comments.getMemoryBlock(), false },
+        { "COMT claiming 1000 comments", withContent (aiff, "COMT", be16 (1000) + comment (0, ""), true), false },
+        { "COMT text past the chunk", withContent (aiff, "COMT", be16 (1) + comment (40, "hi"), true), false },
+        { "COMT without its count", withContent (aiff, "COMT", "", true), false },
+        { "COMT that fits", withContent (aiff, "COMT", be16 (2) + comment (2, "hi") + comment (3, "abc") + zeros (1), true), true },
+        { "MARK claiming 1000 markers", withContent (aiff, "MARK", be16 (1000) + marker (0, zeros (1)), true), false },
+        { "MARK name past the chunk", withContent (aiff, "MARK", be16 (1) + marker (200, "a"), true), false },
+        { "MARK that fits", withContent (aiff, "MARK", be16 (2) + marker (1, "a") + marker (2, "ab" + zeros (1)), true), true },
+        { "smpl claiming 1000 loops", withContent (wav, "smpl", samplerChunk (1000, 1), false), false },
+        { "smpl claiming 4294967295 loops", withContent (wav, "smpl", samplerChunk (0xffffffffu, 0), false), false },
+        { "smpl that fits", withContent (wav, "smpl", samplerChunk (1, 1), false), true },
+        { "cue claiming 1000 points", withContent (wav, "cue ", le32 (1000) + zeros (24), false), false },
+        { "cue that fits", withContent (wav, "cue ", le32 (1) + zeros (24), false), true },
+        { "adtl label shorter than its cue id", withContent (wav, "LIST", adtl ("labl", 2, "ab"), false), false },
+        { "adtl text shorter than its fields", withContent (wav, "LIST", adtl ("ltxt", 8, zeros (8)), false), false },
+        { "adtl label past the list", withContent (wav, "LIST", adtl ("labl", 100, zeros (6)), false), false },
+        { "adtl that fits", withContent (wav, "LIST", adtl ("labl", 6, zeros (4) + "ab") + "note" + le32 (5) + zeros (4) + "x" + zeros (1), false), true },
+        { "INFO list", withContent (wav, "LIST", std::string ("INFO") + "INAM" + le32 (400) + "kick", false), true },
+        { "the framework's WAV with loops, cues, labels, notes and regions", framedWav, true },
+        { "the framework's AIFF with markers, comments and an instrument", framedAiff, true },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryInputStream in (c.bytes, false);
+        EXPECT_EQ (chunkTableFits (in), c.fits) << c.label;
+        juce::String error;
+        const auto sample = readSample (writeBytes (c.bytes), error);
+        EXPECT_EQ (sample != nullptr, c.fits) << c.label << ": " << error;
     }
 }

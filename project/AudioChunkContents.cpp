@@ -1,0 +1,155 @@
+#include "project/AudioChunkContents.h"
+
+namespace tarvo
+{
+namespace
+{
+// WAV "smpl": the loop count's place, the header before the loops and one loop's bytes.
+constexpr int kLoopCountAt = 28;
+constexpr int kSamplerHeaderBytes = 36;
+constexpr int kLoopBytes = 24;
+// WAV "cue ": a 32-bit count, then the points.
+constexpr int kCuePointBytes = 24;
+
+// The entries of a chunk taken one after another from its content's start.
+class EntryWalk
+{
+public:
+    EntryWalk (juce::InputStream& s, juce::int64 size) : in (s), start (s.getPosition()), limit (size + (size & 1)) {}
+
+    // Moves past `bytes` more; false when that runs past the chunk (its pad byte included).
+    bool take (juce::int64 bytes)
+    {
+        at += bytes;
+        return at <= limit;
+    }
+    bool seek() { return in.setPosition (start + at); }
+    bool done() const { return at >= limit; }
+
+private:
+    juce::InputStream& in;
+    juce::int64 start, limit, at = 0;
+};
+
+// AIFF "COMT": a 16-bit count; per comment a time stamp, a marker id and a 16-bit length,
+// then the text padded to an even length.
+bool commentsFit (juce::InputStream& in, juce::int64 size)
+{
+    if (size < 2)
+        return false;
+    EntryWalk walk (in, size);
+    walk.take (2);
+    const int count = (juce::uint16) in.readShortBigEndian();
+    for (int i = 0; i < count; ++i)
+    {
+        if (! walk.take (8))
+            return false;
+        in.skipNextBytes (6);
+        const int length = (juce::uint16) in.readShortBigEndian();
+        if (! walk.take (length + (length & 1)) || ! walk.seek())
+            return false;
+    }
+    return true;
+}
+
+// AIFF "MARK": a 16-bit count; per marker an id, a position and a text whose length byte
+// and characters together take an even number of bytes.
+bool markersFit (juce::InputStream& in, juce::int64 size)
+{
+    if (size < 2)
+        return false;
+    EntryWalk walk (in, size);
+    walk.take (2);
+    const int count = (juce::uint16) in.readShortBigEndian();
+    for (int i = 0; i < count; ++i)
+    {
+        if (! walk.take (7))
+            return false;
+        in.skipNextBytes (6);
+        const int length = (juce::uint8) in.readByte();
+        if (! walk.take (length + ((length & 1) == 0 ? 1 : 0)) || ! walk.seek())
+            return false;
+    }
+    return true;
+}
+
+// A 32-bit count at `countAt` of entries of `entryBytes` from `entriesAt`; a chunk too
+// short to hold the count gives the reader none.
+bool countedEntriesFit (juce::InputStream& in, juce::int64 size, int countAt, int entriesAt, int entryBytes)
+{
+    if (size < countAt + 4)
+        return true;
+    in.skipNextBytes (countAt);
+    const auto count = (juce::int64) (juce::uint32) in.readInt();
+    return count == 0 || entriesAt + count * entryBytes <= size;
+}
+
+bool loopsFit (juce::InputStream& in, juce::int64 size)
+{
+    return countedEntriesFit (in, size, kLoopCountAt, kSamplerHeaderBytes, kLoopBytes);
+}
+
+bool cuePointsFit (juce::InputStream& in, juce::int64 size)
+{
+    return countedEntriesFit (in, size, 0, 4, kCuePointBytes);
+}
+
+// The fixed fields before the text of an "adtl" entry: a label and a note hold a cue id,
+// a labelled text twenty bytes. The reader takes the rest of the entry as text, and the
+// whole rest of the file when the entry is shorter than its fields.
+struct AdtlEntry
+{
+    juce::uint32 type;
+    juce::int64 fixedBytes;
+};
+constexpr AdtlEntry kAdtlEntries[] = { { chunkId ("labl"), 4 }, { chunkId ("note"), 4 }, { chunkId ("ltxt"), 20 } };
+
+juce::int64 fixedBytesOf (juce::uint32 type)
+{
+    for (const auto& e : kAdtlEntries)
+        if (e.type == type)
+            return e.fixedBytes;
+    return 0;
+}
+
+// WAV "LIST" of type "adtl": entries with their own sizes, each within the list. Other
+// lists pass: the reader keeps each of their entries within the list itself.
+bool listFits (juce::InputStream& in, juce::int64 size)
+{
+    EntryWalk walk (in, size);
+    if (size < 4 || (juce::uint32) in.readIntBigEndian() != chunkId ("adtl"))
+        return true;
+    walk.take (4);
+    while (! walk.done())
+    {
+        if (! walk.take (8))
+            return false;
+        const auto type = (juce::uint32) in.readIntBigEndian();
+        const auto length = (juce::int64) (juce::uint32) in.readInt();
+        if (length < fixedBytesOf (type) || ! walk.take (length + (length & 1)) || ! walk.seek())
+            return false;
+    }
+    return true;
+}
+
+struct ContentCheck
+{
+    juce::uint32 type;
+    bool bigEndian;
+    bool (*fits) (juce::InputStream&, juce::int64);
+};
+constexpr ContentCheck kContentChecks[] = {
+    { chunkId ("COMT"), true, commentsFit },  { chunkId ("MARK"), true, markersFit },
+    { chunkId ("smpl"), false, loopsFit },    { chunkId ("cue "), false, cuePointsFit },
+    { chunkId ("LIST"), false, listFits },
+};
+} // namespace
+
+bool chunkContentFits (juce::InputStream& in, juce::uint32 type, juce::int64 size, bool bigEndian)
+{
+    for (const auto& check : kContentChecks)
+        if (check.type == type && check.bigEndian == bigEndian)
+            return check.fits (in, size);
+    return true;
+}
+} // namespace tarvo
