@@ -5,11 +5,13 @@
 // Usage: tarvo-bench [seconds per kit] [seconds per machine] [kit name part] [machine id part]
 // (with a kit name part, only the kits whose name contains it, and no table
 // unless a machine id part asks for the machines whose id contains it; the kit
-// name part "state" prints the state and undo figures alone).
+// name part "state" prints the state and undo figures alone, "presets" the
+// preset folder's).
 #include "BenchCases.h"
 #include "ExportFigure.h"
 #include "KitRun.h"
 #include "MachineCost.h"
+#include "PresetFigure.h"
 #include "StateFigure.h"
 
 #include <juce_events/juce_events.h>
@@ -54,6 +56,11 @@ int main (int argc, char** argv)
         bench::printStateFigures();
         return 0;
     }
+    if (only == "presets") // the preset folder's figures alone
+    {
+        bench::printPresetFigures();
+        return 0;
+    }
     std::printf ("kit                  rate     real-time   block time (share of its duration)\n");
     std::uint64_t hash = 0xcbf29ce484222325ull;
     for (const auto& kit : bench::kitCases())
@@ -69,6 +76,7 @@ int main (int argc, char** argv)
         return 0;
     bench::printExportFigure();
     bench::printStateFigures();
+    bench::printPresetFigures();
 
     const std::string machines = argc > 4 ? argv[4] : "";
     std::printf ("machine cost at 192000 Hz, retriggered every sixteenth (CPU ms per second of audio)\n");
