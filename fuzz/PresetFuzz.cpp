@@ -7,6 +7,6 @@
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     if (! tarvo::fuzz::loadPresetBytes (tarvo::fuzz::runProcessor().prepare(), data, size))
-        std::abort(); // a refused file changed the state, or a loaded one left it incomplete
+        std::abort(); // the lists read it otherwise, a refused file changed the state, or a loaded one left it incomplete
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "project/FactoryInstall.h"
 #include "project/ImportJob.h"
 #include "project/PackImport.h"
+#include "project/PresetDigests.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,7 +16,8 @@ enum class PresetPart : int { whole, kit, patterns };
 
 // The preset library on disk: the preset and sample folders, the factory install, the
 // import of presets and packs, the preset list in display order, the current preset and
-// the mapping's preset values. Message thread; the folder functions from any thread.
+// the mapping's preset values, and what the preset lists read of the preset files.
+// Message thread; the folder functions from any thread.
 class PresetLibrary
 {
 public:
@@ -41,6 +43,8 @@ public:
     // Imports the chosen files, one after the other, on a job's own thread.
     static std::unique_ptr<ImportJob> startImport (const juce::Array<juce::File>& chosen);
     juce::Array<juce::File> presetFiles() const;
+    // What the preset lists read of the preset files, shared by every instance.
+    PresetDigests& presetDigests() const noexcept { return *digests; }
     bool movePreset (const juce::File& preset, int direction);
     static void renameInOrder (const juce::File& oldFile, const juce::File& newFile);
 
@@ -67,5 +71,6 @@ private:
     juce::File current;
     bool favourite = false;
     PresetPart reloadScope = PresetPart::whole;
+    juce::SharedResourcePointer<PresetDigests> digests;
 };
 } // namespace tarvo

@@ -316,12 +316,18 @@ int PresetSaving::moveToTrash (const juce::Array<juce::File>& files)
 
 bool PresetSaving::isFavourite (const juce::File& file)
 {
-    return isFavouritePreset (file);
+    // The preset libraries' digests when one exists, else a read of the file's head.
+    return juce::SharedResourcePointer<PresetDigests>()->favourite (file);
 }
 
 juce::Array<juce::File> PresetSaving::nonFavourites (const juce::Array<juce::File>& files)
 {
-    return nonFavouritePresets (files);
+    const juce::SharedResourcePointer<PresetDigests> digests;
+    juce::Array<juce::File> kept;
+    for (const auto& f : files)
+        if (f.existsAsFile() && ! digests->favourite (f))
+            kept.add (f);
+    return kept;
 }
 
 bool PresetSaving::toggleFavourite (const juce::File& file)

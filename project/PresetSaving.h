@@ -73,7 +73,9 @@ public:
     // How many of the files went.
     int moveToTrash (const juce::Array<juce::File>& files);
 
+    // The favourite mark, as the preset libraries' digests keep it (see PresetDigests).
     static bool isFavourite (const juce::File& file);
+    // The files of the list, in order, that exist and are not favourites.
     static juce::Array<juce::File> nonFavourites (const juce::Array<juce::File>& files);
     // The new mark, or the mark the file still holds when it could not be written.
     bool toggleFavourite (const juce::File& file);

@@ -69,19 +69,6 @@ ChainValue chainValue (const TrackValues& values, int i)
     return { p->convertTo0to1 ((float) values.raw (key)), p->getDefaultValue() };
 }
 
-// True when any pattern of the document has a step on the track.
-bool hasSteps (const juce::XmlElement& state, int track)
-{
-    const auto* patterns = state.getChildByName ("patterns");
-    if (patterns == nullptr)
-        return false;
-    for (const auto* pat : patterns->getChildWithTagNameIterator ("pat"))
-        for (const auto* trk : pat->getChildWithTagNameIterator ("trk"))
-            if (trk->getIntAttribute ("i", -1) == track && trk->getChildByName ("st") != nullptr)
-                return true;
-    return false;
-}
-
 bool isDefaultSound (const Sound& sound, const TrackValues& values)
 {
     const auto& layout = MachineRegistry::get (sound.machine).layout;
@@ -136,8 +123,26 @@ int readParams (const juce::XmlElement& element, Sound& sound)
     return matched;
 }
 
+std::uint32_t stepTracks (const juce::XmlElement& state)
+{
+    std::uint32_t tracks = 0;
+    if (const auto* patterns = state.getChildByName ("patterns"))
+        for (const auto* pat : patterns->getChildWithTagNameIterator ("pat"))
+            for (const auto* trk : pat->getChildWithTagNameIterator ("trk"))
+                if (const int i = trk->getIntAttribute ("i", -1); i >= 0 && i < 32 && trk->getChildByName ("st") != nullptr)
+                    tracks |= 1u << i;
+    return tracks;
+}
+
 std::unique_ptr<juce::XmlElement> ofStateTrack (const juce::AudioProcessorValueTreeState& parameters,
                                                 const juce::XmlElement& state, int track, bool* idle)
+{
+    return ofStateTrack (parameters, state, track, idle != nullptr ? stepTracks (state) : 0u, idle);
+}
+
+std::unique_ptr<juce::XmlElement> ofStateTrack (const juce::AudioProcessorValueTreeState& parameters,
+                                                const juce::XmlElement& state, int track, std::uint32_t stepTracks,
+                                                bool* idle)
 {
     if (track < 0 || track >= ParamIds::kTracks)
         return nullptr;
@@ -156,7 +161,7 @@ std::unique_ptr<juce::XmlElement> ofStateTrack (const juce::AudioProcessorValueT
         sound.sampleRel = samples->getStringAttribute ("rel" + juce::String (track));
     }
     if (idle != nullptr)
-        *idle = isDefaultSound (sound, values) && ! hasSteps (state, track);
+        *idle = isDefaultSound (sound, values) && ((stepTracks >> track) & 1u) == 0;
     return build (sound);
 }
 

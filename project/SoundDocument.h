@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 // The sound element ("TARVO_SOUND", version 1): a machine, its eight values, the 20
@@ -37,6 +38,13 @@ int readParams (const juce::XmlElement& element, Sound& sound);
 // sound is the machine's default one and no pattern has a step on the track.
 std::unique_ptr<juce::XmlElement> ofStateTrack (const juce::AudioProcessorValueTreeState& parameters,
                                                 const juce::XmlElement& state, int track, bool* idle = nullptr);
+// Bit t (0..31): a "trk" of track t in a "pat" of the document's "patterns" has an "st".
+std::uint32_t stepTracks (const juce::XmlElement& state);
+// The same for a document read without its patterns: bit t of `stepTracks` tells
+// whether a pattern has a step on track t.
+std::unique_ptr<juce::XmlElement> ofStateTrack (const juce::AudioProcessorValueTreeState& parameters,
+                                                const juce::XmlElement& state, int track, std::uint32_t stepTracks,
+                                                bool* idle);
 
 // The machine's default sound; none outside the catalogue.
 std::unique_ptr<juce::XmlElement> factory (const juce::AudioProcessorValueTreeState& parameters, int machine);

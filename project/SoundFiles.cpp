@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace tarvo
 {
@@ -71,10 +72,22 @@ juce::String SoundFiles::save (int track, const juce::String& name)
 {
     if (! validTrack (track))
         return {};
+    const auto kept = std::make_unique<ClipboardContent> (parts.clipboard.content);
     parts.editing.copy (ClipKind::sound, track);
+    const auto sound = clipboardSound();
+    parts.clipboard.content = *kept;
+    if (! sound.has_value())
+        return {};
+    // A name that is nothing once made legal takes the default one too.
+    const bool typed = juce::File::createLegalFileName (name).isNotEmpty();
+    return write (*SoundDocument::build (*sound), fileFor (typed ? name : defaultName (sound->machine)));
+}
+
+std::optional<SoundDocument::Sound> SoundFiles::clipboardSound() const
+{
     const auto& c = parts.clipboard.content;
     if (c.kind != ClipKind::sound || MachineRegistry::slotId (c.machine).isEmpty() || MachineRegistry::isReserved (c.machine))
-        return {};
+        return std::nullopt;
     SoundDocument::Sound sound;
     sound.machine = c.machine;
     std::copy (std::begin (c.params), std::end (c.params), sound.params.begin());
@@ -84,9 +97,7 @@ juce::String SoundFiles::save (int track, const juce::String& name)
         sound.sample = c.sampleFile.getFullPathName();
         sound.sampleRel = pathInsideFolder (c.sampleFile, sampleFolder());
     }
-    // A name that is nothing once made legal takes the default one too.
-    const bool typed = juce::File::createLegalFileName (name).isNotEmpty();
-    return write (*SoundDocument::build (sound), fileFor (typed ? name : defaultName (c.machine)));
+    return sound;
 }
 
 juce::String SoundFiles::save (const SoundEntry& entry)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/ClipboardEditing.h"
+#include "project/SoundDocument.h"
 #include "project/SoundEntry.h"
 #include "project/TrackSamples.h"
 #include "project/UndoHistory.h"
@@ -8,13 +9,14 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <optional>
 
 namespace tarvo
 {
 // Sound files (".tvsound" in the "Sounds" folder): saving a track's sound or a listed
 // sound, and loading a file, a sound element or a listed sound onto a track. Both go
-// through the clipboard: a save leaves the track's sound in it (as a sound copy does),
-// a load pastes a sound through it and gives the user's clipboard back afterwards.
+// through the clipboard (a save copies the track's sound, a load pastes a sound) and
+// give the user's clipboard back afterwards.
 //
 // Saves report failure by an empty path; loads return the message for the LCD.
 // Threads: message thread only.
@@ -56,6 +58,8 @@ private:
     juce::File fileFor (const juce::String& name) const;
     // Writes the element over the file (atomically); its path, or empty.
     juce::String write (const juce::XmlElement& sound, const juce::File& file) const;
+    // The sound a copy left in the clipboard; none for a machine that cannot be saved.
+    std::optional<SoundDocument::Sound> clipboardSound() const;
     // Fills the clipboard with the sound; the message suffix of an unreadable sample.
     juce::String fillClipboard (const juce::XmlElement& sound, int machine, int track, int& matched);
 

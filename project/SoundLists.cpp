@@ -3,8 +3,6 @@
 #include "machines/MachineRegistry.h"
 #include "machines/ValueTexts.h"
 #include "project/SoundDocument.h"
-#include "project/StateSanitiser.h"
-#include "project/XmlFiles.h"
 
 #include <algorithm>
 
@@ -60,12 +58,16 @@ std::vector<SoundEntry> SoundLists::factorySounds() const
 
 std::vector<SoundEntry> SoundLists::presetSounds (juce::StringArray* skipped) const
 {
-    // Each preset is read once; the favourites' sounds go first.
+    // Each preset is read once, and again only once it changed; the favourites' sounds go first.
     std::vector<SoundEntry> favourites, others;
     const auto stateType = parameters.state.getType().toString();
-    for (const auto& preset : presets.presetFiles())
+    const auto listed = presets.presetFiles();
+    auto& digests = presets.presetDigests();
+    digests.keepOnly (listed);
+    for (const auto& preset : listed)
     {
-        auto state = readXmlFile (preset);
+        const auto digest = digests.digest (preset);
+        const auto* state = digest->document.get();
         if (state == nullptr || ! state->hasTagName (stateType))
         {
             juce::Logger::writeToLog ("SOUNDS: preset skipped, unreadable: " + preset.getFileName());
@@ -73,20 +75,19 @@ std::vector<SoundEntry> SoundLists::presetSounds (juce::StringArray* skipped) co
                 skipped->add (preset.getFileName());
             continue;
         }
-        StateSanitiser::sanitiseNumbers (*state);
-        StateSanitiser::completeMachineParams (*state);
-        addPresetSounds (preset, *state, isFavouritePreset (preset) ? favourites : others);
+        addPresetSounds (preset, *digest, digest->favourite ? favourites : others);
     }
     favourites.insert (favourites.end(), std::make_move_iterator (others.begin()), std::make_move_iterator (others.end()));
     return favourites;
 }
 
-void SoundLists::addPresetSounds (const juce::File& preset, const juce::XmlElement& state, std::vector<SoundEntry>& list) const
+void SoundLists::addPresetSounds (const juce::File& preset, const PresetDigest& digest, std::vector<SoundEntry>& list) const
 {
     for (int t = 0; t < ParamIds::kTracks; ++t)
     {
         bool idle = true;
-        std::shared_ptr<const juce::XmlElement> sound = SoundDocument::ofStateTrack (parameters, state, t, &idle);
+        std::shared_ptr<const juce::XmlElement> sound =
+            SoundDocument::ofStateTrack (parameters, *digest.document, t, digest.stepTracks, &idle);
         if (sound == nullptr || idle)
             continue;
         SoundEntry entry;

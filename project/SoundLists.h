@@ -38,8 +38,8 @@ public:
     static constexpr const char* kAuditionKeep = "_audition_avant";
 
 private:
-    // The sounds of one preset document's tracks that are in use, in track order.
-    void addPresetSounds (const juce::File& preset, const juce::XmlElement& state, std::vector<SoundEntry>& list) const;
+    // The sounds of one preset's tracks that are in use, in track order.
+    void addPresetSounds (const juce::File& preset, const PresetDigest& digest, std::vector<SoundEntry>& list) const;
 
     const juce::AudioProcessorValueTreeState& parameters;
     const PresetLibrary& presets;

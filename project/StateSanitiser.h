@@ -25,5 +25,6 @@ void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids)
 // `maxDepth` elements (the parser and the tree conversions recurse per level) or
 // holds a processing instruction ("<?") other than a leading declaration (the parser
 // can loop forever on one).
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth = 32);
+constexpr int kMaxDepth = 32;
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth = kMaxDepth);
 } // namespace tarvo::StateSanitiser

@@ -164,8 +164,28 @@ void UndoHistory::keepCleanAcross (const std::function<void()>& change)
     liveEditHash = h;
 }
 
+void UndoHistory::setAside()
+{
+    captureSnapshot();
+    ++asides;
+}
+
+void UndoHistory::endAside (bool kept)
+{
+    asides = std::max (0, asides - 1);
+    if (isAside())
+        return;
+    if (kept)
+        return captureSnapshot();
+    liveEditHash = editHash();
+    isModified = liveEditHash != savedEditHash;
+    stableTicks = liveEditHash == snapshotHash ? -1 : 0;
+}
+
 void UndoHistory::captureSnapshot()
 {
+    if (isAside())
+        return;
     const auto h = editHash();
     if (! history.empty() && h == snapshotHash)
         return;

@@ -63,6 +63,13 @@ public:
     void holdCapture() noexcept { stableTicks = -1; }
     // Runs a change of the MIDI set-up: a clean state stays clean and gains no undo step.
     void keepCleanAcross (const std::function<void()>& change);
+    // A patch audition: from setAside (which first takes a snapshot of what changed
+    // before) to endAside no snapshot is taken, on request or by the tick. endAside
+    // with `kept` takes one snapshot of what stayed; without, the history goes on from
+    // the state as it is: no step when it is back where it was.
+    void setAside();
+    void endAside (bool kept);
+    bool isAside() const noexcept { return asides > 0; }
 
     bool modified() const noexcept { return isModified; }
     const std::vector<StateSnapshot>& snapshots() const noexcept { return history; }
@@ -97,6 +104,7 @@ private:
     std::uint64_t savedEditHash = 0;
     int stableTicks = -1;
     bool isModified = false;
+    int asides = 0;
     mutable std::array<PatternHash, PatternBank::kPatterns> patternHashes {};
 };
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #include "project/XmlFiles.h"
 
 #include "project/FolderPaths.h"
+#include "project/PresetDigest.h"
 #include "project/StateSanitiser.h"
 
 namespace tarvo
@@ -27,9 +28,7 @@ const juce::Identifier kFavourite ("favori");
 
 bool isFavouritePreset (const juce::File& file)
 {
-    const auto root = readXmlFile (file);
-    const auto* mapping = root != nullptr ? root->getChildByName (kMapping) : nullptr;
-    return mapping != nullptr && mapping->getIntAttribute (kFavourite) != 0;
+    return readFavouriteMark (file);
 }
 
 FavouriteToggle toggleFavouritePreset (const juce::File& file)
@@ -46,14 +45,5 @@ FavouriteToggle toggleFavouritePreset (const juce::File& file)
     if (crlfTextBytes (text) <= kMaxXmlFileBytes && writeCrlfText (file, text))
         return { true, mark };
     return { false, isFavouritePreset (file) };
-}
-
-juce::Array<juce::File> nonFavouritePresets (const juce::Array<juce::File>& files)
-{
-    juce::Array<juce::File> kept;
-    for (const auto& f : files)
-        if (f.existsAsFile() && ! isFavouritePreset (f))
-            kept.add (f);
-    return kept;
 }
 } // namespace tarvo

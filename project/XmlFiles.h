@@ -15,7 +15,7 @@ constexpr juce::int64 kMaxXmlFileBytes = 64 * 1024 * 1024;
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes = kMaxXmlFileBytes);
 
 // Whether a preset file carries the favourite mark: its "mapping" child has a
-// non-zero integer "favori". False when the file does not parse.
+// non-zero integer "favori". Only the head of the file is read (readFavouriteMark).
 bool isFavouritePreset (const juce::File& file);
 
 // Flips a preset file's favourite mark (a missing "mapping" child is added at the end)
@@ -27,7 +27,4 @@ struct FavouriteToggle
     bool mark = false; // the new mark, or the one the file still holds
 };
 FavouriteToggle toggleFavouritePreset (const juce::File& file);
-
-// The files of the list, in order, that exist and are not favourites.
-juce::Array<juce::File> nonFavouritePresets (const juce::Array<juce::File>& files);
 } // namespace tarvo

@@ -78,7 +78,7 @@ TEST_F (SoundFilesTest, ASavedSoundIsTheMachineAndTwentyEightValuesInOrderWithCr
     setValue (ParamIds::cutoff (2), 0.25f);
     const juce::File file (sounds.save (2, "Deep kick"));
     EXPECT_EQ (file, sounds.directory().getChildFile ("Deep kick.tvsound"));
-    EXPECT_EQ (content.kind, ClipKind::sound); // the saved sound stays in the clipboard
+    EXPECT_EQ (content.kind, ClipKind::none); // the user's empty clipboard is given back
 
     juce::MemoryBlock bytes;
     ASSERT_TRUE (file.loadFileAsData (bytes));
@@ -185,6 +185,19 @@ TEST_F (SoundFilesTest, LoadingPastesThroughTheClipboardAndGivesItBack)
     expectStepClipboard();
     EXPECT_GT (p.getUndo().snapshots().size(), snapshots);
     EXPECT_EQ (p.getUndo().quietTicks(), -1);
+}
+
+TEST_F (SoundFilesTest, SavingCopiesThroughTheClipboardAndGivesItBack)
+{
+    play (6, "fm_kick");
+    setValue (ParamIds::cutoff (6), 0.4f);
+    copyAStep();
+    const juce::File named (sounds.save (6, "kept clipboard"));
+    EXPECT_TRUE (named.existsAsFile());
+    expectStepClipboard();
+    const juce::File stamped (sounds.save (6, {}));
+    EXPECT_TRUE (stamped.existsAsFile());
+    expectStepClipboard();
 }
 
 TEST_F (SoundFilesTest, ASoundHoldingOnlyP1KeepsTheOtherValues)

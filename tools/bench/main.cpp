@@ -6,12 +6,13 @@
 // (with a kit name part, only the kits whose name contains it, and no table
 // unless a machine id part asks for the machines whose id contains it; the kit
 // name part "state" prints the state and undo figures alone, "samples" the hostile
-// audio files' read time alone).
+// audio files' read time alone, "presets" the preset folder's).
 #include "BenchCases.h"
 #include "ExportFigure.h"
 #include "KitRun.h"
 #include "MachineCost.h"
 #include "SampleFigure.h"
+#include "PresetFigure.h"
 #include "StateFigure.h"
 
 #include <juce_events/juce_events.h>
@@ -61,6 +62,11 @@ int main (int argc, char** argv)
         bench::printSampleFigure();
         return 0;
     }
+    if (only == "presets") // the preset folder's figures alone
+    {
+        bench::printPresetFigures();
+        return 0;
+    }
     std::printf ("kit                  rate     real-time   block time (share of its duration)\n");
     std::uint64_t hash = 0xcbf29ce484222325ull;
     for (const auto& kit : bench::kitCases())
@@ -77,6 +83,7 @@ int main (int argc, char** argv)
     bench::printExportFigure();
     bench::printStateFigures();
     bench::printSampleFigure();
+    bench::printPresetFigures();
 
     const std::string machines = argc > 4 ? argv[4] : "";
     std::printf ("machine cost at 192000 Hz, retriggered every sixteenth (CPU ms per second of audio)\n");

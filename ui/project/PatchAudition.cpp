@@ -5,9 +5,15 @@
 
 namespace tarvo::ui::project
 {
-PatchAudition::PatchAudition (SoundFiles& s, const juce::String& instanceTag)
-    : sounds (s), baseName (juce::String (SoundLists::kAuditionKeep) + "-" + instanceTag)
+PatchAudition::PatchAudition (SoundFiles& s, UndoHistory& u, const juce::String& instanceTag)
+    : sounds (s), undo (u), baseName (juce::String (SoundLists::kAuditionKeep) + "-" + instanceTag)
 {
+}
+
+PatchAudition::~PatchAudition()
+{
+    if (pending())
+        forget (true);
 }
 
 bool PatchAudition::backUp (int t)
@@ -19,6 +25,7 @@ bool PatchAudition::backUp (int t)
         return false;
     backup = written;
     track = t;
+    undo.setAside();
     return true;
 }
 
@@ -31,7 +38,7 @@ juce::String PatchAudition::putBack()
     bool loaded = false;
     if (file.existsAsFile())
         sounds.load (file, track, &loaded);
-    forget();
+    forget (! loaded);
     if (! file.existsAsFile())
         return name + "ITS KEPT SOUND IS GONE";
     if (! loaded)
@@ -44,14 +51,17 @@ int PatchAudition::keep()
 {
     const int t = track;
     if (pending())
+    {
         backup.deleteFile();
-    forget();
+        forget (true);
+    }
     return t;
 }
 
-void PatchAudition::forget()
+void PatchAudition::forget (bool patchStays)
 {
     backup = juce::File();
     track = -1;
+    undo.endAside (patchStays);
 }
 } // namespace tarvo::ui::project

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/SoundFiles.h"
+#include "project/UndoHistory.h"
 
 #include <juce_core/juce_core.h>
 
@@ -8,12 +9,15 @@ namespace tarvo::ui::project
 {
 // The track sound a patch audition replaced: kept in a sound file of this
 // instance's own (hidden from the user's sounds, never a name another instance
-// uses) until it is put back or the auditioned patch is kept. Message thread.
+// uses) until it is put back or the auditioned patch is kept. Meanwhile the undo
+// history is set aside: auditions that are put back leave it as it was, a kept
+// patch is one step. Message thread.
 class PatchAudition
 {
 public:
     // instanceTag names this instance's backup files.
-    PatchAudition (SoundFiles& sounds, const juce::String& instanceTag);
+    PatchAudition (SoundFiles& sounds, UndoHistory& undo, const juce::String& instanceTag);
+    ~PatchAudition(); // a pending audition's patch stays
 
     bool pending() const noexcept { return track >= 0; }
     // The track whose sound is kept, -1 for none.
@@ -30,9 +34,11 @@ public:
     int keep();
 
 private:
-    void forget();
+    // Drops the backup; the undo history goes on, with the patch as a step when it stays.
+    void forget (bool patchStays);
 
     SoundFiles& sounds;
+    UndoHistory& undo;
     const juce::String baseName;
     juce::File backup;
     int track = -1;

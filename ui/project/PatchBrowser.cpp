@@ -37,7 +37,7 @@ struct PatchBrowser::Action
 
 PatchBrowser::PatchBrowser (ProjectWindow& w)
     : window (w),
-      audition (w.getProcessor().getSounds(), w.getProcessor().getTakes().instanceId()),
+      audition (w.getProcessor().getSounds(), w.getProcessor().getUndo(), w.getProcessor().getTakes().instanceId()),
       model (shown, [&w]() -> const Theme& { return w.theme(); })
 {
     clock = [] { return juce::Time::getMillisecondCounter(); };

@@ -227,3 +227,102 @@ TEST (PatchAudition, AClickOnTheSelectedRowAuditionsAgainOnlyAfter600Ms)
     EXPECT_EQ (rig.delayed.size(), 3u) << "another row auditions at once";
     EXPECT_NEAR (rig.cutoff (0), kLowCutoff, kTolerance);
 }
+
+namespace
+{
+// The undo tick running while the user listens, long enough for a capture.
+void listenAWhile (PatchRig& rig)
+{
+    for (int t = 0; t < 2 * tarvo::UndoHistory::kQuietTicks; ++t)
+        rig.processor.getUndo().tick();
+}
+
+// Where the undo history stands.
+struct HistoryPlace
+{
+    size_t size;
+    int position;
+    std::uint64_t hash;
+    bool modified;
+    bool operator== (const HistoryPlace& o) const
+    {
+        return size == o.size && position == o.position && hash == o.hash && modified == o.modified;
+    }
+};
+
+HistoryPlace placeOf (const tarvo::UndoHistory& undo)
+{
+    return { undo.snapshots().size(), undo.position(), undo.lastSnapshotHash(), undo.modified() };
+}
+} // namespace
+
+TEST (PatchAudition, AuditionsAndSavePatchGiveTheUsersClipboardBack)
+{
+    Audition rig;
+    auto& bank = rig.processor.getPatterns();
+    bank.current().tracks[3].steps[5].trig = 1;
+    bank.markEdited (bank.currentIndex());
+    rig.processor.getClipboardEditing().copy (tarvo::ClipKind::pattern, bank.currentIndex());
+    const auto& clipboard = rig.processor.getClipboard().content;
+    ASSERT_EQ (clipboard.kind, tarvo::ClipKind::pattern);
+
+    rig.list().selectRow (0);
+    rig.arrow (juce::KeyPress::downKey);
+    rig.press ("saveSound"); // a MY SOUNDS row: the track's sound is saved, then auditioned
+    EXPECT_TRUE (rig.status().startsWith ("SAVED PATCH OF TRACK 1: ")) << rig.status();
+    rig.press ("close");
+    EXPECT_EQ (clipboard.kind, tarvo::ClipKind::pattern);
+    EXPECT_EQ (clipboard.pattern.tracks[3].steps[5].trig, 1);
+}
+
+TEST (PatchAudition, AuditionsPutBackLeaveTheUndoHistoryAsItWas)
+{
+    Audition rig;
+    auto& undo = rig.processor.getUndo();
+    listenAWhile (rig); // the set-up's edits are a step of their own
+    const auto before = placeOf (undo);
+
+    for (int i = 0; i < 40; ++i)
+    {
+        rig.list().selectRow (i % 2);
+        listenAWhile (rig);
+    }
+    rig.press ("close");
+    listenAWhile (rig);
+    EXPECT_TRUE (rig.ownSoundOn (0));
+    const auto after = placeOf (undo);
+    EXPECT_TRUE (after == before) << after.size << " snapshots at " << after.position << (after.modified ? ", modified" : "")
+                                  << (after.hash == before.hash ? "" : ", another state") << "; before " << before.size
+                                  << " at " << before.position << (before.modified ? ", modified" : "");
+}
+
+TEST (PatchAudition, AKeptPatchIsOneUndoStepAndAnEditDuringAnAuditionStaysInTheHistory)
+{
+    Audition rig;
+    auto& undo = rig.processor.getUndo();
+    listenAWhile (rig);
+    const auto size = undo.snapshots().size();
+    for (int i = 0; i < 5; ++i)
+    {
+        rig.list().selectRow (i % 2);
+        listenAWhile (rig);
+    }
+    rig.press ("loadSound");
+    listenAWhile (rig);
+    EXPECT_EQ (undo.snapshots().size(), size + 1);
+    EXPECT_NEAR (rig.cutoff (0), kHighCutoff, kTolerance);
+    ASSERT_TRUE (undo.undo());
+    EXPECT_TRUE (rig.ownSoundOn (0));
+
+    // A knob turned on another track while a patch is auditioned and put back.
+    rig.list().selectRow (1);
+    rig.param (tarvo::ParamIds::cutoff (7)).setValueNotifyingHost (0.61f);
+    listenAWhile (rig);
+    rig.press ("close");
+    listenAWhile (rig);
+    EXPECT_TRUE (rig.ownSoundOn (0));
+    EXPECT_NEAR (rig.cutoff (7), 0.61f, kTolerance);
+    ASSERT_TRUE (undo.undo());
+    EXPECT_TRUE (rig.ownSoundOn (0));
+    EXPECT_GT (std::abs (rig.cutoff (7) - 0.61f), kTolerance) << "the knob's turn is an undo step";
+}
