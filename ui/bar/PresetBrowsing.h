@@ -30,6 +30,9 @@ public:
     bool toggleListedFavourite (const juce::File& preset);
     void newPreset();
     bool renameCurrentPreset (const juce::String& name);
+    // RENAME...: opens the field's editor on the current preset's name when its file
+    // still exists, else says why not and opens nothing.
+    bool startRename();
 
     std::vector<PresetMenuEntry> presetMenuEntries();
     juce::PopupMenu presetMenu (const std::vector<PresetMenuEntry>& entries);
@@ -48,6 +51,8 @@ public:
 
 private:
     void presetEditorShown();
+    // Says why there is nothing to rename: no preset, or its file has gone.
+    void sayNoFile (const juce::File& preset);
 
     PresetTools tools;
     BarPresetList& list;

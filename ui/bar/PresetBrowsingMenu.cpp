@@ -47,7 +47,7 @@ void PresetBrowsing::applyPresetMenuResult (const std::vector<PresetMenuEntry>& 
     const auto& e = entries[(size_t) result - 1];
     switch (e.kind)
     {
-        case PresetMenuEntry::rename: field.showEditor(); break;
+        case PresetMenuEntry::rename: startRename(); break;
         case PresetMenuEntry::preset: loadListedPreset (e.file); break;
         case PresetMenuEntry::tidy: askTidy(); break;
         case PresetMenuEntry::newPreset: newPreset(); break;

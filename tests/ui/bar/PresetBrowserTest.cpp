@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using tarvo::ui::PresetMenuEntry;
@@ -362,4 +363,32 @@ TEST (PresetBrowser, NewPresetSaysWhatItDid)
     EXPECT_EQ (b.said(), "NEW PRESET -- SAVE ASKS FOR A NAME, UNDO BRINGS BACK WHAT WAS THERE");
     EXPECT_EQ (b.p().getPresets().currentPreset(), juce::File());
     EXPECT_EQ (b.bar->presetFieldLabel().getText(), "--  NONE");
+}
+
+// The menu was built while the file was there; it went before RENAME... was chosen.
+TEST (PresetBrowser, RenameOfAPresetWhoseFileHasGoneOpensNoEditorAndSaysSo)
+{
+    PresetBar b;
+    const auto files = b.save ({ "Gone Kit" });
+    ASSERT_EQ (files.size(), 1);
+    b.p().getPresets().setCurrentPreset (files[0]);
+    auto& browsing = b.bar->presetBrowsing();
+    const auto entries = browsing.presetMenuEntries();
+    const auto rename = std::find_if (entries.begin(), entries.end(),
+                                      [] (const auto& e) { return e.kind == PresetMenuEntry::rename; });
+    ASSERT_NE (rename, entries.end());
+    const int id = (int) (rename - entries.begin()) + 1;
+
+    ASSERT_TRUE (files[0].deleteFile());
+    browsing.applyPresetMenuResult (entries, id);
+    EXPECT_FALSE (b.bar->presetFieldLabel().isBeingEdited());
+    EXPECT_EQ (b.said(), "PRESET FILE GONE: GONE KIT -- SAVE AS TO KEEP IT");
+
+    // With the file back, RENAME... opens the editor on its name.
+    ASSERT_TRUE (juce::File (b.p().getPresetSaving().saveNamed ("Gone Kit")).existsAsFile());
+    browsing.applyPresetMenuResult (browsing.presetMenuEntries(), id);
+    auto* editor = b.bar->presetFieldLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getText(), "Gone Kit");
+    b.bar->presetFieldLabel().hideEditor (true);
 }
