@@ -3,6 +3,7 @@
 #include "ui/bar/BarCommands.h"
 #include "ui/bar/BarHost.h"
 #include "ui/bar/BarPresetList.h"
+#include "ui/bar/FieldFocus.h"
 #include "ui/bar/MenuShow.h"
 #include "ui/bar/PresetMenu.h"
 #include "ui/bar/PresetTools.h"
@@ -48,6 +49,8 @@ public:
     void showField();
     // A release on the bar or its children: a plain click on the field opens the menu.
     void fieldMouseUp (const juce::MouseEvent& e);
+    // What keeps the keyboard focus in the field's editor while renaming.
+    FieldFocus& fieldFocus() noexcept { return focus; }
 
 private:
     void presetEditorShown();
@@ -57,6 +60,7 @@ private:
     PresetTools tools;
     BarPresetList& list;
     juce::Label& field;
+    FieldFocus focus { field };
     BarHost& bar;
     std::function<void()> askImport;
     MenuShow menuShow = showMenuAsync;

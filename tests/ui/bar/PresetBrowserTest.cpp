@@ -392,3 +392,40 @@ TEST (PresetBrowser, RenameOfAPresetWhoseFileHasGoneOpensNoEditorAndSaysSo)
     EXPECT_EQ (editor->getText(), "Gone Kit");
     b.bar->presetFieldLabel().hideEditor (true);
 }
+
+// RENAME... opens the editor from a menu, before the window has the focus back; when the
+// window then hands the focus to what had it before, it comes back to the field.
+TEST (PresetBrowser, WhileRenamingTheFocusComesBackToTheField)
+{
+    PresetBar b;
+    b.p().getPresets().setCurrentPreset (b.save ({ "Kit" })[0]);
+    auto& browsing = b.bar->presetBrowsing();
+    std::vector<juce::Component*> grabbed;
+    browsing.fieldFocus().setGrab ([&grabbed] (juce::Component& c) { grabbed.push_back (&c); });
+    ASSERT_TRUE (browsing.startRename());
+    auto* editor = b.bar->presetFieldLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (editor->getWantsKeyboardFocus());
+
+    juce::Component otherWindow;
+    auto* inBar = b.bar->commands().commandButton ("save");
+    struct Case
+    {
+        juce::Component* focused;
+        size_t grabs;
+    } const cases[] = { { inBar, 1 }, { editor, 0 }, { nullptr, 0 }, { &otherWindow, 0 } };
+    for (const auto& c : cases)
+    {
+        grabbed.clear();
+        browsing.fieldFocus().focusMoved (c.focused);
+        ASSERT_EQ (grabbed.size(), c.grabs);
+        if (c.grabs > 0)
+        {
+            EXPECT_EQ (grabbed[0], editor);
+        }
+    }
+    b.bar->presetFieldLabel().hideEditor (true);
+    grabbed.clear();
+    browsing.fieldFocus().focusMoved (inBar);
+    EXPECT_TRUE (grabbed.empty()) << "closed: the focus goes where it goes";
+}
