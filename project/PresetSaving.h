@@ -75,8 +75,9 @@ public:
 
     static bool isFavourite (const juce::File& file);
     static juce::Array<juce::File> nonFavourites (const juce::Array<juce::File>& files);
-    // The new mark, or the mark the file still holds when it could not be written.
-    bool toggleFavourite (const juce::File& file);
+    // The new mark, or the mark the file still holds when it could not be read or
+    // written; `written` (when given) tells which.
+    bool toggleFavourite (const juce::File& file, bool* written = nullptr);
 
 private:
     // How many tracks now point at their frozen copies.

@@ -115,10 +115,14 @@ bool PresetBrowsing::toggleListedFavourite (const juce::File& preset)
 {
     list.rebuild();
     if (! list.lists (preset))
-        return false;
-    const bool on = tools.saving.toggleFavourite (preset);
+        return PresetSaving::isFavourite (preset);
+    bool written = false;
+    const bool on = tools.saving.toggleFavourite (preset, &written);
     const auto name = preset.getFileNameWithoutExtension().toUpperCase();
-    bar.say (on ? "FAVOURITE: " + name : "NOT A FAVOURITE ANY MORE: " + name);
+    if (! written)
+        bar.say ("FAVOURITE NOT CHANGED: " + name + " -- THE FILE COULD NOT BE READ OR WRITTEN");
+    else
+        bar.say (on ? "FAVOURITE: " + name : "NOT A FAVOURITE ANY MORE: " + name);
     return on;
 }
 

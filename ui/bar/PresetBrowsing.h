@@ -28,6 +28,7 @@ public:
     // Loads the part of the preset `delta` places away, favourites first.
     void browsePresets (PresetPart part, int delta);
     bool loadListedPreset (const juce::File& preset, const juce::String& suffix = {});
+    // Flips the listed preset's star; returns the mark its file holds afterwards.
     bool toggleListedFavourite (const juce::File& preset);
     void newPreset();
     bool renameCurrentPreset (const juce::String& name);

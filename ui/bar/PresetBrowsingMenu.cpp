@@ -15,9 +15,8 @@ juce::PopupMenu PresetBrowsing::presetMenu (const std::vector<PresetMenuEntry>& 
 {
     const auto safe = juce::WeakReference<PresetBrowsing> (this);
     PresetRowActions actions;
-    actions.onStar = [safe] (const juce::File& f, bool) {
-        if (safe != nullptr)
-            safe->toggleListedFavourite (f);
+    actions.onStar = [safe] (const juce::File& f, bool wanted) {
+        return safe != nullptr ? safe->toggleListedFavourite (f) : ! wanted;
     };
     actions.onDelete = [safe] (const juce::File& f) {
         if (safe != nullptr)

@@ -4,6 +4,7 @@
 #include "ui/bar/PresetDialogs.h"
 #include "ui/bar/PresetImport.h"
 #include "ui/bar/TopBar.h"
+#include "tests/editing/FileSizeLimit.h"
 #include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
@@ -428,4 +429,36 @@ TEST (PresetBrowser, WhileRenamingTheFocusComesBackToTheField)
     grabbed.clear();
     browsing.fieldFocus().focusMoved (inBar);
     EXPECT_TRUE (grabbed.empty()) << "closed: the focus goes where it goes";
+}
+
+// A star whose file cannot be read or written stays as the file has it, and the bar
+// says that nothing was written (a size limit stops writes even for root).
+TEST (PresetBrowser, AStarThatCannotBeWrittenStaysAsOnDiskAndSaysSo)
+{
+    PresetBar b;
+    const auto list = b.save ({ "Broken", "Full" });
+    writeText (list[0], "<TARVO><mapping");
+    b.p().getPresetSaving().toggleFavourite (list[1]);
+    ASSERT_TRUE (tarvo::PresetSaving::isFavourite (list[1]));
+    auto& browsing = b.bar->presetBrowsing();
+    const auto menu = browsing.presetMenu (browsing.presetMenuEntries());
+    struct Case
+    {
+        juce::File file;
+        const char* name;
+        bool starred;
+    } const cases[] = { { list[0], "BROKEN", false }, { list[1], "FULL", true } };
+    for (const auto& c : cases)
+    {
+        auto* row = rowOf (menu, c.name);
+        ASSERT_NE (row, nullptr) << c.name;
+        ASSERT_EQ (row->favourite(), c.starred) << c.name;
+        {
+            const tarvo::test::FileSizeLimit limit ((rlim_t) c.file.getSize() / 2);
+            row->mouseUp (release (*row, 12.0f));
+        }
+        EXPECT_EQ (row->favourite(), c.starred) << c.name;
+        EXPECT_EQ (tarvo::PresetSaving::isFavourite (c.file), c.starred) << c.name;
+        EXPECT_EQ (b.said(), juce::String ("FAVOURITE NOT CHANGED: ") + c.name + " -- THE FILE COULD NOT BE READ OR WRITTEN");
+    }
 }
