@@ -125,6 +125,13 @@ void TopBar::press (const juce::String& id, bool down)
 
 void TopBar::say (const juce::String& m)
 {
+    sayOnBar (m);
+    if (hooks.onDark != nullptr && hooks.onMessage != nullptr && m.isNotEmpty())
+        hooks.onMessage (m);
+}
+
+void TopBar::sayOnBar (const juce::String& m)
+{
     message.set (m);
     refresh();
 }
