@@ -18,11 +18,13 @@ namespace tarvo::ui
 class PresetBrowsing
 {
 public:
-    // `askImport` carries out the menu's IMPORT PRESETS... entry.
+    // `askImport` carries out the menu's import entry (the chooser, or a running import's cancel).
     PresetBrowsing (PresetTools tools, BarPresetList& list, BarCommands& commands, juce::Label& field, BarHost& bar,
                     std::function<void()> askImport);
 
     void setMenuShow (MenuShow show) { menuShow = std::move (show); }
+    // What the menu's import entry reads (an import under way: its cancel).
+    void setImportText (std::function<juce::String()> text) { importText = std::move (text); }
 
     void stepPreset (int direction);
     // Loads the part of the preset `delta` places away, favourites first.
@@ -64,6 +66,7 @@ private:
     FieldFocus focus { field };
     BarHost& bar;
     std::function<void()> askImport;
+    std::function<juce::String()> importText;
     MenuShow menuShow = showMenuAsync;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetBrowsing)

@@ -7,8 +7,13 @@ namespace tarvo::ui
 std::vector<PresetMenuEntry> PresetBrowsing::presetMenuEntries()
 {
     list.rebuild();
-    return tarvo::ui::presetMenuEntries (list.files(),
-                                         [] (const juce::File& f) { return PresetSaving::isFavourite (f); });
+    auto entries = tarvo::ui::presetMenuEntries (list.files(),
+                                                 [] (const juce::File& f) { return PresetSaving::isFavourite (f); });
+    if (importText != nullptr)
+        for (auto& e : entries)
+            if (e.kind == PresetMenuEntry::import)
+                e.text = importText();
+    return entries;
 }
 
 juce::PopupMenu PresetBrowsing::presetMenu (const std::vector<PresetMenuEntry>& entries)

@@ -18,7 +18,7 @@ TopBar::TopBar (TarvoAudioProcessor& p)
     : withWindow (korvel::standaloneHost().close != nullptr),
       list (p.getPresets()),
       files (presetTools (p), list, table, *this),
-      browsing (presetTools (p), list, table, presetField, *this, [this] { files.askImport(); }),
+      browsing (presetTools (p), list, table, presetField, *this, [this] { files.importEntry(); }),
       keys (p.getMidiLearn().shortcutKeys(), *this,
             { [this] (const juce::String& id, bool down) { press (id, down); },
               [this] (const juce::String& id, bool down) {
@@ -49,6 +49,7 @@ TopBar::TopBar (TarvoAudioProcessor& p)
     }
     buildLabels();
     addButtons();
+    browsing.setImportText ([this] { return files.importEntryText(); });
 
     for (auto* c : getChildren())
         c->setWantsKeyboardFocus (false);
@@ -161,6 +162,7 @@ void TopBar::showFields()
 void TopBar::timerCallback()
 {
     learn.sayNewMessages();
+    files.followImport();
     refresh();
 }
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 using tarvo::ui::PresetMenuEntry;
 using tarvo::ui::StarRow;
@@ -307,6 +309,43 @@ TEST (PresetBrowser, ImportMessagesSayTheBestOutcomeAndTheFailuresBesideIt)
         EXPECT_EQ (tarvo::ui::importMessage (c.totals), c.text);
 }
 
+namespace
+{
+// Imports through the bar and waits for its job; the bar's next tick says the outcome.
+void importAndFollow (PresetBar& b, const juce::Array<juce::File>& chosen)
+{
+    auto& files = b.bar->fileActions();
+    files.importFiles (chosen);
+    if (auto* job = files.importJob())
+        ASSERT_TRUE (job->waitUntilFinished (60000));
+    b.bar->timerTick();
+    EXPECT_EQ (files.importJob(), nullptr) << "the finished job is gone";
+}
+
+int importEntryId (const std::vector<PresetMenuEntry>& entries)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].kind == PresetMenuEntry::import)
+            return (int) i + 1;
+    return 0;
+}
+
+// A pack whose big sample entry takes long enough to write for a cancel to land within it.
+juce::File writeBigPack (const juce::File& file)
+{
+    juce::ZipFile::Builder zip;
+    const char* preset = "<TARVO/>";
+    zip.addEntry (new juce::MemoryInputStream (preset, strlen (preset), true), 0, "A.xml", {});
+    zip.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (96 << 20, true), true), 1, "Samples/big.wav", {});
+    zip.addEntry (new juce::MemoryInputStream (preset, strlen (preset), true), 0, "Z.xml", {});
+    juce::FileOutputStream out (file);
+    out.setPosition (0);
+    out.truncate();
+    zip.writeToStream (out, nullptr);
+    return file;
+}
+} // namespace
+
 TEST (PresetBrowser, ImportingChosenFilesReportsTheImportedAndTheFailed)
 {
     PresetBar b;
@@ -320,13 +359,13 @@ TEST (PresetBrowser, ImportingChosenFilesReportsTheImportedAndTheFailed)
     ASSERT_TRUE (kit.copyFileTo (same));
 
     b.bar->say ({});
-    b.bar->fileActions().importFiles ({});
+    importAndFollow (b, {});
     EXPECT_EQ (b.said(), "") << "a cancelled chooser changes nothing";
-    b.bar->fileActions().importFiles ({ same });
+    importAndFollow (b, { same });
     EXPECT_EQ (b.said(), "ALREADY IN");
-    b.bar->fileActions().importFiles ({ fresh, junk });
+    importAndFollow (b, { fresh, junk });
     EXPECT_EQ (b.said(), "IMPORTED 1 -- 1 FILE FAILED: NOT A PRESET PACK: JUNK.ZIP");
-    b.bar->fileActions().importFiles ({ junk });
+    importAndFollow (b, { junk });
     EXPECT_EQ (b.said(), "IMPORT FAILED");
     EXPECT_TRUE (presetFolder().getChildFile ("Fresh.xml").existsAsFile());
     EXPECT_EQ (b.bar->presetBrowsing().presetMenuEntries().size(), 6u) << "the new preset is listed";
@@ -461,4 +500,39 @@ TEST (PresetBrowser, AStarThatCannotBeWrittenStaysAsOnDiskAndSaysSo)
         EXPECT_EQ (tarvo::PresetSaving::isFavourite (c.file), c.starred) << c.name;
         EXPECT_EQ (b.said(), juce::String ("FAVOURITE NOT CHANGED: ") + c.name + " -- THE FILE COULD NOT BE READ OR WRITTEN");
     }
+}
+
+// The import runs on its job: the bar shows its progress, the preset menu's import entry
+// cancels it, and the outcome says what was kept.
+TEST (PresetBrowser, TheBarImportsOnAJobThatShowsItsProgressAndCancels)
+{
+    PresetBar b;
+    const auto pack = writeBigPack (home().getChildFile ("big.zip"));
+    auto& browsing = b.bar->presetBrowsing();
+    EXPECT_EQ (browsing.presetMenuEntries()[(size_t) importEntryId (browsing.presetMenuEntries()) - 1].text,
+               "IMPORT PRESETS...");
+
+    b.bar->fileActions().importFiles ({ pack });
+    auto* job = b.bar->fileActions().importJob();
+    ASSERT_NE (job, nullptr) << "the import runs on a job, off the message thread";
+    EXPECT_TRUE (b.said().startsWith ("IMPORTING PRESETS ")) << b.said();
+    while (! job->finished() && job->progress() < 0.1f)
+        std::this_thread::yield();
+    b.bar->timerTick();
+    EXPECT_TRUE (b.said().startsWith ("IMPORTING PRESETS ")) << b.said();
+    EXPECT_TRUE (b.said().endsWith ("%  -- THE PRESET MENU CANCELS")) << b.said();
+
+    const auto entries = browsing.presetMenuEntries();
+    const int id = importEntryId (entries);
+    EXPECT_TRUE (entries[(size_t) id - 1].text.startsWith ("CANCEL IMPORT (")) << entries[(size_t) id - 1].text;
+    browsing.applyPresetMenuResult (entries, id);
+    EXPECT_EQ (b.said(), "CANCELLING THE IMPORT...");
+    ASSERT_TRUE (job->waitUntilFinished (60000));
+    b.bar->timerTick();
+    EXPECT_EQ (b.said(), "IMPORT CANCELLED -- IMPORTED 1");
+    EXPECT_EQ (b.bar->fileActions().importJob(), nullptr);
+    EXPECT_TRUE (presetFolder().getChildFile ("A.xml").existsAsFile());
+    EXPECT_FALSE (presetFolder().getChildFile ("Z.xml").exists());
+    EXPECT_EQ (browsing.presetMenuEntries()[(size_t) importEntryId (browsing.presetMenuEntries()) - 1].text,
+               "IMPORT PRESETS...");
 }
