@@ -43,7 +43,9 @@ void ImportJob::run()
         }
         control.fraction.store (0.0f);
         current.store (i);
-        outcome.add (korvel::importPresets (chosen[i], presetFolder, sampleFolder, limits, control));
+        const auto one = korvel::importPresets (chosen[i], presetFolder, sampleFolder, limits, control);
+        failed += one.error.isNotEmpty() ? 1 : 0;
+        outcome.add (one);
     }
     current.store (chosen.size());
     control.fraction.store (0.0f);

@@ -27,6 +27,8 @@ public:
     bool waitUntilFinished (int timeoutMs = -1);
     // Once finished: the counts of all the files imported, the last error.
     const korvel::ImportResult& result() const noexcept { return outcome; }
+    // Once finished: how many of the chosen files gave an error.
+    int failedFiles() const noexcept { return failed; }
 
 private:
     void run() override;
@@ -37,6 +39,7 @@ private:
     korvel::ImportProgress control;
     std::atomic<int> current { 0 }; // the file being imported
     korvel::ImportResult outcome;
+    int failed = 0;
     std::atomic<bool> done { false };
     juce::WaitableEvent finishedEvent { true };
 };

@@ -330,9 +330,11 @@ juce::Array<juce::File> PresetSaving::nonFavourites (const juce::Array<juce::Fil
     return kept;
 }
 
-bool PresetSaving::toggleFavourite (const juce::File& file)
+bool PresetSaving::toggleFavourite (const juce::File& file, bool* written)
 {
     const auto toggled = toggleFavouritePreset (file);
+    if (written != nullptr)
+        *written = toggled.written;
     if (toggled.written && file == parts.presets.currentPreset())
     {
         parts.presets.setFavourite (toggled.mark);

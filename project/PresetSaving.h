@@ -77,8 +77,9 @@ public:
     static bool isFavourite (const juce::File& file);
     // The files of the list, in order, that exist and are not favourites.
     static juce::Array<juce::File> nonFavourites (const juce::Array<juce::File>& files);
-    // The new mark, or the mark the file still holds when it could not be written.
-    bool toggleFavourite (const juce::File& file);
+    // The new mark, or the mark the file still holds when it could not be read or
+    // written; `written` (when given) tells which.
+    bool toggleFavourite (const juce::File& file, bool* written = nullptr);
 
 private:
     // How many tracks now point at their frozen copies.

@@ -21,6 +21,8 @@ struct BarHooks
     std::function<void()> repaintEditor;
     std::function<void()> onFx;
     std::function<bool()> fxPageOpen;
+    // Where the bar has no message line (onDark installed): shows the bar's messages.
+    std::function<void (const juce::String& text)> onMessage;
 };
 
 // Calls a hook unless it is empty.

@@ -12,6 +12,8 @@ public:
 
     // Shows a message on the bar for three seconds and refreshes the bar.
     virtual void say (const juce::String& text) = 0;
+    // The same, kept off the panel's message line: for what the panel shows itself.
+    virtual void sayOnBar (const juce::String& text) = 0;
     // Shows the preset and pattern fields now, unless the preset field is being edited.
     virtual void showFields() = 0;
     // The component the bar's dialogs open over.

@@ -57,12 +57,12 @@ void BarLearning::sayNewMessages()
     if (texts.learnCount != learnsSeen)
     {
         learnsSeen = texts.learnCount;
-        bar.say (texts.texts[2]);
+        bar.sayOnBar (texts.texts[2]); // the panel shows its own words
     }
     if (texts.pickupCount != pickupsSeen)
     {
         pickupsSeen = texts.pickupCount;
-        bar.say (texts.texts[0]);
+        bar.sayOnBar (texts.texts[0]);
     }
 }
 } // namespace tarvo::ui

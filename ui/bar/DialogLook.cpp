@@ -7,6 +7,8 @@ namespace
 constexpr float kTitleHeight = 14.0f;
 constexpr float kTextHeight = 13.0f;
 constexpr int kButtonHeight = 26;
+constexpr int kFieldFocusOrder = 1;
+constexpr int kButtonFocusOrder = 2;
 } // namespace
 
 DialogLook::DialogLook()
@@ -100,5 +102,20 @@ juce::AlertWindow* makeDialog (const juce::String& title, const juce::String& me
     auto* window = new juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon, parent);
     window->setLookAndFeel (&dialogLook());
     return window;
+}
+
+juce::AlertWindow* makeNameDialog (const juce::String& title, const juce::String& prompt, const juce::String& name,
+                                   const juce::String& confirm, juce::Component* parent)
+{
+    auto* dialog = makeDialog (title, prompt, parent);
+    dialog->addTextEditor ("name", name, {}, false);
+    dialog->addButton (confirm, 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    // The window's buttons come first in the focus order unless told otherwise.
+    for (auto* child : dialog->getChildren())
+        if (dynamic_cast<juce::Button*> (child) != nullptr)
+            child->setExplicitFocusOrder (kButtonFocusOrder);
+    dialog->getTextEditor ("name")->setExplicitFocusOrder (kFieldFocusOrder);
+    return dialog;
 }
 } // namespace tarvo::ui

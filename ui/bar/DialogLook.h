@@ -35,4 +35,11 @@ DialogLook& dialogLook();
 // A new modal alert window in the dialog look, without icon, associated with
 // `parent`. The caller adds buttons and fields, shows it and deletes it.
 juce::AlertWindow* makeDialog (const juce::String& title, const juce::String& message, juce::Component* parent);
+
+// A dialog asking for a name: the text field "name" holding `name`, then `confirm`
+// (Return) and Cancel (Escape). The field comes first in the focus order, so it has the
+// keyboard focus whenever the dialog takes it: on opening and when its window gets the
+// focus from the system.
+juce::AlertWindow* makeNameDialog (const juce::String& title, const juce::String& prompt, const juce::String& name,
+                                   const juce::String& confirm, juce::Component* parent);
 } // namespace tarvo::ui

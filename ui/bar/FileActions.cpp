@@ -35,11 +35,9 @@ void FileActions::doSave()
 
 void FileActions::doSaveAs()
 {
-    auto* dialog = makeDialog ("Save as", "Preset name:", &bar.dialogParent());
     const auto preset = list.current();
-    dialog->addTextEditor ("name", preset.existsAsFile() ? nameOf (preset) : juce::String(), {}, false);
-    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    auto* dialog = makeNameDialog ("Save as", "Preset name:", preset.existsAsFile() ? nameOf (preset) : juce::String(),
+                                   "Save", &bar.dialogParent());
     dialog->enterModalState (true,
                              juce::ModalCallbackFunction::create (
                                  [safe = juce::WeakReference<FileActions> (this), dialog] (int result) {

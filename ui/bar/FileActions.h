@@ -8,7 +8,8 @@
 namespace tarvo::ui
 {
 // The bar's preset files: SAVE, SAVE AS and its name dialog, RELOAD and importing
-// presets through a file chooser. Message thread.
+// presets chosen in a file chooser on an import job, whose progress the bar shows and
+// which the preset menu cancels. Message thread.
 class FileActions
 {
 public:
@@ -22,7 +23,17 @@ public:
     bool saveUnderName (const juce::String& name);
     void doReload();
     void askImport();
+    // Starts importing the chosen files on an import job's own thread.
     void importFiles (const juce::Array<juce::File>& chosen);
+    // The preset menu's import entry: the chooser, or while an import runs, its cancel;
+    // and what the entry reads.
+    void importEntry();
+    juce::String importEntryText() const;
+    void cancelImport();
+    // The bar's timer: says the import's progress, and once it has finished its outcome.
+    void followImport();
+    // The running import, else null.
+    ImportJob* importJob() noexcept { return job.get(); }
 
 private:
     PresetTools tools;
@@ -30,6 +41,7 @@ private:
     BarHost& bar;
     std::function<void()> onSaveAs;
     std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<ImportJob> job;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FileActions)
     JUCE_DECLARE_NON_COPYABLE (FileActions)

@@ -115,10 +115,14 @@ bool PresetBrowsing::toggleListedFavourite (const juce::File& preset)
 {
     list.rebuild();
     if (! list.lists (preset))
-        return false;
-    const bool on = tools.saving.toggleFavourite (preset);
+        return PresetSaving::isFavourite (preset);
+    bool written = false;
+    const bool on = tools.saving.toggleFavourite (preset, &written);
     const auto name = preset.getFileNameWithoutExtension().toUpperCase();
-    bar.say (on ? "FAVOURITE: " + name : "NOT A FAVOURITE ANY MORE: " + name);
+    if (! written)
+        bar.say ("FAVOURITE NOT CHANGED: " + name + " -- THE FILE COULD NOT BE READ OR WRITTEN");
+    else
+        bar.say (on ? "FAVOURITE: " + name : "NOT A FAVOURITE ANY MORE: " + name);
     return on;
 }
 
@@ -148,18 +152,34 @@ void PresetBrowsing::fieldMouseUp (const juce::MouseEvent& e)
         openPresetMenu();
 }
 
-void PresetBrowsing::presetEditorShown()
+bool PresetBrowsing::startRename()
 {
-    auto* editor = field.getCurrentTextEditor();
-    if (editor == nullptr)
-        return;
     const auto preset = list.current();
     if (! preset.existsAsFile())
     {
-        field.hideEditor (true);
-        bar.say ("NO PRESET LOADED -- SAVE AS FIRST");
-        return;
+        sayNoFile (preset);
+        return false;
     }
+    field.showEditor();
+    return field.isBeingEdited();
+}
+
+void PresetBrowsing::sayNoFile (const juce::File& preset)
+{
+    bar.say (preset == juce::File() ? juce::String ("NO PRESET LOADED -- SAVE AS FIRST")
+                                    : "PRESET FILE GONE: " + preset.getFileNameWithoutExtension().toUpperCase()
+                                          + " -- SAVE AS TO KEEP IT");
+    bar.showFields();
+}
+
+// The editor stays open whatever happens here: closing it inside its own shown
+// callback leaves the label giving focus to a deleted editor.
+void PresetBrowsing::presetEditorShown()
+{
+    auto* editor = field.getCurrentTextEditor();
+    const auto preset = list.current();
+    if (editor == nullptr || ! preset.existsAsFile())
+        return;
     editor->setText (preset.getFileNameWithoutExtension(), false);
     editor->setJustification (juce::Justification::centred);
     editor->selectAll();
@@ -170,8 +190,7 @@ bool PresetBrowsing::renameCurrentPreset (const juce::String& name)
     const auto preset = list.current();
     if (! preset.existsAsFile())
     {
-        bar.say ("NO PRESET LOADED -- SAVE AS FIRST");
-        bar.showFields();
+        sayNoFile (preset);
         return false;
     }
     auto outcome = PresetSaving::Naming::done;

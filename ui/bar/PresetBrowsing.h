@@ -3,6 +3,7 @@
 #include "ui/bar/BarCommands.h"
 #include "ui/bar/BarHost.h"
 #include "ui/bar/BarPresetList.h"
+#include "ui/bar/FieldFocus.h"
 #include "ui/bar/MenuShow.h"
 #include "ui/bar/PresetMenu.h"
 #include "ui/bar/PresetTools.h"
@@ -17,19 +18,25 @@ namespace tarvo::ui
 class PresetBrowsing
 {
 public:
-    // `askImport` carries out the menu's IMPORT PRESETS... entry.
+    // `askImport` carries out the menu's import entry (the chooser, or a running import's cancel).
     PresetBrowsing (PresetTools tools, BarPresetList& list, BarCommands& commands, juce::Label& field, BarHost& bar,
                     std::function<void()> askImport);
 
     void setMenuShow (MenuShow show) { menuShow = std::move (show); }
+    // What the menu's import entry reads (an import under way: its cancel).
+    void setImportText (std::function<juce::String()> text) { importText = std::move (text); }
 
     void stepPreset (int direction);
     // Loads the part of the preset `delta` places away, favourites first.
     void browsePresets (PresetPart part, int delta);
     bool loadListedPreset (const juce::File& preset, const juce::String& suffix = {});
+    // Flips the listed preset's star; returns the mark its file holds afterwards.
     bool toggleListedFavourite (const juce::File& preset);
     void newPreset();
     bool renameCurrentPreset (const juce::String& name);
+    // RENAME...: opens the field's editor on the current preset's name when its file
+    // still exists, else says why not and opens nothing.
+    bool startRename();
 
     std::vector<PresetMenuEntry> presetMenuEntries();
     juce::PopupMenu presetMenu (const std::vector<PresetMenuEntry>& entries);
@@ -45,15 +52,21 @@ public:
     void showField();
     // A release on the bar or its children: a plain click on the field opens the menu.
     void fieldMouseUp (const juce::MouseEvent& e);
+    // What keeps the keyboard focus in the field's editor while renaming.
+    FieldFocus& fieldFocus() noexcept { return focus; }
 
 private:
     void presetEditorShown();
+    // Says why there is nothing to rename: no preset, or its file has gone.
+    void sayNoFile (const juce::File& preset);
 
     PresetTools tools;
     BarPresetList& list;
     juce::Label& field;
+    FieldFocus focus { field };
     BarHost& bar;
     std::function<void()> askImport;
+    std::function<juce::String()> importText;
     MenuShow menuShow = showMenuAsync;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetBrowsing)

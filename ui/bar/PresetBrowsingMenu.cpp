@@ -7,17 +7,21 @@ namespace tarvo::ui
 std::vector<PresetMenuEntry> PresetBrowsing::presetMenuEntries()
 {
     list.rebuild();
-    return tarvo::ui::presetMenuEntries (list.files(),
-                                         [] (const juce::File& f) { return PresetSaving::isFavourite (f); });
+    auto entries = tarvo::ui::presetMenuEntries (list.files(),
+                                                 [] (const juce::File& f) { return PresetSaving::isFavourite (f); });
+    if (importText != nullptr)
+        for (auto& e : entries)
+            if (e.kind == PresetMenuEntry::import)
+                e.text = importText();
+    return entries;
 }
 
 juce::PopupMenu PresetBrowsing::presetMenu (const std::vector<PresetMenuEntry>& entries)
 {
     const auto safe = juce::WeakReference<PresetBrowsing> (this);
     PresetRowActions actions;
-    actions.onStar = [safe] (const juce::File& f, bool) {
-        if (safe != nullptr)
-            safe->toggleListedFavourite (f);
+    actions.onStar = [safe] (const juce::File& f, bool wanted) {
+        return safe != nullptr ? safe->toggleListedFavourite (f) : ! wanted;
     };
     actions.onDelete = [safe] (const juce::File& f) {
         if (safe != nullptr)
@@ -47,7 +51,7 @@ void PresetBrowsing::applyPresetMenuResult (const std::vector<PresetMenuEntry>& 
     const auto& e = entries[(size_t) result - 1];
     switch (e.kind)
     {
-        case PresetMenuEntry::rename: field.showEditor(); break;
+        case PresetMenuEntry::rename: startRename(); break;
         case PresetMenuEntry::preset: loadListedPreset (e.file); break;
         case PresetMenuEntry::tidy: askTidy(); break;
         case PresetMenuEntry::newPreset: newPreset(); break;

@@ -1,10 +1,16 @@
-// The bar's preset import: the chooser, then the import of the chosen files.
+// The bar's preset import: the chooser, then the chosen files imported on an import
+// job, followed on the bar's timer.
 #include "ui/bar/PresetImport.h"
 
 #include "ui/bar/FileActions.h"
 
 namespace tarvo::ui
 {
+namespace
+{
+juce::String percentOf (const ImportJob& job) { return juce::String (juce::roundToInt (job.progress() * 100.0f)) + "%"; }
+} // namespace
+
 juce::String importMessage (const ImportTotals& t)
 {
     juce::String text = t.presets > 0     ? "IMPORTED " + juce::String (t.presets)
@@ -35,19 +41,45 @@ void FileActions::importFiles (const juce::Array<juce::File>& chosen)
 {
     if (chosen.isEmpty())
         return;
-    ImportTotals totals;
-    for (const auto& f : chosen)
-    {
-        const auto r = tools.library.importPresets (f);
-        totals.presets += r.presets;
-        totals.alreadyIn += r.ignored;
-        if (r.error.isNotEmpty())
-        {
-            ++totals.failedFiles;
-            totals.lastError = r.error;
-        }
-    }
-    bar.say (importMessage (totals));
+    if (job != nullptr)
+        return bar.say ("AN IMPORT IS RUNNING");
+    job = tools.library.startImport (chosen);
+    followImport();
+}
+
+void FileActions::importEntry()
+{
+    if (job != nullptr)
+        cancelImport();
+    else
+        askImport();
+}
+
+juce::String FileActions::importEntryText() const
+{
+    return job == nullptr ? juce::String ("IMPORT PRESETS...")
+                          : "CANCEL IMPORT (" + percentOf (*job) + ")";
+}
+
+void FileActions::cancelImport()
+{
+    if (job == nullptr)
+        return;
+    job->cancel();
+    bar.say ("CANCELLING THE IMPORT...");
+}
+
+void FileActions::followImport()
+{
+    if (job == nullptr)
+        return;
+    if (! job->finished())
+        return bar.say ("IMPORTING PRESETS " + percentOf (*job) + "  -- THE PRESET MENU CANCELS");
+    const auto& r = job->result();
+    const ImportTotals totals { r.presets, r.ignored, job->failedFiles(), r.error };
+    const bool cancelled = r.cancelled;
+    job.reset();
+    bar.say ((cancelled ? "IMPORT CANCELLED -- " : "") + importMessage (totals));
     list.rebuild();
 }
 } // namespace tarvo::ui

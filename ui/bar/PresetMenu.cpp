@@ -32,8 +32,7 @@ std::unique_ptr<StarRow> makeRow (const PresetMenuEntry& e, const juce::File& cu
                                           current != juce::File() && e.file == current);
     row->setActions (
         [onStar = actions.onStar, file = e.file] (bool on) {
-            if (onStar != nullptr)
-                onStar (file, on);
+            return onStar != nullptr ? onStar (file, on) : on;
         },
         [onDelete = actions.onDelete, file = e.file] {
             if (onDelete != nullptr)
@@ -98,7 +97,7 @@ StarRow::StarRow (juce::String text, bool favourite, bool current)
 {
 }
 
-void StarRow::setActions (std::function<void (bool)> star, std::function<void()> remove)
+void StarRow::setActions (std::function<bool (bool)> star, std::function<void()> remove)
 {
     onStar = std::move (star);
     onDelete = std::move (remove);
@@ -149,9 +148,7 @@ void StarRow::mouseUp (const juce::MouseEvent& e)
     }
     if (e.x > kStarEdge)
         return triggerMenuItem();
-    starred = ! starred;
+    starred = onStar != nullptr ? onStar (! starred) : ! starred;
     repaint();
-    if (onStar != nullptr)
-        onStar (starred);
 }
 } // namespace tarvo::ui

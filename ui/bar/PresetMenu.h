@@ -24,10 +24,11 @@ struct PresetMenuEntry
 std::vector<PresetMenuEntry> presetMenuEntries (const juce::Array<juce::File>& presets,
                                                 const std::function<bool (const juce::File&)>& isFavourite);
 
-// What a preset row's star and its delete click do.
+// What a preset row's star and its delete click do. The star's action gets the wanted
+// mark and returns the mark the file holds afterwards, which the row then shows.
 struct PresetRowActions
 {
-    std::function<void (const juce::File&, bool favourite)> onStar;
+    std::function<bool (const juce::File&, bool favourite)> onStar;
     std::function<void (const juce::File&)> onDelete;
 };
 
@@ -47,7 +48,7 @@ public:
     StarRow (juce::String text, bool favourite, bool current);
 
     // What a click on the star (with its new state) and a delete click call.
-    void setActions (std::function<void (bool)> star, std::function<void()> remove);
+    void setActions (std::function<bool (bool)> star, std::function<void()> remove);
 
     const juce::String& text() const noexcept { return label; }
     bool favourite() const noexcept { return starred; }
@@ -60,7 +61,7 @@ public:
 private:
     juce::String label;
     bool starred, isCurrent;
-    std::function<void (bool)> onStar;
+    std::function<bool (bool)> onStar;
     std::function<void()> onDelete;
 };
 } // namespace tarvo::ui

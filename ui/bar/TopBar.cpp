@@ -18,7 +18,7 @@ TopBar::TopBar (TarvoAudioProcessor& p)
     : withWindow (korvel::standaloneHost().close != nullptr),
       list (p.getPresets()),
       files (presetTools (p), list, table, *this),
-      browsing (presetTools (p), list, table, presetField, *this, [this] { files.askImport(); }),
+      browsing (presetTools (p), list, table, presetField, *this, [this] { files.importEntry(); }),
       keys (p.getMidiLearn().shortcutKeys(), *this,
             { [this] (const juce::String& id, bool down) { press (id, down); },
               [this] (const juce::String& id, bool down) {
@@ -49,6 +49,7 @@ TopBar::TopBar (TarvoAudioProcessor& p)
     }
     buildLabels();
     addButtons();
+    browsing.setImportText ([this] { return files.importEntryText(); });
 
     for (auto* c : getChildren())
         c->setWantsKeyboardFocus (false);
@@ -125,6 +126,13 @@ void TopBar::press (const juce::String& id, bool down)
 
 void TopBar::say (const juce::String& m)
 {
+    sayOnBar (m);
+    if (hooks.onDark != nullptr && hooks.onMessage != nullptr && m.isNotEmpty())
+        hooks.onMessage (m);
+}
+
+void TopBar::sayOnBar (const juce::String& m)
+{
     message.set (m);
     refresh();
 }
@@ -154,6 +162,7 @@ void TopBar::showFields()
 void TopBar::timerCallback()
 {
     learn.sayNewMessages();
+    files.followImport();
     refresh();
 }
 

@@ -52,6 +52,7 @@ public:
     void doReload() { files.doReload(); }
     std::vector<BarCommand> visibleCommands() { return table.visibleCommands(); }
     void refresh();
+    // Without the message line, the message goes to the editor's onMessage hook too.
     void say (const juce::String& m) override;
     const juce::String& messageText() const noexcept { return message.text(); }
     // Whether the standalone window controls show (then the bar is 1544 units wide).
@@ -82,6 +83,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
 private:
+    void sayOnBar (const juce::String& m) override;
     void showFields() override;
     juce::Component& dialogParent() override { return *this; }
     void timerCallback() override;

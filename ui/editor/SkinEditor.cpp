@@ -89,6 +89,9 @@ void SkinEditor::installHooks()
         repaint();
     };
     barHooks.fxPageOpen = [&windows] { return windows.fxOpen(); };
+    barHooks.onMessage = [this] (const juce::String& text) {
+        showMessage (text, BarMessage::kMessageMs * kTickHz / 1000);
+    };
     topBar.setHooks (std::move (barHooks));
 }
 

@@ -4,11 +4,15 @@
 #include "ui/bar/PresetDialogs.h"
 #include "ui/bar/PresetImport.h"
 #include "ui/bar/TopBar.h"
+#include "tests/editing/FileSizeLimit.h"
 #include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 using tarvo::ui::PresetMenuEntry;
 using tarvo::ui::StarRow;
@@ -305,6 +309,43 @@ TEST (PresetBrowser, ImportMessagesSayTheBestOutcomeAndTheFailuresBesideIt)
         EXPECT_EQ (tarvo::ui::importMessage (c.totals), c.text);
 }
 
+namespace
+{
+// Imports through the bar and waits for its job; the bar's next tick says the outcome.
+void importAndFollow (PresetBar& b, const juce::Array<juce::File>& chosen)
+{
+    auto& files = b.bar->fileActions();
+    files.importFiles (chosen);
+    if (auto* job = files.importJob())
+        ASSERT_TRUE (job->waitUntilFinished (60000));
+    b.bar->timerTick();
+    EXPECT_EQ (files.importJob(), nullptr) << "the finished job is gone";
+}
+
+int importEntryId (const std::vector<PresetMenuEntry>& entries)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].kind == PresetMenuEntry::import)
+            return (int) i + 1;
+    return 0;
+}
+
+// A pack whose big sample entry takes long enough to write for a cancel to land within it.
+juce::File writeBigPack (const juce::File& file)
+{
+    juce::ZipFile::Builder zip;
+    const char* preset = "<TARVO/>";
+    zip.addEntry (new juce::MemoryInputStream (preset, strlen (preset), true), 0, "A.xml", {});
+    zip.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (96 << 20, true), true), 1, "Samples/big.wav", {});
+    zip.addEntry (new juce::MemoryInputStream (preset, strlen (preset), true), 0, "Z.xml", {});
+    juce::FileOutputStream out (file);
+    out.setPosition (0);
+    out.truncate();
+    zip.writeToStream (out, nullptr);
+    return file;
+}
+} // namespace
+
 TEST (PresetBrowser, ImportingChosenFilesReportsTheImportedAndTheFailed)
 {
     PresetBar b;
@@ -318,13 +359,13 @@ TEST (PresetBrowser, ImportingChosenFilesReportsTheImportedAndTheFailed)
     ASSERT_TRUE (kit.copyFileTo (same));
 
     b.bar->say ({});
-    b.bar->fileActions().importFiles ({});
+    importAndFollow (b, {});
     EXPECT_EQ (b.said(), "") << "a cancelled chooser changes nothing";
-    b.bar->fileActions().importFiles ({ same });
+    importAndFollow (b, { same });
     EXPECT_EQ (b.said(), "ALREADY IN");
-    b.bar->fileActions().importFiles ({ fresh, junk });
+    importAndFollow (b, { fresh, junk });
     EXPECT_EQ (b.said(), "IMPORTED 1 -- 1 FILE FAILED: NOT A PRESET PACK: JUNK.ZIP");
-    b.bar->fileActions().importFiles ({ junk });
+    importAndFollow (b, { junk });
     EXPECT_EQ (b.said(), "IMPORT FAILED");
     EXPECT_TRUE (presetFolder().getChildFile ("Fresh.xml").existsAsFile());
     EXPECT_EQ (b.bar->presetBrowsing().presetMenuEntries().size(), 6u) << "the new preset is listed";
@@ -362,4 +403,136 @@ TEST (PresetBrowser, NewPresetSaysWhatItDid)
     EXPECT_EQ (b.said(), "NEW PRESET -- SAVE ASKS FOR A NAME, UNDO BRINGS BACK WHAT WAS THERE");
     EXPECT_EQ (b.p().getPresets().currentPreset(), juce::File());
     EXPECT_EQ (b.bar->presetFieldLabel().getText(), "--  NONE");
+}
+
+// The menu was built while the file was there; it went before RENAME... was chosen.
+TEST (PresetBrowser, RenameOfAPresetWhoseFileHasGoneOpensNoEditorAndSaysSo)
+{
+    PresetBar b;
+    const auto files = b.save ({ "Gone Kit" });
+    ASSERT_EQ (files.size(), 1);
+    b.p().getPresets().setCurrentPreset (files[0]);
+    auto& browsing = b.bar->presetBrowsing();
+    const auto entries = browsing.presetMenuEntries();
+    const auto rename = std::find_if (entries.begin(), entries.end(),
+                                      [] (const auto& e) { return e.kind == PresetMenuEntry::rename; });
+    ASSERT_NE (rename, entries.end());
+    const int id = (int) (rename - entries.begin()) + 1;
+
+    ASSERT_TRUE (files[0].deleteFile());
+    browsing.applyPresetMenuResult (entries, id);
+    EXPECT_FALSE (b.bar->presetFieldLabel().isBeingEdited());
+    EXPECT_EQ (b.said(), "PRESET FILE GONE: GONE KIT -- SAVE AS TO KEEP IT");
+
+    // With the file back, RENAME... opens the editor on its name.
+    ASSERT_TRUE (juce::File (b.p().getPresetSaving().saveNamed ("Gone Kit")).existsAsFile());
+    browsing.applyPresetMenuResult (browsing.presetMenuEntries(), id);
+    auto* editor = b.bar->presetFieldLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getText(), "Gone Kit");
+    b.bar->presetFieldLabel().hideEditor (true);
+}
+
+// RENAME... opens the editor from a menu, before the window has the focus back; when the
+// window then hands the focus to what had it before, it comes back to the field.
+TEST (PresetBrowser, WhileRenamingTheFocusComesBackToTheField)
+{
+    PresetBar b;
+    b.p().getPresets().setCurrentPreset (b.save ({ "Kit" })[0]);
+    auto& browsing = b.bar->presetBrowsing();
+    std::vector<juce::Component*> grabbed;
+    browsing.fieldFocus().setGrab ([&grabbed] (juce::Component& c) { grabbed.push_back (&c); });
+    ASSERT_TRUE (browsing.startRename());
+    auto* editor = b.bar->presetFieldLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (editor->getWantsKeyboardFocus());
+
+    juce::Component otherWindow;
+    auto* inBar = b.bar->commands().commandButton ("save");
+    struct Case
+    {
+        juce::Component* focused;
+        size_t grabs;
+    } const cases[] = { { inBar, 1 }, { editor, 0 }, { nullptr, 0 }, { &otherWindow, 0 } };
+    for (const auto& c : cases)
+    {
+        grabbed.clear();
+        browsing.fieldFocus().focusMoved (c.focused);
+        ASSERT_EQ (grabbed.size(), c.grabs);
+        if (c.grabs > 0)
+        {
+            EXPECT_EQ (grabbed[0], editor);
+        }
+    }
+    b.bar->presetFieldLabel().hideEditor (true);
+    grabbed.clear();
+    browsing.fieldFocus().focusMoved (inBar);
+    EXPECT_TRUE (grabbed.empty()) << "closed: the focus goes where it goes";
+}
+
+// A star whose file cannot be read or written stays as the file has it, and the bar
+// says that nothing was written (a size limit stops writes even for root).
+TEST (PresetBrowser, AStarThatCannotBeWrittenStaysAsOnDiskAndSaysSo)
+{
+    PresetBar b;
+    const auto list = b.save ({ "Broken", "Full" });
+    writeText (list[0], "<TARVO><mapping");
+    b.p().getPresetSaving().toggleFavourite (list[1]);
+    ASSERT_TRUE (tarvo::PresetSaving::isFavourite (list[1]));
+    auto& browsing = b.bar->presetBrowsing();
+    const auto menu = browsing.presetMenu (browsing.presetMenuEntries());
+    struct Case
+    {
+        juce::File file;
+        const char* name;
+        bool starred;
+    } const cases[] = { { list[0], "BROKEN", false }, { list[1], "FULL", true } };
+    for (const auto& c : cases)
+    {
+        auto* row = rowOf (menu, c.name);
+        ASSERT_NE (row, nullptr) << c.name;
+        ASSERT_EQ (row->favourite(), c.starred) << c.name;
+        {
+            const tarvo::test::FileSizeLimit limit ((rlim_t) c.file.getSize() / 2);
+            row->mouseUp (release (*row, 12.0f));
+        }
+        EXPECT_EQ (row->favourite(), c.starred) << c.name;
+        EXPECT_EQ (tarvo::PresetSaving::isFavourite (c.file), c.starred) << c.name;
+        EXPECT_EQ (b.said(), juce::String ("FAVOURITE NOT CHANGED: ") + c.name + " -- THE FILE COULD NOT BE READ OR WRITTEN");
+    }
+}
+
+// The import runs on its job: the bar shows its progress, the preset menu's import entry
+// cancels it, and the outcome says what was kept.
+TEST (PresetBrowser, TheBarImportsOnAJobThatShowsItsProgressAndCancels)
+{
+    PresetBar b;
+    const auto pack = writeBigPack (home().getChildFile ("big.zip"));
+    auto& browsing = b.bar->presetBrowsing();
+    EXPECT_EQ (browsing.presetMenuEntries()[(size_t) importEntryId (browsing.presetMenuEntries()) - 1].text,
+               "IMPORT PRESETS...");
+
+    b.bar->fileActions().importFiles ({ pack });
+    auto* job = b.bar->fileActions().importJob();
+    ASSERT_NE (job, nullptr) << "the import runs on a job, off the message thread";
+    EXPECT_TRUE (b.said().startsWith ("IMPORTING PRESETS ")) << b.said();
+    while (! job->finished() && job->progress() < 0.1f)
+        std::this_thread::yield();
+    b.bar->timerTick();
+    EXPECT_TRUE (b.said().startsWith ("IMPORTING PRESETS ")) << b.said();
+    EXPECT_TRUE (b.said().endsWith ("%  -- THE PRESET MENU CANCELS")) << b.said();
+
+    const auto entries = browsing.presetMenuEntries();
+    const int id = importEntryId (entries);
+    EXPECT_TRUE (entries[(size_t) id - 1].text.startsWith ("CANCEL IMPORT (")) << entries[(size_t) id - 1].text;
+    browsing.applyPresetMenuResult (entries, id);
+    EXPECT_EQ (b.said(), "CANCELLING THE IMPORT...");
+    ASSERT_TRUE (job->waitUntilFinished (60000));
+    b.bar->timerTick();
+    EXPECT_EQ (b.said(), "IMPORT CANCELLED -- IMPORTED 1");
+    EXPECT_EQ (b.bar->fileActions().importJob(), nullptr);
+    EXPECT_TRUE (presetFolder().getChildFile ("A.xml").existsAsFile());
+    EXPECT_FALSE (presetFolder().getChildFile ("Z.xml").exists());
+    EXPECT_EQ (browsing.presetMenuEntries()[(size_t) importEntryId (browsing.presetMenuEntries()) - 1].text,
+               "IMPORT PRESETS...");
 }

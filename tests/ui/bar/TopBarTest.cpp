@@ -338,3 +338,24 @@ TEST (TopBar, ToggleButtonsSayTheirNewState)
         EXPECT_EQ (b.bar.messageText(), c.second);
     }
 }
+
+// In the layout without the message line (the DARK hook installed) the bar's messages
+// go to the editor's message hook; with the line, they stay on the bar.
+TEST (TopBar, WithoutItsMessageLineTheBarHandsItsMessagesOn)
+{
+    BareBar b;
+    std::vector<juce::String> shown;
+    tarvo::ui::BarHooks hooks;
+    hooks.onMessage = [&shown] (const juce::String& text) { shown.push_back (text); };
+    b.bar.setHooks (hooks);
+    b.bar.say ("HELLO");
+    EXPECT_TRUE (shown.empty()) << "the bar's own line shows it";
+
+    hooks.onDark = [] {};
+    b.bar.setHooks (hooks);
+    b.bar.resized();
+    ASSERT_FALSE (b.bar.messageLineLabel().isVisible());
+    b.bar.commands().commandButton ("undo")->onClick();
+    b.bar.say ({});
+    EXPECT_EQ (shown, std::vector<juce::String> { "NOTHING TO UNDO" }) << "an empty message is no message";
+}

@@ -267,3 +267,26 @@ TEST (SkinEditor, LitLabelEraseSourcesArePlainPanel)
         }
     }
 }
+
+// The plug-in's bar has no message line: what it says, a failed load too, shows on the
+// LCD's message line for the bar's three seconds.
+TEST (SkinEditor, TheBarsMessagesShowOnTheLcd)
+{
+    EditorRig rig;
+    auto& bar = rig.editor->getTopBar();
+    struct Case
+    {
+        const char* id;
+        const char* text;
+    } const cases[] = { { "undo", "NOTHING TO UNDO" }, { "limit", "LIMITER OFF -- THE BUS CAN CLIP" } };
+    for (const auto& c : cases)
+    {
+        bar.commands().commandButton (c.id)->onClick();
+        EXPECT_EQ (rig.editor->messageText(), c.text);
+        EXPECT_EQ (rig.editor->messageTicksLeft(), 90);
+    }
+    const auto broken = tarvo::PresetLibrary::folder().getChildFile ("Broken.xml");
+    ASSERT_TRUE (broken.replaceWithText ("<TARVO><mapping"));
+    EXPECT_FALSE (bar.presetBrowsing().loadListedPreset (broken));
+    EXPECT_EQ (rig.editor->messageText(), "LOAD FAILED");
+}
