@@ -54,7 +54,7 @@ protected:
     // Holds these computer-piano keys as key mode reads them; none releases them all.
     void holdPianoKeys (juce::Array<int> codes)
     {
-        e.parts().inputs().keyRoad().piano().serve ([codes] (int code) { return codes.contains (code); });
+        e.parts().inputs().keyRoad().piano().serve ([codes] (int code) { return codes.contains (code); }, false);
     }
     std::uint32_t pianoKeysHeld() { return e.parts().inputs().keyRoad().piano().keysHeld(); }
 };
