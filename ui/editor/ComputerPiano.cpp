@@ -26,36 +26,47 @@ constexpr int kOctaveMessageTicks = 45;
 
 ComputerPiano::ComputerPiano (LiveRequests& l, PanelView& v) : live (l), view (v) {}
 
-bool ComputerPiano::serve (const KeyDown& keyDown)
+bool ComputerPiano::serve (const KeyDown& keyDown, bool shortcut)
 {
     bool played = false;
     for (size_t i = 0; i < std::size (kPiano); ++i)
     {
         const bool down = keyDown (kPiano[i].code);
         const auto bit = 1u << i;
-        if (down && (heldKeys & bit) == 0)
+        if (! down)
         {
-            const int note = juce::jlimit (0, 127, kPiano[i].semitone + 12 * octave + kMiddleC);
-            live.pushKeyboardNote (note, kPianoVelocity); // a full ring drops the note
-            lastPlayed = note;
-            played = true;
+            heldKeys &= ~bit;
+            shortcutKeys &= ~bit;
+            continue;
         }
-        heldKeys = down ? (heldKeys | bit) : (heldKeys & ~bit);
+        if (((heldKeys | shortcutKeys) & bit) != 0)
+            continue;
+        if (shortcut)
+        {
+            shortcutKeys |= bit;
+            continue;
+        }
+        const int note = juce::jlimit (0, 127, kPiano[i].semitone + 12 * octave + kMiddleC);
+        live.pushKeyboardNote (note, kPianoVelocity); // a full ring drops the note
+        lastPlayed = note;
+        played = true;
+        heldKeys |= bit;
     }
     if (heldKeys == 0)
         lastPlayed = -1;
-    const bool octaveChanged = stepOctave (keyDown);
+    const bool octaveChanged = stepOctave (keyDown, shortcut);
     return played || octaveChanged;
 }
 
-// W newly down lowers the octave, X newly down raises it (X wins when both are new).
-bool ComputerPiano::stepOctave (const KeyDown& keyDown)
+// W newly down lowers the octave, X newly down raises it (X wins when both
+// are new); neither does as part of a shortcut.
+bool ComputerPiano::stepOctave (const KeyDown& keyDown, bool shortcut)
 {
     const bool down = keyDown (kOctaveDownKey), up = keyDown (kOctaveUpKey);
     const int change = up && ! octaveUpSeen ? 1 : down && ! octaveDownSeen ? -1 : 0;
     octaveDownSeen = down;
     octaveUpSeen = up;
-    if (change == 0)
+    if (change == 0 || shortcut)
         return false;
     const int wanted = octave + change;
     octave = juce::jlimit (-kOctaveRange, kOctaveRange, wanted);

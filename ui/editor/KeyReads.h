@@ -10,11 +10,13 @@ namespace tarvo::ui::panel
 using KeyDown = std::function<bool (int keyCode)>;
 
 // How the key road reads the keyboard and the pointer: whether a key code is
-// down and where the pointer is in component pixels. The editor gives the
-// framework's reads; headless tests give their own. Message thread.
+// down, where the pointer is in component pixels and the modifier keys held.
+// The editor gives the framework's reads; headless tests give their own.
+// Message thread.
 struct KeyReads
 {
     KeyDown keyDown;
     std::function<juce::Point<float>()> pointer;
+    std::function<juce::ModifierKeys()> modifiers;
 };
 } // namespace tarvo::ui::panel

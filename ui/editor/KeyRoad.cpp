@@ -41,7 +41,9 @@ KeyRoad::KeyRoad (Parts p, PressState& ps, WindowState& ws, PanelView& v, Projec
       windows (ws),
       view (v),
       projectWindow (pw),
-      reads { [] (int code) { return juce::KeyPress::isKeyCurrentlyDown (code); }, [] { return juce::Point<float>(); } },
+      reads { [] (int code) { return juce::KeyPress::isKeyCurrentlyDown (code); },
+              [] { return juce::Point<float>(); },
+              [] { return juce::ModifierKeys::currentModifiers; } },
       computerPiano (p.live, v),
       padKeys ({ p.learn, p.live, p.editing }, v)
 {
@@ -220,14 +222,18 @@ bool KeyRoad::spaceKey()
     return true;
 }
 
+// A key that goes down with Ctrl, Command or Alt held is a shortcut: it plays
+// no piano note, selects no track and toggles no mute until it is let go.
 bool KeyRoad::keyStateChanged()
 {
     if (textBeingEdited())
         return false;
     bar.releaseKeys();
+    const auto m = reads.modifiers();
+    const bool shortcut = m.isCtrlDown() || m.isCommandDown() || m.isAltDown();
     if (parts.input.keyMode.load())
-        return computerPiano.serve (reads.keyDown);
-    return padKeys.serve (reads.keyDown, windows.muteOpen());
+        return computerPiano.serve (reads.keyDown, shortcut);
+    return padKeys.serve (reads.keyDown, windows.muteOpen(), shortcut);
 }
 
 // Command shows the pattern-lock mode; shift holds the FUNCTION latch and its

@@ -9,7 +9,8 @@ void EditorParts::wireKeys()
     auto& lcd = lcdParts;
     auto& keys = in.keyRoad();
     keys.setKeyReads ({ [] (int code) { return juce::KeyPress::isKeyCurrentlyDown (code); },
-                        [this] { return window.component.getMouseXYRelative().toFloat(); } });
+                        [this] { return window.component.getMouseXYRelative().toFloat(); },
+                        [] { return juce::ModifierKeys::currentModifiers; } });
     keys.setBarLinks ({ [this] (const juce::KeyPress& key) { return window.bar.handleShortcut (key); },
                         [this] { window.bar.releaseKeys(); },
                         [this] { window.bar.doReload(); },

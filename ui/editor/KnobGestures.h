@@ -58,6 +58,8 @@ public:
     bool knobDragged (int knob) const;
     // The LCD knob zone dragged, -1 none.
     int draggedKnob() const noexcept { return draggedZone; }
+    // The id of the panel knob dragged ("data1".."data8", "level", "master"), empty for none.
+    juce::String draggedPanelKnob() const { return panelKnobDragged != nullptr ? juce::String (panelKnobDragged->id) : juce::String(); }
     bool tempoDragging() const noexcept { return tempoDragged; }
     // The text of the all-tracks gesture of a knob.
     juce::String allTracksMessage (int knob) const;

@@ -394,10 +394,7 @@ void LcdMainPage::drawLfoColumn (lcd::Screen& screen)
 
 juce::String LcdMainPage::dragLegend() const
 {
-    const int dragged = links.draggedKnob();
-    if (dragged < 0)
-        return {};
-    const juce::String id = p2::kControls[(size_t) dragged].id;
+    const juce::String id = links.draggedPanelKnob();
     const int track = selectedTrack();
     const juce::String paramId = id == "level" ? ParamIds::level (track) : id == "master" ? juce::String (ParamIds::masterGain) : "";
     const auto* v = paramId.isEmpty() ? nullptr : parts.tree.getRawParameterValue (paramId);

@@ -87,8 +87,8 @@ public:
         // The values data knob 0..7 and the level knob show.
         std::function<float (int)> knobValue;
         std::function<float()> levelKnobValue;
-        // The LCD knob zone dragged, -1 none.
-        std::function<int()> draggedKnob;
+        // The id of the panel knob dragged, empty for none.
+        std::function<juce::String()> draggedPanelKnob;
         // The windows' drawings into a zone: tempo, song, kit, mute and scale.
         std::function<void (juce::Graphics&, juce::Rectangle<float>)> drawTempo, drawSong, drawKit, drawMute, drawScale;
         // Forgets the windows' click zones before the LCD is drawn afresh.

@@ -10,7 +10,7 @@ void EditorParts::wireLcd()
     LcdMainPage::Links page;
     page.knobValue = [&in] (int knob) { return in.knobValues().knobValue (knob); };
     page.levelKnobValue = [&in] { return in.knobValues().levelKnobValue(); };
-    page.draggedKnob = [&in] { return in.knobGestures().draggedKnob(); };
+    page.draggedPanelKnob = [&in] { return in.knobGestures().draggedPanelKnob(); };
     page.drawTempo = [&lcd] (juce::Graphics& g, juce::Rectangle<float> zone) { lcd.tempo().draw (g, zone); };
     page.drawSong = [&lcd] (juce::Graphics& g, juce::Rectangle<float> zone) { lcd.song().draw (g, zone); };
     page.drawKit = [&lcd] (juce::Graphics& g, juce::Rectangle<float> zone) { lcd.kit().draw (g, zone); };

@@ -12,13 +12,14 @@ constexpr int kMuteMessageTicks = 45;
 
 PadKeys::PadKeys (Parts p, PanelView& v) : parts (p), view (v) {}
 
-bool PadKeys::serve (const KeyDown& keyDown, bool muteWindow)
+bool PadKeys::serve (const KeyDown& keyDown, bool muteWindow, bool shortcut)
 {
-    return muteWindow ? muteByPadKeys (keyDown) : selectByPadKeys (keyDown);
+    return muteWindow ? muteByPadKeys (keyDown, shortcut) : selectByPadKeys (keyDown, shortcut);
 }
 
-// Reads the pad keys: records their states in `seen` and returns the keys newly down, bit per track.
-std::uint32_t PadKeys::padKeysNewlyDown (const KeyDown& keyDown, std::uint32_t& seen)
+// Reads the pad keys: records their states in `seen` and returns the keys
+// newly down, bit per track; none while a shortcut is held.
+std::uint32_t PadKeys::padKeysNewlyDown (const KeyDown& keyDown, bool shortcut, std::uint32_t& seen)
 {
     std::uint32_t fresh = 0;
     for (int t = 0; t < MidiLearn::kTracks; ++t)
@@ -28,7 +29,7 @@ std::uint32_t PadKeys::padKeysNewlyDown (const KeyDown& keyDown, std::uint32_t& 
             continue;
         const bool down = keyDown (code);
         const auto bit = 1u << t;
-        if (down && (seen & bit) == 0)
+        if (down && ! shortcut && (seen & bit) == 0)
             fresh |= bit;
         seen = down ? (seen | bit) : (seen & ~bit);
     }
@@ -36,9 +37,9 @@ std::uint32_t PadKeys::padKeysNewlyDown (const KeyDown& keyDown, std::uint32_t& 
 }
 
 // In the mute window a pad key newly down toggles its track's mute.
-bool PadKeys::muteByPadKeys (const KeyDown& keyDown)
+bool PadKeys::muteByPadKeys (const KeyDown& keyDown, bool shortcut)
 {
-    const auto fresh = padKeysNewlyDown (keyDown, muteKeysSeen);
+    const auto fresh = padKeysNewlyDown (keyDown, shortcut, muteKeysSeen);
     for (int t = 0; t < MidiLearn::kTracks; ++t)
         if ((fresh & (1u << t)) != 0)
         {
@@ -58,9 +59,9 @@ void PadKeys::showTrackMute (int track)
 }
 
 // The first pad key newly down selects its track; the selected track's key sounds it.
-bool PadKeys::selectByPadKeys (const KeyDown& keyDown)
+bool PadKeys::selectByPadKeys (const KeyDown& keyDown, bool shortcut)
 {
-    const auto fresh = padKeysNewlyDown (keyDown, padKeysSeen);
+    const auto fresh = padKeysNewlyDown (keyDown, shortcut, padKeysSeen);
     if (fresh == 0)
         return false;
     int chosen = 0;

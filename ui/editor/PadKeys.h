@@ -13,7 +13,8 @@ namespace tarvo::ui::panel
 {
 // The learned pad keys outside key mode: the first pad key newly down selects
 // its track and the selected track's key sounds it; in the mute window a pad
-// key newly down toggles its track's mute. Message thread.
+// key newly down toggles its track's mute. A key that goes down as part of a
+// shortcut does neither. Message thread.
 class PadKeys
 {
 public:
@@ -29,13 +30,14 @@ public:
     PadKeys (Parts parts, PanelView& view);
     void setTrackMuted (TrackMuted muted) { trackMuted = std::move (muted); }
 
-    // Reads the pad keys: mutes with the mute window open, else selects; true when something changed.
-    bool serve (const KeyDown& keyDown, bool muteWindow);
+    // Reads the pad keys: mutes with the mute window open, else selects; true
+    // when something changed. With `shortcut` the keys newly down only count as seen.
+    bool serve (const KeyDown& keyDown, bool muteWindow, bool shortcut);
 
 private:
-    std::uint32_t padKeysNewlyDown (const KeyDown& keyDown, std::uint32_t& seen);
-    bool muteByPadKeys (const KeyDown& keyDown);
-    bool selectByPadKeys (const KeyDown& keyDown);
+    std::uint32_t padKeysNewlyDown (const KeyDown& keyDown, bool shortcut, std::uint32_t& seen);
+    bool muteByPadKeys (const KeyDown& keyDown, bool shortcut);
+    bool selectByPadKeys (const KeyDown& keyDown, bool shortcut);
     void showTrackMute (int track);
 
     Parts parts;

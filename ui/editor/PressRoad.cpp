@@ -167,8 +167,7 @@ void PressRoad::release (const juce::MouseEvent&)
     pressId.clear();
     releaseHeldStep();
     links.releaseKnobGestures();
-    if (! presses.selectionActive())
-        presses.setHeldPad (-1);
+    presses.releaseHold();
     view.repaintAll();
 }
 
@@ -209,8 +208,7 @@ void PressRoad::releaseHeldInputs()
     if (presses.fillHeld())
         sequencer.fill.exchange (false);
     presses.setFillHeld (false);
-    if (! presses.selectionActive())
-        presses.setHeldPad (-1);
+    presses.releaseHold();
     links.dropPianoKeys();
 }
 } // namespace tarvo::ui::panel

@@ -7,5 +7,25 @@ void PressState::clearSelection() noexcept
     selecting = false;
     selected = 0;
     pad = -1;
+    selectionPad = -1;
+}
+
+void PressState::holdPlainly (int p) noexcept
+{
+    if (selecting && selectionPad < 0)
+        selectionPad = pad;
+    pad = p;
+}
+
+void PressState::releaseHold() noexcept
+{
+    if (selecting && selectionPad >= 0)
+    {
+        pad = selectionPad;
+        locked = true;
+    }
+    else if (! selecting)
+        pad = -1;
+    selectionPad = -1;
 }
 } // namespace tarvo::ui::panel

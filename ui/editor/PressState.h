@@ -23,6 +23,11 @@ public:
     bool isSelected (int p) const noexcept { return selecting && ((selected >> p) & 1u) != 0; }
     // Ends the selection and lets go of the held pad.
     void clearSelection() noexcept;
+    // A plain press holds a pad; an active selection's own held pad waits for the release.
+    void holdPlainly (int p) noexcept;
+    // The release of a press: an active selection gets its own held pad back,
+    // locked so that no release toggles it; otherwise no pad is held.
+    void releaseHold() noexcept;
 
     // The FUNCTION latch, and when a MIDI FUNCTION press set it (0 none).
     bool functionLatch() const noexcept { return function; }
@@ -70,6 +75,7 @@ public:
 
 private:
     int pad = -1;
+    int selectionPad = -1; // the selection's held pad while a plain press holds another
     bool selecting = false;
     std::uint16_t selected = 0;
     bool function = false;

@@ -74,10 +74,21 @@ inline juce::File writeWav (const juce::File& file)
     return file;
 }
 
-// Replaces the editor's key reads with a set of held key codes (read when asked) and a fixed pointer.
+// Replaces the editor's key reads with a set of held key codes and the modifier keys held (both
+// read when asked) and a fixed pointer.
+inline void fakeKeys (ui::panel::SkinEditor& editor, const juce::Array<int>& held, const juce::ModifierKeys& modifiers,
+                      juce::Point<float> pointer = {})
+{
+    editor.parts().inputs().keyRoad().setKeyReads ({ [&held] (int code) { return held.contains (code); },
+                                                     [pointer] { return pointer; },
+                                                     [&modifiers] { return modifiers; } });
+}
+
+// The same with no modifier key held.
 inline void fakeKeys (ui::panel::SkinEditor& editor, const juce::Array<int>& held, juce::Point<float> pointer = {})
 {
-    editor.parts().inputs().keyRoad().setKeyReads ({ [&held] (int code) { return held.contains (code); }, [pointer] { return pointer; } });
+    static const juce::ModifierKeys none;
+    fakeKeys (editor, held, none, pointer);
 }
 
 // A processor with its editor, ticked by hand.

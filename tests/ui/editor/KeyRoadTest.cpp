@@ -19,8 +19,9 @@ namespace
 struct KeyRig : EditorRig
 {
     juce::Array<int> held;
+    juce::ModifierKeys modifiers;
 
-    KeyRig() { tarvo::test::fakeKeys (*editor, held); }
+    KeyRig() { tarvo::test::fakeKeys (*editor, held, modifiers); }
 
     bool press (int code)
     {
@@ -53,6 +54,8 @@ struct KeyRig : EditorRig
 
 const auto kCommand = juce::ModifierKeys (juce::ModifierKeys::commandModifier);
 const auto kShift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+const auto kCtrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+const auto kAlt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
 
 int lastPianoNote (SkinEditor& e) { return e.parts().inputs().keyRoad().piano().lastNote(); }
 std::uint32_t pianoKeysHeld (SkinEditor& e) { return e.parts().inputs().keyRoad().piano().keysHeld(); }
@@ -162,6 +165,55 @@ TEST (KeyRoad, PadKeysToggleMutesInTheMuteWindow)
     EXPECT_LT (mute->load(), 0.5f);
     EXPECT_EQ (rig.editor->messageText(), "SD ON");
     EXPECT_EQ (rig.processor.getLive().selectedTrack.load(), 0) << "the mute window selects no track";
+}
+
+// What a key did: the track selected, the tracks sounded, the mutes on, the notes queued and the message.
+juce::String keyOutcome (KeyRig& rig)
+{
+    auto& live = rig.processor.getLive();
+    juce::String mutes;
+    for (int t = 0; t < 16; ++t)
+        mutes << (rig.processor.getParameterTree().getRawParameterValue (tarvo::ParamIds::mute (t))->load() > 0.5f ? "M" : "-");
+    return "track " + juce::String (live.selectedTrack.load()) + ", sounded "
+           + juce::String ((int) live.takeTriggers (tarvo::LiveRequests::Source::editor)) + ", mutes " + mutes + ", notes "
+           + juce::String ((int) rig.notes().size()) + ", message '" + rig.editor->messageText() + "'";
+}
+
+TEST (KeyRoad, KeysDownWithCtrlOrAltAreShortcutsNotPadsOrNotes)
+{
+    struct Case
+    {
+        const char* name;
+        bool keyMode, muteWindow;
+        juce::ModifierKeys modifier;
+        int code; // Z: track 10's pad key and a black piano key; X: the octave-up key
+    };
+    const Case cases[] = {
+        { "Ctrl+Z on the pads", false, false, kCtrl, 'Z' },     { "Alt+Z on the pads", false, false, kAlt, 'Z' },
+        { "Ctrl+Z in the mute window", false, true, kCtrl, 'Z' }, { "Alt+Z in the mute window", false, true, kAlt, 'Z' },
+        { "Ctrl+Z in key mode", true, false, kCtrl, 'Z' },      { "Ctrl+X in key mode", true, false, kCtrl, 'X' },
+        { "Alt+X in key mode", true, false, kAlt, 'X' },
+    };
+    for (const auto& c : cases)
+    {
+        KeyRig rig;
+        rig.processor.getMidiInput().keyMode.store (c.keyMode);
+        EditorTestAccess::setMuteWindow (*rig.editor, c.muteWindow);
+        rig.processor.getLive().selectedTrack.store (0);
+        const auto before = keyOutcome (rig);
+
+        rig.modifiers = c.modifier;
+        rig.editor->keyStateChanged (true); // the modifier itself
+        EXPECT_FALSE (rig.press (c.code)) << c.name;
+        EXPECT_EQ (keyOutcome (rig), before) << c.name;
+        rig.modifiers = {};
+        EXPECT_FALSE (rig.editor->keyStateChanged (false)) << c.name << ": the modifier let go before the key";
+        EXPECT_EQ (keyOutcome (rig), before) << c.name;
+        rig.release (c.code);
+
+        EXPECT_TRUE (rig.press (c.code)) << c.name << ": alone the key plays again";
+        EXPECT_NE (keyOutcome (rig), before) << c.name;
+    }
 }
 
 TEST (KeyRoad, ShiftHoldsFunctionAndItsReleaseAppliesPreparedMutes)

@@ -198,6 +198,46 @@ TEST (LcdMainPage, StatusLineShowsElevenCharactersOfAMessage)
     EXPECT_EQ (status[0].ink, 1);
 }
 
+TEST (LcdMainPage, DraggingLevelOrMasterShowsItsValueOnTheStatusLine)
+{
+    struct Case
+    {
+        const char* knob;
+        const char* prefix;
+        bool fxPage; // the master-effects page shows the legend on its footer line
+    };
+    for (const auto& c : { Case { "level", "LEV ", false }, Case { "master", "MAST ", false }, Case { "level", "LEV ", true } })
+    {
+        SCOPED_TRACE (c.knob);
+        EditorRig rig;
+        auto& e = *rig.editor;
+        if (c.fxPage)
+            e.parts().lcd().windowSwitch().openMasterFx (0);
+        const juce::Rectangle<float> line = c.fxPage ? juce::Rectangle<float> (3, 55, 1, 1) : juce::Rectangle<float> (2, 48, 1, 1);
+        const auto at = tarvo::ui::p2::find (c.knob)->bounds().toFloat().getCentre() * e.panelScale()
+                        + e.panelBounds().getPosition().toFloat();
+        const auto mouse = [&e] (juce::Point<float> p) {
+            const auto now = juce::Time::getCurrentTime();
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p,
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                     0.0f, &e, &e, now, p, now, 1, false);
+        };
+        const juce::String paramId = juce::String (c.knob) == "level" ? tarvo::ParamIds::level (0)
+                                                                      : juce::String (tarvo::ParamIds::masterGain);
+        const auto* value = rig.processor.getParameterTree().getRawParameterValue (paramId);
+
+        e.mouseDown (mouse (at));
+        e.mouseDrag (mouse (at.translated (0, -36)));
+        auto status = tracesIn (rig.mainPage(), Screen::Kind::text, line);
+        ASSERT_EQ (status.size(), 1u);
+        EXPECT_EQ (status[0].text, (c.prefix + juce::String (value->load(), 1)).substring (0, 11));
+        e.mouseUp (mouse (at.translated (0, -36)));
+        status = tracesIn (rig.mainPage(), Screen::Kind::text, line);
+        ASSERT_EQ (status.size(), 1u);
+        EXPECT_FALSE (status[0].text.startsWith (c.prefix)) << "the legend ends with the drag: " << status[0].text;
+    }
+}
+
 TEST (LcdMainPage, TrackColumnShowsPresetPatternAndMachine)
 {
     EditorRig rig;

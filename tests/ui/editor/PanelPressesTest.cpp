@@ -54,7 +54,7 @@ protected:
     // Holds these computer-piano keys as key mode reads them; none releases them all.
     void holdPianoKeys (juce::Array<int> codes)
     {
-        e.parts().inputs().keyRoad().piano().serve ([codes] (int code) { return codes.contains (code); });
+        e.parts().inputs().keyRoad().piano().serve ([codes] (int code) { return codes.contains (code); }, false);
     }
     std::uint32_t pianoKeysHeld() { return e.parts().inputs().keyRoad().piano().keysHeld(); }
 };
@@ -124,6 +124,29 @@ TEST_F (PanelPresses, RemovingTheHeldPadHandsTheHoldToTheLowestSelected)
     EXPECT_EQ (access.press().heldPad(), 1);
     click ("step2", kCommand);
     EXPECT_EQ (access.press().heldPad(), 3);
+}
+
+TEST_F (PanelPresses, APlainClickDuringASelectionGivesTheSelectionItsHeldPadBack)
+{
+    click ("step2", kCommand);
+    click ("step3", kCommand);
+    click ("step6", kLeft);
+    EXPECT_EQ (track (0).steps[5].trig, 1) << "the plain click toggles its step once";
+    EXPECT_EQ (access.press().heldPad(), 1) << "the selection's own held pad is back";
+    EXPECT_TRUE (access.press().heldStepLocked());
+    EXPECT_TRUE (access.press().selectionActive());
+    EXPECT_EQ (access.press().selectedSteps(), 0x0006);
+
+    track (0).steps[5].lockCount = 2; // as knob moves on the step would leave it
+    click ("play", kLeft);
+    click ("stop", kLeft);
+    press ("fillBtn");
+    road.releaseHeldInputs();
+    EXPECT_EQ (track (0).steps[5].trig, 1) << "later releases leave the plainly clicked step alone";
+    EXPECT_EQ (track (0).steps[5].lockCount, 2);
+    for (int step : { 1, 2 })
+        EXPECT_EQ (track (0).steps[step].trig, 0) << "nor toggle a selected step";
+    EXPECT_EQ (access.press().heldPad(), 1);
 }
 
 TEST_F (PanelPresses, AHeldPianoKeyInKeyModeSetsThePitchInsteadOfToggling)
