@@ -95,10 +95,9 @@ bool KeyRoad::textBeingEdited()
 // key is being learned, the project window shows or a command modifier is held.
 bool KeyRoad::shortcutOwnsKey (const juce::KeyPress& key) const
 {
-    const auto& keys = parts.learn.shortcutKeys();
     const auto m = key.getModifiers();
-    return keys.armedCommand().isEmpty() && ! projectWindow.isVisible() && ! m.isCtrlDown() && ! m.isCommandDown()
-           && keys.commandOf (key.getKeyCode()).isNotEmpty();
+    return parts.learn.shortcutKeys().armedCommand().isEmpty() && ! projectWindow.isVisible() && ! m.isCtrlDown()
+           && ! m.isCommandDown() && isBound (key.getKeyCode());
 }
 
 bool KeyRoad::projectWindowKey (const juce::KeyPress& key)
@@ -223,7 +222,8 @@ bool KeyRoad::spaceKey()
 }
 
 // A key that goes down with Ctrl, Command or Alt held is a shortcut: it plays
-// no piano note, selects no track and toggles no mute until it is let go.
+// no piano note, selects no track and toggles no mute until it is let go. A
+// key bound to a command is read as up: its press runs the command only.
 bool KeyRoad::keyStateChanged()
 {
     if (textBeingEdited())
@@ -231,10 +231,13 @@ bool KeyRoad::keyStateChanged()
     bar.releaseKeys();
     const auto m = reads.modifiers();
     const bool shortcut = m.isCtrlDown() || m.isCommandDown() || m.isAltDown();
+    const KeyDown unboundDown = [this] (int code) { return reads.keyDown (code) && ! isBound (code); };
     if (parts.input.keyMode.load())
-        return computerPiano.serve (reads.keyDown, shortcut);
-    return padKeys.serve (reads.keyDown, windows.muteOpen(), shortcut);
+        return computerPiano.serve (unboundDown, shortcut);
+    return padKeys.serve (unboundDown, windows.muteOpen(), shortcut);
 }
+
+bool KeyRoad::isBound (int code) const { return parts.learn.shortcutKeys().commandOf (code).isNotEmpty(); }
 
 // Command shows the pattern-lock mode; shift holds the FUNCTION latch and its
 // release applies the prepared mutes.

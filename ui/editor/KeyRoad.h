@@ -27,8 +27,9 @@ namespace tarvo::ui::panel
 // project window's arrows, the learn and reload keys, the song window's row
 // keys, the clipboard shortcuts under the pointer, Backspace and the arrows,
 // the bar, then Escape, Space and Return. A change of the keys down plays the
-// computer piano in key mode, else reads the pad keys. Shift holds FUNCTION,
-// command shows the pattern locks. Message thread.
+// computer piano in key mode, else reads the pad keys; keys bound to a command
+// play and select nothing. Shift holds FUNCTION, command shows the pattern
+// locks. Message thread.
 class KeyRoad
 {
 public:
@@ -100,6 +101,8 @@ public:
 private:
     static bool textBeingEdited();
     bool shortcutOwnsKey (const juce::KeyPress& key) const;
+    // Whether a learned shortcut carries the key code.
+    bool isBound (int code) const;
     bool projectWindowKey (const juce::KeyPress& key);
     bool learnKey (const juce::KeyPress& key);
     bool reloadKeyPressed (const juce::KeyPress& key);

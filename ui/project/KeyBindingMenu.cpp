@@ -8,14 +8,12 @@ juce::String groupName (const ProjectWindow::Command& c) { return c.group.isEmpt
 } // namespace
 
 juce::PopupMenu KeyBindingMenu::build (const PlateKey& key, const juce::String& role, const juce::String& bound,
-                                       const CommandList& commands, bool refused)
+                                       const CommandList& commands)
 {
     juce::PopupMenu menu;
     menu.addSectionHeader ("KEY " + key.label);
     menu.addItem (kDefaultItem, role.isNotEmpty() ? "Default: " + role : juce::String ("Nothing (free)"), true,
                   bound.isEmpty());
-    if (refused)
-        return menu;
     menu.addSeparator();
     juce::StringArray groups;
     for (const auto& c : commands)

@@ -78,7 +78,7 @@ void ShortcutsPage::openKeyMenu (const PlateKey& key)
     fetchCommands();
     const auto& shortcuts = window.getProcessor().getMidiLearn().shortcutKeys();
     const int code = key.keyCode;
-    auto menu = KeyBindingMenu::build (key, roleOf (code), shortcuts.commandOf (code), commands, shortcuts.isReserved (code));
+    auto menu = KeyBindingMenu::build (key, roleOf (code), shortcuts.commandOf (code), commands);
     if (window.pageMenuLook() != nullptr)
         menu.setLookAndFeel (window.pageMenuLook());
     const auto options = juce::PopupMenu::Options()
@@ -103,8 +103,6 @@ void ShortcutsPage::assign (int keyCode, const juce::String& command)
         shortcuts.forgetCode (keyCode);
         window.say ("KEY " + key + ": DEFAULT");
     }
-    else if (shortcuts.isReserved (keyCode))
-        window.say (Shortcuts::refusalText (keyCode));
     else
     {
         shortcuts.bind (command, keyCode);

@@ -98,23 +98,103 @@ TEST (ShortcutsPage, TheMenuOfAFreeKeyOffersTheCommandsByGroup)
     EXPECT_EQ (rig.menus[0].options.getTargetScreenArea(), rig.window.localAreaToGlobal (rig.page->zoneOfKey (K::F1Key)));
 }
 
-TEST (ShortcutsPage, ThePlateRefusesTheKeysKeyLearningRefuses)
+TEST (ShortcutsPage, ThePlateBindsTheInstrumentsOwnKeysToo)
 {
     ShortcutsRig rig;
     const int padKey = rig.processor.getMidiLearn().padKey (0);
-    for (const int code : { (int) K::spaceKey, (int) K::escapeKey, (int) K::returnKey, (int) K::tabKey, padKey })
+    for (const int code : { (int) K::spaceKey, (int) K::escapeKey, (int) K::returnKey, (int) K::tabKey,
+                            (int) K::backspaceKey, (int) K::leftKey, (int) K::rightKey, (int) K::upKey,
+                            (int) K::downKey, padKey })
     {
         rig.menus.clear();
         rig.clickKey (code);
         ASSERT_EQ (rig.menus.size(), 1u) << code;
-        EXPECT_FALSE (offersCommands (rig.menus[0].menu)) << tarvo::test::menuText (rig.menus[0].menu);
+        EXPECT_TRUE (offersCommands (rig.menus[0].menu)) << tarvo::test::menuText (rig.menus[0].menu);
 
         rig.page->assign (code, "play");
-        EXPECT_EQ (rig.window.statusText(), tarvo::Shortcuts::refusalText (code));
-        EXPECT_EQ (rig.keys().keyOf ("play"), 0) << code;
+        EXPECT_EQ (rig.window.statusText(), "KEY " + juce::KeyPress (code).getTextDescription().toUpperCase() + " = PLAY");
+        EXPECT_EQ (rig.keys().keyOf ("play"), code);
     }
-    EXPECT_EQ (rig.window.statusText(), "KEY " + juce::KeyPress (padKey).getTextDescription().toUpperCase()
-                                            + " IS ALREADY USED BY THE INSTRUMENT");
+}
+
+namespace
+{
+// The standalone application's editor, whose Space is the transport, with its key reads faked.
+struct StandaloneFirst
+{
+    StandaloneFirst() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone); }
+};
+
+struct PlateKeysRig : StandaloneFirst, ShortcutsRig
+{
+    juce::Array<int> held;
+
+    PlateKeysRig()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        tarvo::test::fakeKeys (*editor, held);
+    }
+
+    // What the keys' own roles would change: the track selected and sounded, the mutes,
+    // the piano's notes and the transport.
+    juce::String roles()
+    {
+        auto& live = processor.getLive();
+        juce::String mutes;
+        for (int t = 0; t < 16; ++t)
+            mutes << (processor.getParameterTree().getRawParameterValue (tarvo::ParamIds::mute (t))->load() > 0.5f ? "M" : "-");
+        int notes = 0;
+        live.drainKeyboardNotes ([&notes] (int, float) { ++notes; });
+        return "track " + juce::String (live.selectedTrack.load()) + ", sounded "
+               + juce::String ((int) live.takeTriggers (tarvo::LiveRequests::Source::editor)) + ", mutes " + mutes
+               + ", notes " + juce::String (notes) + ", running " + juce::String ((int) processor.getSequencer().runRequest.load());
+    }
+};
+} // namespace
+
+TEST (ShortcutsPage, KeysBoundOnThePlateRunTheirCommandInsteadOfTheirOwnRole)
+{
+    struct Case
+    {
+        const char* name;
+        int code;
+        bool keyMode, muteWindow;
+    };
+    const Case cases[] = {
+        { "Space", K::spaceKey, false, false },
+        { "Left", K::leftKey, false, false },
+        { "Return", K::returnKey, false, false },
+        { "a pad key", 'D', false, false },
+        { "the selected track's pad key", 'F', false, false },
+        { "a pad key in the mute window", 'D', false, true },
+        { "a piano key in key mode", 'Q', true, false },
+        { "the octave key in key mode", 'W', true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PlateKeysRig rig;
+        rig.page->assign (c.code, "bar:undo");
+        ASSERT_EQ (rig.keys().commandOf (c.code), "bar:undo");
+        rig.window.close();
+        rig.processor.getMidiInput().keyMode.store (c.keyMode);
+        tarvo::ui::panel::EditorTestAccess::setMuteWindow (*rig.editor, c.muteWindow);
+        rig.processor.getLive().selectedTrack.store (3); // F's track
+        rig.set (tarvo::ParamIds::seqBpm, 133.0f);
+        rig.processor.getUndo().captureSnapshot();
+        rig.editor->getTopBar().refresh();
+        const auto before = rig.roles();
+
+        rig.held.add (c.code);
+        rig.editor->keyStateChanged (true);
+        EXPECT_EQ (rig.editor->messageText(), "") << "no octave or mute message";
+        EXPECT_TRUE (rig.editor->keyPressed (juce::KeyPress (c.code)));
+        EXPECT_EQ (rig.editor->getTopBar().messageText(), "UNDONE");
+        EXPECT_FLOAT_EQ (rig.processor.getParameterTree().getRawParameterValue (tarvo::ParamIds::seqBpm)->load(), 120.0f);
+        rig.held.clear();
+        rig.editor->keyStateChanged (false);
+        EXPECT_EQ (rig.roles(), before) << "the key's own role did not run";
+    }
 }
 
 TEST (ShortcutsPage, BindingMovesAKeyFromAnotherCommand)
@@ -146,7 +226,8 @@ TEST (ShortcutsPage, TheDefaultItemOnEscapeRemovesItsBinding)
     rig.keys().set ("stop", K::escapeKey); // as a stored document may give it
     rig.clickKey (K::escapeKey);
     ASSERT_EQ (rig.menus.size(), 1u);
-    EXPECT_EQ (tarvo::test::menuText (rig.menus[0].menu), "# KEY ESC\n1 Default: EXIT") << "unticked while bound";
+    const auto text = tarvo::test::menuText (rig.menus[0].menu);
+    EXPECT_TRUE (text.startsWith ("# KEY ESC\n1 Default: EXIT\n---\n")) << "unticked while bound, then the commands: " << text;
     rig.menus[0].choose (tarvo::ui::project::KeyBindingMenu::kDefaultItem);
     EXPECT_EQ (rig.window.statusText(), "KEY ESCAPE: DEFAULT");
     EXPECT_EQ (rig.keys().keyOf ("stop"), 0);
