@@ -145,8 +145,8 @@ void drawCell (juce::Graphics& g, const Theme& t, const Fonts& f, const Control&
 {
     drawCap (g, t, boxOf (c), t.cellTop, t.cellBottom, 5.0f);
     g.setColour (t.capSymbol.withAlpha (0.45f));
-    g.setFont (juce::Font (f.bold).withHeight (19.0f));
-    g.drawText (tarvo::ui::trackNameOfCell (cell), boxOf (c).withTrimmedRight (14), juce::Justification::centred);
+    g.setFont (juce::Font (f.bold).withHeight (tarvo::ui::kCellNameHeight));
+    g.drawText (tarvo::ui::trackNameOfCell (cell), tarvo::ui::cellNameBox (boxOf (c)), juce::Justification::centred);
 }
 
 void drawLed (juce::Graphics& g, const Theme& t, const Control& c)

@@ -202,8 +202,9 @@ bool EditorTick::tickWatchedChanges (const PlayState& s, bool messageEnded)
 
 void EditorTick::tickRepaintRegime()
 {
-    if (messageLine.showing() || in.midiLearn.learnMode())
+    if ((messageLine.showing() && ! messageLine.scrolls()) || in.midiLearn.learnMode())
         return view.repaintPanel();
+    repaintScrolledMessage();
     const bool busy = presses.heldPad() >= 0 || (links.knobDragged && links.knobDragged()) || windows.kitOpen()
                       || windows.fxOpen() || windows.tempoOpen()
                       || (links.projectWindowShown && links.projectWindowShown())
@@ -214,5 +215,18 @@ void EditorTick::tickRepaintRegime()
     const bool changed = signature() != lastSignature || in.undo.liveHash() != lastHash;
     if ((changed && quietTicks > 3) || quietTicks >= 30)
         view.repaintPanel();
+}
+
+// A scrolling message repaints the LCD alone, when its line shows another part.
+void EditorTick::repaintScrolledMessage()
+{
+    if (! messageLine.scrolls())
+        return;
+    const int first = messageLine.firstShownChar();
+    if (first == scrolledSeen && messageLine.text() == scrolledTextSeen)
+        return;
+    scrolledSeen = first;
+    scrolledTextSeen = messageLine.text();
+    view.repaintControl ("display", false);
 }
 } // namespace tarvo::ui::panel

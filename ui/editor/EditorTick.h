@@ -89,6 +89,7 @@ private:
     void watchLeds (const PlayState& s);
     bool tickWatchedChanges (const PlayState& s, bool messageEnded);
     void tickRepaintRegime();
+    void repaintScrolledMessage();
     int waveformColumn();
     std::uint64_t signature() const;
 
@@ -111,6 +112,8 @@ private:
     bool blinkSeen = false, muteBlinkSeen = false, pageBlinkSeen = false;
     int playedPageSeen = -1;
     int quietTicks = 0;
+    int scrolledSeen = -1; // the scrolling message's first shown character at the last LCD repaint
+    juce::String scrolledTextSeen;
     std::uint64_t lastSignature = 0, lastHash = 0;
 };
 } // namespace tarvo::ui::panel

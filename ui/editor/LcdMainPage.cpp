@@ -66,7 +66,7 @@ namespace
 {
 using Anchor = lcd::Screen::Anchor;
 
-constexpr int kStatusChars = 11;
+constexpr int kStatusChars = PanelMessage::kLineChars;
 constexpr int kLevelLock = 11;
 constexpr float kZoneMargin = 3.0f; // an LCD knob zone takes presses this far around it
 const juce::String kChevron = juce::String (juce::CharPointer_UTF8 (" \xe2\x80\xba "));
@@ -134,7 +134,7 @@ int LcdMainPage::selectedTrack() const { return juce::jlimit (0, 15, parts.live.
 
 juce::String LcdMainPage::shownMessage() const
 {
-    return view.message().showing() ? view.message().text() : juce::String();
+    return view.message().showing() ? view.message().visible() : juce::String();
 }
 
 // The frame, then the first open window, else the main page.
@@ -326,8 +326,8 @@ void LcdMainPage::drawStatusLine (lcd::Screen& screen)
     juce::String s = dragLegend();
     std::uint8_t ink = 2;
     const int track = selectedTrack();
-    if (s.isEmpty() && view.message().showing())
-        s = view.message().text();
+    if (s.isEmpty())
+        s = shownMessage();
     if (s.isEmpty() && parts.midiLearn.learnMode())
     {
         const auto armed = parts.midiLearn.armedCommand();

@@ -153,7 +153,7 @@ private:
     void drawLfoColumn (lcd::Screen& screen);
     void drawKnobCells (lcd::Screen& screen);
     void drawKnobCell (lcd::Screen& screen, int knob);
-    // The message while it shows, else empty.
+    // The part of the message the line shows now, while it shows; else empty.
     juce::String shownMessage() const;
 
     Sources parts;

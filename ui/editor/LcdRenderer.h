@@ -9,8 +9,8 @@
 // until the content, the colours or the device size change. Message thread.
 namespace tarvo::ui
 {
-// The LCD font (JetBrains Mono Bold, embedded), shared by every editor in the
-// process and released with the last of them.
+// The LCD font (JetBrains Mono Bold, embedded; the panel prints its track names
+// in it too), shared by every editor in the process and released with the last of them.
 class LcdTypeface
 {
 public:

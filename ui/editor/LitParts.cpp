@@ -86,7 +86,7 @@ void LitParts::drawTrackCells (juce::Graphics& g)
 {
     const auto now = tick.nowMs();
     const int selected = in.live.selectedTrack.load();
-    const juce::Font font (15.0f, juce::Font::bold);
+    const auto font = nameFace->font (kCellNameHeight);
     for (int cell = 0; cell < kCells; ++cell)
     {
         const int t = trackForCell (cell);
@@ -114,7 +114,7 @@ void LitParts::drawTrackCells (juce::Graphics& g)
         if (! colour)
             continue;
         juce::GlyphArrangement name;
-        const auto box = inset (r);
+        const auto box = cellNameBox (r); // where the panel prints the name
         name.addCurtailedLineOfText (font, trackNameOfCell (cell), 0, 0, box.getWidth(), true);
         name.justifyGlyphs (0, name.getNumGlyphs(), box.getX(), box.getY(), box.getWidth(), box.getHeight(),
                             juce::Justification::centred);

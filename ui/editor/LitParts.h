@@ -10,6 +10,7 @@
 #include "engine/PatternBank.h"
 #include "engine/Sequencer.h"
 #include "ui/editor/EditorTick.h"
+#include "ui/editor/LcdRenderer.h"
 #include "ui/editor/PressState.h"
 #include "ui/editor/WindowState.h"
 
@@ -83,5 +84,6 @@ private:
     Links links;
     bool darkTheme = false;
     const juce::Image* picture = nullptr;
+    juce::SharedResourcePointer<LcdTypeface> nameFace; // the face the track names are printed in
 };
 } // namespace tarvo::ui::panel

@@ -224,6 +224,8 @@ const char* trackNameOfCell (int cell) noexcept
     return cell >= 0 && cell < kCells ? kTracks[(size_t) cell].name : "";
 }
 
+juce::Rectangle<float> cellNameBox (juce::Rectangle<float> cell) noexcept { return cell.withTrimmedRight (14.0f); }
+
 juce::String trackCellId (int cell)
 {
     if (cell >= 0 && cell < 8)

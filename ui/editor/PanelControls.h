@@ -69,6 +69,10 @@ int trackForCell (int cell) noexcept;
 const char* trackNameOfCell (int cell) noexcept;
 // "slot" + (cell + 1) for cells 0..7, "mute" + (cell - 7) for 8..15, empty outside.
 juce::String trackCellId (int cell);
+// A cell's name, printed on the panel and lit over the print: JetBrains Mono
+// Bold of this height, centred in the cell less a strip on its right.
+constexpr float kCellNameHeight = 19.0f;
+juce::Rectangle<float> cellNameBox (juce::Rectangle<float> cell) noexcept;
 // The click zone of knob-page LED k (0..2) in panel units; empty for another k.
 juce::Rectangle<float> pageLedZone (int k);
 // The first knob-page LED zone holding the panel point, -1 none.

@@ -58,7 +58,8 @@ juce::StringArray PresetsPage::summaryLines()
                                                      : s.file.getFileName() + (s.modified ? "  * modified" : "");
     return { "FILE  " + file,
              "SAVE WRITES THE WHOLE STATE:",
-             "kit " + juce::String (s.tracks) + " tracks, " + juce::String (s.patternsUsed) + " patterns used",
+             "kit " + juce::String (s.tracks) + " tracks, " + juce::String (s.patternsUsed)
+                 + (s.patternsUsed == 1 ? " pattern used" : " patterns used"),
              "MIDI map, LFO " + juce::String (onOff (s.lfo)) + ", MASTER FX " + onOff (s.fx) };
 }
 } // namespace tarvo::ui::project

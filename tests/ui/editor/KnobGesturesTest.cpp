@@ -149,7 +149,7 @@ TEST_F (KnobGestures, CommandHeldWritesPatternLocksAndMasterEffectsSayTheyCannot
     press (at ("data1"), command);
     drag (at ("data1").translated (0, -18), command);
     EXPECT_EQ (e.messageText(), juce::String ("MASTER FX: NO PATTERN LOCK"));
-    EXPECT_EQ (e.messageTicksLeft(), 40);
+    EXPECT_EQ (e.messageTicksLeft(), 15 + 4 * 15 + 15) << "its 26 characters scroll through the line, longer than 40 ticks";
     release (at ("data1"));
 }
 

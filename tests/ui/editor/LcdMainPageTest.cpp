@@ -238,6 +238,46 @@ TEST (LcdMainPage, DraggingLevelOrMasterShowsItsValueOnTheStatusLine)
     }
 }
 
+TEST (LcdMainPage, ALongMessageScrollsThroughTheStatusLineOnceWithTheTicks)
+{
+    EditorRig rig;
+    const juce::String text = "STEP 13 HELD -- TURN A KNOB, EXIT TO RELEASE";
+    const auto statusLine = [&rig] {
+        const auto status = tracesIn (rig.mainPage(), Screen::Kind::text, { 2, 48, 1, 1 });
+        return status.size() == 1 ? status[0].text : juce::String ("(none)");
+    };
+    const auto before = statusLine();
+    EditorTestAccess::showMessage (*rig.editor, text, 45);
+
+    juce::StringArray shown; // each part the line showed, with the ticks it showed for
+    juce::Array<int> ticksShown;
+    for (int tick = 0; rig.editor->messageTicksLeft() > 0 && tick < 1000; ++tick)
+    {
+        const auto line = statusLine();
+        if (shown.isEmpty() || shown[shown.size() - 1] != line)
+        {
+            shown.add (line);
+            ticksShown.add (0);
+        }
+        ticksShown.getReference (ticksShown.size() - 1)++;
+        rig.ticks (1);
+    }
+    ASSERT_EQ (shown.size(), text.length() - 11 + 1) << "one character at a time, once: " << shown.joinIntoString ("|");
+    for (int i = 0; i < shown.size(); ++i)
+    {
+        EXPECT_EQ (shown[i], text.substring (i, i + 11));
+        EXPECT_GE (ticksShown[i], i == 0 || i == shown.size() - 1 ? 15 : 4) << shown[i];
+    }
+    EXPECT_EQ (statusLine(), before) << "the line clears once the text has been read";
+
+    EditorTestAccess::showMessage (*rig.editor, text, 45);
+    rig.ticks (40);
+    const auto midway = statusLine();
+    EXPECT_NE (midway, text.substring (0, 11));
+    EditorTestAccess::showMessage (*rig.editor, text, 45);
+    EXPECT_EQ (statusLine(), midway) << "the same text shown again keeps its place";
+}
+
 TEST (LcdMainPage, TrackColumnShowsPresetPatternAndMachine)
 {
     EditorRig rig;

@@ -239,11 +239,12 @@ TEST (PreparedMutes, SwitchExactlyThePreparedTracksAndSaySo)
     {
         std::uint16_t prepared;
         const char* message;
+        int ticks; // 45, or as long as the text takes to scroll through the line
     };
     const Case cases[] = {
-        { 0, "BEFORE" },
-        { 1 << 4, "MUTES: 1 TRACK SWITCHED" },
-        { (1 << 2) | (1 << 5) | (1 << 15), "MUTES: 3 TRACKS SWITCHED" },
+        { 0, "BEFORE", 10 },
+        { 1 << 4, "MUTES: 1 TRACK SWITCHED", 15 + 4 * 12 + 15 },
+        { (1 << 2) | (1 << 5) | (1 << 15), "MUTES: 3 TRACKS SWITCHED", 15 + 4 * 13 + 15 },
     };
     for (const auto& c : cases)
     {
@@ -257,7 +258,7 @@ TEST (PreparedMutes, SwitchExactlyThePreparedTracksAndSaySo)
         EXPECT_EQ (muteMask (rig), before ^ c.prepared);
         EXPECT_EQ (access.press().preparedMutes(), 0);
         EXPECT_EQ (rig.editor->messageText(), c.message);
-        EXPECT_EQ (rig.editor->messageTicksLeft(), c.prepared != 0 ? 45 : 10);
+        EXPECT_EQ (rig.editor->messageTicksLeft(), c.ticks);
     }
 }
 

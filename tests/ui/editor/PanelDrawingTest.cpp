@@ -43,6 +43,12 @@ struct Shot
     }
 };
 
+bool differ (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) > tolerance || std::abs (a.getGreen() - b.getGreen()) > tolerance
+           || std::abs (a.getBlue() - b.getBlue()) > tolerance;
+}
+
 Shot shoot (EditorRig& rig)
 {
     auto& e = *rig.editor;
@@ -133,8 +139,42 @@ TEST_P (PanelDrawing, SelectedTrackCellShowsItsNameInGreen)
     EXPECT_EQ (shoot (rig).count (cell, green, 30), 0);
     rig.processor.getLive().selectedTrack.store (2);
     const auto shot = shoot (rig);
-    EXPECT_GT (shot.count (cell, green, 30), 20);
+    EXPECT_GT (shot.count (cell, green, 30), 10);
     EXPECT_EQ (shot.count (tarvo::ui::controlBounds ("slot1"), green, 30), 0);
+}
+
+// Where a cell is lit, no pixel of its printed name is left as printed: the
+// pixels of the cell's middle that differ from the cap at their row's left end.
+TEST_P (PanelDrawing, ALitTrackNameCoversItsPrintedName)
+{
+    const auto selecting = [this] (int track) {
+        rig.processor.getLive().selectedTrack.store (track);
+        return shoot (rig);
+    };
+    const auto unlitFirst = selecting (1), unlitOthers = selecting (0);
+    EditorTestAccess::setMuteWindow (*rig.editor, true); // every playing track's name lights
+    const auto lit = shoot (rig);
+    for (int cell = 0; cell < tarvo::ui::kCells; ++cell)
+    {
+        const auto& unlit = cell == 0 ? unlitFirst : unlitOthers;
+        const auto units = tarvo::ui::controlBounds (tarvo::ui::trackCellId (cell)).reduced (4, 6);
+        const auto r = (units * unlit.scale + unlit.panel.getPosition().toFloat()).getSmallestIntegerContainer();
+        int printed = 0, leftAsPrinted = 0;
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+        {
+            const auto cap = unlit.image.getPixelAt (r.getX(), y);
+            for (int x = r.getX(); x < r.getRight(); ++x)
+            {
+                const auto pixel = unlit.image.getPixelAt (x, y);
+                if (! differ (pixel, cap, 24))
+                    continue;
+                ++printed;
+                leftAsPrinted += differ (lit.image.getPixelAt (x, y), pixel, 24) ? 0 : 1;
+            }
+        }
+        EXPECT_GT (printed, 20) << tarvo::ui::trackNameOfCell (cell) << " is printed";
+        EXPECT_EQ (leftAsPrinted, 0) << tarvo::ui::trackNameOfCell (cell);
+    }
 }
 
 TEST_P (PanelDrawing, StepsLightTheirLedsAndLocksRingTheKnobs)

@@ -120,7 +120,7 @@ TEST (SkinEditor, LearnAndPickupMessages)
     processor.getMidiLearn().messages().postPickup ("KNOB 1 PICKUP", "PICK");
     editor->tick (166);
     EXPECT_EQ (editor->messageText(), "KNOB 1 PICKUP");
-    EXPECT_EQ (editor->messageTicksLeft(), 20);
+    EXPECT_EQ (editor->messageTicksLeft(), 15 + 4 * 2 + 15) << "13 characters scroll through the line, longer than 20 ticks";
 }
 
 TEST (SkinEditor, UnknownCommandIdPressesNothing)
@@ -184,7 +184,7 @@ TEST (SkinEditor, FirstSampleFileOfADropLoadsOntoTheSelectedTrack)
     EXPECT_EQ (rig.processor.getSamples().file (3), wav);
     EXPECT_EQ (rig.processor.getSamples().file (0), juce::File()) << "the cell under the drop plays no part";
     EXPECT_EQ (e.messageText(), "TRACK 4: kick_01  0.10 s");
-    EXPECT_EQ (e.messageTicksLeft(), 60);
+    EXPECT_EQ (e.messageTicksLeft(), 15 + 4 * 13 + 15) << "24 characters scroll through the line, longer than 60 ticks";
 
     e.filesDropped ({ text.getFullPathName() }, 0, 0);
     EXPECT_EQ (rig.processor.getSamples().file (3), wav) << "no sample file: nothing changes";
@@ -278,12 +278,13 @@ TEST (SkinEditor, TheBarsMessagesShowOnTheLcd)
     {
         const char* id;
         const char* text;
-    } const cases[] = { { "undo", "NOTHING TO UNDO" }, { "limit", "LIMITER OFF -- THE BUS CAN CLIP" } };
+        int ticks; // three seconds, or as long as the text takes to scroll through the line
+    } const cases[] = { { "undo", "NOTHING TO UNDO", 90 }, { "limit", "LIMITER OFF -- THE BUS CAN CLIP", 15 + 4 * 20 + 15 } };
     for (const auto& c : cases)
     {
         bar.commands().commandButton (c.id)->onClick();
         EXPECT_EQ (rig.editor->messageText(), c.text);
-        EXPECT_EQ (rig.editor->messageTicksLeft(), 90);
+        EXPECT_EQ (rig.editor->messageTicksLeft(), c.ticks);
     }
     const auto broken = tarvo::PresetLibrary::folder().getChildFile ("Broken.xml");
     ASSERT_TRUE (broken.replaceWithText ("<TARVO><mapping"));

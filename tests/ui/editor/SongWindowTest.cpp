@@ -218,7 +218,7 @@ TEST_F (SongWindow, FunctionWithDownInsertsAndWithUpRemoves)
     ASSERT_EQ (song().count, 2);
     EXPECT_EQ (song().rows[0].pattern, p.getPatterns().currentIndex()) << "a pattern row in front of END";
     EXPECT_EQ (e.messageText(), juce::String ("ROW 01 INSERTED"));
-    EXPECT_EQ (e.messageTicksLeft(), 40);
+    EXPECT_EQ (e.messageTicksLeft(), 15 + 4 * 4 + 15) << "its 15 characters scroll through the line, longer than 40 ticks";
 
     access.press().setFunctionLatch (true);
     win.key ("upBtn");
@@ -261,7 +261,7 @@ TEST_F (SongWindow, InsertBelowMovesTheCursorUnderTheCopy)
     EXPECT_EQ (song().rows[3].pattern, 3);
     EXPECT_EQ (song().rows[4].pattern, 3);
     EXPECT_EQ (e.messageText(), juce::String ("ROW 04 INSERTED"));
-    EXPECT_EQ (e.messageTicksLeft(), 45);
+    EXPECT_EQ (e.messageTicksLeft(), 15 + 4 * 4 + 15) << "its 15 characters scroll through the line, longer than 45 ticks";
 
     win.applyMenu (ui::SongRowMenu::kInsertAbove, 3);
     EXPECT_EQ (win.row(), 3);

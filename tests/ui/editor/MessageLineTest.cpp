@@ -1,0 +1,117 @@
+// The LCD's message line: how long a message shows, and what the 30 Hz tick
+// repaints while a long one scrolls through the line.
+#include "project/PluginProcessor.h"
+#include "ui/editor/EditorTick.h"
+
+#include <gtest/gtest.h>
+
+using tarvo::ui::panel::EditorTick;
+using tarvo::ui::panel::PanelMessage;
+
+namespace
+{
+const juce::String kLong = "STEP 13 HELD -- TURN A KNOB, EXIT TO RELEASE"; // 44 characters
+
+// The ticks a message shows.
+int lifetime (const juce::String& text, int ticks)
+{
+    PanelMessage message;
+    message.show (text, ticks);
+    int shown = 0;
+    while (message.showing() && shown < 10000)
+    {
+        ++shown;
+        message.countDown();
+    }
+    return shown;
+}
+
+// A window that counts what the tick repaints.
+class CountingView : public tarvo::ui::panel::PanelView
+{
+public:
+    EditorTick* tick = nullptr;
+    int panelRepaints = 0, lcdRepaints = 0, otherRepaints = 0;
+    PanelMessage line;
+
+    void repaintAll() override { repaintPanel(); }
+    void repaintPanel() override
+    {
+        ++panelRepaints;
+        tick->panelRepainted();
+    }
+    void repaintPanelZone (juce::Rectangle<float>) override { ++otherRepaints; }
+    void repaintControl (const juce::String& id, bool) override { ++(id == "display" ? lcdRepaints : otherRepaints); }
+    void repaintTrackCells (int) override { ++otherRepaints; }
+    void repaintStepPad (int) override { ++otherRepaints; }
+    void showMessage (const juce::String& text, int ticks) override { line.show (text, ticks); }
+    const PanelMessage& message() const override { return line; }
+    juce::Point<float> toPanel (juce::Point<float> p) const override { return p; }
+    juce::Point<float> fromPanel (juce::Point<float> p) const override { return p; }
+};
+
+// The tick of a processor's panel with no editor window, settled after its first repaints.
+struct TickRig
+{
+    std::unique_ptr<TarvoAudioProcessor> owner = std::make_unique<TarvoAudioProcessor>();
+    TarvoAudioProcessor& processor = *owner;
+    tarvo::ui::panel::PressState presses;
+    tarvo::ui::panel::WindowState windows;
+    CountingView view;
+    EditorTick tick { { processor.getSequencer(), processor.getPatterns(), processor.getLive(), processor.getPanel(),
+                        processor.getKit(), processor.getMidiLearn(), processor.getPresetLoading(), processor.getUndo(),
+                        processor.getParameterTree() },
+                      presses, windows, view, view.line };
+    juce::uint32 now = 1000;
+
+    TickRig()
+    {
+        view.tick = &tick;
+        ticks (40);
+        view.panelRepaints = view.lcdRepaints = view.otherRepaints = 0;
+    }
+    void ticks (int n)
+    {
+        for (int i = 0; i < n; ++i)
+            tick.tick (now += 33);
+    }
+};
+} // namespace
+
+TEST (MessageLine, AMessageShowsItsTicksOrAsLongAsItTakesToScrollThroughTheLine)
+{
+    const struct
+    {
+        juce::String text;
+        int ticks, shown;
+    } cases[] = {
+        { "MASTER CC7", 45, 45 },          // fits the line
+        { "MIDI LEARN!", 20, 20 },         // 11 characters: fits exactly
+        { "KIT RELOADED", 45, 45 },        // one hidden character takes 15 + 4 + 15 ticks
+        { "KIT RELOADED", 20, 34 },
+        { kLong, 45, 15 + 4 * 33 + 15 },   // pause, one character every 4 ticks, pause
+        { kLong, 400, 400 },
+        { kLong, 0, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (lifetime (c.text, c.ticks), c.shown) << c.text << " for " << c.ticks;
+}
+
+TEST (MessageLine, AScrollingMessageRepaintsTheLcdAloneWhenItsLineMoves)
+{
+    TickRig idle, scrolling;
+    const int messageTicks = 15 + 4 * 33 + 15;
+    scrolling.view.showMessage (kLong, 45);
+    idle.ticks (messageTicks);
+    scrolling.ticks (messageTicks);
+    EXPECT_FALSE (scrolling.view.message().showing());
+    EXPECT_EQ (idle.view.lcdRepaints, 0) << "no message: nothing extra";
+    EXPECT_EQ (scrolling.view.lcdRepaints, 1 + 33) << "its first part, then each step of the scroll";
+    EXPECT_EQ (scrolling.view.panelRepaints, idle.view.panelRepaints + 1) << "the panel only as when idle, and at the end";
+    EXPECT_EQ (scrolling.view.otherRepaints, idle.view.otherRepaints);
+
+    scrolling.view.showMessage ("MASTER CC7", 45);
+    scrolling.ticks (10);
+    EXPECT_EQ (scrolling.view.panelRepaints, idle.view.panelRepaints + 1 + 10) << "a short message: the panel every tick";
+    EXPECT_EQ (scrolling.view.lcdRepaints, 1 + 33);
+}

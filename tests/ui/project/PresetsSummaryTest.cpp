@@ -1,0 +1,27 @@
+// The save summary of the PROJECT page counts the patterns in use in words
+// that agree with the count.
+#include "PresetsPageRig.h"
+
+using tarvo::test::PresetsRig;
+
+TEST (PresetsSummary, ThePatternsUsedAgreeWithTheirCount)
+{
+    PresetsRig rig;
+    auto& bank = rig.processor.getPatterns();
+    const struct
+    {
+        int pattern; // the pattern that gets a trig before the line is read, -1 none
+        const char* line;
+    } cases[] = {
+        { -1, "kit 16 tracks, 0 patterns used" },
+        { 5, "kit 16 tracks, 1 pattern used" },
+        { 63, "kit 16 tracks, 2 patterns used" },
+        { 0, "kit 16 tracks, 3 patterns used" },
+    };
+    for (const auto& c : cases)
+    {
+        if (c.pattern >= 0)
+            bank.pattern (c.pattern).tracks[2].steps[7].trig = 1;
+        EXPECT_EQ (rig.page->summaryLines()[2], juce::String (c.line));
+    }
+}
