@@ -182,6 +182,7 @@ void TarvoAudioProcessor::releaseResources()
 
 void TarvoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    cadence.blockProcessed();
     block.process (*this, buffer, midi);
 }
 
@@ -217,6 +218,11 @@ void TarvoAudioProcessor::tick()
         messageThreadWork();
         undo.tick();
     }
+    if (offline)
+        return;
+    const bool workPending = undo.quietTicks() >= 0 || machines.workLeft();
+    if (const int ms = cadence.nextIntervalMs (juce::Time::getMillisecondCounter(), workPending); ms != getTimerInterval())
+        startTimer (ms);
 }
 
 void TarvoAudioProcessor::serviceMachineChanges()

@@ -35,6 +35,7 @@
 #include "project/SoundFiles.h"
 #include "project/SoundLists.h"
 #include "project/StateDocument.h"
+#include "project/TickCadence.h"
 #include "project/TrackSamples.h"
 #include "project/UndoHistory.h"
 
@@ -42,7 +43,7 @@
 
 // The plug-in: one per instance, created by the host through createPluginFilter.
 // It keeps the host entry points, owns the parts below, wires them at
-// construction and runs the 25 ms tick; the user interface talks to the parts.
+// construction and runs the tick; the user interface talks to the parts.
 class TarvoAudioProcessor : public juce::AudioProcessor, public juce::Timer
 {
 public:
@@ -86,7 +87,7 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // The 25 ms tick (message thread): the swap pass when the worker does not
+    // The tick (message thread; every 25 ms, every 200 ms when idle): the swap pass when the worker does not
     // run, the message-thread work list, then the undo capture; nothing while
     // a preparation or a state load is under way on another thread. The work
     // list and the capture hold the state lock, so a host's save on another
@@ -179,6 +180,7 @@ private:
     tarvo::PresetLibrary presets;
     tarvo::StateDocument state { parameterTree, { kit, live, bank, song, links, midiInput, midiLearn, machines, worker, presets } };
     tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
+    tarvo::TickCadence cadence;
     tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state } };
     tarvo::SoundFiles sounds { { clipboardEditing, clipboard, parameterTree, samples, undo },
                                [] { return tarvo::PresetLibrary::folder(); },

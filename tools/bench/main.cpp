@@ -6,9 +6,11 @@
 // (with a kit name part, only the kits whose name contains it, and no table
 // unless a machine id part asks for the machines whose id contains it; the kit
 // name part "state" prints the state and undo figures alone, "samples" the hostile
-// audio files' read time alone, "presets" the preset folder's).
+// audio files' read time alone, "presets" the preset folder's, "idle" the CPU of an
+// idle instance without its editor over the seconds per kit).
 #include "BenchCases.h"
 #include "ExportFigure.h"
+#include "IdleFigure.h"
 #include "KitRun.h"
 #include "MachineCost.h"
 #include "SampleFigure.h"
@@ -60,6 +62,11 @@ int main (int argc, char** argv)
     if (only == "samples")
     {
         bench::printSampleFigure();
+        return 0;
+    }
+    if (only == "idle")
+    {
+        bench::printIdleFigure (kitSeconds);
         return 0;
     }
     if (only == "presets") // the preset folder's figures alone

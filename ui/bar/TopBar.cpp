@@ -6,8 +6,6 @@ namespace tarvo::ui
 {
 namespace
 {
-constexpr int kSlowHz = 8;
-
 PresetTools presetTools (TarvoAudioProcessor& p)
 {
     return { p.getPresets(), p.getPresetLoading(), p.getPresetSaving() };
@@ -55,7 +53,6 @@ TopBar::TopBar (TarvoAudioProcessor& p)
         c->setWantsKeyboardFocus (false);
     list.rebuild();
     refresh();
-    startTimerHz (kSlowHz);
 }
 
 TopBar::~TopBar()
@@ -141,13 +138,11 @@ void TopBar::refresh()
 {
     modeButtons.show();
     patternGroup.show();
-    const int interval = patternGroup.changeQueued() ? kFastMs : kSlowMs;
-    if (getTimerInterval() != interval)
-        startTimer (interval);
+    tickMs = patternGroup.changeQueued() ? kFastMs : kSlowMs;
     list.rebuild();
     undoButtons.show();
     showFields();
-    message.count (getTimerInterval());
+    message.count (tickMs);
     message.show (list.current(), undoButtons.modified());
 }
 
@@ -159,7 +154,7 @@ void TopBar::showFields()
     patternGroup.showField();
 }
 
-void TopBar::timerCallback()
+void TopBar::tick()
 {
     learn.sayNewMessages();
     files.followImport();

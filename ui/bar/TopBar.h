@@ -23,9 +23,9 @@ namespace tarvo::ui
 // preset and pattern buttons, play modes, random and clear, undo and redo, the
 // project window and the limiter, and, in the layout without the DARK hook, a
 // message line. It owns the labels and lays out the strip; its parts own the rest
-// and work on the processor's parts. It polls them on its timer (8 Hz, 30 Hz while
-// a pattern change is queued). Message thread.
-class TopBar : public juce::Component, private BarHost, private juce::Timer
+// and work on the processor's parts. Its owner ticks it to poll them (8 Hz, 30 Hz
+// while a pattern change is queued). Message thread.
+class TopBar : public juce::Component, private BarHost
 {
 public:
     static constexpr int kHeight = 44;
@@ -73,8 +73,9 @@ public:
     juce::Label& messageLineLabel() noexcept { return messageLine; }
     korvel::WindowControls& windowControls() noexcept { return controls; }
     const std::vector<int>& separatorPositions() const noexcept { return separators; }
-    int timerInterval() const noexcept { return getTimerInterval(); }
-    void timerTick() { timerCallback(); }
+    // The period of the tick the bar wants now, in milliseconds.
+    int tickIntervalMs() const noexcept { return tickMs; }
+    void tick();
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -86,13 +87,13 @@ private:
     void sayOnBar (const juce::String& m) override;
     void showFields() override;
     juce::Component& dialogParent() override { return *this; }
-    void timerCallback() override;
     void buildLabels();
     void addButtons();
 
     BarHooks hooks;
     bool hideFill = false;
     bool withWindow = false;
+    int tickMs = kSlowMs;
     std::unique_ptr<BarLook> look = std::make_unique<BarLook>();
     juce::Label title, presetCaption, patternCaption, presetField, patternField, messageLine;
     korvel::WindowControls controls;

@@ -213,7 +213,7 @@ void EditorTick::tickRepaintRegime()
         return view.repaintPanel();
     ++quietTicks;
     const bool changed = signature() != lastSignature || in.undo.liveHash() != lastHash;
-    if ((changed && quietTicks > 3) || quietTicks >= 30)
+    if (changed && quietTicks > 3)
         view.repaintPanel();
 }
 

@@ -33,7 +33,6 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
     if (auto* c = getConstrainer())
         c->setFixedAspectRatio ((double) opening.x / opening.y);
 
-    startTimerHz (kTickHz);
     processor.getMidiLearn().setExecutor (this);
     resized();
 }

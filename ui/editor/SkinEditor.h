@@ -7,6 +7,7 @@
 #include "ui/editor/EditorParts.h"
 #include "ui/editor/PanelLayout.h"
 #include "ui/editor/PanelView.h"
+#include "ui/editor/TickPacer.h"
 #include "ui/project/ProjectWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -21,8 +22,7 @@ namespace tarvo::ui::panel
 class SkinEditor : public juce::AudioProcessorEditor,
                    public juce::FileDragAndDropTarget,
                    public tarvo::MidiCommandExecutor,
-                   public PanelView,
-                   public juce::Timer
+                   public PanelView
 {
 public:
     static constexpr int kTickHz = 30;
@@ -49,7 +49,6 @@ public:
     void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void timerCallback() override;
 
     // One 30 Hz tick at a time in milliseconds (the millisecond counter).
     void tick (juce::uint32 nowMs) { editorParts.tick().tick (nowMs); }
@@ -72,6 +71,8 @@ public:
 
 private:
     void installHooks();
+    // The display's refresh: the tick when one is due.
+    void displayRefreshed();
     juce::Image panelScaled (float physicalScale);
 
     // The window's repaints and message line, as the parts see them.
@@ -98,6 +99,9 @@ private:
     bool panelCacheDark = false;
     int fullRepaints = 0;
     EditorParts editorParts;
+    // The ticks of the panel and the bar ride the display's refresh, so that they add no wake-up of their own.
+    TickPacer tickPacer, barPacer;
+    juce::VBlankAttachment displayRefresh { this, [this] { displayRefreshed(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SkinEditor)
 };

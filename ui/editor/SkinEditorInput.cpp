@@ -39,5 +39,12 @@ void SkinEditor::midiCommand (const juce::String& command, tarvo::MidiGesture ge
 
 void SkinEditor::midiKnob (int knob, float value) { editorParts.inputs().midiKnobs().controller (knob, value); }
 
-void SkinEditor::timerCallback() { tick (juce::Time::getMillisecondCounter()); }
+void SkinEditor::displayRefreshed()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (tickPacer.due (now, 1000 / kTickHz))
+        tick (now);
+    if (barPacer.due (now, (juce::uint32) topBar.tickIntervalMs()))
+        topBar.tick();
+}
 } // namespace tarvo::ui::panel

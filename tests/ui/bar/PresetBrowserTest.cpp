@@ -318,7 +318,7 @@ void importAndFollow (PresetBar& b, const juce::Array<juce::File>& chosen)
     files.importFiles (chosen);
     if (auto* job = files.importJob())
         ASSERT_TRUE (job->waitUntilFinished (60000));
-    b.bar->timerTick();
+    b.bar->tick();
     EXPECT_EQ (files.importJob(), nullptr) << "the finished job is gone";
 }
 
@@ -518,7 +518,7 @@ TEST (PresetBrowser, TheBarImportsOnAJobThatShowsItsProgressAndCancels)
     EXPECT_TRUE (b.said().startsWith ("IMPORTING PRESETS ")) << b.said();
     while (! job->finished() && job->progress() < 0.1f)
         std::this_thread::yield();
-    b.bar->timerTick();
+    b.bar->tick();
     EXPECT_TRUE (b.said().startsWith ("IMPORTING PRESETS ")) << b.said();
     EXPECT_TRUE (b.said().endsWith ("%  -- THE PRESET MENU CANCELS")) << b.said();
 
@@ -528,7 +528,7 @@ TEST (PresetBrowser, TheBarImportsOnAJobThatShowsItsProgressAndCancels)
     browsing.applyPresetMenuResult (entries, id);
     EXPECT_EQ (b.said(), "CANCELLING THE IMPORT...");
     ASSERT_TRUE (job->waitUntilFinished (60000));
-    b.bar->timerTick();
+    b.bar->tick();
     EXPECT_EQ (b.said(), "IMPORT CANCELLED -- IMPORTED 1");
     EXPECT_EQ (b.bar->fileActions().importJob(), nullptr);
     EXPECT_TRUE (presetFolder().getChildFile ("A.xml").existsAsFile());

@@ -201,7 +201,7 @@ TEST (TopBar, AQueuedPatternBlinksAndSpeedsUpTheTimer)
     b.bar.patterns().stepPattern (+1);
     ASSERT_EQ (p.getPatterns().pendingIndex(), 1);
     EXPECT_EQ (b.bar.messageText(), "NEXT A02 -- AT THE END OF THE PATTERN");
-    EXPECT_EQ (b.bar.timerInterval(), TopBar::kFastMs);
+    EXPECT_EQ (b.bar.tickIntervalMs(), TopBar::kFastMs);
     for (const auto& [position, name] : { std::pair { 0.5, "A02" }, { 1.5, "A01" } })
     {
         p.getSequencer().position.store (position);
@@ -210,7 +210,7 @@ TEST (TopBar, AQueuedPatternBlinksAndSpeedsUpTheTimer)
     }
     p.getPatterns().dropPending();
     b.bar.refresh();
-    EXPECT_EQ (b.bar.timerInterval(), TopBar::kSlowMs);
+    EXPECT_EQ (b.bar.tickIntervalMs(), TopBar::kSlowMs);
 }
 
 TEST (TopBar, ShiftClickOnStepsInClearModeClearsEveryTrackAndLeavesFunction)
@@ -274,7 +274,7 @@ TEST (TopBar, ARefreshNeverRenamesThePresetFile)
     for (int i = 0; i < 3; ++i)
     {
         b.bar.refresh();
-        b.bar.timerTick();
+        b.bar.tick();
     }
     const auto& field = b.bar.presetFieldLabel();
     const int listed = p.getPresets().presetFiles().indexOf (saved);

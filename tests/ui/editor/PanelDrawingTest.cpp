@@ -201,7 +201,7 @@ TEST_P (PanelDrawing, StepsLightTheirLedsAndLocksRingTheKnobs)
 INSTANTIATE_TEST_SUITE_P (Themes, PanelDrawing, ::testing::Bool(),
                           [] (const auto& info) { return info.param ? "Dark" : "Light"; });
 
-TEST (PanelDrawingCost, AnIdleEditorRepaintsOnlyAsTheShellAllowsAndReusesItsLcd)
+TEST (PanelDrawingCost, AnIdleEditorRepaintsNothingAndReusesItsLcd)
 {
     EditorRig rig;
     rig.ticks (40);
@@ -212,7 +212,7 @@ TEST (PanelDrawingCost, AnIdleEditorRepaintsOnlyAsTheShellAllowsAndReusesItsLcd)
         repaints += rig.ticks (30);
         shoot (rig); // painting asks for no repaint of its own
     }
-    EXPECT_EQ (repaints, 3);
+    EXPECT_EQ (repaints, 0);
     EXPECT_EQ (rig.editor->parts().lcd().mainPage().renderer().renderCount(), renders + 1) << "an unchanged LCD is drawn from its cache";
-    EXPECT_EQ (rig.ticks (30), 1);
+    EXPECT_EQ (rig.ticks (30), 0);
 }

@@ -49,11 +49,13 @@ TEST (SkinEditor, ResizeLimitsKeepTheAspect)
     EXPECT_DOUBLE_EQ (c->getFixedAspectRatio(), 1350.0 / 790.0);
 }
 
-TEST (SkinEditor, IdlePanelRepaintsOncePerSecond)
+TEST (SkinEditor, IdlePanelRepaintsNothing)
 {
     EditorRig rig;
     rig.ticks (40); // settles
-    EXPECT_EQ (rig.ticks (90), 3);
+    EXPECT_EQ (rig.ticks (90), 0);
+    rig.processor.getLive().selectedTrack.store (5);
+    EXPECT_EQ (rig.ticks (90), 1) << "a change repaints once, then the panel is quiet again";
 }
 
 TEST (SkinEditor, ChangeRepaintsWithinFourTicks)
