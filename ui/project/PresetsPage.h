@@ -51,7 +51,7 @@ public:
     bool startExport();
 
     // The clock the folder times are judged by.
-    std::function<juce::Time()> clock = [] { return juce::Time::getCurrentTime(); };
+    void setClock (std::function<juce::Time()> c) { clock = std::move (c); }
 
     // Lists the preset and sound folders again when their modification time
     // moved since the last listing (or is too recent to tell), or when a write asked for it.
@@ -109,6 +109,7 @@ private:
     PatchBrowser patches;
     PageExport exporter;
     FolderWatch folders;
+    std::function<juce::Time()> clock = [] { return juce::Time::getCurrentTime(); };
     int followedRow = -2; // the preset row last copied into the name field; -2 none
     bool presetsFirst = false;
 };

@@ -249,7 +249,7 @@ TEST (PresetsPage, AFolderIsListedAgainOnlyWhenItMovedOrAfterAWrite)
     rig.window.tick();
     EXPECT_EQ (rig.list().files().size(), 1) << "nothing moved: the cached list stays";
 
-    rig.page->patchBrowser().onSoundWritten();
+    rig.clickButton ("saveSound"); // SAVE PATCH writes a sound file
     EXPECT_EQ (rig.list().files().size(), 2) << "a write lists again";
     EXPECT_EQ (rig.selectedName(), "alpha") << "the selection follows its file";
 
@@ -421,7 +421,7 @@ TEST (PresetsPage, UpAndDownMoveInTheListLastUsed)
     EXPECT_TRUE (rig.window.arrowKey (juce::KeyPress (juce::KeyPress::upKey)));
     EXPECT_EQ (rig.list().selectedRow(), 1);
 
-    rig.page->patchBrowser().onListUsed();
+    rig.clickButton ("patchUp"); // the patch list is used
     EXPECT_FALSE (rig.page->presetsActive());
     rig.window.arrowKey (juce::KeyPress (juce::KeyPress::upKey));
     EXPECT_EQ (rig.list().selectedRow(), 1) << "the keys go to the patch list now";
