@@ -68,7 +68,7 @@ PatchBrowser::PatchBrowser (ProjectWindow& w)
 PatchBrowser::~PatchBrowser()
 {
     putBack();
-    for (const auto& b : window.buttons())
+    for (const auto& b : window.buttons().all())
         if (auto* a = b.action.target<Action>(); a != nullptr && a->owner == this)
             window.button (b.id)->action = nullptr;
     window.removeChildComponent (&list);

@@ -57,7 +57,7 @@ void PresetsPage::paint (juce::Graphics& g, const Theme& theme)
 
 void PresetsPage::paintTopLines (juce::Graphics& g, const Theme& theme)
 {
-    const auto b = window.sheetBounds();
+    const auto b = window.sheet().bounds();
     const int innerW = std::max (b.getWidth() - 2 * kMargin, 0);
     const int innerH = std::max (b.getHeight() - 2 * kMargin, 0);
     const int top = std::min (36, innerH);
