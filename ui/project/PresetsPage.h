@@ -5,6 +5,7 @@
 #include "ui/project/PageExport.h"
 #include "ui/project/PatchBrowser.h"
 #include "ui/project/PresetList.h"
+#include "ui/project/PresetsTexts.h"
 #include "ui/project/ProjectPage.h"
 
 #include <vector>
@@ -62,12 +63,7 @@ public:
     void followSelection();
 
     // The texts the page draws.
-    juce::String presetLine();
-    juce::String browseLine();
-    juce::String patternCellText (int pattern);
-    juce::String trackCellText (int track);
-    juce::StringArray summaryLines();
-
+    const PresetsTexts& pageTexts() const noexcept { return texts; }
     PresetList& presetList() noexcept { return presets; }
     juce::TextEditor& nameField() noexcept { return name; }
     PatchBrowser& patchBrowser() noexcept { return patches; }
@@ -105,6 +101,7 @@ private:
     ProjectWindow& window;
     TarvoAudioProcessor& processor;
     PresetList presets;
+    PresetsTexts texts { processor, presets };
     juce::TextEditor name { "nom" };
     PatchBrowser patches;
     PageExport exporter;
