@@ -61,13 +61,13 @@ void TopBar::resized()
         s.rest.removeFromRight (8);
     }
 
-    s.browser (presetCaption, 64, b (BarSlot::presetPrev), presetField, 100, b (BarSlot::presetNext));
+    s.browser (fields.presetCaption(), 64, b (BarSlot::presetPrev), fields.presetField(), 100, b (BarSlot::presetNext));
     s.left (b (BarSlot::save));
     s.gap (3);
     s.left (b (BarSlot::saveAs));
     s.separator();
 
-    s.browser (patternCaption, 73, b (BarSlot::patPrev), patternField, 48, b (BarSlot::patNext));
+    s.browser (fields.patternCaption(), 73, b (BarSlot::patPrev), fields.patternField(), 48, b (BarSlot::patNext));
     s.left (b (BarSlot::seq));
     s.gap (3);
     b (BarSlot::song).setVisible (! panelBar);
@@ -123,6 +123,7 @@ void TopBar::resized()
     s.gap (3);
     s.left (b (BarSlot::limit));
 
+    auto& messageLine = fields.messageLine();
     messageLine.setVisible (! panelBar);
     if (panelBar)
         return;

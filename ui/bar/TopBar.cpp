@@ -16,7 +16,7 @@ TopBar::TopBar (TarvoAudioProcessor& p)
     : withWindow (korvel::standaloneHost().close != nullptr),
       list (p.getPresets()),
       files (presetTools (p), list, table, *this),
-      browsing (presetTools (p), list, table, presetField, *this, [this] { files.importEntry(); }),
+      browsing (presetTools (p), list, table, fields.presetField(), *this, [this] { files.importEntry(); }),
       keys (p.getMidiLearn().shortcutKeys(), *this,
             { [this] (const juce::String& id, bool down) { press (id, down); },
               [this] (const juce::String& id, bool down) {
@@ -26,7 +26,7 @@ TopBar::TopBar (TarvoAudioProcessor& p)
               [this] (PresetPart part, int delta) { browsing.browsePresets (part, delta); },
               [this] (bool redo) { undoButtons.undoOrRedo (redo); }, [this] { files.doSave(); } }),
       learn (p.getMidiLearn(), table, *this),
-      patternGroup (p.getPatterns(), p.getSong(), p.getLinks(), table, patternField, *this),
+      patternGroup (p.getPatterns(), p.getSong(), p.getLinks(), table, fields.patternField(), *this),
       modeButtons ({ p.getPanel(), p.getRandomiser(), p.getLive().selectedTrack, p.getSequencer().fill,
                      p.getParameterTree().getParameter (ParamIds::masterLimit) },
                    table, hooks, *this),
@@ -45,7 +45,7 @@ TopBar::TopBar (TarvoAudioProcessor& p)
         controls.setColours (TarvoLook::kInk, TarvoLook::kAccent);
         addAndMakeVisible (controls);
     }
-    buildLabels();
+    fields.addTo (*this);
     addButtons();
     browsing.setImportText ([this] { return files.importEntryText(); });
 
@@ -59,40 +59,6 @@ TopBar::~TopBar()
 {
     table.button (BarSlot::dark).setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
-}
-
-void TopBar::buildLabels()
-{
-    for (auto [caption, text] : { std::pair { &presetCaption, "PRESET" }, { &patternCaption, "PATTERN" } })
-    {
-        caption->setText (text, juce::dontSendNotification);
-        caption->setJustificationType (juce::Justification::centred);
-        caption->setFont (juce::Font (14.0f, juce::Font::bold));
-        caption->setColour (juce::Label::textColourId, TarvoLook::kBackground);
-        caption->setColour (juce::Label::backgroundColourId, TarvoLook::kInk);
-        caption->setInterceptsMouseClicks (false, false);
-        addAndMakeVisible (*caption);
-    }
-    for (auto [field, ink] : { std::pair { &presetField, TarvoLook::kInk }, { &patternField, TarvoLook::kAccent } })
-    {
-        field->setColour (juce::Label::textColourId, ink);
-        field->setJustificationType (juce::Justification::centred);
-        field->setFont (juce::Font (14.5f, juce::Font::bold));
-        field->setColour (juce::Label::backgroundColourId, juce::Colours::black);
-        field->setMinimumHorizontalScale (0.6f);
-        addAndMakeVisible (*field);
-    }
-    patternField.setInterceptsMouseClicks (false, false);
-    presetField.setInterceptsMouseClicks (true, false);
-    presetField.setEditable (false, false);
-    presetField.addMouseListener (this, false); // the field's click opens the preset menu, its drag moves the window
-
-    messageLine.setColour (juce::Label::textColourId, TarvoLook::kInk.withAlpha (0.45f));
-    messageLine.setJustificationType (juce::Justification::centredRight);
-    messageLine.setMinimumHorizontalScale (0.75f);
-    messageLine.setFont (juce::Font (13.5f));
-    messageLine.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (messageLine);
 }
 
 // The command buttons in bar order, DARK in its own look; PROJECT and DARK call the editor.
@@ -148,7 +114,7 @@ void TopBar::refresh()
 
 void TopBar::showFields()
 {
-    if (presetField.isBeingEdited())
+    if (fields.presetField().isBeingEdited())
         return;
     browsing.showField();
     patternGroup.showField();

@@ -4,6 +4,7 @@
 #include "ui/bar/BarCommands.h"
 #include "ui/bar/BarHooks.h"
 #include "ui/bar/BarHost.h"
+#include "ui/bar/BarLabels.h"
 #include "ui/bar/BarLearning.h"
 #include "ui/bar/BarLook.h"
 #include "ui/bar/BarMessage.h"
@@ -22,9 +23,9 @@ namespace tarvo::ui
 // The strip of command buttons above the panel: title, preset and pattern fields,
 // preset and pattern buttons, play modes, random and clear, undo and redo, the
 // project window and the limiter, and, in the layout without the DARK hook, a
-// message line. It owns the labels and lays out the strip; its parts own the rest
-// and work on the processor's parts. Its owner ticks it to poll them (8 Hz, 30 Hz
-// while a pattern change is queued). Message thread.
+// message line. It owns the title and the labels (BarLabels) and lays out the
+// strip; its parts own the rest and work on the processor's parts. Its owner
+// ticks it to poll them (8 Hz, 30 Hz while a pattern change is queued). Message thread.
 class TopBar : public juce::Component, private BarHost
 {
 public:
@@ -68,9 +69,7 @@ public:
     BarPatterns& patterns() noexcept { return patternGroup; }
     BarModes& modes() noexcept { return modeButtons; }
     BarUndo& undo() noexcept { return undoButtons; }
-    juce::Label& presetFieldLabel() noexcept { return presetField; }
-    juce::Label& patternFieldLabel() noexcept { return patternField; }
-    juce::Label& messageLineLabel() noexcept { return messageLine; }
+    BarLabels& labels() noexcept { return fields; }
     korvel::WindowControls& windowControls() noexcept { return controls; }
     const std::vector<int>& separatorPositions() const noexcept { return separators; }
     // The period of the tick the bar wants now, in milliseconds.
@@ -87,7 +86,6 @@ private:
     void sayOnBar (const juce::String& m) override;
     void showFields() override;
     juce::Component& dialogParent() override { return *this; }
-    void buildLabels();
     void addButtons();
 
     BarHooks hooks;
@@ -95,14 +93,15 @@ private:
     bool withWindow = false;
     int tickMs = kSlowMs;
     std::unique_ptr<BarLook> look = std::make_unique<BarLook>();
-    juce::Label title, presetCaption, patternCaption, presetField, patternField, messageLine;
+    juce::Label title;
+    BarLabels fields;
     korvel::WindowControls controls;
     juce::ComponentDragger dragger;
     OptionLook optionLook;
     std::vector<int> separators;
 
     BarCommands table;
-    BarMessage message { messageLine };
+    BarMessage message { fields.messageLine() };
     BarPresetList list;
     FileActions files;
     PresetBrowsing browsing;

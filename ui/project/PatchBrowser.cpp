@@ -40,11 +40,8 @@ PatchBrowser::PatchBrowser (ProjectWindow& w)
       audition (w.getProcessor().getSounds(), w.getProcessor().getUndo(), w.getProcessor().getTakes().instanceId()),
       model (shown, [&w]() -> const Theme& { return w.theme(); })
 {
-    clock = [] { return juce::Time::getMillisecondCounter(); };
-    runLater = [] (int ms, std::function<void()> f) { juce::Timer::callAfterDelay (ms, std::move (f)); };
-    model.rowSelected = [this] (int r) { rowSelected (r); };
-    model.rowClicked = [this] (int r) { rowClicked (r); };
-    model.rowDoubleClicked = [this] (int r) { rowDoubleClicked (r); };
+    model.setRowActions ([this] (int r) { rowSelected (r); }, [this] (int r) { rowClicked (r); },
+                         [this] (int r) { rowDoubleClicked (r); });
 
     list.setName ("sounds");
     list.setModel (&model);
@@ -71,7 +68,7 @@ PatchBrowser::PatchBrowser (ProjectWindow& w)
 PatchBrowser::~PatchBrowser()
 {
     putBack();
-    for (const auto& b : window.buttons())
+    for (const auto& b : window.buttons().all())
         if (auto* a = b.action.target<Action>(); a != nullptr && a->owner == this)
             window.button (b.id)->action = nullptr;
     window.removeChildComponent (&list);

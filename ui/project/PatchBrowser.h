@@ -30,15 +30,14 @@ public:
     explicit PatchBrowser (ProjectWindow& window);
     ~PatchBrowser(); // puts an auditioned track's sound back
 
-    // Called by the page: a patch list was used (UP/DOWN then address it).
-    std::function<void()> onListUsed;
-    // Called after a sound file was written: the page rescans its folders at once.
-    std::function<void()> onSoundWritten;
-
-    // The millisecond counter that spaces auditions of the same row.
-    std::function<juce::uint32()> clock;
-    // Runs a function once after a delay in ms, on the message thread.
-    std::function<void (int, std::function<void()>)> runLater;
+    // Hooks the page sets: a patch list was used (UP/DOWN then address it), and
+    // a sound file was written (the page rescans its folders at once).
+    void setListUsed (std::function<void()> f) { onListUsed = std::move (f); }
+    void setSoundWritten (std::function<void()> f) { onSoundWritten = std::move (f); }
+    // The millisecond counter that spaces auditions of the same row, and what
+    // runs a function once after a delay in ms, on the message thread.
+    void setClock (std::function<juce::uint32()> c) { clock = std::move (c); }
+    void setRunLater (std::function<void (int, std::function<void()>)> r) { runLater = std::move (r); }
 
     // The window opens: the preset and factory patches are gathered afresh, the
     // source chosen (my sounds, else presets, else factory) and the list filled.
@@ -93,6 +92,11 @@ private:
     int selectedTrack() const;
 
     ProjectWindow& window;
+    std::function<void()> onListUsed, onSoundWritten;
+    std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
+    std::function<void (int, std::function<void()>)> runLater = [] (int ms, std::function<void()> f) {
+        juce::Timer::callAfterDelay (ms, std::move (f));
+    };
     std::vector<SoundEntry> shown, mine, fromPresets, factory;
     juce::StringArray skippedPresets;
     bool presetsRead = false, byMachine = false;

@@ -16,6 +16,13 @@ PatchListModel::PatchListModel (const std::vector<SoundEntry>& r, std::function<
 {
 }
 
+void PatchListModel::setRowActions (RowAction selected, RowAction clicked, RowAction doubleClicked)
+{
+    rowSelected = std::move (selected);
+    rowClicked = std::move (clicked);
+    rowDoubleClicked = std::move (doubleClicked);
+}
+
 int PatchListModel::getNumRows() { return (int) rows.size(); }
 
 void PatchListModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)

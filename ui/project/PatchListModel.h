@@ -17,7 +17,9 @@ class PatchListModel : public juce::ListBoxModel
 public:
     PatchListModel (const std::vector<SoundEntry>& rows, std::function<const Theme&()> theme);
 
-    std::function<void (int)> rowSelected, rowClicked, rowDoubleClicked;
+    using RowAction = std::function<void (int row)>;
+    // What a selection change, a click and a double click on a row do.
+    void setRowActions (RowAction selected, RowAction clicked, RowAction doubleClicked);
 
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
@@ -28,5 +30,6 @@ public:
 private:
     const std::vector<SoundEntry>& rows;
     std::function<const Theme&()> theme;
+    RowAction rowSelected, rowClicked, rowDoubleClicked;
 };
 } // namespace tarvo::ui::project

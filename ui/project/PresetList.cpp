@@ -12,6 +12,12 @@ PresetList::PresetList (std::function<juce::File()> current) : currentPreset (st
 
 PresetList::~PresetList() { list.setModel (nullptr); }
 
+void PresetList::setRowActions (std::function<void (int)> clicked, std::function<void (int)> doubleClicked)
+{
+    onClicked = std::move (clicked);
+    onDoubleClicked = std::move (doubleClicked);
+}
+
 void PresetList::setFiles (const juce::Array<juce::File>& files)
 {
     const auto kept = selectedFile();

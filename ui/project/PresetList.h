@@ -18,8 +18,8 @@ public:
     explicit PresetList (std::function<juce::File()> currentPreset);
     ~PresetList() override;
 
-    // A row was clicked or double-clicked.
-    std::function<void (int row)> onClicked, onDoubleClicked;
+    // What a click and a double click on a row do.
+    void setRowActions (std::function<void (int row)> clicked, std::function<void (int row)> doubleClicked);
 
     juce::ListBox& box() noexcept { return list; }
     const juce::Array<juce::File>& files() const noexcept { return entries; }
@@ -48,6 +48,7 @@ private:
     void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
 
     std::function<juce::File()> currentPreset;
+    std::function<void (int row)> onClicked, onDoubleClicked;
     juce::Array<juce::File> entries;
     juce::ListBox list { "presets", this };
     Theme colours = Theme::of (true);

@@ -23,17 +23,18 @@ PresetsPage::PresetsPage (ProjectWindow& w)
         rename();
         window.repaint();
     };
-    presets.onClicked = [this] (int) {
-        presetsFirst = true;
-        window.repaint();
-    };
-    presets.onDoubleClicked = [this] (int row) {
-        presets.selectRow (row);
-        load (PresetPart::whole);
-        window.repaint();
-    };
-    patches.onListUsed = [this] { presetsFirst = false; };
-    patches.onSoundWritten = [this] { rescanAfterWrite(); };
+    presets.setRowActions (
+        [this] (int) {
+            presetsFirst = true;
+            window.repaint();
+        },
+        [this] (int row) {
+            presets.selectRow (row);
+            load (PresetPart::whole);
+            window.repaint();
+        });
+    patches.setListUsed ([this] { presetsFirst = false; });
+    patches.setSoundWritten ([this] { rescanAfterWrite(); });
     window.addChildComponent (presets.box());
     window.addChildComponent (name);
     wireButtons();

@@ -5,6 +5,7 @@
 #include "ui/project/PageExport.h"
 #include "ui/project/PatchBrowser.h"
 #include "ui/project/PresetList.h"
+#include "ui/project/PresetsTexts.h"
 #include "ui/project/ProjectPage.h"
 
 #include <vector>
@@ -51,7 +52,7 @@ public:
     bool startExport();
 
     // The clock the folder times are judged by.
-    std::function<juce::Time()> clock = [] { return juce::Time::getCurrentTime(); };
+    void setClock (std::function<juce::Time()> c) { clock = std::move (c); }
 
     // Lists the preset and sound folders again when their modification time
     // moved since the last listing (or is too recent to tell), or when a write asked for it.
@@ -62,12 +63,7 @@ public:
     void followSelection();
 
     // The texts the page draws.
-    juce::String presetLine();
-    juce::String browseLine();
-    juce::String patternCellText (int pattern);
-    juce::String trackCellText (int track);
-    juce::StringArray summaryLines();
-
+    const PresetsTexts& pageTexts() const noexcept { return texts; }
     PresetList& presetList() noexcept { return presets; }
     juce::TextEditor& nameField() noexcept { return name; }
     PatchBrowser& patchBrowser() noexcept { return patches; }
@@ -105,10 +101,12 @@ private:
     ProjectWindow& window;
     TarvoAudioProcessor& processor;
     PresetList presets;
+    PresetsTexts texts { processor, presets };
     juce::TextEditor name { "nom" };
     PatchBrowser patches;
     PageExport exporter;
     FolderWatch folders;
+    std::function<juce::Time()> clock = [] { return juce::Time::getCurrentTime(); };
     int followedRow = -2; // the preset row last copied into the name field; -2 none
     bool presetsFirst = false;
 };

@@ -57,15 +57,15 @@ void PresetsPage::paint (juce::Graphics& g, const Theme& theme)
 
 void PresetsPage::paintTopLines (juce::Graphics& g, const Theme& theme)
 {
-    const auto b = window.sheetBounds();
+    const auto b = window.sheet().bounds();
     const int innerW = std::max (b.getWidth() - 2 * kMargin, 0);
     const int innerH = std::max (b.getHeight() - 2 * kMargin, 0);
     const int top = std::min (36, innerH);
     const int lineH = std::min (22, innerH - top);
     const int y1 = b.getY() + top + kMargin;
     const int third2 = (2 * innerW) / 3;
-    text (g, theme.ink, 16.0f, { b.getX() + kMargin, y1, third2, lineH }, presetLine());
-    text (g, theme.ink, 16.0f, { b.getX() + kMargin + third2, y1, innerW - third2, lineH }, browseLine(), Just::centredRight);
+    text (g, theme.ink, 16.0f, { b.getX() + kMargin, y1, third2, lineH }, texts.presetLine());
+    text (g, theme.ink, 16.0f, { b.getX() + kMargin + third2, y1, innerW - third2, lineH }, texts.browseLine(), Just::centredRight);
 }
 
 void PresetsPage::paintPatternCells (juce::Graphics& g, const Theme& theme, const Layout& zones)
@@ -79,7 +79,7 @@ void PresetsPage::paintPatternCells (juce::Graphics& g, const Theme& theme, cons
         const auto cell = zones.patternCells[(size_t) p];
         if (cell.getWidth() <= 0 || cell.getHeight() <= 0)
             continue;
-        const auto label = patternCellText (p);
+        const auto label = texts.patternCellText (p);
         if (p == current || (p == pending && blink))
         {
             invertedLine (g, theme, cell, label, 16.0f);
@@ -112,9 +112,9 @@ void PresetsPage::paintTrackCells (juce::Graphics& g, const Theme& theme, const 
     {
         const auto cell = zones.trackCells[(size_t) t];
         if (t == selected)
-            invertedLine (g, theme, cell, trackCellText (t), 14.0f);
+            invertedLine (g, theme, cell, texts.trackCellText (t), 14.0f);
         else
-            text (g, theme.ink, 14.0f, cell, trackCellText (t));
+            text (g, theme.ink, 14.0f, cell, texts.trackCellText (t));
     }
 }
 
@@ -136,7 +136,7 @@ void PresetsPage::paintSummary (juce::Graphics& g, const Theme& theme, const Lay
 {
     auto area = saveSummaryArea (zones);
     auto line = [&area] (int height) { return area.removeFromTop (height); };
-    const auto lines = summaryLines();
+    const auto lines = texts.summaryLines();
     text (g, theme.ink, 16.0f, line (22), lines[0]);
     line (4);
     for (int i = 1; i < lines.size(); ++i)

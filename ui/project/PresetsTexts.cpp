@@ -2,9 +2,10 @@
 // and track cells and the save summary.
 #include "machines/MachineRegistry.h"
 #include "machines/ValueTexts.h"
-#include "ui/project/PresetsPage.h"
+#include "ui/project/PresetsTexts.h"
+
+#include "project/PluginProcessor.h"
 #include "ui/project/ProjectSummary.h"
-#include "ui/project/ProjectWindow.h"
 
 namespace tarvo::ui::project
 {
@@ -18,7 +19,9 @@ int browsePlace (int position, int n) { return position < 0 ? 1 : std::min (posi
 const char* onOff (bool on) { return on ? "ON" : "OFF"; }
 } // namespace
 
-juce::String PresetsPage::presetLine()
+PresetsTexts::PresetsTexts (TarvoAudioProcessor& p, const PresetList& list) : processor (p), presets (list) {}
+
+juce::String PresetsTexts::presetLine() const
 {
     const auto s = summarise (processor);
     if (s.file == juce::File())
@@ -26,7 +29,7 @@ juce::String PresetsPage::presetLine()
     return "PRESET  " + s.file.getFileNameWithoutExtension() + (s.modified ? " *" : "");
 }
 
-juce::String PresetsPage::browseLine()
+juce::String PresetsTexts::browseLine() const
 {
     const int n = presets.files().size();
     if (n == 0)
@@ -36,13 +39,13 @@ juce::String PresetsPage::browseLine()
            + juce::String (browsePlace (loading.patternPosition(), n)) + "  OF " + juce::String (n);
 }
 
-juce::String PresetsPage::patternCellText (int pattern)
+juce::String PresetsTexts::patternCellText (int pattern) const
 {
     const int hits = patternHits (processor.getPatterns().pattern (pattern));
     return PatternBank::patternName (pattern) + "  " + (hits >= 1 ? juce::String (hits) + " HITS" : juce::String ("--"));
 }
 
-juce::String PresetsPage::trackCellText (int track)
+juce::String PresetsTexts::trackCellText (int track) const
 {
     const int machine = processor.getMachines().requested (juce::jlimit (0, TarvoAudioProcessor::kTracks - 1, track));
     auto text = juce::String (texts::trackName (track + 1)).paddedRight (' ', 3) + "  " + MachineRegistry::get (machine).code;
@@ -51,7 +54,7 @@ juce::String PresetsPage::trackCellText (int track)
     return text;
 }
 
-juce::StringArray PresetsPage::summaryLines()
+juce::StringArray PresetsTexts::summaryLines() const
 {
     const auto s = summarise (processor);
     const juce::String file = s.file == juce::File() ? juce::String ("NEW DATED FILE")

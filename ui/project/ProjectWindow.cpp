@@ -1,6 +1,7 @@
 #include "ui/project/ProjectWindow.h"
 
 #include "ui/project/MidiPage.h"
+#include "ui/project/PageTabs.h"
 #include "ui/project/PresetsPage.h"
 #include "ui/project/SamplesPage.h"
 #include "ui/project/ShortcutsPage.h"
@@ -10,8 +11,6 @@ namespace tarvo::ui
 {
 ProjectWindow::ProjectWindow (TarvoAudioProcessor& p) : processor (p)
 {
-    for (const auto& b : project::kButtons)
-        keys.push_back ({ b.id, b.label, {}, nullptr, b.page });
     button ("inverser")->action = [this] { toggleTheme(); };
     button ("close")->action = [this] { close(); };
     pages[(size_t) Page::project] = std::make_unique<project::PresetsPage> (*this);
@@ -37,21 +36,8 @@ ProjectWindow::~ProjectWindow()
 void ProjectWindow::installPage (Page p, std::unique_ptr<project::ProjectPage> c)
 {
     pages[(size_t) p] = c != nullptr ? std::move (c) : std::make_unique<project::ProjectPage>();
-    content (p).themeChanged (colours);
+    pageContent (p).themeChanged (colours);
     resized();
-}
-
-ProjectWindow::Button* ProjectWindow::button (const juce::String& id)
-{
-    const int i = project::buttonIndex (id);
-    return i < 0 ? nullptr : &keys[(size_t) i];
-}
-
-bool ProjectWindow::takesPart (const Button& b) const
-{
-    if (b.action == nullptr)
-        return false;
-    return b.page == page || b.id == "close" || (b.id == "inverser" && page == Page::shortcuts);
 }
 
 void ProjectWindow::open()
@@ -73,32 +59,19 @@ void ProjectWindow::close()
 void ProjectWindow::showPage (Page p)
 {
     page = p;
-    content (p).shown();
+    pageContent (p).shown();
     resized();
     repaint();
 }
 
 void ProjectWindow::resized()
 {
-    sheetScale = project::sheetScale (getWidth(), getHeight());
-    sheet = { juce::roundToInt ((float) getWidth() / sheetScale), juce::roundToInt ((float) getHeight() / sheetScale) };
-    zones = project::layOut (sheet.getWidth(), sheet.getHeight(), page, processor.getPatterns().bankShown.load());
-    for (size_t i = 0; i < keys.size(); ++i)
-        keys[i].zone = zones.buttons[i];
+    layoutSheet.fit (getWidth(), getHeight(), page, processor.getPatterns().bankShown.load());
+    keys.place (layout());
     for (int p = 0; p < project::kPages; ++p)
-        content ((Page) p).layout (zones, (Page) p == page);
+        pageContent ((Page) p).layout (layout(), (Page) p == page);
     for (auto* child : getChildren()) // the pages' lists and fields, placed in layout pixels
-        child->setTransform (sheetTransform());
-}
-
-juce::Rectangle<int> ProjectWindow::sheetToWindow (juce::Rectangle<int> r) const
-{
-    return r.toFloat().transformedBy (sheetTransform()).getSmallestIntegerContainer();
-}
-
-juce::Point<int> ProjectWindow::windowToSheet (juce::Point<int> p) const
-{
-    return p.toFloat().transformedBy (sheetTransform().inverted()).roundToInt();
+        child->setTransform (layoutSheet.transform());
 }
 
 void ProjectWindow::toggleTheme()
@@ -108,49 +81,47 @@ void ProjectWindow::toggleTheme()
     repaint();
 }
 
-void ProjectWindow::mouseDown (const juce::MouseEvent& e) { clickAt (windowToSheet (e.getPosition())); }
+void ProjectWindow::mouseDown (const juce::MouseEvent& e) { clickAt (layoutSheet.toSheet (e.getPosition())); }
 
 void ProjectWindow::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    content (page).wheel (windowToSheet (e.getPosition()), wheel);
+    pageContent (page).wheel (layoutSheet.toSheet (e.getPosition()), wheel);
 }
 
 bool ProjectWindow::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return isVisible() && content (page).wantsFiles (files);
+    return isVisible() && pageContent (page).wantsFiles (files);
 }
 
 void ProjectWindow::filesDropped (const juce::StringArray& files, int x, int y)
 {
     if (isInterestedInFileDrag (files))
-        content (page).filesDropped (files, windowToSheet ({ x, y }));
+        pageContent (page).filesDropped (files, layoutSheet.toSheet ({ x, y }));
 }
 
 void ProjectWindow::clickAt (juce::Point<int> point)
 {
-    for (int p = 0; p < project::kPages; ++p)
-        if (zones.tabs[(size_t) p].contains (point))
-            return showPage ((Page) p);
-    for (auto& b : keys)
-        if (takesPart (b) && b.zone.contains (point))
-        {
-            b.action();
-            repaint();
-            return;
-        }
-    content (page).click (point);
+    if (const auto tab = project::tabAt (layout(), point))
+        return showPage (*tab);
+    if (auto* b = keys.at (point, page))
+    {
+        b->action();
+        repaint();
+        return;
+    }
+    pageContent (page).click (point);
 }
 
 void ProjectWindow::moveSelection (int direction)
 {
-    content (page == Page::midi ? Page::midi : Page::project).moveSelection (direction);
+    pageContent (page == Page::midi ? Page::midi : Page::project).moveSelection (direction);
 }
 
 bool ProjectWindow::sideArrow (int direction)
 {
     if (! isVisible())
         return false;
-    content (page).sideArrow (direction);
+    pageContent (page).sideArrow (direction);
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "project/PluginProcessor.h"
+#include "ui/project/PageButtons.h"
 #include "ui/project/ProjectLayout.h"
 #include "ui/project/ProjectPage.h"
+#include "ui/project/ProjectSheet.h"
 #include "ui/project/ProjectTheme.h"
+#include "ui/project/StatusLine.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,7 +18,8 @@
 namespace tarvo::ui
 {
 // The project window: laid over the editor's panel, five pages behind a row
-// of tabs, a status line in the tab band and the pages' buttons. Opened and
+// of tabs (PageTabs), a status line in the tab band (StatusLine) and the pages'
+// buttons (PageButtons), all on a sheet scaled to the window (Sheet). Opened and
 // closed by the editor; while open an 8 Hz timer (30 Hz while a pattern change
 // is queued) counts the status line down and repaints. What each page shows
 // and does is its ProjectPage's. Message thread.
@@ -23,24 +27,14 @@ class ProjectWindow : public juce::Component, public juce::FileDragAndDropTarget
 {
 public:
     using Page = project::Page;
+    using Button = project::PageButtons::Button;
 
     static constexpr int kSlowHz = 8, kFastHz = 30;
-    static constexpr int kMessageMs = 4000;
-    static constexpr const char* kIdleStatus = "PROJECT or ESC closes";
 
     // A command offered for key learning.
     struct Command
     {
         juce::String id, label, group;
-    };
-
-    // One on-screen button; a button takes clicks and is drawn once it has an action.
-    struct Button
-    {
-        juce::String id, label;
-        juce::Rectangle<int> zone;
-        std::function<void()> action;
-        Page page;
     };
 
     explicit ProjectWindow (TarvoAudioProcessor& processor);
@@ -78,26 +72,22 @@ public:
     Page shownPage() const noexcept { return page; }
     const project::Theme& theme() const noexcept { return colours; }
     // Where things are, in layout pixels: the window's pixels over sheetScale.
-    const project::Layout& layout() const noexcept { return zones; }
+    const project::Layout& layout() const noexcept { return layoutSheet.layout(); }
     // The window's area in layout pixels, and the ways between them and the window's pixels.
-    juce::Rectangle<int> sheetBounds() const noexcept { return sheet; }
-    juce::AffineTransform sheetTransform() const { return juce::AffineTransform::scale (sheetScale); }
-    juce::Point<int> sheetToWindow (juce::Point<int> p) const { return p.toFloat().transformedBy (sheetTransform()).roundToInt(); }
-    juce::Rectangle<int> sheetToWindow (juce::Rectangle<int> r) const;
-    juce::Point<int> windowToSheet (juce::Point<int> p) const;
-    const juce::String& statusText() const noexcept { return message; }
-    int statusMsLeft() const noexcept { return messageMs; }
+    const project::Sheet& sheet() const noexcept { return layoutSheet; }
+    // The window's pixels of a rectangle of the layout.
+    juce::Rectangle<int> sheetToWindow (juce::Rectangle<int> r) const { return layoutSheet.toWindow (r); }
+    const juce::String& statusText() const noexcept { return status.text(); }
+    const project::StatusLine& statusLine() const noexcept { return status; }
     // The timer's period in ms, 0 while it is stopped.
     int tickPeriodMs() const noexcept { return getTimerInterval(); }
     TarvoAudioProcessor& getProcessor() noexcept { return processor; }
     // What a page shows and does (tests and tools reach a page through it).
-    project::ProjectPage& pageContent (Page p) { return content (p); }
+    project::ProjectPage& pageContent (Page p) { return *pages[(size_t) p]; }
 
     // The button with that id, null for none.
-    Button* button (const juce::String& id);
-    const std::vector<Button>& buttons() const noexcept { return keys; }
-    // Whether a button takes clicks and is drawn on the shown page.
-    bool takesPart (const Button& b) const;
+    Button* button (const juce::String& id) { return keys.find (id); }
+    const project::PageButtons& buttons() const noexcept { return keys; }
 
     void resized() override;
     void paint (juce::Graphics& g) override;
@@ -111,28 +101,21 @@ private:
     std::function<juce::Array<Command>()> listCommands;
     juce::LookAndFeel* menuLook = nullptr;
     void timerCallback() override { tick(); }
-    project::ProjectPage& content (Page p) { return *pages[(size_t) p]; }
     template <typename F>
     void forEachPage (F f)
     {
         for (auto& p : pages)
             f (*p);
     }
-    void paintTabs (juce::Graphics& g);
-    void paintStatus (juce::Graphics& g);
-    void paintButtons (juce::Graphics& g);
 
     TarvoAudioProcessor& processor;
     std::array<std::unique_ptr<project::ProjectPage>, project::kPages> pages;
-    std::vector<Button> keys;
-    project::Layout zones;
-    juce::Rectangle<int> sheet;
-    float sheetScale = 1.0f;
+    project::PageButtons keys;
+    project::Sheet layoutSheet;
     project::Theme colours = project::Theme::of (true);
     Page page = Page::project;
     int pickupsSeen = 0;
-    juce::String message;
-    int messageMs = 0;
+    project::StatusLine status;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProjectWindow)
 };

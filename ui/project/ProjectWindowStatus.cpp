@@ -5,8 +5,7 @@ namespace tarvo::ui
 {
 void ProjectWindow::say (const juce::String& text)
 {
-    message = text;
-    messageMs = kMessageMs;
+    status.say (text);
     repaint();
 }
 
@@ -24,15 +23,7 @@ void ProjectWindow::tick()
         say (texts.texts[0]);
     }
     forEachPage ([] (project::ProjectPage& p) { p.tick(); });
-    if (messageMs > 0)
-    {
-        messageMs -= getTimerInterval();
-        if (messageMs <= 0)
-        {
-            messageMs = 0;
-            message.clear();
-        }
-    }
+    status.countDown (getTimerInterval());
     repaint();
 }
 } // namespace tarvo::ui

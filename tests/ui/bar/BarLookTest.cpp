@@ -167,6 +167,6 @@ TEST (WindowControls, NoStandaloneHostNoControls)
     bar.setBounds (0, 0, 1800, tarvo::ui::TopBar::kHeight);
     EXPECT_FALSE (bar.showsWindowControls());
     EXPECT_EQ (bar.windowControls().getParentComponent(), nullptr);
-    EXPECT_EQ (bar.commands().commandButton ("limit")->getRight() + 8, bar.messageLineLabel().getX())
+    EXPECT_EQ (bar.commands().commandButton ("limit")->getRight() + 8, bar.labels().messageLine().getX())
         << "the message line takes the room";
 }

@@ -402,7 +402,7 @@ TEST (PresetBrowser, NewPresetSaysWhatItDid)
     b.bar->presetBrowsing().applyPresetMenuResult (b.bar->presetBrowsing().presetMenuEntries(), 1);
     EXPECT_EQ (b.said(), "NEW PRESET -- SAVE ASKS FOR A NAME, UNDO BRINGS BACK WHAT WAS THERE");
     EXPECT_EQ (b.p().getPresets().currentPreset(), juce::File());
-    EXPECT_EQ (b.bar->presetFieldLabel().getText(), "--  NONE");
+    EXPECT_EQ (b.bar->labels().presetField().getText(), "--  NONE");
 }
 
 // The menu was built while the file was there; it went before RENAME... was chosen.
@@ -421,16 +421,16 @@ TEST (PresetBrowser, RenameOfAPresetWhoseFileHasGoneOpensNoEditorAndSaysSo)
 
     ASSERT_TRUE (files[0].deleteFile());
     browsing.applyPresetMenuResult (entries, id);
-    EXPECT_FALSE (b.bar->presetFieldLabel().isBeingEdited());
+    EXPECT_FALSE (b.bar->labels().presetField().isBeingEdited());
     EXPECT_EQ (b.said(), "PRESET FILE GONE: GONE KIT -- SAVE AS TO KEEP IT");
 
     // With the file back, RENAME... opens the editor on its name.
     ASSERT_TRUE (juce::File (b.p().getPresetSaving().saveNamed ("Gone Kit")).existsAsFile());
     browsing.applyPresetMenuResult (browsing.presetMenuEntries(), id);
-    auto* editor = b.bar->presetFieldLabel().getCurrentTextEditor();
+    auto* editor = b.bar->labels().presetField().getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getText(), "Gone Kit");
-    b.bar->presetFieldLabel().hideEditor (true);
+    b.bar->labels().presetField().hideEditor (true);
 }
 
 // RENAME... opens the editor from a menu, before the window has the focus back; when the
@@ -443,7 +443,7 @@ TEST (PresetBrowser, WhileRenamingTheFocusComesBackToTheField)
     std::vector<juce::Component*> grabbed;
     browsing.fieldFocus().setGrab ([&grabbed] (juce::Component& c) { grabbed.push_back (&c); });
     ASSERT_TRUE (browsing.startRename());
-    auto* editor = b.bar->presetFieldLabel().getCurrentTextEditor();
+    auto* editor = b.bar->labels().presetField().getCurrentTextEditor();
     ASSERT_NE (editor, nullptr);
     EXPECT_TRUE (editor->getWantsKeyboardFocus());
 
@@ -464,7 +464,7 @@ TEST (PresetBrowser, WhileRenamingTheFocusComesBackToTheField)
             EXPECT_EQ (grabbed[0], editor);
         }
     }
-    b.bar->presetFieldLabel().hideEditor (true);
+    b.bar->labels().presetField().hideEditor (true);
     grabbed.clear();
     browsing.fieldFocus().focusMoved (inBar);
     EXPECT_TRUE (grabbed.empty()) << "closed: the focus goes where it goes";

@@ -56,7 +56,7 @@ TEST (TopBar, PluginLayoutShowsItsButtonsAndHidesTheOthers)
                                               "seq",        "link",       "all",  "fx",     "rnd",     "page",
                                               "undo",       "redo",       "project", "dark", "limit" };
     EXPECT_EQ (visibleCommands (bar), expected);
-    EXPECT_FALSE (bar.messageLineLabel().isVisible());
+    EXPECT_FALSE (bar.labels().messageLine().isVisible());
     EXPECT_FALSE (bar.showsWindowControls());
     EXPECT_EQ (bar.windowControls().getParentComponent(), nullptr) << "no standalone host: no controls";
 
@@ -87,7 +87,7 @@ TEST (TopBar, BareLayoutShowsSongFillReloadTheRandomButtonsAndTheMessageLine)
         EXPECT_LT (xOf (bar, before), xOf (bar, after)) << before << " before " << after;
     EXPECT_EQ (xOf (bar, "steps") - bar.commands().commandButton ("page")->getRight(), 5);
 
-    auto& line = bar.messageLineLabel();
+    auto& line = bar.labels().messageLine();
     EXPECT_TRUE (line.isVisible());
     EXPECT_EQ (line.getBounds().getY(), 4 + (44 - 8 - 18) / 2);
     EXPECT_EQ (line.getX(), bar.commands().commandButton ("limit")->getRight() + 8);
@@ -185,7 +185,7 @@ TEST (TopBar, PatternStepsWrapAroundTheBank)
     ASSERT_EQ (bank.currentIndex(), 0);
     ASSERT_TRUE (b.bar.commands().pressButton ("patPrev"));
     EXPECT_EQ (bank.currentIndex(), 127);
-    EXPECT_EQ (b.bar.patternFieldLabel().getText(), "H16");
+    EXPECT_EQ (b.bar.labels().patternField().getText(), "H16");
     EXPECT_EQ (b.bar.messageText(), "PATTERN H16");
     ASSERT_TRUE (b.bar.commands().pressButton ("bar:patNext"));
     EXPECT_EQ (bank.currentIndex(), 0);
@@ -206,7 +206,7 @@ TEST (TopBar, AQueuedPatternBlinksAndSpeedsUpTheTimer)
     {
         p.getSequencer().position.store (position);
         b.bar.refresh();
-        EXPECT_EQ (b.bar.patternFieldLabel().getText(), name) << position;
+        EXPECT_EQ (b.bar.labels().patternField().getText(), name) << position;
     }
     p.getPatterns().dropPending();
     b.bar.refresh();
@@ -255,10 +255,10 @@ TEST (TopBar, AMessageLastsThreeSecondsOfRefreshes)
     b.bar.say ("HELLO"); // one refresh: 125 ms counted
     for (int i = 0; i < 22; ++i)
         b.bar.refresh();
-    EXPECT_EQ (b.bar.messageLineLabel().getText(), "HELLO") << "125 ms left";
+    EXPECT_EQ (b.bar.labels().messageLine().getText(), "HELLO") << "125 ms left";
     b.bar.refresh();
     EXPECT_EQ (b.bar.messageText(), "");
-    EXPECT_EQ (b.bar.messageLineLabel().getText(), "UNTITLED    v1.0.0");
+    EXPECT_EQ (b.bar.labels().messageLine().getText(), "UNTITLED    v1.0.0");
 }
 
 TEST (TopBar, ARefreshNeverRenamesThePresetFile)
@@ -276,17 +276,17 @@ TEST (TopBar, ARefreshNeverRenamesThePresetFile)
         b.bar.refresh();
         b.bar.tick();
     }
-    const auto& field = b.bar.presetFieldLabel();
+    const auto& field = b.bar.labels().presetField();
     const int listed = p.getPresets().presetFiles().indexOf (saved);
     ASSERT_GE (listed, 0);
     EXPECT_EQ (field.getText(), juce::String (listed + 1).paddedLeft ('0', 2) + "  MY KIT");
     EXPECT_TRUE (saved.existsAsFile()) << "the refresh renamed the preset file";
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*.xml").size(), before.size());
     EXPECT_EQ (p.getPresets().currentPreset(), saved);
-    EXPECT_EQ (b.bar.messageLineLabel().getText(), "My Kit    v1.0.0");
+    EXPECT_EQ (b.bar.labels().messageLine().getText(), "My Kit    v1.0.0");
 
     // The field's own change notification is what renames.
-    b.bar.presetFieldLabel().setText ("Other", juce::sendNotificationSync);
+    b.bar.labels().presetField().setText ("Other", juce::sendNotificationSync);
     EXPECT_FALSE (saved.existsAsFile());
     EXPECT_TRUE (folder.getChildFile ("Other.xml").existsAsFile());
     EXPECT_EQ (b.bar.messageText(), "RENAMED: OTHER");
@@ -301,7 +301,7 @@ TEST (TopBar, APresetWrittenInTheTickOfTheLastListingIsListed)
     ASSERT_TRUE (saved.existsAsFile());
     folder.setLastModificationTime (listedAt); // as a coarse clock leaves it
     b.bar.refresh();
-    EXPECT_TRUE (b.bar.presetFieldLabel().getText().endsWith ("  SAME TICK")) << b.bar.presetFieldLabel().getText();
+    EXPECT_TRUE (b.bar.labels().presetField().getText().endsWith ("  SAME TICK")) << b.bar.labels().presetField().getText();
 }
 
 TEST (TopBar, ReloadWithoutAPresetSaysSo)
@@ -354,7 +354,7 @@ TEST (TopBar, WithoutItsMessageLineTheBarHandsItsMessagesOn)
     hooks.onDark = [] {};
     b.bar.setHooks (hooks);
     b.bar.resized();
-    ASSERT_FALSE (b.bar.messageLineLabel().isVisible());
+    ASSERT_FALSE (b.bar.labels().messageLine().isVisible());
     b.bar.commands().commandButton ("undo")->onClick();
     b.bar.say ({});
     EXPECT_EQ (shown, std::vector<juce::String> { "NOTHING TO UNDO" }) << "an empty message is no message";

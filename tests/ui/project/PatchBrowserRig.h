@@ -49,8 +49,8 @@ struct PatchRig : EditorRig
     {
         auto page = std::make_unique<BrowserPage> (window);
         browser = &page->browser;
-        browser->clock = [this] { return ms; };
-        browser->runLater = [this] (int delay, std::function<void()> f) { delayed.emplace_back (delay, std::move (f)); };
+        browser->setClock ([this] { return ms; });
+        browser->setRunLater ([this] (int delay, std::function<void()> f) { delayed.emplace_back (delay, std::move (f)); });
         window.installPage (ui::project::Page::project, std::move (page));
     }
 

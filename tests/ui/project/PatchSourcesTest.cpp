@@ -268,7 +268,7 @@ TEST (PatchSources, UpAndDownMoveInThePatchListAndSayTheListWasUsed)
 {
     Sources rig;
     int used = 0;
-    rig.browser->onListUsed = [&used] { ++used; };
+    rig.browser->setListUsed ([&used] { ++used; });
     rig.press ("patchUp");
     EXPECT_EQ (rig.list().getSelectedRow(), 0) << "up with nothing selected selects the first row";
     rig.press ("patchDown");

@@ -43,7 +43,7 @@ struct PresetsRig : OwnHome, EditorRig
     {
         auto p = std::make_unique<ui::project::PresetsPage> (window);
         auto* raw = p.get();
-        raw->clock = [this] { return now; };
+        raw->setClock ([this] { return now; });
         window.installPage (ui::project::Page::project, std::move (p));
         return raw;
     }

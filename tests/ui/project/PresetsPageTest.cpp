@@ -63,7 +63,7 @@ TEST (PresetsPage, WithNoPresetsTheBrowseLineHasNoPositionsAndLoadingAsksForOne)
     PresetsRig rig;
     rig.window.open();
     EXPECT_TRUE (rig.list().files().isEmpty());
-    EXPECT_EQ (rig.page->browseLine(), "KIT - / PAT -");
+    EXPECT_EQ (rig.page->pageTexts().browseLine(), "KIT - / PAT -");
     rig.clickButton ("loadAll");
     EXPECT_EQ (rig.status(), "CHOOSE A PRESET IN THE LIST FIRST");
 }
@@ -87,7 +87,7 @@ TEST (PresetsPage, TheBrowseLineCountsThePartsPositionsAmongThePresets)
     for (const auto& c : cases)
     {
         rig.processor.getPresetLoading().setBrowsePositions (c.kit, c.pattern);
-        EXPECT_EQ (rig.page->browseLine(), c.line);
+        EXPECT_EQ (rig.page->pageTexts().browseLine(), c.line);
     }
 }
 
@@ -109,8 +109,8 @@ TEST (PresetsPage, SaveWithoutACurrentPresetWritesANewDatedFile)
 {
     PresetsRig rig;
     rig.window.open();
-    EXPECT_EQ (rig.page->presetLine(), "PRESET  UNTITLED -- nothing loaded or saved yet");
-    EXPECT_EQ (rig.page->summaryLines()[0], "FILE  NEW DATED FILE");
+    EXPECT_EQ (rig.page->pageTexts().presetLine(), "PRESET  UNTITLED -- nothing loaded or saved yet");
+    EXPECT_EQ (rig.page->pageTexts().summaryLines()[0], "FILE  NEW DATED FILE");
 
     rig.clickButton ("save");
     const auto saved = rig.processor.getPresets().currentPreset();
@@ -118,8 +118,8 @@ TEST (PresetsPage, SaveWithoutACurrentPresetWritesANewDatedFile)
     EXPECT_EQ (rig.status(), "SAVED AS NEW FILE: " + saved.getFileNameWithoutExtension());
     EXPECT_TRUE (saved.getFileName().startsWith ("kit_"));
     EXPECT_EQ (rig.list().selectedFile(), saved) << "the new file is listed and selected";
-    EXPECT_EQ (rig.page->presetLine(), "PRESET  " + saved.getFileNameWithoutExtension());
-    EXPECT_EQ (rig.page->summaryLines()[0], "FILE  " + saved.getFileName());
+    EXPECT_EQ (rig.page->pageTexts().presetLine(), "PRESET  " + saved.getFileNameWithoutExtension());
+    EXPECT_EQ (rig.page->pageTexts().summaryLines()[0], "FILE  " + saved.getFileName());
 
     rig.clickButton ("save");
     EXPECT_EQ (rig.status(), "SAVED: " + saved.getFileNameWithoutExtension());
@@ -249,7 +249,7 @@ TEST (PresetsPage, AFolderIsListedAgainOnlyWhenItMovedOrAfterAWrite)
     rig.window.tick();
     EXPECT_EQ (rig.list().files().size(), 1) << "nothing moved: the cached list stays";
 
-    rig.page->patchBrowser().onSoundWritten();
+    rig.clickButton ("saveSound"); // SAVE PATCH writes a sound file
     EXPECT_EQ (rig.list().files().size(), 2) << "a write lists again";
     EXPECT_EQ (rig.selectedName(), "alpha") << "the selection follows its file";
 
@@ -320,7 +320,7 @@ TEST (PresetsPage, PatternCellsCountTheTrigsOfThePlayedSteps)
             track.length = c.length;
         for (const auto& t : c.trigs)
             pattern.tracks[t.track].steps[t.step].trig = 1;
-        EXPECT_EQ (rig.page->patternCellText (c.pattern), c.text);
+        EXPECT_EQ (rig.page->pageTexts().patternCellText (c.pattern), c.text);
     }
 }
 
@@ -378,10 +378,10 @@ TEST (PresetsPage, TrackCellsShowNameMachineAndTheSampleLabelCut)
                                                 .getChildFile ("a_very_long_sample_name.wav"));
     ASSERT_TRUE (rig.processor.getSamples().loadSample (3, wav, true));
     const auto code = [&] (int t) { return juce::String (tarvo::MachineRegistry::get (rig.processor.getMachines().requested (t)).code); };
-    EXPECT_EQ (rig.page->trackCellText (12), "P1   " + code (12));
+    EXPECT_EQ (rig.page->pageTexts().trackCellText (12), "P1   " + code (12));
     const auto label = rig.processor.getSamples().label (3);
     ASSERT_TRUE (label.length() > 14);
-    EXPECT_EQ (rig.page->trackCellText (3), "MT   " + code (3) + "  " + label.substring (0, 14));
+    EXPECT_EQ (rig.page->pageTexts().trackCellText (3), "MT   " + code (3) + "  " + label.substring (0, 14));
     wav.deleteFile();
 }
 
@@ -393,13 +393,13 @@ TEST (PresetsPage, ThePresetLineAndSummaryFollowTheCurrentPreset)
     rig.window.open();
     rig.select ("alpha");
     rig.clickButton ("loadAll");
-    EXPECT_EQ (rig.page->presetLine(), "PRESET  alpha");
+    EXPECT_EQ (rig.page->pageTexts().presetLine(), "PRESET  alpha");
     rig.clickButton ("loadKit");
-    EXPECT_EQ (rig.page->presetLine(), "PRESET  alpha *") << "a part loaded over the state modifies it";
+    EXPECT_EQ (rig.page->pageTexts().presetLine(), "PRESET  alpha *") << "a part loaded over the state modifies it";
     bank.pattern (0).tracks[0].steps[0].trig = 1;
     bank.pattern (40).tracks[3].steps[2].trig = 1;
     rig.processor.getLive().lfoOn.store (false);
-    EXPECT_EQ (rig.page->summaryLines(),
+    EXPECT_EQ (rig.page->pageTexts().summaryLines(),
                juce::StringArray ("FILE  alpha.xml  * modified", "SAVE WRITES THE WHOLE STATE:",
                                   "kit 16 tracks, 2 patterns used", "MIDI map, LFO OFF, MASTER FX ON"));
 }
@@ -421,7 +421,7 @@ TEST (PresetsPage, UpAndDownMoveInTheListLastUsed)
     EXPECT_TRUE (rig.window.arrowKey (juce::KeyPress (juce::KeyPress::upKey)));
     EXPECT_EQ (rig.list().selectedRow(), 1);
 
-    rig.page->patchBrowser().onListUsed();
+    rig.clickButton ("patchUp"); // the patch list is used
     EXPECT_FALSE (rig.page->presetsActive());
     rig.window.arrowKey (juce::KeyPress (juce::KeyPress::upKey));
     EXPECT_EQ (rig.list().selectedRow(), 1) << "the keys go to the patch list now";

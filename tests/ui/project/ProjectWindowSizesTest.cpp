@@ -49,10 +49,10 @@ void expectFits (const juce::String& label, R zone, const juce::String& where, f
 
 void expectButtonsSound (const ProjectWindow& window, const juce::String& where)
 {
-    const auto sheet = window.sheetBounds();
+    const auto sheet = window.sheet().bounds();
     std::vector<const ProjectWindow::Button*> shown;
-    for (const auto& b : window.buttons())
-        if (window.takesPart (b))
+    for (const auto& b : window.buttons().all())
+        if (tarvo::ui::project::PageButtons::takesPart (b, window.shownPage()))
             shown.push_back (&b);
     for (const auto* b : shown)
     {
@@ -114,15 +114,15 @@ TEST (ProjectWindowSizes, TheWindowScalesDownBelowItsOpeningSizeOnly)
 {
     SizedEditor rig;
     rig.resizeTo (1350);
-    EXPECT_EQ (rig.window.sheetBounds(), rig.window.getLocalBounds()) << "the opening size is drawn as laid out";
+    EXPECT_EQ (rig.window.sheet().bounds(), rig.window.getLocalBounds()) << "the opening size is drawn as laid out";
     rig.resizeTo (844);
-    const auto sheet = rig.window.sheetBounds();
+    const auto sheet = rig.window.sheet().bounds();
     EXPECT_GT (sheet.getWidth(), rig.window.getWidth());
     EXPECT_NEAR (sheet.getWidth() * rig.window.getHeight(), sheet.getHeight() * rig.window.getWidth(), sheet.getWidth())
         << "scaled alike both ways";
     // A press on the window's pixels reaches the button drawn there.
     rig.window.showPage (Page::song);
-    const auto pixel = rig.window.sheetToWindow (rig.window.layout().tabs[(size_t) Page::midi].getCentre());
+    const auto pixel = rig.window.sheet().toWindow (rig.window.layout().tabs[(size_t) Page::midi].getCentre());
     rig.window.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), pixel.toFloat(), {}, 0.0f,
                                             0.0f, 0.0f, 0.0f, 0.0f, &rig.window, &rig.window, juce::Time(), pixel.toFloat(),
                                             juce::Time(), 1, false));
@@ -157,7 +157,7 @@ TEST (ProjectWindowSizes, TheStatusLineStopsShortOfLightDarkAndShowsAnExportsFig
             const auto where = juce::String (width) + " " + tarvo::ui::project::kTabLabels[(size_t) c.page];
             const auto& status = rig.window.layout().status;
             const auto* lightDark = rig.window.button ("inverser");
-            if (rig.window.takesPart (*lightDark))
+            if (tarvo::ui::project::PageButtons::takesPart (*lightDark, rig.window.shownPage()))
                 EXPECT_LE (status.getRight(), lightDark->zone.getX()) << where << " " << status.toString();
             const auto shown = c.text.upToFirstOccurrenceOf ("  IN ", false, false);
             EXPECT_LE (font.getStringWidthFloat (shown), (float) status.getWidth()) << where << " \"" << shown << "\"";

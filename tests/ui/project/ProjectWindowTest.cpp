@@ -80,7 +80,7 @@ TEST (ProjectWindow, TheBarsProjectHookOpensAndClosesIt)
     EXPECT_EQ (w.tickPeriodMs(), 0) << "the timer stops with the window";
     EXPECT_TRUE (rig.log.contains ("PROJECT closing"));
     w.tick();
-    EXPECT_EQ (w.statusMsLeft(), 4000) << "while hidden it does nothing";
+    EXPECT_EQ (w.statusLine().msLeft(), 4000) << "while hidden it does nothing";
 
     rig.editor->getTopBar().getHooks().onProject();
     EXPECT_EQ (w.shownPage(), Page::midi) << "it reopens on the page it showed";
@@ -98,7 +98,7 @@ TEST (ProjectWindow, AStatusMessageLasts32TicksAt8Hz)
     EXPECT_EQ (w.statusText(), "PRESET SAVED") << "31 ticks are 3875 ms";
     w.tick();
     EXPECT_EQ (w.statusText(), "");
-    EXPECT_EQ (w.statusMsLeft(), 0);
+    EXPECT_EQ (w.statusLine().msLeft(), 0);
 
     w.say ("ONE");
     for (int i = 0; i < 20; ++i)
@@ -121,7 +121,7 @@ TEST (ProjectWindow, TicksAt30HzWhileAPatternChangeIsQueued)
     w.say ("QUEUED");
     w.tick();
     EXPECT_EQ (w.tickPeriodMs(), 33);
-    EXPECT_EQ (w.statusMsLeft(), 4000 - 33) << "the tick subtracts the new period";
+    EXPECT_EQ (w.statusLine().msLeft(), 4000 - 33) << "the tick subtracts the new period";
     rig.processor.getPatterns().dropPending();
     w.tick();
     EXPECT_EQ (w.tickPeriodMs(), 125);
@@ -137,7 +137,7 @@ TEST (ProjectWindow, ASoftTakeoverMessageReachesTheStatusLine)
     rig.processor.getMidiLearn().messages().postPickup ("PICKUP: TURN KNOB 3 UP", "K3 UP");
     w.tick();
     EXPECT_EQ (w.statusText(), "PICKUP: TURN KNOB 3 UP");
-    EXPECT_EQ (w.statusMsLeft(), 4000 - 125);
+    EXPECT_EQ (w.statusLine().msLeft(), 4000 - 125);
 }
 
 TEST (ProjectWindow, CloseAnswersOnEveryPageLightDarkOnlyOnProjectAndShortcuts)
