@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/bar/MenuShow.h"
 #include "ui/project/KeyTexts.h"
 #include "ui/project/PageLife.h"
 #include "ui/project/ProjectPage.h"
@@ -43,11 +44,8 @@ public:
     // The line below the plate as it reads now.
     juce::String bottomLine() const;
 
-    // Shows the page's menus asynchronously; tests replace it.
-    std::function<void (juce::PopupMenu, juce::PopupMenu::Options, std::function<void (int)>)> menuShow =
-        [] (juce::PopupMenu menu, juce::PopupMenu::Options options, std::function<void (int)> done) {
-            menu.showMenuAsync (options, std::move (done));
-        };
+    // How the page's menus show: asynchronously, unless a test catches them.
+    void setMenuShow (MenuShow show) { menuShow = std::move (show); }
 
 private:
     void fetchCommands();
@@ -61,5 +59,6 @@ private:
     bool azerty = true;
     CommandList commands;
     PageLife life;
+    MenuShow menuShow = showMenuAsync;
 };
 } // namespace tarvo::ui::project

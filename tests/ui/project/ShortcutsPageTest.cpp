@@ -32,9 +32,9 @@ struct ShortcutsRig : tarvo::test::EditorRig
         auto own = std::make_unique<ShortcutsPage> (window);
         page = own.get();
         window.installPage (Page::shortcuts, std::move (own));
-        page->menuShow = [this] (juce::PopupMenu m, juce::PopupMenu::Options o, std::function<void (int)> done) {
+        page->setMenuShow ([this] (juce::PopupMenu m, juce::PopupMenu::Options o, std::function<void (int)> done) {
             menus.push_back ({ std::move (m), o, std::move (done) });
-        };
+        });
         editor->getTopBar().getHooks().onProject();
         window.showPage (Page::shortcuts);
     }
