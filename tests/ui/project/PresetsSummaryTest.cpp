@@ -22,6 +22,6 @@ TEST (PresetsSummary, ThePatternsUsedAgreeWithTheirCount)
     {
         if (c.pattern >= 0)
             bank.pattern (c.pattern).tracks[2].steps[7].trig = 1;
-        EXPECT_EQ (rig.page->summaryLines()[2], juce::String (c.line));
+        EXPECT_EQ (rig.page->pageTexts().summaryLines()[2], juce::String (c.line));
     }
 }
