@@ -1,7 +1,9 @@
-// An open, silent instance with its editor closed: what it costs to sit there.
+// An open, silent instance: what its editor's ticks cost, and what the instance
+// costs with its editor closed.
 #include "IdleFigure.h"
 
 #include "project/PluginProcessor.h"
+#include "ui/editor/SkinEditor.h"
 
 #include <juce_events/juce_events.h>
 
@@ -9,12 +11,23 @@
 #include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
+#include <time.h>
 
 namespace bench
 {
 namespace
 {
 constexpr int kSettleMs = 5000;
+constexpr int kEditorTicks = 3000;
+constexpr juce::uint32 kTickMs = 1000 / tarvo::ui::panel::SkinEditor::kTickHz;
+constexpr int kTicksPerBarTick = 4; // the bar ticks at 8 Hz
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
 
 double processCpuSeconds()
 {
@@ -22,6 +35,33 @@ double processCpuSeconds()
     getrusage (RUSAGE_SELF, &usage);
     const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + 1.0e-6 * (double) t.tv_usec; };
     return seconds (usage.ru_utime) + seconds (usage.ru_stime);
+}
+
+
+// The panel's and the bar's ticks on an editor with nothing changing, on the injected clock.
+void printEditorTickFigure()
+{
+    auto processor = std::make_unique<TarvoAudioProcessor>();
+    std::unique_ptr<juce::AudioProcessorEditor> owner (processor->createEditor());
+    auto& editor = dynamic_cast<tarvo::ui::panel::SkinEditor&> (*owner);
+    juce::uint32 now = 1000;
+    const auto ticks = [&] (int n) {
+        for (int i = 0; i < n; ++i)
+        {
+            editor.tick (now += kTickMs);
+            if (i % kTicksPerBarTick == 0)
+                editor.getTopBar().tick();
+        }
+    };
+    ticks (tarvo::ui::panel::SkinEditor::kTickHz * 2); // settles
+    const int repaints = editor.fullRepaintCount();
+    const double before = threadCpuSeconds();
+    ticks (kEditorTicks);
+    const double perTick = (threadCpuSeconds() - before) / kEditorTicks;
+    std::printf ("idle editor: a tick %.1f us (%d a second: %.3f %% of a core), %d panel repaints in %d ticks\n",
+                 1.0e6 * perTick, tarvo::ui::panel::SkinEditor::kTickHz,
+                 100.0 * perTick * tarvo::ui::panel::SkinEditor::kTickHz, editor.fullRepaintCount() - repaints,
+                 kEditorTicks);
 }
 } // namespace
 
@@ -31,6 +71,7 @@ void printIdleFigure (int seconds)
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tarvo-idle", "", false);
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    printEditorTickFigure();
     {
         auto processor = std::make_unique<TarvoAudioProcessor>();
         double before = 0.0, cpu = 0.0;

@@ -58,11 +58,12 @@ void EditorParts::wireTick()
         if (panelFlash.countDown())
             window.view.repaintControl (panelFlash.controlId(), true);
     };
+    // The window system is asked last: asking it is a round trip to the display server.
     l.keepFocus = [this] {
         auto& c = window.component;
-        if (c.isShowing() && c.getPeer() != nullptr && c.getPeer()->isFocused()
-            && juce::Component::getCurrentlyFocusedComponent() == nullptr
-            && juce::Component::getCurrentlyModalComponent() == nullptr)
+        if (juce::Component::getCurrentlyFocusedComponent() == nullptr
+            && juce::Component::getCurrentlyModalComponent() == nullptr && c.isShowing() && c.getPeer() != nullptr
+            && c.getPeer()->isFocused())
             c.grabKeyboardFocus();
     };
     l.followKitTrack = [this, &lcd] {
