@@ -7,26 +7,15 @@ namespace tarvo::ui
 {
 juce::String BarMessage::buildId() { return "a135ccc+"; }
 
-void BarMessage::set (const juce::String& text)
-{
-    message = text;
-    messageMs = kMessageMs;
-}
+void BarMessage::set (const juce::String& said) { message.say (said); }
 
-void BarMessage::count (int intervalMs)
-{
-    if (messageMs <= 0)
-        return;
-    if (intervalMs >= messageMs)
-        message.clear();
-    messageMs -= intervalMs;
-}
+void BarMessage::count (int intervalMs) { message.countDown (intervalMs); }
 
 void BarMessage::show (const juce::File& preset, bool modified)
 {
-    if (message.isNotEmpty())
+    if (text().isNotEmpty())
     {
-        setTextIfChanged (line, message);
+        setTextIfChanged (line, text());
         return;
     }
     auto text = preset.existsAsFile() ? preset.getFileNameWithoutExtension() : juce::String ("UNTITLED");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/bar/TimedText.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tarvo::ui
@@ -16,19 +18,18 @@ public:
 
     static juce::String buildId();
 
-    void set (const juce::String& text);
+    void set (const juce::String& said);
     // Counts one refresh of `intervalMs`; the message ends once its time is used up.
     void count (int intervalMs);
     // Shows the message on the line, else the preset (none: UNTITLED) and the version.
     void show (const juce::File& preset, bool modified);
 
-    const juce::String& text() const noexcept { return message; }
-    int msLeft() const noexcept { return messageMs; }
+    const juce::String& text() const noexcept { return message.text(); }
+    int msLeft() const noexcept { return message.msLeft(); }
 
 private:
     juce::Label& line;
-    juce::String message;
-    int messageMs = 0;
+    TimedText message { kMessageMs };
 
     JUCE_DECLARE_NON_COPYABLE (BarMessage)
 };

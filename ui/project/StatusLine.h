@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/bar/TimedText.h"
 #include "ui/project/ProjectTheme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,17 +16,16 @@ public:
     static constexpr const char* kIdleText = "PROJECT or ESC closes";
 
     // Shows a text for 4000 ms.
-    void say (const juce::String& text);
+    void say (const juce::String& text) { message.say (text); }
     // `ms` went by: the text goes once its time is up.
-    void countDown (int ms);
+    void countDown (int ms) { message.countDown (ms); }
 
-    const juce::String& text() const noexcept { return message; }
-    int msLeft() const noexcept { return messageMs; }
+    const juce::String& text() const noexcept { return message.text(); }
+    int msLeft() const noexcept { return message.msLeft(); }
 
     void paint (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> zone) const;
 
 private:
-    juce::String message;
-    int messageMs = 0;
+    TimedText message { kMessageMs };
 };
 } // namespace tarvo::ui::project
