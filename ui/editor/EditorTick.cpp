@@ -11,6 +11,7 @@ namespace
 {
 constexpr double kSpeedFactors[] = { 0.25, 0.5, 1.0, 2.0, 0.75, 1.5 };
 constexpr juce::uint32 kFunctionMidiMs = 350;
+constexpr int kFocusEveryTicks = 8;
 
 // The step a track plays at the sequencer's position, -1 when it does not play.
 int stepPlayedAt (const seq::Track& track, double position, double origin)
@@ -46,7 +47,11 @@ void EditorTick::tick (juce::uint32 nowMs)
         fillSeen = in.sequencer.fill.load();
         view.repaintControl ("fillBtn", true);
     }
-    call (links.keepFocus);
+    if (--focusCountdown <= 0)
+    {
+        focusCountdown = kFocusEveryTicks;
+        call (links.keepFocus);
+    }
 
     const bool messageEnded = messageLine.countDown();
     if (presses.functionMidiMs() != 0 && nowMs - presses.functionMidiMs() > kFunctionMidiMs)

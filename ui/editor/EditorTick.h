@@ -30,7 +30,8 @@ public:
         std::function<void()> serveMutesByNotes, applyPreparedMutes;
         // Counts the flash of a context click down.
         std::function<void()> countFlash;
-        // Gives the editor the keyboard focus when its window has it and no one else does.
+        // Gives the editor the keyboard focus when its window has it and no one else does
+        // (every eighth tick: it may ask the window system).
         std::function<void()> keepFocus;
         // Follows the selected track in the kit window; true when it moved the cursor.
         std::function<bool()> followKitTrack;
@@ -103,6 +104,7 @@ private:
     juce::uint32 tickMs = 0; // the last tick's time: blinking parts paint by it
     bool fillSeen = false;
     int reloadsSeen = 0, learnsSeen = 0, pickupsSeen = 0;
+    int focusCountdown = 0;
     std::array<int, 16> triggersSeen {};
     std::array<int, 16> trackFlash {};
     bool triggersInit = false;
