@@ -31,9 +31,10 @@ private:
     juce::int64 start, limit, at = 0;
 };
 
-// AIFF "COMT": a 16-bit count; per comment a time stamp, a marker id and a 16-bit length,
-// then the text padded to an even length.
-bool commentsFit (juce::InputStream& in, juce::int64 size)
+// AIFF "COMT" and "MARK": a 16-bit count; per entry six fixed bytes (a time stamp and a
+// marker id, or an id and a position), a length field of `lengthBytes`, then the text, which
+// with its length field takes an even number of bytes.
+bool textEntriesFit (juce::InputStream& in, juce::int64 size, int lengthBytes)
 {
     if (size < 2)
         return false;
@@ -42,36 +43,19 @@ bool commentsFit (juce::InputStream& in, juce::int64 size)
     const int count = (juce::uint16) in.readShortBigEndian();
     for (int i = 0; i < count; ++i)
     {
-        if (! walk.take (8))
+        if (! walk.take (6 + lengthBytes))
             return false;
         in.skipNextBytes (6);
-        const int length = (juce::uint16) in.readShortBigEndian();
-        if (! walk.take (length + (length & 1)) || ! walk.seek())
+        const int length = lengthBytes == 2 ? (int) (juce::uint16) in.readShortBigEndian() : (int) (juce::uint8) in.readByte();
+        const int text = ((lengthBytes + length + 1) & ~1) - lengthBytes;
+        if (! walk.take (text) || ! walk.seek())
             return false;
     }
     return true;
 }
 
-// AIFF "MARK": a 16-bit count; per marker an id, a position and a text whose length byte
-// and characters together take an even number of bytes.
-bool markersFit (juce::InputStream& in, juce::int64 size)
-{
-    if (size < 2)
-        return false;
-    EntryWalk walk (in, size);
-    walk.take (2);
-    const int count = (juce::uint16) in.readShortBigEndian();
-    for (int i = 0; i < count; ++i)
-    {
-        if (! walk.take (7))
-            return false;
-        in.skipNextBytes (6);
-        const int length = (juce::uint8) in.readByte();
-        if (! walk.take (length + ((length & 1) == 0 ? 1 : 0)) || ! walk.seek())
-            return false;
-    }
-    return true;
-}
+bool commentsFit (juce::InputStream& in, juce::int64 size) { return textEntriesFit (in, size, 2); }
+bool markersFit (juce::InputStream& in, juce::int64 size) { return textEntriesFit (in, size, 1); }
 
 // A 32-bit count at `countAt` of entries of `entryBytes` from `entriesAt`; a chunk too
 // short to hold the count gives the reader none.
