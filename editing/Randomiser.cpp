@@ -37,14 +37,20 @@ bool Randomiser::refusesRandom (int track) const
 
 void Randomiser::takeSnapshot()
 {
-    if (snapshot)
+    if (snapshot && ! allTracks)
         snapshot();
 }
 
+// One undo step for the 16 tracks: the tracks' own snapshots are held back.
 void Randomiser::forAllTracks (void (Randomiser::*operation) (int))
 {
-    for (int t = 0; t < seq::kTracks; ++t)
-        (this->*operation) (t);
+    takeSnapshot();
+    {
+        const juce::ScopedValueSetter<bool> oneStep (allTracks, true);
+        for (int t = 0; t < seq::kTracks; ++t)
+            (this->*operation) (t);
+    }
+    takeSnapshot();
 }
 
 void Randomiser::randomiseMachine (int track)

@@ -17,7 +17,8 @@ namespace tarvo
 // random parameter locks on chosen steps or their removal.
 //
 // Every draw comes from the processor's one random source, in a fixed order.
-// Each one-track operation takes an undo snapshot before and after its change.
+// Each operation takes an undo snapshot before and after its change, so an
+// all-tracks one is a single undo step.
 // Tracks are 0..15; others change nothing.
 //
 // Threads: message thread only.
@@ -81,5 +82,6 @@ private:
     void editSteps (int track, Change&& change);
 
     Parts parts;
+    bool allTracks = false; // an all-tracks operation runs: no snapshot per track
 };
 } // namespace tarvo

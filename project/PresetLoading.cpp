@@ -172,6 +172,8 @@ bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juc
 {
     if (document == nullptr)
         return false;
+    // An audition under way ends here, its patch kept: nothing is put back over the load.
+    parts.undo.closeAside (UndoHistory::AsideEnd::keep);
     KeptSwitches kept (parts);
     parts.undo.holdCapture();
     parts.undo.captureSnapshot();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace tarvo
 {
@@ -164,10 +165,11 @@ void UndoHistory::keepCleanAcross (const std::function<void()>& change)
     liveEditHash = h;
 }
 
-void UndoHistory::setAside()
+void UndoHistory::setAside (std::function<void (AsideEnd)> end)
 {
     captureSnapshot();
     ++asides;
+    asideEnd = std::move (end);
 }
 
 void UndoHistory::endAside (bool kept)
@@ -175,11 +177,22 @@ void UndoHistory::endAside (bool kept)
     asides = std::max (0, asides - 1);
     if (isAside())
         return;
+    asideEnd = nullptr;
     if (kept)
         return captureSnapshot();
     liveEditHash = editHash();
     isModified = liveEditHash != savedEditHash;
     stableTicks = liveEditHash == snapshotHash ? -1 : 0;
+}
+
+void UndoHistory::closeAside (AsideEnd how)
+{
+    if (! isAside())
+        return;
+    if (const auto end = std::exchange (asideEnd, nullptr))
+        end (how);
+    asides = 0; // an owner that did not end it is not waited for
+    captureSnapshot();
 }
 
 void UndoHistory::captureSnapshot()
@@ -229,6 +242,7 @@ size_t UndoHistory::heldBytes() const
 
 bool UndoHistory::undo()
 {
+    closeAside (AsideEnd::putBack);
     if (cursor <= 0)
         return false;
     restoreSnapshot (history[(size_t) --cursor]);
@@ -237,6 +251,7 @@ bool UndoHistory::undo()
 
 bool UndoHistory::redo()
 {
+    closeAside (AsideEnd::putBack);
     if (cursor + 1 >= (int) history.size())
         return false;
     restoreSnapshot (history[(size_t) ++cursor]);

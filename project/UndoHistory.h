@@ -53,6 +53,7 @@ public:
     // The tick: a snapshot 16 quiet ticks after the last change.
     void tick();
     // Restore the snapshot before or after the cursor; false when there is none.
+    // A patch audition is put back first and the edits made during it kept as a step.
     bool undo();
     bool redo();
     // The state as it is counts as saved (a preset saved or loaded).
@@ -63,13 +64,24 @@ public:
     void holdCapture() noexcept { stableTicks = -1; }
     // Runs a change of the MIDI set-up: a clean state stays clean and gains no undo step.
     void keepCleanAcross (const std::function<void()>& change);
+    // How a set-aside stretch is ended from outside: what it replaced put back, or
+    // the state kept as it is.
+    enum class AsideEnd
+    {
+        putBack,
+        keep
+    };
     // A patch audition: from setAside (which first takes a snapshot of what changed
     // before) to endAside no snapshot is taken, on request or by the tick. endAside
     // with `kept` takes one snapshot of what stayed; without, the history goes on from
-    // the state as it is: no step when it is back where it was.
-    void setAside();
+    // the state as it is: no step when it is back where it was. `end` is how the
+    // owner ends the stretch when undo, redo or a preset load comes first.
+    void setAside (std::function<void (AsideEnd)> end);
     void endAside (bool kept);
     bool isAside() const noexcept { return asides > 0; }
+    // Ends a set-aside stretch through its owner, then takes a snapshot of the
+    // state as it is (the edits made meanwhile). Undo and redo put back; a load keeps.
+    void closeAside (AsideEnd how);
 
     bool modified() const noexcept { return isModified; }
     const std::vector<StateSnapshot>& snapshots() const noexcept { return history; }
@@ -105,6 +117,7 @@ private:
     int stableTicks = -1;
     bool isModified = false;
     int asides = 0;
+    std::function<void (AsideEnd)> asideEnd;
     mutable std::array<PatternHash, PatternBank::kPatterns> patternHashes {};
 };
 } // namespace tarvo

@@ -180,7 +180,7 @@ TEST_F (RandomiserTest, TheTakeRecorderRefusesRandomSoundButANeighbourEffectTake
 TEST_F (RandomiserTest, AllTrackVersionsRunTrackByTrack)
 {
     rnd.clearStepsAll();
-    EXPECT_EQ (r.snapshots, 32);
+    EXPECT_EQ (r.snapshots, 2) << "one snapshot before the 16 tracks and one after";
     r.panel.stepsWholeTrack.store (true);
     rnd.randomiseStepsAll();
     for (int t = 0; t < seq::kTracks; ++t)

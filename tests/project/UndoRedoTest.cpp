@@ -173,3 +173,49 @@ TEST (UndoRedo, HostSavesOnItsOwnThreadNeverSeeHalfAnEdit)
     host.join();
     EXPECT_EQ (torn.load(), 0);
 }
+
+// FUNCTION + SOUND, FX or STEPS right after NEW PRESET: the 16 tracks come back
+// with one UNDO and go again with one REDO.
+TEST (UndoRedo, AnAllTracksRandomOrClearIsOneUndoStep)
+{
+    struct Case
+    {
+        const char* name;
+        void (Randomiser::*before)(); // what gives the clear something to clear
+        void (Randomiser::*action)();
+    };
+    const Case cases[] {
+        { "random sound", nullptr, &Randomiser::randomiseMachineAll },
+        { "random fx", nullptr, &Randomiser::randomiseChainAll },
+        { "random steps", nullptr, &Randomiser::randomiseStepsAll },
+        { "clear sound", &Randomiser::randomiseMachineAll, &Randomiser::clearMachineAll },
+        { "clear fx", &Randomiser::randomiseChainAll, &Randomiser::clearChainAll },
+        { "clear steps", &Randomiser::randomiseStepsAll, &Randomiser::clearStepsAll },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ProcessorRig rig;
+        auto& undo = rig.p.getUndo();
+        auto& random = rig.p.getRandomiser();
+        rig.p.getPanel().stepsWholeTrack.store (true);
+        // The new preset's machine swaps land on the ticks after the action.
+        ASSERT_TRUE (rig.p.getPresetLoading().newPreset());
+        if (c.before != nullptr)
+            (random.*c.before)();
+        const auto hashBefore = undo.editHash();
+        const auto steps = undo.snapshots().size();
+
+        (random.*c.action)();
+        settle (rig);
+        const auto hashAfter = undo.editHash();
+        ASSERT_NE (hashAfter, hashBefore);
+        EXPECT_EQ (undo.snapshots().size(), steps + 1) << "one step";
+
+        ASSERT_TRUE (undo.undo());
+        EXPECT_EQ (undo.editHash(), hashBefore) << "all 16 tracks come back at once";
+        ASSERT_TRUE (undo.redo());
+        EXPECT_EQ (undo.editHash(), hashAfter);
+        EXPECT_FALSE (undo.redo());
+    }
+}

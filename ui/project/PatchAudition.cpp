@@ -5,8 +5,8 @@
 
 namespace tarvo::ui::project
 {
-PatchAudition::PatchAudition (SoundFiles& s, UndoHistory& u, const juce::String& instanceTag)
-    : sounds (s), undo (u), baseName (juce::String (SoundLists::kAuditionKeep) + "-" + instanceTag)
+PatchAudition::PatchAudition (SoundFiles& s, TrackSamples& ts, UndoHistory& u, const juce::String& instanceTag)
+    : sounds (s), samples (ts), undo (u), baseName (juce::String (SoundLists::kAuditionKeep) + "-" + instanceTag)
 {
 }
 
@@ -24,8 +24,9 @@ bool PatchAudition::backUp (int t)
     if (written != wanted || ! written.existsAsFile())
         return false;
     backup = written;
+    backupSample = samples.fileAndSample (t);
     track = t;
-    undo.setAside();
+    undo.setAside ([this] (UndoHistory::AsideEnd how) { endedBy (how); });
     return true;
 }
 
@@ -38,6 +39,9 @@ juce::String PatchAudition::putBack()
     bool loaded = false;
     if (file.existsAsFile())
         sounds.load (file, track, &loaded);
+    // The sound file names a sample only for a sample machine, and only one it has.
+    if (loaded && samples.fileAndSample (track) != backupSample)
+        samples.place (track, backupSample.first, backupSample.second);
     forget (! loaded);
     if (! file.existsAsFile())
         return name + "ITS KEPT SOUND IS GONE";
@@ -61,7 +65,19 @@ int PatchAudition::keep()
 void PatchAudition::forget (bool patchStays)
 {
     backup = juce::File();
+    backupSample = {};
     track = -1;
     undo.endAside (patchStays);
+}
+
+void PatchAudition::endedBy (UndoHistory::AsideEnd how)
+{
+    if (how == UndoHistory::AsideEnd::keep)
+    {
+        keep();
+        return;
+    }
+    if (const auto failure = putBack(); failure.isNotEmpty() && report != nullptr)
+        report (failure);
 }
 } // namespace tarvo::ui::project

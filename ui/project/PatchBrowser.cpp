@@ -37,9 +37,11 @@ struct PatchBrowser::Action
 
 PatchBrowser::PatchBrowser (ProjectWindow& w)
     : window (w),
-      audition (w.getProcessor().getSounds(), w.getProcessor().getUndo(), w.getProcessor().getTakes().instanceId()),
+      audition (w.getProcessor().getSounds(), w.getProcessor().getSamples(), w.getProcessor().getUndo(),
+                w.getProcessor().getTakes().instanceId()),
       model (shown, [&w]() -> const Theme& { return w.theme(); })
 {
+    audition.report = [this] (const juce::String& failure) { window.say (failure); };
     model.setRowActions ([this] (int r) { rowSelected (r); }, [this] (int r) { rowClicked (r); },
                          [this] (int r) { rowDoubleClicked (r); });
 

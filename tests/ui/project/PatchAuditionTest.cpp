@@ -1,7 +1,10 @@
 // Auditions in the patch browser: the track's own sound kept in a backup of
 // the instance's own, put back by whatever ends the audition, kept by LOAD
-// PATCH, the delayed trigger and the 600 ms gate on a clicked row.
+// PATCH, the delayed trigger and the 600 ms gate on a clicked row; auditions
+// against undo, redo and preset loads; the track's sample put back.
 #include "PatchBrowserRig.h"
+
+#include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -325,4 +328,163 @@ TEST (PatchAudition, AKeptPatchIsOneUndoStepAndAnEditDuringAnAuditionStaysInTheH
     ASSERT_TRUE (undo.undo());
     EXPECT_TRUE (rig.ownSoundOn (0));
     EXPECT_GT (std::abs (rig.cutoff (7) - 0.61f), kTolerance) << "the knob's turn is an undo step";
+}
+
+TEST (PatchAudition, UndoOrRedoDuringAnAuditionPutsTheSoundBackAndKeepsTheEditsMadeMeanwhile)
+{
+    constexpr float kTurned = 0.61f;
+    for (const bool redo : { false, true })
+    {
+        SCOPED_TRACE (redo ? "redo" : "undo");
+        Audition rig;
+        auto& undo = rig.processor.getUndo();
+        listenAWhile (rig);
+        const float untouched = rig.cutoff (1);
+        rig.list().selectRow (0);
+        rig.param (tarvo::ParamIds::cutoff (1)).setValueNotifyingHost (kTurned); // a knob of track 2
+        listenAWhile (rig);
+
+        EXPECT_EQ (redo ? undo.redo() : undo.undo(), ! redo) << "redo has nothing to redo";
+        EXPECT_TRUE (rig.backups().isEmpty()) << "the audition ended";
+        EXPECT_TRUE (rig.ownSoundOn (0));
+        EXPECT_NEAR (rig.cutoff (1), redo ? kTurned : untouched, kTolerance);
+
+        if (redo)
+        {
+            ASSERT_TRUE (undo.undo());
+            EXPECT_NEAR (rig.cutoff (1), untouched, kTolerance);
+        }
+        ASSERT_TRUE (undo.redo());
+        EXPECT_NEAR (rig.cutoff (1), kTurned, kTolerance) << "the knob's turn is a step";
+        EXPECT_TRUE (rig.ownSoundOn (0));
+        EXPECT_FALSE (undo.redo());
+
+        rig.press ("close");
+        listenAWhile (rig);
+        EXPECT_TRUE (rig.ownSoundOn (0));
+        EXPECT_NEAR (rig.cutoff (1), kTurned, kTolerance);
+    }
+}
+
+namespace
+{
+constexpr float kPresetCutoff = 0.5f;
+
+// The current preset gives track 1 an_kick with another cutoff than its own sound.
+struct AuditionOverPreset : Audition
+{
+    juce::File preset;
+
+    explicit AuditionOverPreset (const juce::String& name)
+    {
+        setSound (0, "an_kick", kPresetCutoff);
+        preset = juce::File (processor.getPresetSaving().saveNamed (name));
+        EXPECT_EQ (processor.getPresets().currentPreset(), preset);
+        setSound (0, "an_kick", kOwnCutoff);
+    }
+
+    tarvo::PresetLoading& loading() { return processor.getPresetLoading(); }
+};
+} // namespace
+
+TEST (PatchAudition, APresetLoadEndsTheAuditionKeepingThePatchAndIsAnUndoStepOfItsOwn)
+{
+    constexpr float kTurned = 0.61f;
+    using Part = tarvo::PresetPart;
+    struct Case
+    {
+        const char* what;
+        std::function<bool (AuditionOverPreset&)> load;
+    };
+    const Case cases[] {
+        { "a whole load", [] (AuditionOverPreset& r) { return r.loading().load (r.preset, Part::whole); } },
+        { "a kit load", [] (AuditionOverPreset& r) { return r.loading().load (r.preset, Part::kit); } },
+        { "PRESET >", [] (AuditionOverPreset& r) { return r.loading().browse (Part::whole, 1, { r.preset }); } },
+        { "RELOAD", [] (AuditionOverPreset& r) { return r.loading().reloadCurrent(); } },
+        { "NEW PRESET", [] (AuditionOverPreset& r) { return r.loading().newPreset(); } },
+    };
+    int made = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        AuditionOverPreset rig ("Kit " + juce::String (++made));
+        auto& undo = rig.processor.getUndo();
+        listenAWhile (rig);
+        rig.list().selectRow (0);
+        rig.param (tarvo::ParamIds::cutoff (7)).setValueNotifyingHost (kTurned);
+        ASSERT_TRUE (c.load (rig));
+        EXPECT_TRUE (rig.backups().isEmpty()) << "the backup is dropped";
+        const float loaded = rig.cutoff (0);
+        const bool modified = undo.modified();
+
+        listenAWhile (rig);
+        rig.press ("close");
+        listenAWhile (rig);
+        EXPECT_NEAR (rig.cutoff (0), loaded, kTolerance) << "nothing is put back over the load";
+        EXPECT_EQ (undo.modified(), modified);
+
+        ASSERT_TRUE (undo.undo());
+        EXPECT_NEAR (rig.cutoff (0), kHighCutoff, kTolerance) << "the patch as it was auditioned";
+        EXPECT_NEAR (rig.cutoff (7), kTurned, kTolerance) << "the knob turned before the load";
+        ASSERT_TRUE (undo.redo());
+        EXPECT_NEAR (rig.cutoff (0), loaded, kTolerance);
+        EXPECT_FALSE (undo.redo());
+    }
+}
+
+namespace
+{
+// The user's one sound is a sample player holding "patch.wav".
+struct SampledPatch : PatchRig
+{
+    const juce::File samples = tarvo::test::home().getChildFile ("samples");
+    const juce::File patchSample = tarvo::test::writeConstantWav (samples.getChildFile ("patch.wav"), 0.1, 8000.0, { 0.3f });
+    const juce::File ownSample = tarvo::test::writeConstantWav (samples.getChildFile ("own.wav"), 0.2, 8000.0, { -0.4f });
+
+    SampledPatch()
+    {
+        auto& s = processor.getSamples();
+        EXPECT_TRUE (s.loadSample (15, patchSample, true));
+        EXPECT_TRUE (juce::File (processor.getSounds().save (15, "Sampled")).existsAsFile());
+        s.clearSample (15);
+    }
+
+    void useMachine (int track, const char* id) { processor.getMachines().select (track, tarvo::MachineRegistry::indexOfId (id)); }
+};
+} // namespace
+
+TEST (PatchAudition, PuttingBackRestoresTheTracksOwnSampleOrItsLackOfOne)
+{
+    struct Case
+    {
+        const char* what;
+        const char* machine;
+        bool ownSample;
+    };
+    const Case cases[] {
+        { "a sample player without a sample", "rm_play", false },
+        { "a sample player with its own sample", "rm_play", true },
+        { "a synth without a sample", "an_kick", false },
+        { "a synth holding a sample", "an_kick", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SampledPatch rig;
+        rig.useMachine (0, c.machine);
+        if (c.ownSample)
+            ASSERT_TRUE (rig.processor.getSamples().loadSample (0, rig.ownSample, false));
+        rig.open();
+        const auto own = rig.processor.getSamples().fileAndSample (0);
+        const int machine = rig.machine (0);
+        const auto hash = rig.processor.getUndo().editHash();
+
+        rig.list().selectRow (0);
+        ASSERT_EQ (rig.processor.getSamples().file (0), rig.patchSample) << "the patch plays its sample";
+        rig.press ("close");
+        EXPECT_EQ (rig.machine (0), machine);
+        EXPECT_EQ (rig.processor.getSamples().file (0), own.first);
+        EXPECT_EQ (rig.processor.getSamples().sample (0), own.second) << "the very sample the track held, or none";
+        EXPECT_EQ (rig.processor.getUndo().editHash(), hash);
+    }
 }
