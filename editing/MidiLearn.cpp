@@ -1,6 +1,8 @@
 // Learning, the learned-command queue, knob controllers and pickup.
 #include "editing/MidiLearn.h"
 
+#include "editing/ComputerKeys.h"
+
 #include <algorithm>
 
 namespace tarvo
@@ -45,7 +47,8 @@ MidiLearn::MidiLearn (MidiInput& in, Kit& k, std::function<juce::File()> presetF
 
 bool MidiLearn::isPadKey (int code) const noexcept
 {
-    return std::any_of (padKeys.begin(), padKeys.end(), [code] (const std::atomic<int>& k) { return k.load() == code; });
+    return std::any_of (padKeys.begin(), padKeys.end(),
+                        [code] (const std::atomic<int>& k) { return sameKey (k.load(), code); });
 }
 
 void MidiLearn::notifyMappingChanged()

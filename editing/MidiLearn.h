@@ -132,6 +132,7 @@ public:
     bool globalFileGoverns() const;
     int padKey (int track) const noexcept { return padKeys[(size_t) track].load(); }
     void setPadKey (int track, int code) noexcept { padKeys[(size_t) track].store (code); }
+    // Whether the key (either case of a letter) is a pad's.
     bool isPadKey (int code) const noexcept;
     std::atomic<int> reloadKey { 0 };
 

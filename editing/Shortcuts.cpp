@@ -1,5 +1,6 @@
 #include "editing/Shortcuts.h"
 
+#include "editing/ComputerKeys.h"
 #include "editing/MidiFileWrite.h"
 #include "editing/MidiSetupXml.h"
 
@@ -22,6 +23,14 @@ bool isInstrumentKey (int code)
 }
 
 juce::String describe (int code) { return juce::KeyPress (code).getTextDescription().toUpperCase(); }
+
+// The map with every code as its key's identity: files and documents may hold either case.
+Shortcuts::Map identified (Shortcuts::Map keys)
+{
+    for (auto& entry : keys)
+        entry.second = keyIdentity (entry.second);
+    return keys;
+}
 } // namespace
 
 Shortcuts::Shortcuts (std::function<juce::File()> f, std::function<bool (int)> padKey)
@@ -37,6 +46,7 @@ Shortcuts::Map Shortcuts::all() const
 
 void Shortcuts::replaceAll (Map k)
 {
+    k = identified (std::move (k));
     const std::lock_guard<std::mutex> guard (lock);
     keys.swap (k);
 }
@@ -53,7 +63,7 @@ juce::String Shortcuts::commandOf (int code) const
     const std::lock_guard<std::mutex> guard (lock);
     if (code != 0)
         for (const auto& [command, c] : keys)
-            if (c == code)
+            if (c == keyIdentity (code))
                 return command;
     return {};
 }
@@ -100,7 +110,7 @@ juce::String Shortcuts::learn (int code)
 void Shortcuts::removeCodeLocked (int code)
 {
     for (auto it = keys.begin(); it != keys.end();)
-        it = it->second == code ? keys.erase (it) : std::next (it);
+        it = it->second == keyIdentity (code) ? keys.erase (it) : std::next (it);
 }
 
 void Shortcuts::bind (const juce::String& command, int code)
@@ -110,7 +120,7 @@ void Shortcuts::bind (const juce::String& command, int code)
     {
         const std::lock_guard<std::mutex> guard (lock);
         removeCodeLocked (code);
-        keys[command] = code;
+        keys[command] = keyIdentity (code);
     }
     save();
 }
@@ -118,7 +128,7 @@ void Shortcuts::bind (const juce::String& command, int code)
 void Shortcuts::set (const juce::String& command, int code)
 {
     const std::lock_guard<std::mutex> guard (lock);
-    keys[command] = code;
+    keys[command] = keyIdentity (code);
 }
 
 void Shortcuts::forgetCode (int code)

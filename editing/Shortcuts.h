@@ -9,7 +9,8 @@
 namespace tarvo
 {
 // The learned computer keys: command text to key code, in command order, and
-// "Shortcuts.xml". The message thread learns and reads keys; the host's state
+// "Shortcuts.xml". Codes are kept and compared as key identities (a letter in
+// upper case, keyIdentity), whatever case a key or a file gives. The message thread learns and reads keys; the host's state
 // thread replaces the map when it reads a mapping, so every access takes the
 // map's own lock and readers get copies.
 class Shortcuts

@@ -2,6 +2,8 @@
 // keys that browse the presets' kits and patterns, and Ctrl+Z / Ctrl+S.
 #include "ui/bar/BarShortcuts.h"
 
+#include "editing/ComputerKeys.h"
+
 namespace tarvo::ui
 {
 namespace
@@ -21,10 +23,11 @@ const ArrowKey kArrowKeys[] = {
     { juce::KeyPress::downKey, PresetPart::patterns, +1 },
 };
 
-bool isLetter (const juce::KeyPress& key, juce::juce_wchar letter)
+// Whether a command key is this letter (upper case), read from its key code:
+// with Ctrl held the window system gives a control code as the character.
+bool isLetter (const juce::KeyPress& key, int letter)
 {
-    const auto lower = [] (int c) { return juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) c); };
-    return lower (key.getKeyCode()) == letter || lower ((int) key.getTextCharacter()) == letter;
+    return keyIdentity (key.getKeyCode()) == letter;
 }
 
 // Calls an action unless it is empty.
@@ -83,7 +86,7 @@ bool BarShortcuts::learnedShortcut (const juce::KeyPress& key)
     const auto command = keys.commandOf (code);
     if (command.isEmpty())
         return false;
-    if (code == heldKey)
+    if (sameKey (code, heldKey))
         return true;
     heldKey = code;
     call (command.startsWith ("bar:") ? actions.pressBar : actions.command, command, true);
@@ -93,12 +96,12 @@ bool BarShortcuts::learnedShortcut (const juce::KeyPress& key)
 // Ctrl+Z undoes, Shift+Ctrl+Z redoes, Ctrl+S saves.
 bool BarShortcuts::commandShortcut (const juce::KeyPress& key)
 {
-    if (isLetter (key, 'z'))
+    if (isLetter (key, 'Z'))
     {
         call (actions.undoOrRedo, key.getModifiers().isShiftDown());
         return true;
     }
-    if (isLetter (key, 's'))
+    if (isLetter (key, 'S'))
     {
         call (actions.save);
         return true;

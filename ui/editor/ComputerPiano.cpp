@@ -7,17 +7,6 @@ namespace tarvo::ui::panel
 {
 namespace
 {
-struct PianoKey
-{
-    int code;
-    int semitone;
-};
-
-// An AZERTY row of white keys with the black keys above it.
-constexpr PianoKey kPiano[] = { { 'Q', 0 },  { 'S', 2 },  { 'D', 4 },  { 'F', 5 },  { 'G', 7 },  { 'H', 9 },
-                                { 'J', 11 }, { 'K', 12 }, { 'L', 14 }, { 'M', 16 }, { 'Z', 1 },  { 'E', 3 },
-                                { 'T', 6 },  { 'Y', 8 },  { 'U', 10 }, { 'O', 13 }, { 'P', 15 } };
-constexpr int kOctaveDownKey = 'W', kOctaveUpKey = 'X';
 constexpr int kOctaveRange = 2;
 constexpr int kMiddleC = 60;
 constexpr int kPianoVelocity = 100;
@@ -29,9 +18,9 @@ ComputerPiano::ComputerPiano (LiveRequests& l, PanelView& v) : live (l), view (v
 bool ComputerPiano::serve (const KeyDown& keyDown, bool shortcut)
 {
     bool played = false;
-    for (size_t i = 0; i < std::size (kPiano); ++i)
+    for (size_t i = 0; i < std::size (kPianoKeys); ++i)
     {
-        const bool down = keyDown (kPiano[i].code);
+        const bool down = keyDown (kPianoKeys[i].code);
         const auto bit = 1u << i;
         if (! down)
         {
@@ -46,7 +35,7 @@ bool ComputerPiano::serve (const KeyDown& keyDown, bool shortcut)
             shortcutKeys |= bit;
             continue;
         }
-        const int note = juce::jlimit (0, 127, kPiano[i].semitone + 12 * octave + kMiddleC);
+        const int note = juce::jlimit (0, 127, kPianoKeys[i].semitone + 12 * octave + kMiddleC);
         live.pushKeyboardNote (note, kPianoVelocity); // a full ring drops the note
         lastPlayed = note;
         played = true;

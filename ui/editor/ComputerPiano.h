@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/ComputerKeys.h"
 #include "engine/LiveRequests.h"
 #include "ui/editor/KeyReads.h"
 #include "ui/editor/PanelView.h"

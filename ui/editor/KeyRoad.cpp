@@ -9,11 +9,18 @@ constexpr int kKeyMessageTicks = 45;
 constexpr int kReleaseMessageTicks = 40;
 constexpr int kReloadLearnFlag = 2; // the next computer key becomes the reload key
 
-// The key's character in lower case, else its key code in lower case.
-juce::juce_wchar lowerCharacter (const juce::KeyPress& key)
+// The letter of a command shortcut, in lower case. Read from the key code: with
+// Ctrl held the window system gives a control code as the character (Ctrl+C: 3).
+juce::juce_wchar shortcutLetter (const juce::KeyPress& key)
 {
-    const auto c = key.getTextCharacter();
-    return juce::CharacterFunctions::toLowerCase (c != 0 ? c : (juce::juce_wchar) key.getKeyCode());
+    return juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) keyIdentity (key.getKeyCode()));
+}
+
+// The editor of a label being edited: the label holds the modal state while it is open.
+juce::TextEditor* openLabelEditor()
+{
+    auto* label = dynamic_cast<juce::Label*> (juce::Component::getCurrentlyModalComponent());
+    return label != nullptr ? label->getCurrentTextEditor() : nullptr;
 }
 
 bool isDeleteKey (const juce::KeyPress& key)
@@ -53,6 +60,8 @@ bool KeyRoad::keyPressed (const juce::KeyPress& key)
 {
     if (textBeingEdited())
         return false;
+    if (auto* field = openLabelEditor())
+        return typeInto (*field, key);
     if (shortcutOwnsKey (key))
         return bar.shortcut (key);
     if (projectWindow.isVisible() && projectWindowKey (key))
@@ -66,7 +75,7 @@ bool KeyRoad::keyPressed (const juce::KeyPress& key)
         return true;
     if (command)
     {
-        const auto c = lowerCharacter (key);
+        const auto c = shortcutLetter (key);
         if (c == 'c' || c == 'v' || c == 'x')
         {
             pressLinks.clipboardShortcut (c, pointerOnPanel());
@@ -75,6 +84,8 @@ bool KeyRoad::keyPressed (const juce::KeyPress& key)
     }
     else if (editingKey (key))
         return true;
+    if (projectWindow.isVisible() && key.isKeyCode (juce::KeyPress::escapeKey) && ! keyLearnArmed())
+        return escapeKey(); // before a shortcut learned on Escape
     if (bar.shortcut (key))
         return true;
     if (key.isKeyCode (juce::KeyPress::escapeKey))
@@ -91,12 +102,23 @@ bool KeyRoad::textBeingEdited()
     return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
 }
 
+// A label's editor opened from a menu gets the keyboard focus only once its
+// window has it back; what is typed meanwhile reaches the panel and goes on
+// into the editor, which takes the focus.
+bool KeyRoad::typeInto (juce::TextEditor& field, const juce::KeyPress& key)
+{
+    field.grabKeyboardFocus();
+    return field.keyPressed (key);
+}
+
+bool KeyRoad::keyLearnArmed() const { return parts.learn.shortcutKeys().armedCommand().isNotEmpty(); }
+
 // A learned key goes to the bar first, whatever the key does here, unless a
 // key is being learned, the project window shows or a command modifier is held.
 bool KeyRoad::shortcutOwnsKey (const juce::KeyPress& key) const
 {
     const auto m = key.getModifiers();
-    return parts.learn.shortcutKeys().armedCommand().isEmpty() && ! projectWindow.isVisible() && ! m.isCtrlDown()
+    return ! keyLearnArmed() && ! projectWindow.isVisible() && ! m.isCtrlDown()
            && ! m.isCommandDown() && isBound (key.getKeyCode());
 }
 
@@ -116,7 +138,7 @@ bool KeyRoad::projectWindowKey (const juce::KeyPress& key)
 // Command+L toggles the MIDI learn mode; Escape leaves it.
 bool KeyRoad::learnKey (const juce::KeyPress& key)
 {
-    if (key.getModifiers().isCommandDown() && lowerCharacter (key) == 'l')
+    if (key.getModifiers().isCommandDown() && shortcutLetter (key) == 'l')
     {
         toggleMidiLearnMode();
         return true;
@@ -138,13 +160,13 @@ void KeyRoad::toggleMidiLearnMode()
 // Learns the reload key while it is armed, else reloads on the reload key.
 bool KeyRoad::reloadKeyPressed (const juce::KeyPress& key)
 {
-    const int code = key.getKeyCode();
+    const int code = keyIdentity (key.getKeyCode());
     if ((parts.input.learnFlags.load() & kReloadLearnFlag) != 0)
     {
         parts.loading.setReloadKey (code);
         view.showMessage ("RELOAD = KEY " + key.getTextDescription().toUpperCase(), kKeyMessageTicks);
     }
-    else if (const int reload = parts.learn.reloadKey.load(); reload != 0 && reload == code)
+    else if (const int reload = parts.learn.reloadKey.load(); reload != 0 && sameKey (reload, code))
         bar.reload();
     else
         return false;
@@ -226,7 +248,7 @@ bool KeyRoad::spaceKey()
 // key bound to a command is read as up: its press runs the command only.
 bool KeyRoad::keyStateChanged()
 {
-    if (textBeingEdited())
+    if (textBeingEdited() || openLabelEditor() != nullptr)
         return false;
     bar.releaseKeys();
     const auto m = reads.modifiers();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/ComputerKeys.h"
 #include "editing/MidiLearn.h"
 #include "editing/PatternEditing.h"
 #include "editing/SongEditing.h"
@@ -23,10 +24,12 @@
 
 namespace tarvo::ui::panel
 {
-// The editor's keyboard: a key press goes to the bar's learned shortcuts, the
-// project window's arrows, the learn and reload keys, the song window's row
-// keys, the clipboard shortcuts under the pointer, Backspace and the arrows,
-// the bar, then Escape, Space and Return. A change of the keys down plays the
+// The editor's keyboard: a key press goes to a label's open editor, the bar's
+// learned shortcuts, the project window's arrows, the learn and reload keys,
+// the song window's row keys, the clipboard shortcuts under the pointer,
+// Backspace and the arrows, Escape closing the project window, the bar, then
+// Escape, Space and Return. Shortcut letters are read from key codes, and
+// every key code is compared as its key's identity (keyIdentity). A change of the keys down plays the
 // computer piano in key mode, else reads the pad keys; keys bound to a command
 // play and select nothing. Shift holds FUNCTION, command shows the pattern
 // locks. Message thread.
@@ -100,6 +103,8 @@ public:
 
 private:
     static bool textBeingEdited();
+    static bool typeInto (juce::TextEditor& field, const juce::KeyPress& key);
+    bool keyLearnArmed() const;
     bool shortcutOwnsKey (const juce::KeyPress& key) const;
     // Whether a learned shortcut carries the key code.
     bool isBound (int code) const;

@@ -1,6 +1,7 @@
 // The pad keys: track selection, and the mutes of the mute window.
 #include "ui/editor/PadKeys.h"
 
+#include "editing/ComputerKeys.h"
 #include "ui/editor/PanelControls.h"
 
 namespace tarvo::ui::panel
@@ -24,7 +25,7 @@ std::uint32_t PadKeys::padKeysNewlyDown (const KeyDown& keyDown, bool shortcut, 
     std::uint32_t fresh = 0;
     for (int t = 0; t < MidiLearn::kTracks; ++t)
     {
-        const int code = parts.learn.padKey (t);
+        const int code = keyIdentity (parts.learn.padKey (t));
         if (code == 0)
             continue;
         const bool down = keyDown (code);

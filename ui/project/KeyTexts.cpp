@@ -1,5 +1,6 @@
 #include "ui/project/KeyTexts.h"
 
+#include "editing/ComputerKeys.h"
 #include "machines/ValueTexts.h"
 
 namespace tarvo::ui::project
@@ -20,18 +21,43 @@ const Role kRoles[] = {
     { kShiftCode, "FUNCTION" },
 };
 
-constexpr const char* kHint = "LEARNED: bold   BUILT-IN: dim   -- right-click a plate key also offers Key Learn";
-} // namespace
+constexpr const char* kNoteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
-juce::String builtInRole (int keyCode, const PadKeys& padKeys)
+constexpr const char* kHint = "LEARNED: bold   BUILT-IN: dim   -- right-click a plate key also offers Key Learn";
+
+juce::String fixedRole (int keyCode)
 {
     for (const auto& r : kRoles)
         if (r.code == keyCode)
             return r.text;
+    return {};
+}
+
+juce::String padRole (int keyCode, const PadKeys& padKeys)
+{
     for (int t = 0; t < (int) padKeys.size(); ++t)
-        if (padKeys[(size_t) t] != 0 && padKeys[(size_t) t] == keyCode)
+        if (padKeys[(size_t) t] != 0 && sameKey (padKeys[(size_t) t], keyCode))
             return juce::String ("PLAY ") + texts::trackName (t + 1);
     return {};
+}
+
+// The key's part in the computer piano of key mode: its note or its octave move.
+juce::String pianoRole (int keyCode)
+{
+    for (const auto& k : kPianoKeys)
+        if (sameKey (k.code, keyCode))
+            return juce::String ("NOTE ") + kNoteNames[k.semitone % 12];
+    if (sameKey (keyCode, kOctaveDownKey))
+        return "OCTAVE -";
+    return sameKey (keyCode, kOctaveUpKey) ? "OCTAVE +" : "";
+}
+} // namespace
+
+juce::String builtInRole (int keyCode, const PadKeys& padKeys)
+{
+    juce::StringArray roles { fixedRole (keyCode), padRole (keyCode, padKeys), pianoRole (keyCode) };
+    roles.removeEmptyStrings();
+    return roles.joinIntoString (", ");
 }
 
 juce::String commandLabel (const juce::String& id, const CommandList& commands)

@@ -11,8 +11,10 @@ namespace tarvo::ui::project
 using PadKeys = std::array<int, 16>;
 using CommandList = juce::Array<ProjectWindow::Command>;
 
-// A key's built-in role: "ENTER", "EXIT", "PLAY / STOP", the arrows,
-// "FUNCTION" for SHIFT, "PLAY " and the track for a pad key; empty for none.
+// A key's built-in roles, joined by ", ": "ENTER", "EXIT", "PLAY / STOP", the
+// arrows, "FUNCTION" for SHIFT, "PLAY " and the track for a pad key, and in the
+// computer piano of key mode "NOTE " and the note, "OCTAVE -" or "OCTAVE +";
+// empty for none. Letters match in either case.
 juce::String builtInRole (int keyCode, const PadKeys& padKeys);
 
 // A command's label: its entry in the list, else the id (after "bar:") in upper case.

@@ -1,5 +1,7 @@
 #include "ui/project/KeyboardPlate.h"
 
+#include "editing/ComputerKeys.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tarvo::ui::project
@@ -117,14 +119,6 @@ int codeOf (Code c)
     return 0;
 }
 
-// Upper case of a plate character, the same in every locale: ASCII and Latin-1 letters.
-juce::juce_wchar plateUpper (juce::juce_wchar c)
-{
-    const bool ascii = c >= 'a' && c <= 'z';
-    const bool latin = c >= 0xe0 && c <= 0xfe && c != 0xf7;
-    return ascii || latin ? c - 0x20 : c;
-}
-
 // The plate's rows in a rectangle, in fractional pixels.
 struct Grid
 {
@@ -159,7 +153,7 @@ void addRun (std::vector<PlateKey>& keys, const Grid& grid, const Entry& e)
     double at = e.x;
     for (auto p = juce::CharPointer_UTF8 (e.text); ! p.isEmpty(); ++at)
     {
-        const auto c = plateUpper (p.getAndAdvance());
+        const auto c = (juce::juce_wchar) tarvo::keyIdentity ((int) p.getAndAdvance());
         keys.push_back ({ juce::String::charToString (c), (int) c, grid.zone (e.row, at, 1.0), {}, false });
     }
 }
@@ -205,7 +199,7 @@ std::vector<PlateKey> buildPlate (juce::Rectangle<int> plate, bool azerty)
 juce::Rectangle<int> keyZone (const std::vector<PlateKey>& keys, int keyCode)
 {
     for (const auto& k : keys)
-        if (! k.modifier && k.keyCode == keyCode)
+        if (! k.modifier && tarvo::sameKey (k.keyCode, keyCode))
             return k.zone;
     return {};
 }
@@ -213,7 +207,7 @@ juce::Rectangle<int> keyZone (const std::vector<PlateKey>& keys, int keyCode)
 bool isOnPlate (const std::vector<PlateKey>& keys, int keyCode)
 {
     for (const auto& k : keys)
-        if (! k.modifier && k.keyCode == keyCode && ! k.zone.isEmpty())
+        if (! k.modifier && tarvo::sameKey (k.keyCode, keyCode) && ! k.zone.isEmpty())
             return true;
     return false;
 }

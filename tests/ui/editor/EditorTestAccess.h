@@ -1,6 +1,10 @@
 #pragma once
 
+#include "editing/ComputerKeys.h"
+#include "ui/bar/TopBar.h"
 #include "ui/editor/SkinEditor.h"
+
+#include <algorithm>
 
 namespace tarvo::ui::panel
 {
@@ -90,6 +94,51 @@ inline void fakeKeys (ui::panel::SkinEditor& editor, const juce::Array<int>& hel
     static const juce::ModifierKeys none;
     fakeKeys (editor, held, none, pointer);
 }
+
+// Keys as the framework delivers them on Linux: the change of the keys down comes first,
+// then the press with the key code (a letter's lower-case code unless shift is held), the
+// modifiers and the text character (a control code with Ctrl held: Ctrl+C gives 3). The
+// window system answers "is this code down" for a letter in either case; so do these reads,
+// for the key road and the bar alike.
+struct LinuxKeys
+{
+    ui::panel::SkinEditor& editor;
+    juce::Array<int> held;
+    juce::ModifierKeys modifiers;
+    juce::Point<float> pointer;
+
+    LinuxKeys (ui::panel::SkinEditor& e, ui::TopBar& bar) : editor (e)
+    {
+        const auto down = [this] (int code) {
+            return std::any_of (held.begin(), held.end(), [code] (int h) { return tarvo::sameKey (h, code); });
+        };
+        editor.parts().inputs().keyRoad().setKeyReads ({ down, [this] { return pointer; }, [this] { return modifiers; } });
+        bar.shortcuts().setKeyIsDown (down);
+    }
+    bool press (int code, juce::ModifierKeys mods = {}, juce::juce_wchar character = 0)
+    {
+        modifiers = mods;
+        held.addIfNotAlreadyThere (code);
+        editor.keyStateChanged (true);
+        return editor.keyPressed (juce::KeyPress (code, mods, character));
+    }
+    void release (int code)
+    {
+        held.removeAllInstancesOf (code);
+        modifiers = {};
+        editor.keyStateChanged (false);
+    }
+    bool tap (int code, juce::ModifierKeys mods = {}, juce::juce_wchar character = 0)
+    {
+        const bool used = press (code, mods, character);
+        release (code);
+        return used;
+    }
+    // A plain printable key: its code and its character, both as typed.
+    bool type (juce::juce_wchar c) { return tap ((int) c, {}, c); }
+
+    JUCE_DECLARE_NON_COPYABLE (LinuxKeys)
+};
 
 // A processor with its editor, ticked by hand.
 struct EditorRig

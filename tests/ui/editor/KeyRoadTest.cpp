@@ -1,11 +1,15 @@
 // The key road: the computer-keyboard piano, pad keys, modifiers, Escape,
-// the learn and reload keys, Backspace and the song window's row keys. Key
-// reads are faked: the key road asks a set of held key codes.
+// the learn and reload keys, Backspace, the song window's row keys, the Ctrl
+// shortcuts and keys typed into a label's editor. Key reads are faked: the key
+// road asks a set of held key codes.
 #include "EditorTestAccess.h"
+#include "ui/editor/PanelControls.h"
 #include "ui/editor/SkinEditor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 using tarvo::test::EditorRig;
@@ -382,4 +386,82 @@ TEST (KeyRoad, ArrowsOnTheProjectWindowsPagesStayThere)
         EXPECT_EQ (rig.processor.getLive().selectedTrack.load(), track) << "nor a track change";
         EXPECT_TRUE (window.isVisible());
     }
+}
+
+namespace
+{
+// An editor whose keys come as Linux delivers them.
+struct LinuxRig : EditorRig
+{
+    tarvo::test::LinuxKeys keys { *editor, editor->getTopBar() };
+};
+
+const auto kShiftCtrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+} // namespace
+
+// Every advertised Ctrl shortcut, pressed as Linux delivers it: with Ctrl held the text
+// character is a control code, and only the key code names the letter (in lower case
+// without shift; some systems give the upper case).
+TEST (KeyRoad, AdvertisedShortcutsWorkAsLinuxDeliversThem)
+{
+    struct Case
+    {
+        const char* name;
+        const char* pointedAt;
+        int code;
+        juce::ModifierKeys modifiers;
+        juce::juce_wchar character;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "Ctrl+C on a step pad", "step1", 'c', kCtrl, 0x03, "STEP 1 COPIED" },
+        { "Ctrl+C with an upper-case code", "step1", 'C', kCtrl, 0x03, "STEP 1 COPIED" },
+        { "Ctrl+V on a step pad", "step1", 'v', kCtrl, 0x16, "STEP 1 PASTED" },
+        { "Ctrl+X on a step pad", "step1", 'x', kCtrl, 0x18, "STEP 1 CLEARED" },
+        { "Ctrl+C on a track cell", "slot1", 'c', kCtrl, 0x03, "TRACK 1 COPIED" },
+        { "Ctrl+C on a page LED", "barLed1", 'c', kCtrl, 0x03, "PAGE 1 COPIED" },
+        { "Ctrl+L", "step1", 'l', kCtrl, 0x0c, "MIDI LEARN" },
+        { "Ctrl+L again", "step1", 'l', kCtrl, 0x0c, "LEARN OFF" },
+        { "Ctrl+Z", "step1", 'z', kCtrl, 0x1a, "NOTHING TO UNDO" },
+        { "Shift+Ctrl+Z", "step1", 'Z', kShiftCtrl, 0x1a, "NOTHING TO REDO" },
+        { "Ctrl+S", "step1", 's', kCtrl, 0x13, "SAVED: Keys" },
+    };
+    LinuxRig rig;
+    auto& e = *rig.editor;
+    rig.processor.getLive().selectedTrack.store (0);
+    rig.processor.getPatterns().current().tracks[0].steps[0].trig = 1;
+    ASSERT_TRUE (juce::File (rig.processor.getPresetSaving().saveNamed ("Keys")).existsAsFile());
+    for (const auto& c : cases)
+    {
+        rig.keys.pointer = e.fromPanel (tarvo::ui::p2::find (c.pointedAt)->bounds().toFloat().getCentre());
+        EditorTestAccess::showMessage (e, "", 0);
+        EXPECT_TRUE (rig.keys.tap (c.code, c.modifiers, c.character)) << c.name;
+        EXPECT_EQ (e.messageText(), juce::String (c.message)) << c.name;
+    }
+}
+
+// RENAME... opens the preset field's editor from a menu; until the window has the
+// keyboard focus back, what is typed reaches the panel. It goes on into the field, and
+// the pad keys among the letters select nothing.
+TEST (KeyRoad, KeysTypedBeforeTheRenameFieldHasTheFocusGoIntoIt)
+{
+    LinuxRig rig;
+    rig.processor.getPresets().setCurrentPreset (juce::File (rig.processor.getPresetSaving().saveNamed ("Kit")));
+    auto& browsing = rig.editor->getTopBar().presetBrowsing();
+    const auto entries = browsing.presetMenuEntries();
+    const auto rename = std::find_if (entries.begin(), entries.end(),
+                                      [] (const auto& e) { return e.kind == tarvo::ui::PresetMenuEntry::rename; });
+    ASSERT_NE (rename, entries.end());
+    browsing.applyPresetMenuResult (entries, (int) (rename - entries.begin()) + 1);
+    auto& field = rig.editor->getTopBar().labels().presetField();
+    ASSERT_TRUE (field.isBeingEdited());
+    rig.processor.getLive().selectedTrack.store (0);
+
+    for (const char c : std::string ("beat two"))
+        rig.keys.type (c);
+    ASSERT_NE (field.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (field.getCurrentTextEditor()->getText(), "beat two");
+    EXPECT_EQ (rig.processor.getLive().selectedTrack.load(), 0) << "E, A and T are pad keys";
+    field.hideEditor (true);
+    EXPECT_FALSE (rig.keys.type ('b')) << "closed: the key goes its own way";
 }

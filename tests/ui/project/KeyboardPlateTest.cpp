@@ -116,8 +116,10 @@ TEST (KeyTexts, BuiltInRoles)
     const Case cases[] = { { K::returnKey, "ENTER" },   { K::escapeKey, "EXIT" },      { K::backspaceKey, "EXIT" },
                            { K::spaceKey, "PLAY / STOP" }, { K::upKey, "UP" },        { K::downKey, "DOWN" },
                            { K::leftKey, "LEFT" },      { K::rightKey, "RIGHT" },      { kShiftCode, "FUNCTION" },
-                           { kCtrlCode, "" },           { 'S', "PLAY SD" },            { 'Z', "PLAY OH" },
-                           { 'W', "" },                 { 0, "" } };
+                           { kCtrlCode, "" },           { 'S', "PLAY SD, NOTE D" },    { 'Z', "PLAY OH, NOTE C#" },
+                           { 's', "PLAY SD, NOTE D" },  { 'L', "NOTE D" },             { 'l', "NOTE D" },
+                           { 'W', "OCTAVE -" },         { 'X', "OCTAVE +" },           { 'B', "" },
+                           { 0, "" } };
     for (const auto& c : cases)
         EXPECT_EQ (builtInRole (c.code, pads), c.role) << c.code;
 }

@@ -1,6 +1,7 @@
 #include "../editor/EditorTestAccess.h"
 #include "../editor/MenuText.h"
 
+#include "ui/bar/BarLearnMenu.h"
 #include "ui/project/KeyBindingMenu.h"
 #include "ui/project/ShortcutsPage.h"
 
@@ -306,4 +307,112 @@ TEST (ShortcutsPage, BoundKeysAreDrawnInInkAndOthersDim)
     EXPECT_GE (topEdge ('W'), 0xe0) << "a learned key: ink, 2-pixel outline";
     EXPECT_LE (topEdge ('X'), 0x80) << "a free key: dim, 1-pixel outline";
     EXPECT_LE (topEdge (juce::KeyPress::spaceKey), 0x80) << "a built-in role: dim";
+}
+
+namespace
+{
+// The standalone editor on the SHORTCUTS page, its keys coming as Linux delivers them.
+struct LinuxPlateRig : PlateKeysRig
+{
+    tarvo::test::LinuxKeys keyboard { *editor, editor->getTopBar() };
+};
+} // namespace
+
+// A key bound on the plate runs its command when pressed as Linux delivers it: a letter
+// comes with its lower-case code, whatever case the plate shows, and its own role
+// (pad, piano note, octave, transport) stays silent.
+TEST (ShortcutsPage, PlateBindingsRunFromKeysAsLinuxDeliversThem)
+{
+    struct Case
+    {
+        const char* name;
+        bool azerty, keyMode;
+        int plateCode, code;
+        juce::juce_wchar character;
+    };
+    const Case cases[] = {
+        { "the pad key Q, pressed as q", true, false, 'Q', 'q', 'q' },
+        { "the pad key D in key mode", true, true, 'D', 'd', 'd' },
+        { "the piano key L in key mode", true, true, 'L', 'l', 'l' },
+        { "the octave key W in key mode", true, true, 'W', 'w', 'w' },
+        { "the letter B", true, false, 'B', 'b', 'b' },
+        { "a Latin-1 letter, pressed in lower case", true, false, 0xc9, 0xe9, 0xe9 },
+        { "a digit on the QWERTY plate", false, false, '1', '1', '1' },
+        { "an AZERTY digit key", true, false, '&', '&', '&' },
+        { "Space", true, false, K::spaceKey, K::spaceKey, ' ' },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LinuxPlateRig rig;
+        if (! c.azerty)
+            rig.clickButton ("dispo");
+        rig.bindByMenu (c.plateCode, "GLOBAL");
+        EXPECT_EQ (rig.window.statusText(), "KEY " + K (c.plateCode).getTextDescription().toUpperCase() + " = GLOBAL");
+        rig.window.close();
+        rig.processor.getMidiInput().keyMode.store (c.keyMode);
+        rig.processor.getLive().selectedTrack.store (3);
+        const auto before = rig.roles();
+
+        EXPECT_TRUE (rig.keyboard.tap (c.code, {}, c.character));
+        EXPECT_TRUE (rig.processor.getSong().songMode()) << "GLOBAL toggles song mode";
+        EXPECT_EQ (rig.roles(), before) << "the key's own role did not run";
+    }
+}
+
+// A key learned from a bar button's menu, typed as Linux delivers it, is the plate's key.
+TEST (ShortcutsPage, AKeyLearnedFromABarMenuShowsOnThePlate)
+{
+    LinuxPlateRig rig;
+    rig.window.close();
+    auto& learn = rig.processor.getMidiLearn();
+    tarvo::ui::BarLearnMenu::apply (learn, tarvo::ui::BarLearnMenu::kLearnKey, "bar:fx", "FX");
+    EXPECT_TRUE (rig.keyboard.tap ('m', {}, 'm'));
+    EXPECT_EQ (rig.editor->getTopBar().messageText(), "FX: KEY M");
+
+    rig.editor->getTopBar().getHooks().onProject();
+    EXPECT_EQ (rig.faceText ('M'), "FX");
+    EXPECT_TRUE (rig.page->bottomLine().startsWith ("LEARNED: ")) << rig.page->bottomLine();
+    rig.clickKey ('M');
+    ASSERT_FALSE (rig.menus.empty());
+    const auto text = tarvo::test::menuText (rig.menus.back().menu);
+    EXPECT_TRUE (text.contains ("> Top bar *")) << text;
+    EXPECT_TRUE (tarvo::test::menuText (*tarvo::test::subMenu (rig.menus.back().menu, "Top bar")).contains (" FX *"));
+}
+
+// Key mode's piano keys and octave keys have a role of their own: none is free.
+TEST (ShortcutsPage, ThePianoKeysOfKeyModeAreNamedOnThePlate)
+{
+    ShortcutsRig rig;
+    struct Case
+    {
+        int code;
+        const char* defaultItem;
+    };
+    const Case cases[] = { { 'L', "Default: NOTE D" },   { 'M', "Default: NOTE E" },          { 'O', "Default: NOTE C#" },
+                           { 'P', "Default: NOTE D#" },  { 'W', "Default: OCTAVE -" },        { 'X', "Default: OCTAVE +" },
+                           { 'Q', "Default: PLAY BD, NOTE C" }, { 'B', "Nothing (free)" } };
+    for (const auto& c : cases)
+    {
+        rig.menus.clear();
+        rig.clickKey (c.code);
+        ASSERT_EQ (rig.menus.size(), 1u) << c.code;
+        const auto text = tarvo::test::menuText (rig.menus[0].menu);
+        const auto label = juce::String::charToString ((juce::juce_wchar) c.code);
+        EXPECT_TRUE (text.startsWith ("# KEY " + label + "\n1 " + c.defaultItem + " *\n")) << text;
+    }
+}
+
+// Escape closes the project window even when the plate binds it; with the window
+// closed the binding runs.
+TEST (ShortcutsPage, EscapeClosesTheProjectWindowEvenWhenBound)
+{
+    LinuxPlateRig rig;
+    rig.page->assign (K::escapeKey, "globalBtn");
+    ASSERT_TRUE (rig.window.isVisible());
+    EXPECT_TRUE (rig.keyboard.tap (K::escapeKey, {}, 0x1b));
+    EXPECT_FALSE (rig.window.isVisible());
+    EXPECT_FALSE (rig.processor.getSong().songMode()) << "the window took the key";
+    EXPECT_TRUE (rig.keyboard.tap (K::escapeKey, {}, 0x1b));
+    EXPECT_TRUE (rig.processor.getSong().songMode());
 }
