@@ -220,7 +220,8 @@ void TarvoAudioProcessor::tick()
     }
     if (offline)
         return;
-    const bool workPending = undo.quietTicks() >= 0 || machines.workLeft();
+    const bool importing = imports.tick();
+    const bool workPending = importing || undo.quietTicks() >= 0 || machines.workLeft();
     if (const int ms = cadence.nextIntervalMs (juce::Time::getMillisecondCounter(), workPending); ms != getTimerInterval())
         startTimer (ms);
 }

@@ -28,6 +28,7 @@
 #include "engine/StatusLine.h"
 #include "engine/TakeRecorder.h"
 #include "machines/ParamLayoutHost.h"
+#include "project/PresetImports.h"
 #include "project/PresetLibrary.h"
 #include "project/PresetLoading.h"
 #include "project/PresetSaving.h"
@@ -138,6 +139,7 @@ public:
     tarvo::PresetLibrary& getPresets() noexcept { return presets; }
     tarvo::PresetSaving& getPresetSaving() noexcept { return presetSaving; }
     tarvo::PresetLoading& getPresetLoading() noexcept { return presetLoading; }
+    tarvo::PresetImports& getImports() noexcept { return imports; }
     tarvo::StatusLine& getStatus() noexcept { return status; }
 
 private:
@@ -189,6 +191,7 @@ private:
     tarvo::StatusLine status;
     tarvo::PresetSaving presetSaving { { presets, state, samples, undo, takes } };
     tarvo::PresetLoading presetLoading { { parameterTree, presets, presetSaving, state, undo, bank, song, links, kit, midiInput, midiLearn } };
+    tarvo::PresetImports imports; // destroyed first: a running import is cancelled and joined
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoAudioProcessor)
 };

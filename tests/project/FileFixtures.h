@@ -43,6 +43,19 @@ inline juce::File writeZip (const juce::File& file, const std::vector<ZipEntry>&
     return file;
 }
 
+// A pack of `presets` presets named P01.xml, P02.xml...; with `bigSampleFirst`, a 96 MB
+// sample comes before them, which keeps an import of the pack busy long enough to be
+// watched, closed on or cancelled before it reaches the presets.
+inline juce::File writePresetPack (const juce::File& file, int presets, bool bigSampleFirst)
+{
+    std::vector<ZipEntry> entries;
+    if (bigSampleFirst)
+        entries.push_back ({ "Samples/big.wav", juce::MemoryBlock ((size_t) 96 << 20, true) });
+    for (int i = 1; i <= presets; ++i)
+        entries.push_back (textEntry ("P" + juce::String (i).paddedLeft ('0', 2) + ".xml", "<TARVO/>"));
+    return writeZip (file, entries, 1);
+}
+
 // A WAV file of `seconds` at `rate` whose channels hold the given constant values.
 inline juce::File writeConstantWav (const juce::File& file, double seconds, double rate, std::vector<float> values)
 {

@@ -21,8 +21,11 @@ struct BarHooks
     std::function<void()> repaintEditor;
     std::function<void()> onFx;
     std::function<bool()> fxPageOpen;
-    // Where the bar has no message line (onDark installed): shows the bar's messages.
+    // Where the bar has no message line (onDark installed): shows the bar's messages,
+    // and updates in place a message that only changes (a progress); without the
+    // second, updates are shown as messages.
     std::function<void (const juce::String& text)> onMessage;
+    std::function<void (const juce::String& text)> onMessageUpdate;
 };
 
 // Calls a hook unless it is empty.

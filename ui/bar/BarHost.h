@@ -14,6 +14,9 @@ public:
     virtual void say (const juce::String& text) = 0;
     // The same, kept off the panel's message line: for what the panel shows itself.
     virtual void sayOnBar (const juce::String& text) = 0;
+    // A new text for the message said last by an update (a progress): where the message
+    // scrolls it goes on scrolling, and its time starts again.
+    virtual void update (const juce::String& text) = 0;
     // Shows the preset and pattern fields now, unless the preset field is being edited.
     virtual void showFields() = 0;
     // The component the bar's dialogs open over.

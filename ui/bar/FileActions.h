@@ -8,8 +8,8 @@
 namespace tarvo::ui
 {
 // The bar's preset files: SAVE, SAVE AS and its name dialog, RELOAD and importing
-// presets chosen in a file chooser on an import job, whose progress the bar shows and
-// which the preset menu cancels. Message thread.
+// presets chosen in a file chooser on the instance's import, whose progress and
+// outcome the bar shows and which the preset menu cancels. Message thread.
 class FileActions
 {
 public:
@@ -23,17 +23,19 @@ public:
     bool saveUnderName (const juce::String& name);
     void doReload();
     void askImport();
-    // Starts importing the chosen files on an import job's own thread.
+    // Starts importing the chosen files on the instance's import.
     void importFiles (const juce::Array<juce::File>& chosen);
     // The preset menu's import entry: the chooser, or while an import runs, its cancel;
     // and what the entry reads.
     void importEntry();
     juce::String importEntryText() const;
     void cancelImport();
-    // The bar's timer: says the import's progress, and once it has finished its outcome.
+    // The bar's timer: updates the import's progress in place (a cancel asked for
+    // stays said until the import stops), and once it has finished says its outcome,
+    // also an outcome reached while no bar was open.
     void followImport();
-    // The running import, else null.
-    ImportJob* importJob() noexcept { return job.get(); }
+    // The running import's job, else null.
+    ImportJob* importJob() noexcept { return tools.imports.runningJob(); }
 
 private:
     PresetTools tools;
@@ -41,7 +43,6 @@ private:
     BarHost& bar;
     std::function<void()> onSaveAs;
     std::unique_ptr<juce::FileChooser> chooser;
-    std::unique_ptr<ImportJob> job;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FileActions)
     JUCE_DECLARE_NON_COPYABLE (FileActions)

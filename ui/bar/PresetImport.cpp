@@ -1,5 +1,5 @@
-// The bar's preset import: the chooser, then the chosen files imported on an import
-// job, followed on the bar's timer.
+// The bar's preset import: the chooser, then the chosen files imported on the
+// instance's import, followed on the bar's timer.
 #include "ui/bar/PresetImport.h"
 
 #include "ui/bar/FileActions.h"
@@ -8,7 +8,7 @@ namespace tarvo::ui
 {
 namespace
 {
-juce::String percentOf (const ImportJob& job) { return juce::String (juce::roundToInt (job.progress() * 100.0f)) + "%"; }
+juce::String percentOf (float progress) { return juce::String (juce::roundToInt (progress * 100.0f)) + "%"; }
 } // namespace
 
 juce::String importMessage (const ImportTotals& t)
@@ -21,6 +21,13 @@ juce::String importMessage (const ImportTotals& t)
         text << " -- " << t.failedFiles << (t.failedFiles == 1 ? " FILE" : " FILES")
              << " FAILED: " << t.lastError.toUpperCase();
     return text;
+}
+
+juce::String importProgressText (float progress, bool cancelling)
+{
+    if (cancelling)
+        return "CANCELLING THE IMPORT...";
+    return "IMPORT " + percentOf (progress) + "  -- THE PRESET MENU CANCELS";
 }
 
 void FileActions::askImport()
@@ -41,15 +48,14 @@ void FileActions::importFiles (const juce::Array<juce::File>& chosen)
 {
     if (chosen.isEmpty())
         return;
-    if (job != nullptr)
+    if (! tools.imports.start (chosen))
         return bar.say ("AN IMPORT IS RUNNING");
-    job = tools.library.startImport (chosen);
     followImport();
 }
 
 void FileActions::importEntry()
 {
-    if (job != nullptr)
+    if (tools.imports.running())
         cancelImport();
     else
         askImport();
@@ -57,29 +63,29 @@ void FileActions::importEntry()
 
 juce::String FileActions::importEntryText() const
 {
-    return job == nullptr ? juce::String ("IMPORT PRESETS...")
-                          : "CANCEL IMPORT (" + percentOf (*job) + ")";
+    return tools.imports.running() ? "CANCEL IMPORT (" + percentOf (tools.imports.progress()) + ")"
+                                   : juce::String ("IMPORT PRESETS...");
 }
 
 void FileActions::cancelImport()
 {
-    if (job == nullptr)
+    if (! tools.imports.running())
         return;
-    job->cancel();
-    bar.say ("CANCELLING THE IMPORT...");
+    tools.imports.cancel();
+    bar.say (importProgressText (tools.imports.progress(), true));
 }
 
 void FileActions::followImport()
 {
-    if (job == nullptr)
+    auto& imports = tools.imports;
+    if (imports.tick())
+        return bar.update (importProgressText (imports.progress(), imports.cancelling()));
+    const auto outcome = imports.takeOutcome();
+    if (! outcome.has_value())
         return;
-    if (! job->finished())
-        return bar.say ("IMPORTING PRESETS " + percentOf (*job) + "  -- THE PRESET MENU CANCELS");
-    const auto& r = job->result();
-    const ImportTotals totals { r.presets, r.ignored, job->failedFiles(), r.error };
-    const bool cancelled = r.cancelled;
-    job.reset();
-    bar.say ((cancelled ? "IMPORT CANCELLED -- " : "") + importMessage (totals));
+    const auto& r = outcome->result;
+    const ImportTotals totals { r.presets, r.ignored, outcome->failedFiles, r.error };
+    bar.say ((r.cancelled ? "IMPORT CANCELLED -- " : "") + importMessage (totals));
     list.rebuild();
 }
 } // namespace tarvo::ui

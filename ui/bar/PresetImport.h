@@ -16,4 +16,8 @@ struct ImportTotals
 // "IMPORTED n", else "ALREADY IN", else "IMPORT FAILED", else "NOTHING NEW"; when some
 // files failed beside presets imported or already in, their failure is said too.
 juce::String importMessage (const ImportTotals& totals);
+
+// What the bar says while an import runs: its percentage first ("IMPORT 12%"), or
+// once a cancel was asked for, that it is cancelling.
+juce::String importProgressText (float progress, bool cancelling);
 } // namespace tarvo::ui

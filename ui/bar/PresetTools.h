@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/PresetImports.h"
 #include "project/PresetLibrary.h"
 #include "project/PresetLoading.h"
 #include "project/PresetSaving.h"
@@ -12,5 +13,6 @@ struct PresetTools
     PresetLibrary& library;
     PresetLoading& loading;
     PresetSaving& saving;
+    PresetImports& imports;
 };
 } // namespace tarvo::ui

@@ -8,7 +8,7 @@ namespace
 {
 PresetTools presetTools (TarvoAudioProcessor& p)
 {
-    return { p.getPresets(), p.getPresetLoading(), p.getPresetSaving() };
+    return { p.getPresets(), p.getPresetLoading(), p.getPresetSaving(), p.getImports() };
 }
 } // namespace
 
@@ -87,11 +87,18 @@ void TopBar::press (const juce::String& id, bool down)
 
 // Refresh -----------------------------------------------------------------------
 
-void TopBar::say (const juce::String& m)
+void TopBar::say (const juce::String& m) { sayThrough (m, hooks.onMessage); }
+
+void TopBar::update (const juce::String& m)
+{
+    sayThrough (m, hooks.onMessageUpdate != nullptr ? hooks.onMessageUpdate : hooks.onMessage);
+}
+
+void TopBar::sayThrough (const juce::String& m, const std::function<void (const juce::String&)>& panelHook)
 {
     sayOnBar (m);
-    if (hooks.onDark != nullptr && hooks.onMessage != nullptr && m.isNotEmpty())
-        hooks.onMessage (m);
+    if (hooks.onDark != nullptr && panelHook != nullptr && m.isNotEmpty())
+        panelHook (m);
 }
 
 void TopBar::sayOnBar (const juce::String& m)

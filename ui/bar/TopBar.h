@@ -55,6 +55,8 @@ public:
     void refresh();
     // Without the message line, the message goes to the editor's onMessage hook too.
     void say (const juce::String& m) override;
+    // The same for an update in place, through onMessageUpdate.
+    void update (const juce::String& m) override;
     const juce::String& messageText() const noexcept { return message.text(); }
     // Whether the standalone window controls show (then the bar is 1544 units wide).
     bool showsWindowControls() const noexcept { return withWindow; }
@@ -84,6 +86,7 @@ public:
 
 private:
     void sayOnBar (const juce::String& m) override;
+    void sayThrough (const juce::String& m, const std::function<void (const juce::String&)>& panelHook);
     void showFields() override;
     juce::Component& dialogParent() override { return *this; }
     void addButtons();

@@ -8,7 +8,8 @@ namespace tarvo::ui::panel
 {
 // The panel's message: a text shown on the LCD for a number of 30 Hz ticks. A
 // text longer than the LCD's message line scrolls through it once, counted in
-// ticks, and stays at least until it has been read to its end. Message thread.
+// ticks, and stays at least until it has been read to its end. A message that
+// only changes (a progress) is updated in place. Message thread.
 class PanelMessage
 {
 public:
@@ -18,10 +19,17 @@ public:
     // no ticks show nothing.
     void show (const juce::String& message, int ticks)
     {
-        if (! showing() || message != shown)
-            elapsed = 0;
-        shown = message;
-        left = ticks > 0 ? std::max (ticks, readingTicks (message.length()) - elapsed) : 0;
+        place (message, ticks, message == shown);
+        updated = false;
+    }
+    // A new text for the message that shows, when that one came from an update or
+    // reads the same: it keeps its place in the scroll and its ticks start again.
+    // Otherwise the text is shown anew. Once read to its end, an updated text goes
+    // back to its start, where its changing part is, and stays there.
+    void update (const juce::String& message, int ticks)
+    {
+        place (message, ticks, updated || message == shown);
+        updated = ticks > 0;
     }
     const juce::String& text() const noexcept { return shown; }
     int ticksLeft() const noexcept { return left; }
@@ -39,7 +47,8 @@ public:
     // The first character of the text on the line now.
     int firstShownChar() const noexcept
     {
-        return juce::jlimit (0, hiddenChars (shown.length()), (elapsed - kPauseTicks) / kTicksPerChar);
+        const bool backAtStart = updated && elapsed >= readingTicks (shown.length());
+        return juce::jlimit (0, hiddenChars (shown.length()), ((backAtStart ? 0 : elapsed) - kPauseTicks) / kTicksPerChar);
     }
     // The part of the text the message line shows now.
     juce::String visible() const { return shown.substring (firstShownChar(), firstShownChar() + kLineChars); }
@@ -47,6 +56,14 @@ public:
 private:
     static constexpr int kPauseTicks = 15;  // before the scroll starts and after it ends
     static constexpr int kTicksPerChar = 4; // 7.5 characters a second
+
+    void place (const juce::String& message, int ticks, bool inPlace)
+    {
+        if (! showing() || ! inPlace)
+            elapsed = 0;
+        shown = message;
+        left = ticks > 0 ? std::max (ticks, readingTicks (message.length()) - elapsed) : 0;
+    }
 
     static int hiddenChars (int length) noexcept { return std::max (length - kLineChars, 0); }
     static int readingTicks (int length) noexcept
@@ -57,5 +74,6 @@ private:
     juce::String shown;
     int left = 0;
     int elapsed = 0; // ticks since the text was first shown
+    bool updated = false; // the text came from an update
 };
 } // namespace tarvo::ui::panel

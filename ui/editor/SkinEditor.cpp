@@ -91,6 +91,9 @@ void SkinEditor::installHooks()
     barHooks.onMessage = [this] (const juce::String& text) {
         showMessage (text, BarMessage::kMessageMs * kTickHz / 1000);
     };
+    barHooks.onMessageUpdate = [this] (const juce::String& text) {
+        editorParts.message().update (text, BarMessage::kMessageMs * kTickHz / 1000);
+    };
     topBar.setHooks (std::move (barHooks));
 }
 

@@ -309,6 +309,26 @@ TEST (PresetBrowser, ImportMessagesSayTheBestOutcomeAndTheFailuresBesideIt)
         EXPECT_EQ (tarvo::ui::importMessage (c.totals), c.text);
 }
 
+// While an import runs the bar says its percentage first, so that the LCD's short
+// line shows it, and once a cancel is asked for, that it is cancelling.
+TEST (PresetBrowser, TheImportsProgressSaysItsPercentageFirstOrThatItIsCancelling)
+{
+    const struct
+    {
+        float progress;
+        bool cancelling;
+        const char* text;
+    } cases[] = {
+        { 0.0f, false, "IMPORT 0%  -- THE PRESET MENU CANCELS" },
+        { 0.124f, false, "IMPORT 12%  -- THE PRESET MENU CANCELS" },
+        { 1.0f, false, "IMPORT 100%  -- THE PRESET MENU CANCELS" },
+        { 0.5f, true, "CANCELLING THE IMPORT..." },
+        { 1.0f, true, "CANCELLING THE IMPORT..." },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tarvo::ui::importProgressText (c.progress, c.cancelling), c.text) << c.progress;
+}
+
 namespace
 {
 // Imports through the bar and waits for its job; the bar's next tick says the outcome.
@@ -515,11 +535,11 @@ TEST (PresetBrowser, TheBarImportsOnAJobThatShowsItsProgressAndCancels)
     b.bar->fileActions().importFiles ({ pack });
     auto* job = b.bar->fileActions().importJob();
     ASSERT_NE (job, nullptr) << "the import runs on a job, off the message thread";
-    EXPECT_TRUE (b.said().startsWith ("IMPORTING PRESETS ")) << b.said();
+    EXPECT_TRUE (b.said().startsWith ("IMPORT ")) << b.said();
     while (! job->finished() && job->progress() < 0.1f)
         std::this_thread::yield();
     b.bar->tick();
-    EXPECT_TRUE (b.said().startsWith ("IMPORTING PRESETS ")) << b.said();
+    EXPECT_TRUE (b.said().startsWith ("IMPORT ")) << b.said();
     EXPECT_TRUE (b.said().endsWith ("%  -- THE PRESET MENU CANCELS")) << b.said();
 
     const auto entries = browsing.presetMenuEntries();
@@ -535,4 +555,37 @@ TEST (PresetBrowser, TheBarImportsOnAJobThatShowsItsProgressAndCancels)
     EXPECT_FALSE (presetFolder().getChildFile ("Z.xml").exists());
     EXPECT_EQ (browsing.presetMenuEntries()[(size_t) importEntryId (browsing.presetMenuEntries()) - 1].text,
                "IMPORT PRESETS...");
+}
+
+// The import belongs to the instance: closing the bar (the editor) leaves it running, a
+// bar opened while it runs shows its progress, and the first bar opened after its end,
+// reached with no bar open, says its outcome once.
+TEST (PresetBrowser, AnImportRunsOnWhenTheBarClosesAndTheNextBarShowsItsProgressThenItsOutcome)
+{
+    PresetBar b;
+    const auto pack = tarvo::test::writePresetPack (home().getChildFile ("forty.zip"), 40, true);
+    b.bar->fileActions().importFiles ({ pack });
+    auto* job = b.p().getImports().runningJob();
+    ASSERT_NE (job, nullptr);
+
+    b.bar.reset();
+    b.bar = std::make_unique<TopBar> (b.p());
+    b.bar->tick();
+    EXPECT_TRUE (b.said().startsWith ("IMPORT ")) << b.said();
+    EXPECT_TRUE (b.said().endsWith ("%  -- THE PRESET MENU CANCELS")) << b.said();
+
+    b.bar.reset();
+    ASSERT_TRUE (job->waitUntilFinished (60000));
+    b.p().tick();
+    EXPECT_FALSE (b.p().getImports().running()) << "the instance's tick saw the end";
+    EXPECT_EQ (b.p().getPresets().presetFiles().size(), 40);
+
+    b.bar = std::make_unique<TopBar> (b.p());
+    EXPECT_EQ (b.bar->presetList().files().size(), 40);
+    b.bar->tick();
+    EXPECT_EQ (b.said(), "IMPORTED 40");
+    b.bar.reset();
+    b.bar = std::make_unique<TopBar> (b.p());
+    b.bar->tick();
+    EXPECT_EQ (b.said(), "") << "said once";
 }

@@ -1,5 +1,5 @@
-// The LCD's message line: how long a message shows, and what the 30 Hz tick
-// repaints while a long one scrolls through the line.
+// The LCD's message line: how long a message shows, what the 30 Hz tick
+// repaints while a long one scrolls through the line, and a message updated in place.
 #include "project/PluginProcessor.h"
 #include "ui/editor/EditorTick.h"
 
@@ -114,4 +114,61 @@ TEST (MessageLine, AScrollingMessageRepaintsTheLcdAloneWhenItsLineMoves)
     scrolling.ticks (10);
     EXPECT_EQ (scrolling.view.panelRepaints, idle.view.panelRepaints + 1 + 10) << "a short message: the panel every tick";
     EXPECT_EQ (scrolling.view.lcdRepaints, 1 + 33);
+}
+
+// An update replaces the text of a message that came from an update, or reads the
+// same, in place: its scroll goes on. Any other message is shown anew.
+TEST (MessageLine, AnUpdateKeepsItsPlaceInTheScrollOnlyOverItsOwnMessage)
+{
+    const juce::String first = "IMPORT 1%  -- THE PRESET MENU CANCELS", next = "IMPORT 2%  -- THE PRESET MENU CANCELS",
+                       cancelling = "CANCELLING THE IMPORT...";
+    const struct
+    {
+        const char* what;
+        bool firstIsUpdate;
+        juce::String before;
+        int beforeTicks;
+        juce::String after;
+        int firstShownChar;
+    } cases[] = {
+        { "a progress", true, first, 90, next, 2 },
+        { "the same text", false, cancelling, 90, cancelling, 2 },
+        { "another message", false, kLong, 90, next, 0 },
+        { "nothing showing", true, first, 0, next, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        PanelMessage line;
+        c.firstIsUpdate ? line.update (c.before, c.beforeTicks) : line.show (c.before, c.beforeTicks);
+        for (int i = 0; i < 15 + 4 * 2; ++i)
+            line.countDown();
+        line.update (c.after, 90);
+        EXPECT_EQ (line.text(), c.after) << c.what;
+        EXPECT_EQ (line.firstShownChar(), c.firstShownChar) << c.what;
+        EXPECT_GE (line.ticksLeft(), 90) << c.what << ": its time starts again";
+    }
+}
+
+// An updated text read to its end goes back to its start, where its changing part is,
+// and stays there while the updates go on.
+TEST (MessageLine, AnUpdatedTextReadToItsEndGoesBackToItsStart)
+{
+    PanelMessage line;
+    const auto progress = [] (int percent) { return "IMPORT " + juce::String (percent) + "%  -- THE PRESET MENU CANCELS"; };
+    const int reading = 15 + 4 * (progress (10).length() - PanelMessage::kLineChars) + 15;
+    int lastFirst = 0;
+    for (int tick = 0; tick < reading + 200; ++tick)
+    {
+        line.update (progress (10 + tick / 100), 90);
+        if (tick < reading)
+        {
+            EXPECT_GE (line.firstShownChar(), lastFirst) << "tick " << tick << ": the scroll never goes back";
+            lastFirst = line.firstShownChar();
+        }
+        else
+            EXPECT_EQ (line.visible(), progress (10 + tick / 100).substring (0, PanelMessage::kLineChars)) << "tick " << tick;
+        line.countDown();
+    }
+    EXPECT_EQ (lastFirst, progress (10).length() - PanelMessage::kLineChars) << "read to its end first";
+    EXPECT_TRUE (line.showing());
 }
