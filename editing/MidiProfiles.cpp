@@ -177,13 +177,15 @@ bool MidiProfiles::save (const juce::String& name, const juce::String& device)
     return written;
 }
 
-bool MidiProfiles::remove (const juce::String& name)
+juce::File MidiProfiles::trashFolder() const { return folder().getChildFile (".corbeille"); }
+
+bool MidiProfiles::remove (const juce::String& name, juce::File* movedTo)
 {
     const auto file = builtIn (name) != nullptr ? juce::File() : fileFor (name);
     if (! file.existsAsFile())
         return false;
     // Never over a file already in the trash: its own name, else a time-stamped free one.
-    const auto trash = folder().getChildFile (".corbeille");
+    const auto trash = trashFolder();
     auto target = trash.getChildFile (file.getFileName());
     if (target.exists())
         target = freeFileIn (trash, file.getFileNameWithoutExtension() + " - " + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S"), ".xml");
@@ -193,6 +195,8 @@ bool MidiProfiles::remove (const juce::String& name)
             learn.report ("PROFILE " + name + " NOT DELETED: COULD NOT MOVE IT TO THE TRASH");
         return false;
     }
+    if (movedTo != nullptr)
+        *movedTo = target;
     if (name == learn.profileName())
         runSetupChange ([&] { learn.setProfileName ({}); });
     return true;

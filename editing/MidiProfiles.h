@@ -40,7 +40,10 @@ public:
     bool load (const juce::String& name);
     void apply (const juce::XmlElement& profile);
     bool save (const juce::String& name, const juce::String& device);
-    bool remove (const juce::String& name);
+    // Moves a profile file into the hidden trash folder beside the profiles;
+    // movedTo gets where it went (its name there may carry a time stamp).
+    bool remove (const juce::String& name, juce::File* movedTo = nullptr);
+    juce::File trashFolder() const;
     // The tick: a profile for each newly seen device.
     void service();
 

@@ -4,13 +4,6 @@ namespace tarvo
 {
 namespace
 {
-// WAV "smpl": the loop count's place, the header before the loops and one loop's bytes.
-constexpr int kLoopCountAt = 28;
-constexpr int kSamplerHeaderBytes = 36;
-constexpr int kLoopBytes = 24;
-// WAV "cue ": a 32-bit count, then the points.
-constexpr int kCuePointBytes = 24;
-
 // The entries of a chunk taken one after another from its content's start.
 class EntryWalk
 {
@@ -57,27 +50,6 @@ bool textEntriesFit (juce::InputStream& in, juce::int64 size, int lengthBytes)
 bool commentsFit (juce::InputStream& in, juce::int64 size) { return textEntriesFit (in, size, 2); }
 bool markersFit (juce::InputStream& in, juce::int64 size) { return textEntriesFit (in, size, 1); }
 
-// A 32-bit count at `countAt` of entries of `entryBytes` from `entriesAt`; a chunk too
-// short to hold the count gives the reader none.
-bool countedEntriesFit (juce::InputStream& in, juce::int64 size, int countAt, int entriesAt, int entryBytes)
-{
-    if (size < countAt + 4)
-        return true;
-    in.skipNextBytes (countAt);
-    const auto count = (juce::int64) (juce::uint32) in.readInt();
-    return count == 0 || entriesAt + count * entryBytes <= size;
-}
-
-bool loopsFit (juce::InputStream& in, juce::int64 size)
-{
-    return countedEntriesFit (in, size, kLoopCountAt, kSamplerHeaderBytes, kLoopBytes);
-}
-
-bool cuePointsFit (juce::InputStream& in, juce::int64 size)
-{
-    return countedEntriesFit (in, size, 0, 4, kCuePointBytes);
-}
-
 // The fixed fields before the text of an "adtl" entry: a label and a note hold a cue id,
 // a labelled text twenty bytes. The reader takes the rest of the entry as text, and the
 // whole rest of the file when the entry is shorter than its fields.
@@ -123,8 +95,8 @@ struct ContentCheck
     bool (*fits) (juce::InputStream&, juce::int64);
 };
 constexpr ContentCheck kContentChecks[] = {
-    { chunkId ("COMT"), true, commentsFit },  { chunkId ("MARK"), true, markersFit },
-    { chunkId ("smpl"), false, loopsFit },    { chunkId ("cue "), false, cuePointsFit },
+    { chunkId ("COMT"), true, commentsFit },
+    { chunkId ("MARK"), true, markersFit },
     { chunkId ("LIST"), false, listFits },
 };
 } // namespace

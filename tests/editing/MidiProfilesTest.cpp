@@ -77,9 +77,11 @@ TEST (MidiProfiles, SavingRefusesBuiltInNamesAndWritesOthers)
     EXPECT_EQ (list[2].name, "Live Set");
     EXPECT_EQ (list[2].device, "My Keys");
 
-    ASSERT_TRUE (r->profiles.remove ("Live Set"));
+    juce::File movedTo;
+    ASSERT_TRUE (r->profiles.remove ("Live Set", &movedTo));
     EXPECT_EQ (r->learn.profileName(), "");
     EXPECT_TRUE (r->profiles.folder().getChildFile (".corbeille/Live Set.xml").existsAsFile());
+    EXPECT_EQ (movedTo, r->profiles.trashFolder().getChildFile ("Live Set.xml"));
 }
 
 TEST (MidiProfiles, NamesThatLeaveTheFolderWriteNothing)

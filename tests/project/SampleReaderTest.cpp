@@ -322,10 +322,7 @@ TEST (SampleReader, EntriesThatCannotFitInTheirChunkAreRefused)
         { "MARK claiming 1000 markers", withContent (aiff, "MARK", be16 (1000) + marker (0, zeros (1)), true), false },
         { "MARK name past the chunk", withContent (aiff, "MARK", be16 (1) + marker (200, "a"), true), false },
         { "MARK that fits", withContent (aiff, "MARK", be16 (2) + marker (1, "a") + marker (2, "ab" + zeros (1)), true), true },
-        { "smpl claiming 1000 loops", withContent (wav, "smpl", samplerChunk (1000, 1), false), false },
-        { "smpl claiming 4294967295 loops", withContent (wav, "smpl", samplerChunk (0xffffffffu, 0), false), false },
         { "smpl that fits", withContent (wav, "smpl", samplerChunk (1, 1), false), true },
-        { "cue claiming 1000 points", withContent (wav, "cue ", le32 (1000) + zeros (24), false), false },
         { "cue that fits", withContent (wav, "cue ", le32 (1) + zeros (24), false), true },
         { "adtl label shorter than its cue id", withContent (wav, "LIST", adtl ("labl", 2, "ab"), false), false },
         { "adtl text shorter than its fields", withContent (wav, "LIST", adtl ("ltxt", 8, zeros (8)), false), false },
@@ -342,5 +339,60 @@ TEST (SampleReader, EntriesThatCannotFitInTheirChunkAreRefused)
         juce::String error;
         const auto sample = readSample (writeBytes (c.bytes), error);
         EXPECT_EQ (sample != nullptr, c.fits) << c.label << ": " << error;
+    }
+}
+
+namespace
+{
+// The framework's metadata of a WAV file: how many of a kind of entry it read.
+int entriesRead (const juce::MemoryBlock& bytes, const char* key)
+{
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
+    int n = 0;
+    if (reader != nullptr)
+        for (const auto& name : reader->metadataValues.getAllKeys())
+            n += name.matchesWildcard (key, false) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+// Sloppy writers leave "smpl" loop counts and "cue " point counts that overrun their
+// chunk. The framework's WAV reader stops those walks at the chunk's end and allocates by
+// the chunk's size, so such files read; a chunk whose size runs past the file stays refused.
+TEST (SampleReader, LoopAndCueCountsOverrunningTheirChunkAreReadAsTheReaderBoundsThem)
+{
+    const auto wav = wavBytes (0.1, 8000.0, 1);
+    const struct
+    {
+        const char* label;
+        juce::MemoryBlock bytes;
+        bool reads;
+        const char* entryKey; // a metadata key per entry held
+        int entriesHeld;
+    } cases[] = {
+        { "smpl claiming 2 loops, holding 1", withContent (wav, "smpl", samplerChunk (2, 1), false), true, "Loop?Start", 1 },
+        { "smpl claiming 1000 loops, holding 1", withContent (wav, "smpl", samplerChunk (1000, 1), false), true, "Loop?Start", 1 },
+        { "smpl claiming 4294967295 loops, holding 0", withContent (wav, "smpl", samplerChunk (0xffffffffu, 0), false), true,
+          "Loop?Start", 0 },
+        { "smpl cut inside its header", withContent (wav, "smpl", zeros (20), false), true, "Loop?Start", 0 },
+        { "cue claiming 1000 points, holding 1", withContent (wav, "cue ", le32 (1000) + zeros (24), false), true,
+          "Cue?Identifier", 1 },
+        { "cue claiming 4294967295 points, holding 0", withContent (wav, "cue ", le32 (0xffffffffu), false), true,
+          "Cue?Identifier", 0 },
+        { "smpl whose size runs past the file", withChunk (wav, "smpl", 0x30000000u, 60, false), false, nullptr, 0 },
+        { "cue whose size runs past the file", withChunk (wav, "cue ", 0x7ffffff0u, 28, false), false, nullptr, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryInputStream in (c.bytes, false);
+        EXPECT_EQ (chunkTableFits (in), c.reads) << c.label;
+        juce::String error;
+        const auto sample = readSample (writeBytes (c.bytes), error);
+        EXPECT_EQ (sample != nullptr, c.reads) << c.label << ": " << error;
+        if (sample != nullptr)
+            EXPECT_EQ (sample->frames.size(), 800u) << c.label;
+        if (c.entryKey != nullptr)
+            EXPECT_EQ (entriesRead (c.bytes, c.entryKey), c.entriesHeld) << c.label << ": the reader keeps to the chunk";
     }
 }

@@ -1,5 +1,7 @@
 #include "ui/project/MidiGuide.h"
 
+#include "ui/project/PageText.h"
+
 namespace tarvo::ui::project
 {
 namespace
@@ -42,10 +44,8 @@ std::vector<juce::Rectangle<int>> midiGuideRows (juce::Rectangle<int> zone, int 
 
 void paintMidiGuide (juce::Graphics& g, const Theme& t, juce::Rectangle<int> zone, const juce::StringArray& lines)
 {
-    g.setColour (t.dim);
-    g.setFont (projectFont (14.0f, true));
     const auto rows = midiGuideRows (zone, lines.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        g.drawText (lines[(int) i], rows[i], juce::Justification::centredLeft, true);
+        drawBoxedText (g, lines[(int) i], rows[i], projectFont (14.0f, true), t.dim, juce::Justification::centredLeft);
 }
 } // namespace tarvo::ui::project

@@ -3,6 +3,7 @@
 #include "editing/MidiDevices.h"
 #include "ui/project/ChildLooks.h"
 #include "ui/project/MidiGuide.h"
+#include "ui/project/PageText.h"
 #include "ui/project/ProjectWindow.h"
 
 namespace tarvo::ui::project
@@ -15,9 +16,8 @@ constexpr const char* kNoSelection = "NO PROFILE SELECTED";
 // A caption 26 pixels above a child, as wide, 22 high.
 void paintCaption (juce::Graphics& g, const Theme& t, juce::Rectangle<int> child, const juce::String& text)
 {
-    g.setColour (t.ink);
-    g.setFont (projectFont (16.0f, true));
-    g.drawText (text, child.getX(), child.getY() - 26, child.getWidth(), 22, juce::Justification::centredLeft, true);
+    drawBoxedText (g, text, { child.getX(), child.getY() - 26, child.getWidth(), 22 }, projectFont (16.0f, true), t.ink,
+                   juce::Justification::centredLeft);
 }
 } // namespace
 
@@ -139,6 +139,7 @@ void MidiPage::selectCurrent()
 }
 
 // A supplied profile is refused; a file of the user's that cannot go to the trash is reported as such.
+// A deleted one goes to the profiles' own hidden trash folder, not the desktop's: the message names it.
 bool MidiPage::deleteSelected()
 {
     const int row = list.getSelectedRow();
@@ -149,9 +150,11 @@ bool MidiPage::deleteSelected()
         return false;
     }
     const bool builtIn = listed[(size_t) row].builtIn;
-    const bool deleted = window.getProcessor().getMidiProfiles().remove (chosen);
+    auto& profiles = window.getProcessor().getMidiProfiles();
+    juce::File movedTo;
+    const bool deleted = profiles.remove (chosen, &movedTo);
     if (deleted)
-        window.say ("IN THE TRASH: " + chosen);
+        window.say ("MOVED TO " + movedTo.getRelativePathFrom (profiles.folder().getParentDirectory()));
     else
         window.say (builtIn ? juce::String ("SUPPLIED PROFILES CANNOT BE DELETED") : "PROFILE " + chosen + " NOT DELETED");
     refresh();

@@ -1,6 +1,7 @@
 #include "ui/project/PageExport.h"
 
 #include "project/PluginProcessor.h"
+#include "ui/project/PageText.h"
 
 #include <cmath>
 
@@ -56,10 +57,8 @@ void PageExport::paint (juce::Graphics& g, const Theme& theme, Rect area) const
     g.setColour (theme.ink);
     g.drawRect (bar, 2);
     g.fillRect (bar.reduced (4).withWidth (juce::roundToInt ((float) std::max (0, bar.getWidth() - 8) * fraction)));
-    g.setColour (theme.dim);
-    g.setFont (projectFont (16.0f, true));
-    g.drawText ("EXPORTING  " + juce::String (juce::roundToInt (fraction * 100.0f)) + " %", bar.reduced (10, 0),
-                juce::Justification::centredRight, true);
+    drawBoxedText (g, "EXPORTING  " + juce::String (juce::roundToInt (fraction * 100.0f)) + " %", bar.reduced (10, 0),
+                   projectFont (16.0f, true), theme.dim, juce::Justification::centredRight);
     drawOutlinedBox (g, theme, cancelBox, kCancelLabel, 16.0f);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/project/PlatePainting.h"
 
+#include "ui/project/PageText.h"
+
 namespace tarvo::ui::project
 {
 namespace
@@ -41,25 +43,21 @@ void paintPlateKey (juce::Graphics& g, const Theme& t, const PlateKey& key, cons
     g.strokePath (outlineOf (key), juce::PathStrokeType (face.style == KeyFace::Style::bound ? 2.0f : 1.0f));
 
     const auto z = key.zone;
-    g.setColour (t.ink);
-    g.setFont (projectFont (std::min (0.42f * (float) z.getHeight(), 13.0f), true));
-    g.drawText (key.label, z.getX() + 5, z.getY() + 2, z.getWidth() - 10, z.getHeight() - 4, juce::Justification::topLeft,
-                true);
+    drawBoxedText (g, key.label, { z.getX() + 5, z.getY() + 2, z.getWidth() - 10, z.getHeight() - 4 },
+                   projectFont (std::min (0.42f * (float) z.getHeight(), 13.0f), true), t.ink, juce::Justification::topLeft);
 
     if (face.text.isEmpty())
         return;
     const auto r = key.zone2.isEmpty() ? z : key.zone2;
     const int m = std::min (r.getHeight() / 3, 16);
-    g.setColour (strong ? t.ink : t.dim);
-    g.setFont (projectFont (std::min (0.36f * (float) r.getHeight(), 12.0f), strong));
-    g.drawFittedText (face.text, r.getX() + 4, r.getY() + m + 2, r.getWidth() - 8, r.getHeight() - m - 4,
-                      juce::Justification::centred, 2, 0.75f);
+    drawBoxedText (g, face.text, { r.getX() + 4, r.getY() + m + 2, r.getWidth() - 8, r.getHeight() - m - 4 },
+                   projectFont (std::min (0.36f * (float) r.getHeight(), 12.0f), strong), strong ? t.ink : t.dim,
+                   juce::Justification::centred);
 }
 
 void paintPlateLine (juce::Graphics& g, const Theme& t, juce::Rectangle<int> plate, const juce::String& line)
 {
-    g.setColour (t.dim);
-    g.setFont (projectFont (13.0f, true));
-    g.drawText (line, plate.getX(), plate.getBottom() + 6, plate.getWidth(), 22, juce::Justification::centredLeft, true);
+    drawBoxedText (g, line, { plate.getX(), plate.getBottom() + 6, plate.getWidth(), 22 }, projectFont (13.0f, true), t.dim,
+                   juce::Justification::centredLeft);
 }
 } // namespace tarvo::ui::project

@@ -2,6 +2,7 @@
 // headers, the pattern and track cells, the name caption, the save summary or
 // the export's progress bar, and the patch header.
 #include "ui/project/PresetsExport.h"
+#include "ui/project/PageText.h"
 #include "ui/project/PresetsPage.h"
 #include "ui/project/ProjectSummary.h"
 #include "ui/project/ProjectWindow.h"
@@ -20,9 +21,7 @@ constexpr int kHintOffsets[] = { 226, 248 };
 
 void text (juce::Graphics& g, juce::Colour colour, float size, Rect area, const juce::String& s, Just j = Just::centredLeft)
 {
-    g.setColour (colour);
-    g.setFont (projectFont (size, true));
-    g.drawText (s, area, j, true);
+    drawBoxedText (g, s, area, projectFont (size, true), colour, j);
 }
 
 // The inverted look with its text left-aligned.

@@ -1,6 +1,7 @@
 #include "ui/project/ProjectTheme.h"
 
 #include "ui/bar/TarvoLook.h"
+#include "ui/project/PageText.h"
 
 namespace tarvo::ui::project
 {
@@ -19,27 +20,23 @@ void drawOutlinedBox (juce::Graphics& g, const Theme& t, juce::Rectangle<int> bo
 {
     g.setColour (t.ink);
     g.drawRect (box, 2);
-    g.setFont (projectFont (size, true));
-    g.drawText (label, box, juce::Justification::centred, true);
+    drawBoxedText (g, label, box, projectFont (size, true), t.ink, juce::Justification::centred);
 }
 
 void drawInvertedBox (juce::Graphics& g, const Theme& t, juce::Rectangle<int> box, const juce::String& label, float size)
 {
     g.setColour (t.ink);
     g.fillRect (box);
-    g.setColour (t.background);
-    g.setFont (projectFont (size, true));
-    g.drawText (label, box.reduced (6, 0), juce::Justification::centred, true);
+    drawBoxedText (g, label, box.reduced (6, 0), projectFont (size, true), t.background, juce::Justification::centred);
 }
 
 void drawSectionHeader (juce::Graphics& g, const Theme& t, juce::Rectangle<int> box, const juce::String& text,
                         int textWidth)
 {
-    g.setColour (t.ink);
-    g.setFont (projectFont (16.0f, true));
     const auto line = box.withHeight (22);
-    g.drawText (text, textWidth < 0 ? line : line.withWidth (std::min (textWidth, line.getWidth())),
-                juce::Justification::centredLeft, true);
+    drawBoxedText (g, text, textWidth < 0 ? line : line.withWidth (std::min (textWidth, line.getWidth())),
+                   projectFont (16.0f, true), t.ink, juce::Justification::centredLeft);
+    g.setColour (t.ink);
     g.fillRect (box.getX(), box.getY() + 25, box.getWidth(), 2);
 }
 } // namespace tarvo::ui::project

@@ -1,19 +1,20 @@
 #include "ui/project/SampleDrawing.h"
 
+#include "ui/project/PageText.h"
+
 namespace tarvo::ui::project::sampledrawing
 {
 namespace
 {
 constexpr int kTitleAbove = 28, kBand = 28, kLine = 22, kLabel = 70, kInset = 6;
+constexpr float kValueSize = 14.0f;
 } // namespace
 
 juce::Rectangle<int> box (int x, int y, int width, int height) { return { x, y, std::max (0, width), height }; }
 
 void drawLeft (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, float size, juce::Colour colour)
 {
-    g.setColour (colour);
-    g.setFont (projectFont (size, true));
-    g.drawText (text, area, juce::Justification::centredLeft, true);
+    drawBoxedText (g, text, area, projectFont (size, true), colour, juce::Justification::centredLeft);
 }
 
 void fillChosenRow (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> row)
@@ -22,6 +23,7 @@ void fillChosenRow (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> 
     g.fillRect (row.getX(), row.getY() + 1, row.getWidth(), row.getHeight() - 2);
 }
 
+// A value wider than its box goes on as many more lines below as it needs.
 void paintDetail (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> panel, const sampletexts::Detail& detail)
 {
     const int x = panel.getX(), w = panel.getWidth(), labelWidth = std::min (kLabel, w);
@@ -33,15 +35,16 @@ void paintDetail (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> pa
     for (const auto& line : detail.lines)
     {
         rest.removeFromTop (line.gapBefore);
-        const auto r = rest.removeFromTop (kLine);
-        if (line.fullWidth)
+        const int valueX = line.fullWidth ? x + kInset : x + kInset + labelWidth;
+        const int valueWidth = std::max (0, line.fullWidth ? w - 2 * kInset : w - labelWidth - 2 * kInset);
+        const auto pieces = wrappedLines (line.value, projectFont (kValueSize, true), valueWidth);
+        for (int i = 0; i < pieces.size(); ++i)
         {
-            drawLeft (g, line.value, box (x + kInset, r.getY(), w - 2 * kInset, r.getHeight()), 14.0f, theme.ink);
-            continue;
+            const auto r = rest.removeFromTop (kLine);
+            if (i == 0 && ! line.fullWidth)
+                drawLeft (g, line.label, box (x + kInset, r.getY(), labelWidth - 2 * kInset, r.getHeight()), 16.0f, theme.ink);
+            drawLeft (g, pieces[i], { valueX, r.getY(), valueWidth, r.getHeight() }, kValueSize, theme.ink);
         }
-        drawLeft (g, line.label, box (x + kInset, r.getY(), labelWidth - 2 * kInset, r.getHeight()), 16.0f, theme.ink);
-        drawLeft (g, line.value, box (x + kInset + labelWidth, r.getY(), w - labelWidth - 2 * kInset, r.getHeight()),
-                  14.0f, theme.ink);
     }
 }
 

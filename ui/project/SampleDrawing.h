@@ -14,7 +14,8 @@ juce::Rectangle<int> box (int x, int y, int width, int height);
 void drawLeft (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, float size, juce::Colour colour);
 // The chosen row's fill: ink over the row less one pixel at the top and the bottom.
 void fillChosenRow (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> row);
-// The detail panel: an ink head band, then its lines cut one after another from the top.
+// The detail panel: an ink head band, then its lines cut one after another from the top; a
+// value too wide for its line wraps onto more lines below it.
 void paintDetail (juce::Graphics& g, const Theme& theme, juce::Rectangle<int> panel, const sampletexts::Detail& detail);
 // A line 22 high at y, running from the list's left to the panel's right (title and help lines).
 juce::Rectangle<int> lineAcross (juce::Rectangle<int> list, juce::Rectangle<int> panel, int y);

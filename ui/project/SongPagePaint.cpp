@@ -3,6 +3,7 @@
 #include "ui/project/SongPage.h"
 
 #include "machines/ValueTexts.h"
+#include "ui/project/PageText.h"
 #include "ui/project/ProjectWindow.h"
 #include "ui/project/SongTexts.h"
 
@@ -21,9 +22,7 @@ constexpr const char* kHeaders[] = { "PAT", "REP", "TARGET", "OF", "LN", "BPM" }
 
 void text (juce::Graphics& g, juce::Colour colour, float size, const juce::String& s, Rect area)
 {
-    g.setColour (colour);
-    g.setFont (projectFont (size, true));
-    g.drawText (s, area, juce::Justification::centredLeft, true);
+    drawBoxedText (g, s, area, projectFont (size, true), colour, juce::Justification::centredLeft);
 }
 
 // The k-th of 16 slots across a column.
@@ -65,10 +64,9 @@ void SongPage::paintHeader (juce::Graphics& g, const Theme& theme, const SongGri
             text (g, colour, kText, kHeaders[(size_t) field], column.reduced (kInset, 0));
             continue;
         }
-        g.setColour (colour);
-        g.setFont (projectFont (kTrackText, true));
         for (int k = 0; k < kSongTracks; ++k)
-            g.drawText (texts::trackName (k + 1), slot (column, k), juce::Justification::centred, true);
+            drawBoxedText (g, texts::trackName (k + 1), slot (column, k), projectFont (kTrackText, true), colour,
+                           juce::Justification::centred);
     }
 }
 

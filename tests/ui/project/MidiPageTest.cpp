@@ -144,9 +144,41 @@ TEST (MidiPage, SaveLoadAndDeleteSayWhatHappened)
     EXPECT_EQ (rig.current(), "My Pads");
 
     rig.clickButton ("midiDelete");
-    EXPECT_EQ (rig.window.statusText(), "IN THE TRASH: My Pads");
+    EXPECT_EQ (rig.window.statusText(), "MOVED TO MidiProfiles/.corbeille/My Pads.xml");
     EXPECT_FALSE (profiles.fileFor ("My Pads").existsAsFile());
     EXPECT_EQ (rig.names(), juce::StringArray (kLpd8, "MPK218 (knobs CC 70-77)"));
+}
+
+// A deleted profile goes to the profiles' hidden trash folder, not the desktop's: the
+// message names the folder and the file's name there, time-stamped when its own was taken.
+TEST (MidiPage, ADeletedProfileSaysWhereItWent)
+{
+    struct Case
+    {
+        const char* label;
+        bool nameTaken;
+    };
+    for (const auto& c : { Case { "free name", false }, Case { "name taken in the trash", true } })
+    {
+        MidiRig rig;
+        auto& profiles = rig.processor.getMidiProfiles();
+        const auto presets = profiles.folder().getParentDirectory();
+        const auto trashed = profiles.trashFolder().getChildFile ("Drums.xml");
+        if (c.nameTaken)
+            ASSERT_TRUE (trashed.create().wasOk()) << c.label;
+        rig.saveAs ("Drums");
+        const auto saved = profiles.fileFor ("Drums").loadFileAsString();
+        rig.select ("Drums");
+        rig.clickButton ("midiDelete");
+
+        const auto message = rig.window.statusText();
+        ASSERT_TRUE (message.startsWith ("MOVED TO MidiProfiles/.corbeille/Drums")) << c.label << ": " << message;
+        const auto there = presets.getChildFile (message.fromFirstOccurrenceOf ("MOVED TO ", false, false));
+        EXPECT_EQ (there.loadFileAsString(), saved) << c.label << ": the message names the moved file";
+        EXPECT_EQ (there == trashed, ! c.nameTaken) << c.label;
+        if (c.nameTaken)
+            EXPECT_TRUE (there.getFileName().matchesWildcard ("Drums - ????????-??????.xml", false)) << message;
+    }
 }
 
 // A profile of the user's that cannot be deleted is not called a supplied one.

@@ -1,4 +1,4 @@
-#include "../editor/EditorTestAccess.h"
+#include "SizedEditorRig.h"
 
 #include "ui/project/PresetsExport.h"
 #include "ui/project/ProjectTheme.h"
@@ -11,10 +11,12 @@ using tarvo::ui::ProjectWindow;
 using tarvo::ui::project::Page;
 using R = juce::Rectangle<int>;
 
+using tarvo::test::kEditorWidths;
+using tarvo::test::SizedEditor;
+
 namespace
 {
 constexpr Page kAllPages[] = { Page::project, Page::song, Page::samples, Page::shortcuts, Page::midi };
-constexpr int kEditorWidths[] = { 844, 1058, 1350, 2532 };
 
 // Labels some buttons take at run time besides their own.
 struct OtherLabel
@@ -25,19 +27,6 @@ struct OtherLabel
 constexpr OtherLabel kOtherLabels[] = { { "saveSound", "TO MY SOUNDS" }, { "srcTri", "BY MACHINE" },
                                         { "dispo", "QWERTY" },           { "midiPickup", "PICKUP: OFF" },
                                         { "midiPickup", "PICKUP: ON" } };
-
-// The editor at a width, its height as its own resize limits make it.
-struct SizedEditor : tarvo::test::EditorRig
-{
-    ProjectWindow& window = editor->getProjectWindow();
-
-    void resizeTo (int width)
-    {
-        auto bounds = editor->getBounds().withWidth (width);
-        editor->getConstrainer()->checkBounds (bounds, editor->getBounds(), { 0, 0, 10000, 10000 }, false, false, false, true);
-        editor->setBounds (bounds);
-    }
-};
 
 // A label drawn whole in a button (16-pixel bold font) or a tab (18), within the 6-pixel side insets of the inverted look.
 void expectFits (const juce::String& label, R zone, const juce::String& where, float size = 16.0f)
