@@ -158,7 +158,7 @@ void UndoHistory::keepCleanAcross (const std::function<void()>& change)
     if (wasClean)
     {
         savedEditHash = snapshotHash = h;
-        stableTicks = -1;
+        capturePending = false;
     }
     isModified = h != savedEditHash;
     liveEditHash = h;
@@ -179,7 +179,8 @@ void UndoHistory::endAside (bool kept)
         return captureSnapshot();
     liveEditHash = editHash();
     isModified = liveEditHash != savedEditHash;
-    stableTicks = liveEditHash == snapshotHash ? -1 : 0;
+    capturePending = liveEditHash != snapshotHash;
+    quietSinceMs.reset();
 }
 
 void UndoHistory::captureSnapshot()
@@ -199,21 +200,24 @@ void UndoHistory::captureSnapshot()
     snapshotHash = h;
 }
 
-void UndoHistory::tick()
+void UndoHistory::tick (std::uint32_t nowMs)
 {
     const auto h = editHash();
     if (h != liveEditHash)
     {
         liveEditHash = h;
         isModified = h != savedEditHash;
-        stableTicks = 0;
+        capturePending = true;
+        quietSinceMs = nowMs;
         return;
     }
-    if (stableTicks < 0)
+    if (! capturePending)
         return;
-    if (stableTicks++ >= kQuietTicks - 1)
+    if (! quietSinceMs)
+        quietSinceMs = nowMs;
+    if (nowMs - *quietSinceMs >= kQuietMs)
     {
-        stableTicks = -1;
+        capturePending = false;
         captureSnapshot();
     }
 }
@@ -262,6 +266,6 @@ void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot)
 
     liveEditHash = snapshotHash = editHash();
     isModified = liveEditHash != savedEditHash;
-    stableTicks = -1;
+    capturePending = false;
 }
 } // namespace tarvo
