@@ -17,9 +17,8 @@ constexpr int kColumns = 8;
 } // namespace
 
 MuteWindow::MuteWindow (const NoteMutes& noteMutesIn, PatternEditing& editingIn, PressState& pressesIn,
-                        WindowState& windowsIn, PanelView& viewIn, const palette::LcdColours& coloursIn,
-                        const LcdRenderer& fontsIn)
-    : noteMutes (noteMutesIn), editing (editingIn), presses (pressesIn), windows (windowsIn), view (viewIn), colours (coloursIn),
+                        PanelView& viewIn, const palette::LcdColours& coloursIn, const LcdRenderer& fontsIn)
+    : noteMutes (noteMutesIn), editing (editingIn), presses (pressesIn), view (viewIn), colours (coloursIn),
       fonts (fontsIn), togglesSeen (noteMutesIn.toggles().count)
 {
 }

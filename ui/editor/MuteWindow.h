@@ -5,7 +5,6 @@
 #include "ui/editor/LcdWindowLayout.h"
 #include "ui/editor/PanelView.h"
 #include "ui/editor/PressState.h"
-#include "ui/editor/WindowState.h"
 
 #include <functional>
 
@@ -20,7 +19,7 @@ public:
     // Whether a track's mute is on.
     using TrackMuted = std::function<bool (int track)>;
 
-    MuteWindow (const NoteMutes& noteMutes, PatternEditing& editing, PressState& presses, WindowState& windows, PanelView& view,
+    MuteWindow (const NoteMutes& noteMutes, PatternEditing& editing, PressState& presses, PanelView& view,
                 const palette::LcdColours& colours, const LcdRenderer& fonts);
     void setTrackMuted (TrackMuted muted);
 
@@ -37,7 +36,6 @@ private:
     const NoteMutes& noteMutes;
     PatternEditing& editing;
     PressState& presses;
-    WindowState& windows;
     PanelView& view;
     const palette::LcdColours& colours;
     const LcdRenderer& fonts;
