@@ -39,7 +39,10 @@ bool SongPlayback::setSongMode (bool on)
 {
     const bool before = mode.exchange (on);
     if (on)
+    {
+        notifyModeOn();
         return before;
+    }
     bool runsOn = false;
     if (isPlaying)
     {
@@ -55,6 +58,12 @@ bool SongPlayback::setSongMode (bool on)
     endInstalled = false;
     hostBoundary = -1.0;
     return before;
+}
+
+void SongPlayback::notifyModeOn()
+{
+    if (modeOn)
+        modeOn();
 }
 
 // The playing row runs on unless the end plays, or was queued and taken before it could be cancelled.

@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 
 namespace tarvo
 {
@@ -41,6 +42,10 @@ public:
 
     explicit SongPlayback (Parts parts);
 
+    // Called when song mode is switched on, by the user or by a restored state
+    // (message thread, or the host's thread during a state load).
+    std::function<void()> modeOn;
+
     bool songMode() const noexcept { return mode.load(); }
     // Switches song mode; off while the song plays lets the playing pattern run
     // on in pattern mode. Off after the song stopped or ended, or while its end
@@ -55,6 +60,8 @@ public:
     {
         setSong (stored);
         mode.store (storedMode);
+        if (storedMode)
+            notifyModeOn();
     }
 
     const seq::Song& song() const noexcept { return rows; }
@@ -83,6 +90,7 @@ public:
     void setPlayingForTest (bool on) noexcept { isPlaying = on; }
 
 private:
+    void notifyModeOn();
     void serviceOwnTransport();
     void serviceHost();
     void takeCompletedPassages();

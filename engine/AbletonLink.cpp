@@ -107,20 +107,20 @@ void LinkPlayHead::follow (double sharedTempo, double sharedBeat, bool runReques
 //==============================================================================
 namespace tarvo
 {
-LinkTempoStep linkTempoTick (int& joinTicks, double& pushed, double localBpm, double shared, int peers)
+LinkTempoStep linkTempoTick (LinkJoinWindow& window, std::uint32_t nowMs, double& pushed, double localBpm, double shared,
+                             int peers)
 {
-    if (joinTicks > 0)
+    if (window.open)
     {
-        const int left = joinTicks--;
         if (peers <= 0)
         {
             pushed = localBpm;
-            if (left > 1)
+            if (! window.endedAt (nowMs))
                 return {};
-            joinTicks = 0;
+            window.close();
             return { LinkTempoStep::Action::push, localBpm };
         }
-        joinTicks = 0;
+        window.close();
     }
 
     if (std::abs (localBpm - pushed) > kLinkTempoDeadBand)

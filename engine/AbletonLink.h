@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -90,14 +91,31 @@ struct LinkTempoStep
     double bpm = 0.0; // the tempo to push to the group, or to give "seq_bpm"
 };
 
-constexpr int kLinkJoinTicks = 60;        // 1.5 s of 25 ms ticks
+constexpr std::uint32_t kLinkJoinMs = 1500;
 constexpr double kLinkTempoDeadBand = 0.005;
 constexpr double kLinkAdoptMin = 20.0;
 constexpr double kLinkAdoptMax = 300.0;
 
-// One tick of the join window and tempo reconciliation. joinTicks and pushed
-// are the processor's window count and last exchanged tempo (both updated here,
+// The window after Link is switched on in which a group found lends its tempo,
+// on the millisecond clock.
+struct LinkJoinWindow
+{
+    bool open = false;
+    std::uint32_t openedMs = 0;
+
+    void openAt (std::uint32_t nowMs) noexcept
+    {
+        open = true;
+        openedMs = nowMs;
+    }
+    void close() noexcept { open = false; }
+    bool endedAt (std::uint32_t nowMs) const noexcept { return nowMs - openedMs >= kLinkJoinMs; }
+};
+
+// One tick, at nowMs, of the join window and tempo reconciliation. window and
+// pushed are the processor's window and last exchanged tempo (both updated here,
 // except pushed after an adoption, which takes the parameter's new value);
 // localBpm is "seq_bpm", shared the last captured tempo (0 = none yet).
-LinkTempoStep linkTempoTick (int& joinTicks, double& pushed, double localBpm, double shared, int peers);
+LinkTempoStep linkTempoTick (LinkJoinWindow& window, std::uint32_t nowMs, double& pushed, double localBpm, double shared,
+                             int peers);
 } // namespace tarvo

@@ -15,8 +15,10 @@ void stopOwnTransport (seq::Sequencer& sequencer) noexcept
     sequencer.runRequest.store (false);
 }
 
-InstanceLinks::InstanceLinks (seq::Sequencer& seq, juce::AudioProcessorValueTreeState& params, juce::AudioProcessor::WrapperType wrapperType)
-    : sequencer (seq), parameters (params), bpmValue (params.getRawParameterValue (ParamIds::seqBpm)), wrapper (wrapperType)
+InstanceLinks::InstanceLinks (seq::Sequencer& seq, juce::AudioProcessorValueTreeState& params,
+                              juce::AudioProcessor::WrapperType wrapperType, const MilliClock& millis)
+    : sequencer (seq), parameters (params), bpmValue (params.getRawParameterValue (ParamIds::seqBpm)),
+      wrapper (wrapperType), clock (millis)
 {
 }
 
@@ -35,6 +37,20 @@ void InstanceLinks::notifyMapping()
 {
     if (mappingChanged)
         mappingChanged();
+}
+
+void InstanceLinks::notifySwitch()
+{
+    if (switchSet)
+        switchSet();
+}
+
+void InstanceLinks::setJoinWindow (bool open)
+{
+    if (open)
+        joinWindow.openAt (clock.nowMs());
+    else
+        joinWindow.close();
 }
 
 void InstanceLinks::prepare (double sampleRate, int blockSize)
@@ -86,7 +102,14 @@ bool InstanceLinks::setInstanceLink (bool on)
     linkOn.store (on);
     applySwitch();
     notifyMapping();
+    notifySwitch();
     return on == running();
+}
+
+void InstanceLinks::restoreInstanceLink (bool on)
+{
+    linkOn.store (on);
+    notifySwitch();
 }
 
 bool InstanceLinks::running() const
@@ -201,9 +224,10 @@ void InstanceLinks::setAbletonLink (bool on)
     if (on && ! abletonAvailable())
         return;
     ablOn.store (on);
-    linkJoinTicks = on ? kLinkJoinTicks : 0;
+    setJoinWindow (on);
     sync.setEnabled (on && ! linkOverride);
     notifyMapping();
+    notifySwitch();
 }
 
 void InstanceLinks::restoreAbletonLink (bool on)
@@ -211,8 +235,9 @@ void InstanceLinks::restoreAbletonLink (bool on)
     if (on == ablOn.load())
         return;
     ablOn.store (on);
-    linkJoinTicks = on ? kLinkJoinTicks : 0;
+    setJoinWindow (on);
     sync.setEnabled (on && abletonAvailable() && ! linkOverride);
+    notifySwitch();
 }
 
 int InstanceLinks::peers() const
@@ -225,7 +250,7 @@ void InstanceLinks::serviceAbletonTempo()
     auto* bpm = parameters.getParameter (ParamIds::seqBpm);
     if (! ablOn.load() || ! abletonAvailable() || bpm == nullptr || bpmValue == nullptr)
         return;
-    const auto step = linkTempoTick (linkJoinTicks, linkTempoPushed, bpmValue->load(), linkCapture.tempo.load(), peers());
+    const auto step = linkTempoTick (joinWindow, clock.nowMs(), linkTempoPushed, bpmValue->load(), linkCapture.tempo.load(), peers());
     using Action = LinkTempoStep::Action;
     if (step.action == Action::push && ! linkOverride)
         sync.setTempo (step.bpm);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AbletonLink.h"
+#include "engine/MilliClock.h"
 #include "engine/PatternLink.h"
 #include "engine/Sequencer.h"
 
@@ -34,13 +35,18 @@ public:
         std::int64_t startNs = 0;
     };
 
-    InstanceLinks (seq::Sequencer& sequencer, juce::AudioProcessorValueTreeState& parameters, juce::AudioProcessor::WrapperType wrapper);
+    // Link's join window counts on the clock.
+    InstanceLinks (seq::Sequencer& sequencer, juce::AudioProcessorValueTreeState& parameters,
+                   juce::AudioProcessor::WrapperType wrapper, const MilliClock& clock = MilliClock::system());
     ~InstanceLinks();
 
-    // Hooks wired by the owner: the song's mode (read on the link thread) and a
-    // change of a switch that the state's mapping stores.
+    // Hooks wired by the owner: the song's mode (read on the link thread), a
+    // change of a switch that the state's mapping stores, and either link's
+    // switch set, by the user or by a restored state (message thread, or the
+    // host's thread during a state load).
     std::function<bool()> songMode;
     std::function<void()> mappingChanged;
+    std::function<void()> switchSet;
 
     // While no block runs.
     void prepare (double sampleRate, int blockSize);
@@ -50,7 +56,7 @@ public:
     bool setInstanceLink (bool on);
     bool instanceLinkOn() const noexcept { return linkOn.load(); }
     // Restores the switch from a stored state (the tick applies it).
-    void restoreInstanceLink (bool on) noexcept { linkOn.store (on); }
+    void restoreInstanceLink (bool on);
     // Creates or deletes the link to match its switch.
     void applySwitch();
     bool running() const;
@@ -100,23 +106,26 @@ public:
     LinkCaptureSlot& captureSlot() noexcept { return linkCapture; }
     LinkSync& linkSync() noexcept { return sync; }
     LinkPlayHead& linkPlayHead() noexcept { return playHead; }
-    int joinTicks() const noexcept { return linkJoinTicks; }
+    bool joining() const noexcept { return joinWindow.open; }
     // The switch on or off with a fresh join window, the endpoint left as it is.
-    void forceAbletonSwitchForTest (bool on) noexcept
+    void forceAbletonSwitchForTest (bool on)
     {
         ablOn.store (on);
-        linkJoinTicks = on ? kLinkJoinTicks : 0;
+        setJoinWindow (on);
     }
     double tempoPushed() const noexcept { return linkTempoPushed; }
     bool capturing() const noexcept { return linkCapturing; }
 
 private:
     void notifyMapping();
+    void notifySwitch();
+    void setJoinWindow (bool open);
 
     seq::Sequencer& sequencer;
     juce::AudioProcessorValueTreeState& parameters;
     std::atomic<float>* bpmValue = nullptr;
     const juce::AudioProcessor::WrapperType wrapper;
+    const MilliClock& clock;
     std::unique_ptr<PatternLink> link;
     std::atomic<bool> linkOn { false };
     bool isolated = false;
@@ -131,7 +140,7 @@ private:
     bool linkOverride = false;
     bool linkCapturing = false;
     int overridePeers = 0;
-    int linkJoinTicks = 0;
+    LinkJoinWindow joinWindow;
     double linkTempoPushed = 0.0;
 };
 

@@ -42,7 +42,7 @@ bool feedStateReader (TarvoAudioProcessor& processor, const std::uint8_t* data, 
         return true;
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
-    processor.getUndo().tick();
+    processor.getUndo().tick (processor.getClock().nowMs());
     return isWholeDocument (StateDocument::unpack (saved.getData(), (int) saved.getSize()).get());
 }
 } // namespace tarvo::fuzz

@@ -126,6 +126,8 @@ void TarvoAudioProcessor::wireHooks()
     bank.mappingChanged = writeMapping;
     links.songMode = [this] { return song.songMode(); };
     links.mappingChanged = writeMapping;
+    links.switchSet = [this] { tickSoon(); };
+    song.modeOn = [this] { tickSoon(); };
     midiLearn.mappingChanged = writeMapping;
     midiLearn.underStateLock = [this] (const std::function<void()>& change) {
         const std::lock_guard<std::recursive_mutex> guard (state.lock());
@@ -210,20 +212,30 @@ void TarvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 // While a preparation or a state load runs on another thread, the tick waits for the next one.
 void TarvoAudioProcessor::tick()
 {
+    const auto now = clock.nowMs();
     if (const tarvo::MachineWorker::Turn turn { worker }; turn)
     {
         if (! worker.isRunning())
             machines.servicePass();
         const std::lock_guard<std::recursive_mutex> guard (state.lock());
         messageThreadWork();
-        undo.tick();
+        undo.tick (now);
     }
     if (offline)
         return;
     const bool importing = imports.tick();
-    const bool workPending = importing || undo.quietTicks() >= 0 || machines.workLeft();
-    if (const int ms = cadence.nextIntervalMs (juce::Time::getMillisecondCounter(), workPending); ms != getTimerInterval())
+    // The song and the links switch patterns on the tick: a host resuming after a pause finds it busy.
+    const bool keepBusy = song.songMode() || links.instanceLinkOn() || links.abletonLinkOn();
+    const bool workPending = importing || keepBusy || undo.captureWaits() || machines.workLeft();
+    if (const int ms = cadence.nextIntervalMs (now, workPending); ms != getTimerInterval())
         startTimer (ms);
+}
+
+// The timer takes its own lock: a state load on the host's thread may restart it.
+void TarvoAudioProcessor::tickSoon()
+{
+    if (! offline)
+        startTimer (tarvo::TickCadence::kBusyMs);
 }
 
 void TarvoAudioProcessor::serviceMachineChanges()
@@ -246,6 +258,7 @@ void TarvoAudioProcessor::messageThreadWork()
     midiLearn.applyPendingKnobs();
     liveCapture.applyRecordedSteps();
     liveCapture.applyPads();
+    noteMutes.service();
     midiLearn.serviceLearned();
     profiles.service();
     midiLearn.serviceEvents();

@@ -8,6 +8,7 @@
 #include "editing/MidiLearn.h"
 #include "editing/MidiDevices.h"
 #include "editing/MidiProfiles.h"
+#include "editing/NoteMutes.h"
 #include "editing/PanelState.h"
 #include "editing/PatternEditing.h"
 #include "editing/PitchEditing.h"
@@ -88,7 +89,7 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // The tick (message thread; every 25 ms, every 200 ms when idle): the swap pass when the worker does not
+    // The tick (message thread; every 25 ms, every 200 ms when idle with song mode and both links off): the swap pass when the worker does not
     // run, the message-thread work list, then the undo capture; nothing while
     // a preparation or a state load is under way on another thread. The work
     // list and the capture hold the state lock, so a host's save on another
@@ -102,6 +103,9 @@ public:
     // Moves a track to the take before (direction below 0) or after the one it plays;
     // the message to show.
     juce::String stepTake (int track, int direction);
+
+    // The clock the tick's durations count on (a test sets its own).
+    tarvo::MilliClock& getClock() noexcept { return clock; }
 
     // The parts.
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameterTree; }
@@ -126,6 +130,7 @@ public:
     tarvo::MidiProfiles& getMidiProfiles() noexcept { return profiles; }
     tarvo::LiveCapture& getLiveCapture() noexcept { return liveCapture; }
     tarvo::PatternEditing& getPatternEditing() noexcept { return editing; }
+    tarvo::NoteMutes& getNoteMutes() noexcept { return noteMutes; }
     tarvo::PitchEditing& getPitch() noexcept { return pitch; }
     tarvo::KnobPages& getKnobs() noexcept { return knobs; }
     tarvo::KnobWriter& getKnobWriter() noexcept { return knobWriter; }
@@ -147,8 +152,11 @@ private:
     void bindTracks();
     void wireHooks();
     void deliverTakes();
+    // A switch that keeps the tick busy was set: the next tick comes at the busy cadence.
+    void tickSoon();
 
     const bool offline;
+    tarvo::MilliClock clock;
     // In construction order.
     tarvo::RequestedMachines requestedMachines {};
     juce::AudioProcessorValueTreeState parameterTree;
@@ -160,7 +168,7 @@ private:
     tarvo::TrackSamples samples { machines, parameterTree };
     tarvo::MasterSection master { parameterTree };
     tarvo::PatternBank bank { sequencer };
-    tarvo::InstanceLinks links { sequencer, parameterTree, wrapperType };
+    tarvo::InstanceLinks links { sequencer, parameterTree, wrapperType, clock };
     tarvo::SongPlayback song { { sequencer, bank, links, parameterTree } };
     tarvo::SongEditing songEditing { song, bank, parameterTree };
     tarvo::MidiInput midiInput { kit };
@@ -172,6 +180,7 @@ private:
     tarvo::MidiProfiles profiles { midiLearn, [] { return tarvo::PresetLibrary::folder(); }, korvel::midiDevicesSeen };
     tarvo::LiveCapture liveCapture { bank, live, midiInput, panel };
     tarvo::PatternEditing editing { bank, live, panel, parameterTree };
+    tarvo::NoteMutes noteMutes { midiInput, editing };
     tarvo::PitchEditing pitch { bank, parameterTree, requestedMachines };
     tarvo::KnobPages knobs { { panel, live, bank, sequencer, requestedMachines, parameterTree } };
     tarvo::KnobWriter knobWriter { { knobs, editing, bank, live, panel, parameterTree } };

@@ -159,7 +159,7 @@ void UndoHistory::keepCleanAcross (const std::function<void()>& change)
     if (wasClean)
     {
         savedEditHash = snapshotHash = h;
-        stableTicks = -1;
+        capturePending = false;
     }
     isModified = h != savedEditHash;
     liveEditHash = h;
@@ -182,7 +182,8 @@ void UndoHistory::endAside (bool kept)
         return captureSnapshot();
     liveEditHash = editHash();
     isModified = liveEditHash != savedEditHash;
-    stableTicks = liveEditHash == snapshotHash ? -1 : 0;
+    capturePending = liveEditHash != snapshotHash;
+    quietSinceMs.reset();
 }
 
 void UndoHistory::closeAside (AsideEnd how)
@@ -212,21 +213,24 @@ void UndoHistory::captureSnapshot()
     snapshotHash = h;
 }
 
-void UndoHistory::tick()
+void UndoHistory::tick (std::uint32_t nowMs)
 {
     const auto h = editHash();
     if (h != liveEditHash)
     {
         liveEditHash = h;
         isModified = h != savedEditHash;
-        stableTicks = 0;
+        capturePending = true;
+        quietSinceMs = nowMs;
         return;
     }
-    if (stableTicks < 0)
+    if (! capturePending)
         return;
-    if (stableTicks++ >= kQuietTicks - 1)
+    if (! quietSinceMs)
+        quietSinceMs = nowMs;
+    if (nowMs - *quietSinceMs >= kQuietMs)
     {
-        stableTicks = -1;
+        capturePending = false;
         captureSnapshot();
     }
 }
@@ -277,6 +281,6 @@ void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot)
 
     liveEditHash = snapshotHash = editHash();
     isModified = liveEditHash != savedEditHash;
-    stableTicks = -1;
+    capturePending = false;
 }
 } // namespace tarvo

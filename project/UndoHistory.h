@@ -14,18 +14,19 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tarvo
 {
 // The whole-state edit hash and the snapshot undo: a snapshot of the whole
-// state is taken once the hash has stayed unchanged for 16 ticks, the history
+// state is taken once the hash has stayed unchanged for 400 ms, the history
 // keeps the 64 newest, and undo and redo restore them. Each snapshot shares
 // with the one it follows what did not change. Message thread.
 class UndoHistory
 {
 public:
-    static constexpr int kQuietTicks = 16;
+    static constexpr std::uint32_t kQuietMs = 400;
     static constexpr size_t kMaxSnapshots = 64;
 
     struct Parts
@@ -50,8 +51,9 @@ public:
     void captureSnapshot();
     // Construction: the hashes of the initial state and its first snapshot.
     void start();
-    // The tick: a snapshot 16 quiet ticks after the last change.
-    void tick();
+    // The tick at nowMs (the millisecond counter): a snapshot once the hash
+    // has stayed as the tick last saw it for 400 ms.
+    void tick (std::uint32_t nowMs);
     // Restore the snapshot before or after the cursor; false when there is none.
     // A patch audition is put back first and the edits made during it kept as a step.
     bool undo();
@@ -61,7 +63,7 @@ public:
     // A part of a preset was loaded over the state: modified, whatever the hash.
     void markPartLoaded();
     // No capture is pending until the next change.
-    void holdCapture() noexcept { stableTicks = -1; }
+    void holdCapture() noexcept { capturePending = false; }
     // Runs a change of the MIDI set-up: a clean state stays clean and gains no undo step.
     void keepCleanAcross (const std::function<void()>& change);
     // How a set-aside stretch is ended from outside: what it replaced put back, or
@@ -88,9 +90,10 @@ public:
     // The memory the snapshots hold.
     size_t heldBytes() const;
     int position() const noexcept { return cursor; }
-    int quietTicks() const noexcept { return stableTicks; }
-    // The tick counts quiet ticks again only after the next change.
-    void stopQuietCount() noexcept { stableTicks = -1; }
+    // A change waits for its snapshot.
+    bool captureWaits() const noexcept { return capturePending; }
+    // The tick waits for a snapshot again only after the next change.
+    void stopQuietCount() noexcept { capturePending = false; }
     std::uint64_t lastSnapshotHash() const noexcept { return snapshotHash; }
     // The edit hash as the last tick saw it.
     std::uint64_t liveHash() const noexcept { return liveEditHash; }
@@ -114,7 +117,8 @@ private:
     int cursor = 0;
     std::uint64_t liveEditHash = 0;
     std::uint64_t savedEditHash = 0;
-    int stableTicks = -1;
+    bool capturePending = false;
+    std::optional<std::uint32_t> quietSinceMs; // when the tick first saw the hash as it is; none: at the next tick
     bool isModified = false;
     int asides = 0;
     std::function<void (AsideEnd)> asideEnd;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 using tarvo::LinkTempoStep;
@@ -131,46 +132,79 @@ TEST (LinkPlayHead, WithoutARunRequestItStandsAtZero)
 
 TEST (LinkTempoExchange, AloneTheTempoIsPushedAtTheEndOfTheJoinWindow)
 {
-    int ticks = tarvo::kLinkJoinTicks;
+    tarvo::LinkJoinWindow window;
+    std::uint32_t now = 5000;
+    window.openAt (now);
     double pushed = 0.0;
-    for (int i = 1; i < tarvo::kLinkJoinTicks; ++i)
+    for (int i = 1; i < 60; ++i)
     {
-        const auto step = tarvo::linkTempoTick (ticks, pushed, 120.0, 120.0, 0);
+        const auto step = tarvo::linkTempoTick (window, now += 25, pushed, 120.0, 120.0, 0);
         ASSERT_EQ (step.action, Action::none) << i;
         EXPECT_DOUBLE_EQ (pushed, 120.0);
     }
-    const auto last = tarvo::linkTempoTick (ticks, pushed, 120.0, 120.0, 0);
-    EXPECT_EQ (last.action, Action::push);
+    const auto last = tarvo::linkTempoTick (window, now += 25, pushed, 120.0, 120.0, 0);
+    EXPECT_EQ (last.action, Action::push) << "1.5 s after the window opened";
     EXPECT_DOUBLE_EQ (last.bpm, 120.0);
-    EXPECT_EQ (ticks, 0);
+    EXPECT_FALSE (window.open);
 
-    EXPECT_EQ (tarvo::linkTempoTick (ticks, pushed, 120.0, 120.0, 0).action, Action::none);
-    const auto moved = tarvo::linkTempoTick (ticks, pushed, 140.0, 120.0, 0);
+    EXPECT_EQ (tarvo::linkTempoTick (window, now += 25, pushed, 120.0, 120.0, 0).action, Action::none);
+    const auto moved = tarvo::linkTempoTick (window, now += 25, pushed, 140.0, 120.0, 0);
     EXPECT_EQ (moved.action, Action::push);
     EXPECT_DOUBLE_EQ (moved.bpm, 140.0);
     EXPECT_DOUBLE_EQ (pushed, 140.0);
 }
 
+// The window lasts 1.5 s however often the tick looks at it.
+TEST (LinkTempoExchange, TheJoinWindowCountsTimeNotTicks)
+{
+    const struct
+    {
+        const char* cadence;
+        std::uint32_t everyMs;
+        int ticksInside; // ticks that find the window still open
+    } kCases[] = {
+        { "busy, every 25 ms", 25, 59 },
+        { "idle, every 200 ms", 200, 7 },
+        { "late ticks, every 700 ms", 700, 2 },
+        { "every 10 ms", 10, 149 },
+    };
+    for (const auto& c : kCases)
+    {
+        tarvo::LinkJoinWindow window;
+        std::uint32_t now = 0xFFFFFC00u; // the counter wraps on the way
+        window.openAt (now);
+        double pushed = 0.0;
+        for (int i = 0; i < c.ticksInside; ++i)
+            ASSERT_EQ (tarvo::linkTempoTick (window, now += c.everyMs, pushed, 128.0, 120.0, 0).action, Action::none)
+                << c.cadence << ", tick " << i;
+        EXPECT_EQ (tarvo::linkTempoTick (window, now += c.everyMs, pushed, 128.0, 120.0, 0).action, Action::push) << c.cadence;
+        EXPECT_FALSE (window.open) << c.cadence;
+    }
+}
+
 TEST (LinkTempoExchange, APeerFoundInTheWindowLendsItsTempo)
 {
-    int ticks = tarvo::kLinkJoinTicks;
+    tarvo::LinkJoinWindow window;
+    std::uint32_t now = 0;
+    window.openAt (now);
     double pushed = 0.0;
     for (int i = 0; i < 10; ++i)
-        tarvo::linkTempoTick (ticks, pushed, 120.0, 120.0, 0);
-    const auto step = tarvo::linkTempoTick (ticks, pushed, 120.0, 175.0, 1);
-    EXPECT_EQ (ticks, 0);
+        tarvo::linkTempoTick (window, now += 25, pushed, 120.0, 120.0, 0);
+    const auto step = tarvo::linkTempoTick (window, now += 25, pushed, 120.0, 175.0, 1);
+    EXPECT_FALSE (window.open);
     EXPECT_EQ (step.action, Action::adopt);
     EXPECT_DOUBLE_EQ (step.bpm, 175.0);
 }
 
 TEST (LinkTempoExchange, PeersOnTheFirstTickGetTheLocalTempo)
 {
-    int ticks = tarvo::kLinkJoinTicks;
+    tarvo::LinkJoinWindow window;
+    window.openAt (0);
     double pushed = 0.0;
-    const auto step = tarvo::linkTempoTick (ticks, pushed, 120.0, 175.0, 2);
+    const auto step = tarvo::linkTempoTick (window, 25, pushed, 120.0, 175.0, 2);
     EXPECT_EQ (step.action, Action::push);
     EXPECT_DOUBLE_EQ (step.bpm, 120.0);
-    EXPECT_EQ (ticks, 0);
+    EXPECT_FALSE (window.open);
 }
 
 TEST (LinkTempoExchange, SharedTempoIsAdoptedWithinTheClampAndTheDeadBand)
@@ -184,15 +218,15 @@ TEST (LinkTempoExchange, SharedTempoIsAdoptedWithinTheClampAndTheDeadBand)
     };
     for (const auto& k : kCases)
     {
-        int ticks = 0;
+        tarvo::LinkJoinWindow closed;
         double pushed = k.local;
-        const auto step = tarvo::linkTempoTick (ticks, pushed, k.local, k.shared, 1);
+        const auto step = tarvo::linkTempoTick (closed, 0, pushed, k.local, k.shared, 1);
         EXPECT_EQ (step.action, k.action) << k.shared;
         EXPECT_DOUBLE_EQ (step.bpm, k.bpm) << k.shared;
         EXPECT_DOUBLE_EQ (pushed, k.local) << k.shared; // the processor stores the adopted value
     }
 
-    int ticks = 0;
+    tarvo::LinkJoinWindow closed;
     double pushed = 120.0;
-    EXPECT_EQ (tarvo::linkTempoTick (ticks, pushed, 120.004, 130.0, 1).action, Action::adopt); // local move within the band
+    EXPECT_EQ (tarvo::linkTempoTick (closed, 0, pushed, 120.004, 130.0, 1).action, Action::adopt); // local move within the band
 }

@@ -116,7 +116,7 @@ TEST (PresetLoading, WholeLoadTakesTheFileButKeepsTheMidiSetUpModeAndLink)
     const auto setUpBefore = rig.p.getMidiLearn().fileText();
     const int padKey = rig.p.getMidiLearn().padKey (0);
     rig.set (ParamIds::seqBpm, 90.0f);
-    rig.p.getUndo().tick();
+    rig.p.getUndo().tick (rig.now);
 
     ASSERT_TRUE (rig.p.getPresetLoading().load (preset, PresetPart::whole));
     EXPECT_FLOAT_EQ (rig.get (ParamIds::seqBpm), 140.0f);

@@ -141,7 +141,7 @@ TEST (PresetSaving, SaveWritesCrlfTextTheCurrentPresetAndTheLastPresetFile)
 {
     ProcessorRig rig;
     rig.set (ParamIds::seqBpm, 133.0f);
-    rig.p.getUndo().tick(); // the change is seen
+    rig.p.getUndo().tick (rig.now); // the change is seen
     ASSERT_TRUE (rig.p.getUndo().modified());
     const auto path = rig.p.getPresetSaving().saveNamed ("Groove");
     const auto file = presetFolder().getChildFile ("Groove.xml");
@@ -360,7 +360,7 @@ TEST (PresetSaving, TrashingTheCurrentPresetLeavesNoCurrentPreset)
     saving.toggleFavourite (kit);
     const auto other = writeText (presetFolder().getChildFile ("Other.xml"), "<TARVO/>");
     rig.set (ParamIds::seqBpm, 97.0f);
-    rig.p.getUndo().tick();
+    rig.p.getUndo().tick (rig.now);
     ASSERT_TRUE (rig.p.getUndo().modified());
 
     EXPECT_EQ (saving.moveToTrash (juce::Array<juce::File> { kit, presetFolder().getChildFile ("None.xml"), other }), 2);

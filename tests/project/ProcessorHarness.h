@@ -1,7 +1,8 @@
 #pragma once
 
 // A processor prepared for tests (worker off unless asked, so machine swaps run
-// on explicit ticks), with helpers to set parameters, render blocks and play patterns.
+// on explicit ticks) on a clock of its own, with helpers to tick, set parameters,
+// render blocks and play patterns.
 #include "project/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -20,11 +21,22 @@ struct ProcessorRig
 
     std::unique_ptr<TarvoAudioProcessor> owned = std::make_unique<TarvoAudioProcessor>();
     TarvoAudioProcessor& p = *owned;
+    juce::uint32 now = 1000; // the processor's clock, in milliseconds
 
     explicit ProcessorRig (bool worker = false, int block = kBlock)
     {
+        p.getClock().setSource ([this] { return now; });
         p.getWorker().setAutoService (worker);
         p.prepareToPlay (kRate, block);
+    }
+    ProcessorRig (const ProcessorRig&) = delete;
+    ProcessorRig& operator= (const ProcessorRig&) = delete;
+
+    // One tick, 25 ms after the last.
+    void tick()
+    {
+        now += TarvoAudioProcessor::kTickMs;
+        p.tick();
     }
 
     juce::RangedAudioParameter& param (const juce::String& id)

@@ -187,10 +187,14 @@ struct LinkRig : ProcessorRig
         p.getLinks().captureSlot().source = [this] { return LinkSync::Capture { true, sharedTempo, sharedBeat }; };
     }
 
+    // The work list, 25 ms apart.
     void tick (int count = 1)
     {
         for (int i = 0; i < count; ++i)
+        {
+            now += TarvoAudioProcessor::kTickMs;
             p.messageThreadWork();
+        }
     }
 
     double sharedTempo = 120.0;
@@ -213,23 +217,29 @@ TEST (ProcessorAbletonLink, AloneTheLocalTempoBecomesTheGroupsAtTheEndOfTheWindo
 {
     // Under the standalone wrapper Link is available; its endpoint stays disabled
     // here (the switch is set directly), so pushes change only the local timeline.
+    // Without audio the tick comes every 200 ms: the window still lasts 1.5 s.
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
     ProcessorRig rig;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     rig.set (ParamIds::seqBpm, 133.0f);
     rig.p.getLinks().forceAbletonSwitchForTest (true);
 
-    for (int i = 1; i < kLinkJoinTicks; ++i)
+    const auto tickAfter = [&rig] (juce::uint32 ms) {
+        rig.now += ms;
         rig.p.messageThreadWork();
-    EXPECT_EQ (rig.p.getLinks().joinTicks(), 1);
+    };
+    for (int i = 0; i < 7; ++i)
+        tickAfter (200);
+    tickAfter (99);
+    EXPECT_TRUE (rig.p.getLinks().joining()) << "1499 ms";
     EXPECT_DOUBLE_EQ (rig.p.getLinks().linkSync().capture().tempo, 120.0); // nothing pushed while waiting
 
-    rig.p.messageThreadWork();
-    EXPECT_EQ (rig.p.getLinks().joinTicks(), 0);
+    tickAfter (1);
+    EXPECT_FALSE (rig.p.getLinks().joining()) << "1500 ms";
     EXPECT_NEAR (rig.p.getLinks().linkSync().capture().tempo, 133.0, 1e-3);
 
     rig.set (ParamIds::seqBpm, 140.0f);
-    rig.p.messageThreadWork();
+    tickAfter (200);
     EXPECT_NEAR (rig.p.getLinks().linkSync().capture().tempo, 140.0, 1e-3);
     EXPECT_FALSE (rig.p.getLinks().linkSync().isEnabled());
 }
@@ -251,7 +261,7 @@ TEST (ProcessorAbletonLink, APeersTempoIsFollowedWithinTheClamp)
         rig.block();
         rig.p.getLinks().setOverridePeers (1);
         rig.tick();
-        EXPECT_EQ (rig.p.getLinks().joinTicks(), 0);
+        EXPECT_FALSE (rig.p.getLinks().joining());
         EXPECT_NEAR (rig.get (ParamIds::seqBpm), k.adopted, 1e-3) << k.shared;
         EXPECT_NEAR (rig.p.getLinks().tempoPushed(), k.adopted, 1e-3) << k.shared;
     }
@@ -305,7 +315,7 @@ TEST (ProcessorAbletonLink, SwitchingOffReturnsToTheHostsPlayHead)
     EXPECT_EQ (rig.p.getLinks().captureSlot().tempo.load(), 90.0);
 
     rig.p.getLinks().setAbletonLink (false);
-    EXPECT_EQ (rig.p.getLinks().joinTicks(), 0);
+    EXPECT_FALSE (rig.p.getLinks().joining());
     EXPECT_FALSE (rig.p.getParameterTree().state.getChildWithName ("mapping").hasProperty ("abl"));
     rig.block();
     EXPECT_FALSE (rig.p.getLinks().capturing());

@@ -118,22 +118,22 @@ TEST (ProcessorWorker, UndoSnapshotFollowsTheLastEditBy400Milliseconds)
     {
         if (tick % 4 == 0)
             rig.set (ParamIds::masterGain, -1.0f - (float) tick * 0.1f);
-        rig.p.tick();
+        rig.tick();
     }
     EXPECT_EQ (rig.p.getUndo().snapshots().size(), 1u);
     EXPECT_TRUE (rig.p.getUndo().modified());
 
     // The last edit was seen on tick 76: ticks 77..79 were quiet, 12 more make 15.
     for (int tick = 0; tick < 12; ++tick)
-        rig.p.tick();
+        rig.tick();
     EXPECT_EQ (rig.p.getUndo().snapshots().size(), 1u);
-    rig.p.tick(); // the 16th quiet tick, 400 ms after the change was seen
+    rig.tick(); // the 16th quiet tick, 400 ms after the change was seen
     EXPECT_EQ (rig.p.getUndo().snapshots().size(), 2u);
-    EXPECT_EQ (rig.p.getUndo().quietTicks(), -1);
+    EXPECT_FALSE (rig.p.getUndo().captureWaits());
     EXPECT_EQ (rig.p.getUndo().lastSnapshotHash(), rig.p.getUndo().editHash());
 
     for (int tick = 0; tick < 40; ++tick)
-        rig.p.tick();
+        rig.tick();
     EXPECT_EQ (rig.p.getUndo().snapshots().size(), 2u) << "nothing changed since";
 }
 

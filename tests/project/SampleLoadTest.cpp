@@ -36,8 +36,8 @@ juce::String sampleElements (const std::function<juce::String (int)>& track, con
 
 void settle (ProcessorRig& rig)
 {
-    for (int i = 0; i < UndoHistory::kQuietTicks + 1; ++i)
-        rig.p.tick();
+    for (juce::uint32 waited = 0; waited <= UndoHistory::kQuietMs; waited += TarvoAudioProcessor::kTickMs)
+        rig.tick();
 }
 
 // Opens the FIFO for writing whenever a reader waits on it, so a blocked reader

@@ -184,7 +184,7 @@ TEST_F (SoundFilesTest, LoadingPastesThroughTheClipboardAndGivesItBack)
         EXPECT_NEAR (got[i], want[i], 1.0e-6f) << i;
     expectStepClipboard();
     EXPECT_GT (p.getUndo().snapshots().size(), snapshots);
-    EXPECT_EQ (p.getUndo().quietTicks(), -1);
+    EXPECT_FALSE (p.getUndo().captureWaits());
 }
 
 TEST_F (SoundFilesTest, SavingCopiesThroughTheClipboardAndGivesItBack)

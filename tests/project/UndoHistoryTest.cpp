@@ -1,9 +1,11 @@
 // The undo history alone on its parts: what the edit hash covers, the snapshot
-// after 16 quiet ticks, the modified flag and the bounded history.
+// 400 ms after the last change whatever the tick's cadence, the modified flag
+// and the bounded history.
 #include "project/StateParts.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -47,28 +49,30 @@ TEST (UndoHistory, EveryKindOfEditChangesTheHash)
     }
 }
 
-TEST (UndoHistory, SnapshotFollowsSixteenQuietTicksAndARenewedEditRestartsTheCount)
+TEST (UndoHistory, SnapshotFollows400QuietMillisecondsAndARenewedEditRestartsTheWait)
 {
     const auto parts = startedParts();
     auto& undo = parts->undo;
+    std::uint32_t now = 1000;
+    const auto tick = [&] (std::uint32_t after) { undo.tick (now += after); };
     ASSERT_EQ (undo.snapshots().size(), 1u);
     for (int k = 0; k < 40; ++k)
-        undo.tick();
+        tick (25);
     EXPECT_EQ (undo.snapshots().size(), 1u) << "nothing changed";
     EXPECT_FALSE (undo.modified());
 
     parts->host.set (ParamIds::masterGain, -2.0f);
-    undo.tick(); // sees the change
+    tick (25); // sees the change
     EXPECT_TRUE (undo.modified());
-    for (int k = 0; k < 10; ++k)
-        undo.tick();
+    EXPECT_TRUE (undo.captureWaits());
+    tick (250);
     parts->host.set (ParamIds::masterGain, -3.0f); // a new edit inside the quiet window
-    undo.tick();
-    for (int k = 0; k < UndoHistory::kQuietTicks - 1; ++k)
-        undo.tick();
-    EXPECT_EQ (undo.snapshots().size(), 1u) << "15 quiet ticks";
-    undo.tick();
-    ASSERT_EQ (undo.snapshots().size(), 2u) << "the 16th";
+    tick (25);
+    tick (399);
+    EXPECT_EQ (undo.snapshots().size(), 1u) << "399 ms after the last change was seen";
+    tick (1);
+    ASSERT_EQ (undo.snapshots().size(), 2u) << "400 ms";
+    EXPECT_FALSE (undo.captureWaits());
     EXPECT_EQ (undo.lastSnapshotHash(), undo.editHash());
 
     // The snapshot holds the state as it was then.
@@ -78,8 +82,38 @@ TEST (UndoHistory, SnapshotFollowsSixteenQuietTicksAndARenewedEditRestartsTheCou
 
     // Returning to the starting state clears the modified flag.
     parts->host.set (ParamIds::masterGain, 0.0f);
-    undo.tick();
+    tick (25);
     EXPECT_FALSE (undo.modified());
+}
+
+// However often the tick runs, the snapshot comes with the first tick 400 ms or
+// more after the one that saw the change.
+TEST (UndoHistory, TheQuietWaitCountsTimeNotTicks)
+{
+    const struct
+    {
+        const char* cadence;
+        std::uint32_t everyMs;
+        int ticksWithout; // after the tick that saw the change
+    } kCases[] = {
+        { "busy, every 25 ms", 25, 15 },
+        { "idle, every 200 ms", 200, 1 },
+        { "a host that stalls the message thread for a second", 1000, 0 },
+        { "a tick every 10 ms", 10, 39 },
+    };
+    for (const auto& c : kCases)
+    {
+        const auto parts = startedParts();
+        auto& undo = parts->undo;
+        std::uint32_t now = 0xFFFFFE00u; // the counter wraps on the way
+        parts->host.set (ParamIds::masterGain, -5.0f);
+        undo.tick (now);
+        for (int k = 0; k < c.ticksWithout; ++k)
+            undo.tick (now += c.everyMs);
+        EXPECT_EQ (undo.snapshots().size(), 1u) << c.cadence;
+        undo.tick (now += c.everyMs);
+        EXPECT_EQ (undo.snapshots().size(), 2u) << c.cadence;
+    }
 }
 
 TEST (UndoHistory, CaptureAppendsOnlyChangedStatesAndKeepsTheNewest64)

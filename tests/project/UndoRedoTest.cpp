@@ -12,11 +12,11 @@ using namespace tarvo::test;
 
 namespace
 {
-// Long enough for a capture: 16 quiet ticks after the change is seen.
+// Long enough for a capture: 400 ms after the change is seen.
 void settle (ProcessorRig& rig)
 {
-    for (int i = 0; i < UndoHistory::kQuietTicks + 1; ++i)
-        rig.p.tick();
+    for (juce::uint32 waited = 0; waited <= UndoHistory::kQuietMs; waited += TarvoAudioProcessor::kTickMs)
+        rig.tick();
 }
 
 // An edit of a pattern as the editing operations make it: under the edit lock, counted.

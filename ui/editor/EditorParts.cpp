@@ -17,6 +17,7 @@ EditorParts::EditorParts (TarvoAudioProcessor& p, const Window& w)
                   p.getMidiLearn(), p.getMidiInput(), p.getParameterTree() },
                 pressState, windowState, ticker)
 {
+    windowState.muteShown = [&p] (bool open) { p.getNoteMutes().setWindowOpen (open); };
     wireTick();
     wireLitParts();
     wireLcd();
@@ -52,7 +53,7 @@ void EditorParts::wireTick()
 {
     auto& lcd = lcdParts;
     EditorTick::Links l;
-    l.serveMutesByNotes = [&lcd] { lcd.mute().serveNotes(); };
+    l.showNoteMutes = [&lcd] { lcd.mute().showNoteToggles(); };
     l.applyPreparedMutes = [&lcd] { lcd.mute().applyPrepared(); };
     l.countFlash = [this] {
         if (panelFlash.countDown())

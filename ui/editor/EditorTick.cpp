@@ -40,7 +40,7 @@ EditorTick::EditorTick (const Sources& sources, PressState& p, WindowState& w, P
 void EditorTick::tick (juce::uint32 nowMs)
 {
     tickMs = nowMs;
-    call (links.serveMutesByNotes);
+    call (links.showNoteMutes);
     call (links.countFlash);
     if (in.sequencer.fill.load() != fillSeen)
     {

@@ -27,7 +27,7 @@ public:
     // What the tick asks of the other parts; one left empty is not called.
     struct Links
     {
-        std::function<void()> serveMutesByNotes, applyPreparedMutes;
+        std::function<void()> showNoteMutes, applyPreparedMutes;
         // Counts the flash of a context click down.
         std::function<void()> countFlash;
         // Gives the editor the keyboard focus when its window has it and no one else does

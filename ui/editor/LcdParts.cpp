@@ -11,7 +11,7 @@ LcdParts::LcdParts (TarvoAudioProcessor& p, PressState& presses, WindowState& wi
       switcher ({ p.getPanel(), p.getLive(), p.getPatterns(), p.getMidiInput() }, presses, windows, view),
       tempoWindow (p.getParameterTree(), presses, windows, view, colours, page.renderer()),
       fxPageKeys (p.getPanel(), windows, view),
-      muteWindow (p.getMidiInput(), p.getPatternEditing(), presses, windows, view, colours, page.renderer()),
+      muteWindow (p.getNoteMutes(), p.getPatternEditing(), presses, view, colours, page.renderer()),
       scaleWindow (p.getLive(), p.getPatterns(), colours, page.renderer()),
       songWindow (p.getSong(), p.getSongEditing(), p.getTransport(), p.getPatterns(), presses, windows, view, look,
                   colours, page.renderer()),

@@ -16,29 +16,23 @@ constexpr int kMessageTicks = 45;
 constexpr int kColumns = 8;
 } // namespace
 
-MuteWindow::MuteWindow (MidiInput& midiIn, PatternEditing& editingIn, PressState& pressesIn, WindowState& windowsIn,
+MuteWindow::MuteWindow (const NoteMutes& noteMutesIn, PatternEditing& editingIn, PressState& pressesIn,
                         PanelView& viewIn, const palette::LcdColours& coloursIn, const LcdRenderer& fontsIn)
-    : midi (midiIn), editing (editingIn), presses (pressesIn), windows (windowsIn), view (viewIn), colours (coloursIn),
-      fonts (fontsIn)
+    : noteMutes (noteMutesIn), editing (editingIn), presses (pressesIn), view (viewIn), colours (coloursIn),
+      fonts (fontsIn), togglesSeen (noteMutesIn.toggles().count)
 {
 }
 
 void MuteWindow::setTrackMuted (TrackMuted muted) { trackMuted = std::move (muted); }
 
-void MuteWindow::serveNotes()
+void MuteWindow::showNoteToggles()
 {
-    midi.muteWindowOpen.exchange (windows.muteOpen());
-    const auto mask = midi.muteByNoteMask.exchange (0);
-    int last = -1;
-    for (int t = 0; t < 16; ++t)
-        if (((mask >> t) & 1) != 0)
-        {
-            editing.toggleTrackMute (t);
-            last = t;
-        }
-    if (last < 0)
+    const auto toggles = noteMutes.toggles();
+    if (toggles.count == togglesSeen)
         return;
-    view.showMessage (trackNameOfCell (last) + juce::String (trackMuted (last) ? " MUTED" : " ON"), kMessageTicks);
+    togglesSeen = toggles.count;
+    const int t = toggles.highest;
+    view.showMessage (trackNameOfCell (t) + juce::String (trackMuted (t) ? " MUTED" : " ON"), kMessageTicks);
     view.repaintAll();
 }
 

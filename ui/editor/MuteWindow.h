@@ -1,31 +1,30 @@
 #pragma once
 
+#include "editing/NoteMutes.h"
 #include "editing/PatternEditing.h"
-#include "engine/MidiInput.h"
 #include "ui/editor/LcdWindowLayout.h"
 #include "ui/editor/PanelView.h"
 #include "ui/editor/PressState.h"
-#include "ui/editor/WindowState.h"
 
 #include <functional>
 
 namespace tarvo::ui::panel
 {
 // The LCD's mute window, a grid of the 16 tracks with the muted ones filled,
-// and the mutes it switches from outside: tracks toggled by MIDI notes and
-// the mutes prepared with shift. Message thread.
+// the message that names the tracks MIDI notes toggled (the processor's tick
+// toggles them) and the mutes prepared with shift. Message thread.
 class MuteWindow
 {
 public:
     // Whether a track's mute is on.
     using TrackMuted = std::function<bool (int track)>;
 
-    MuteWindow (MidiInput& midi, PatternEditing& editing, PressState& presses, WindowState& windows, PanelView& view,
+    MuteWindow (const NoteMutes& noteMutes, PatternEditing& editing, PressState& presses, PanelView& view,
                 const palette::LcdColours& colours, const LcdRenderer& fonts);
     void setTrackMuted (TrackMuted muted);
 
-    // Tells the MIDI input whether the window is open and toggles the tracks its notes named; names the last.
-    void serveNotes();
+    // Names the highest track that MIDI notes toggled since the last look.
+    void showNoteToggles();
     // Switches the prepared mutes and says how many.
     void applyPrepared();
 
@@ -34,13 +33,13 @@ public:
     void draw (juce::Graphics& g, juce::Rectangle<float> zone) const;
 
 private:
-    MidiInput& midi;
+    const NoteMutes& noteMutes;
     PatternEditing& editing;
     PressState& presses;
-    WindowState& windows;
     PanelView& view;
     const palette::LcdColours& colours;
     const LcdRenderer& fonts;
     TrackMuted trackMuted;
+    int togglesSeen = 0;
 };
 } // namespace tarvo::ui::panel

@@ -40,7 +40,7 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
 SkinEditor::~SkinEditor()
 {
     editorParts.inputs().pressRoad().releaseHeldInputs();
-    processor.getMidiInput().muteWindowOpen.exchange (false);
+    processor.getNoteMutes().setWindowOpen (false);
     if (processor.getMidiLearn().currentExecutor() == this)
         processor.getMidiLearn().setExecutor (nullptr);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace tarvo::ui::panel
 {
 // Which of the LCD's windows and pages is open: kit, song, scale, mute and
@@ -15,13 +17,21 @@ public:
     bool scaleOpen() const noexcept { return scale; }
     void setScaleOpen (bool on) noexcept { scale = on; }
     bool muteOpen() const noexcept { return mute; }
-    void setMuteOpen (bool on) noexcept { mute = on; }
+    void setMuteOpen (bool on)
+    {
+        mute = on;
+        if (muteShown)
+            muteShown (on);
+    }
     bool tempoOpen() const noexcept { return tempo; }
     void setTempoOpen (bool on) noexcept { tempo = on; }
     bool fxOpen() const noexcept { return fx; }
     void setFxOpen (bool on) noexcept { fx = on; }
     bool lfoOpen() const noexcept { return lfo; }
     void setLfoOpen (bool on) noexcept { lfo = on; }
+
+    // Told each time the mute window is opened or closed.
+    std::function<void (bool open)> muteShown;
 
     // Whether a window or page takes the LCD's knob zones: kit, tempo, master effects or LFO.
     bool coversKnobs() const noexcept { return kit || tempo || fx || lfo; }

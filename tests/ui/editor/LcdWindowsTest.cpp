@@ -273,31 +273,79 @@ TEST (PreparedMutes, TheTickAppliesThemOnceShiftIsUp)
     EXPECT_EQ (rig.editor->messageText(), "MUTES: 2 TRACKS SWITCHED");
 }
 
-TEST (MutesByNotes, TheTickTogglesTheNotedTracksAndNamesTheHighest)
+TEST (MutesByNotes, TheProcessorTogglesTheNotedTracksAndTheEditorNamesTheHighest)
 {
     EditorRig rig;
     EditorTestAccess access { *rig.editor };
     auto& midi = rig.processor.getMidiInput();
     rig.set (tarvo::ParamIds::mute (3), 1.0f);
     access.windows().setMuteOpen (true);
+    EXPECT_TRUE (midi.muteWindowOpen.load());
     midi.muteByNoteMask.store ((1u << 1) | (1u << 3) | (1u << 20));
-    rig.ticks (1);
+    rig.processor.messageThreadWork();
     EXPECT_EQ (muteMask (rig), 1 << 1);
     EXPECT_EQ (midi.muteByNoteMask.load(), 0u);
-    EXPECT_TRUE (midi.muteWindowOpen.load());
+    rig.ticks (1);
     EXPECT_EQ (rig.editor->messageText(), "MT ON");
 
     midi.muteByNoteMask.store (1u << 10);
     access.windows().setMuteOpen (false);
+    EXPECT_FALSE (midi.muteWindowOpen.load());
+    rig.processor.messageThreadWork();
     rig.ticks (1);
     EXPECT_EQ (rig.editor->messageText(), "RD MUTED");
-    EXPECT_FALSE (midi.muteWindowOpen.load());
 
     EditorTestAccess::showMessage (*rig.editor, "QUIET", 20);
     midi.muteByNoteMask.store (1u << 20); // no track of the panel: nothing toggles, nothing said
+    rig.processor.messageThreadWork();
     rig.ticks (1);
     EXPECT_EQ (muteMask (rig), (1 << 1) | (1 << 10));
     EXPECT_EQ (rig.editor->messageText(), "QUIET");
+}
+
+// The mute window's switch reaches the processor when FUNCTION+MUTE opens or
+// closes it, and the processor's tick toggles the mutes: an editor whose tick
+// stops (minimised, hidden, a host that stops repainting) neither lets the
+// notes play nor keeps them for later.
+TEST (MutesByNotes, NotesToggleMutesOnTheProcessorsTickWhileTheEditorsTickStands)
+{
+    EditorRig rig;
+    rig.processor.prepareToPlay (48000.0, 512);
+    auto& road = rig.editor->parts().inputs().pressRoad();
+    const auto muteButton = [&] {
+        EditorTestAccess::setFunction (*rig.editor, true);
+        road.pressCommand ("muteBtn", true);
+        road.pressCommand ("muteBtn", false);
+    };
+    const auto playNote = [&rig] (int note) {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        rig.processor.processBlock (buffer, midi);
+        rig.processor.tick();
+    };
+    const auto triggers = [&rig] (int track) { return rig.processor.getKit().voice (track).getTriggerCount(); };
+
+    muteButton();
+    ASSERT_TRUE (rig.editor->parts().windows().muteOpen());
+    playNote (38); // track 3's pad
+    EXPECT_EQ (muteMask (rig), 1 << 2) << "toggled by the processor's tick alone";
+    EXPECT_EQ (triggers (2), 0) << "a note in the mute window plays nothing";
+    playNote (38);
+    playNote (40);
+    EXPECT_EQ (muteMask (rig), 1 << 4);
+
+    muteButton();
+    ASSERT_FALSE (rig.editor->parts().windows().muteOpen());
+    playNote (38);
+    EXPECT_EQ (triggers (2), 1) << "the window closed: the pad plays";
+    EXPECT_EQ (muteMask (rig), 1 << 4);
+
+    muteButton();
+    rig.editor.reset(); // the editor goes while its mute window is open
+    playNote (38);
+    EXPECT_EQ (triggers (2), 2);
+    EXPECT_EQ (muteMask (rig), 1 << 4);
 }
 
 // Mute and scale windows ------------------------------------------------------

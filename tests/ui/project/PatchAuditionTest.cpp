@@ -236,8 +236,8 @@ namespace
 // The undo tick running while the user listens, long enough for a capture.
 void listenAWhile (PatchRig& rig)
 {
-    for (int t = 0; t < 2 * tarvo::UndoHistory::kQuietTicks; ++t)
-        rig.processor.getUndo().tick();
+    for (juce::uint32 waited = 0; waited < 2 * tarvo::UndoHistory::kQuietMs; waited += TarvoAudioProcessor::kTickMs)
+        rig.processor.getUndo().tick (rig.now += TarvoAudioProcessor::kTickMs);
 }
 
 // Where the undo history stands.
