@@ -113,6 +113,7 @@ void PresetsPage::tick()
     if (const auto result = exporter.poll())
         say (patternExportMessage (*result));
     rescan();
+    patches.poll();
     followSelection();
 }
 
