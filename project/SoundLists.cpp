@@ -76,6 +76,8 @@ std::vector<SoundEntry> SoundLists::gather (juce::StringArray* skipped, bool& pe
     const auto listed = presets.presetFiles();
     auto& digests = presets.presetDigests();
     digests.keepOnly (listed);
+    if (digests.pending())
+        inlineBytes = 0; // the reader is at work: nothing is read twice
     std::map<juce::String, KeptSounds> stillListed;
     for (const auto& preset : listed)
     {

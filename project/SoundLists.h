@@ -46,8 +46,8 @@ public:
     static void sortByMachine (std::vector<SoundEntry>& list);
 
     // How much of the preset files presetSoundsSoFar reads on the calling thread
-    // before it leaves the rest to the reader.
-    static constexpr juce::int64 kInlineBytes = 4 * 1024 * 1024;
+    // before it leaves the rest to the reader (nothing while the reader is at work).
+    static constexpr juce::int64 kInlineBytes = 1024 * 1024;
     juce::int64 inlineBytes() const noexcept { return inlineLimit; }
     void setInlineBytes (juce::int64 bytes) noexcept { inlineLimit = bytes; }
 

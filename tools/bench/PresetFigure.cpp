@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace bench
@@ -26,6 +28,7 @@ constexpr int kSteps = 16;         // every fourth step of 64
 constexpr int kLocks = 2;          // and one more on every other step
 constexpr int kAgain = 5;          // uses after the first
 constexpr int kFillLimitMs = 60000;
+constexpr int kTickMs = 5;
 
 // A scratch home folder for the processor's files, the real one given back after.
 class ScratchHome
@@ -111,12 +114,15 @@ struct FolderFigures
     double filled = 0.0; // ms until the first opening's lists had filled in
 };
 
-// Runs the message loop until the patch browser's reading is done; the ms it took.
-double fillIn (TarvoAudioProcessor& p)
+// Ticks the open window every 5 ms until the patch browser's reading is done; the ms it took.
+double fillIn (TarvoAudioProcessor& p, tarvo::ui::ProjectWindow& window)
 {
-    return wallMs ([&p] {
-        for (int waited = 0; p.getSoundLists().presetsPending() && waited < kFillLimitMs; waited += 5)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    return wallMs ([&] {
+        for (int waited = 0; p.getSoundLists().presetsPending() && waited < kFillLimitMs; waited += kTickMs)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (kTickMs));
+            window.tick();
+        }
     });
 }
 
@@ -127,7 +133,7 @@ void measureWindow (TarvoAudioProcessor& p, FolderFigures& f)
     f.window = timed ([&] { window.open(); }, [&] { window.close(); });
     window.close();
     window.open();
-    f.filled = fillIn (p);
+    f.filled = fillIn (p, window);
     const auto presets = p.getPresets().presetFiles();
     int next = 0;
     f.windowAfterLoad = timed ([&] { window.open(); },
