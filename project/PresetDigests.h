@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/DigestReader.h"
+#include "project/FileStamp.h"
 #include "project/PresetDigest.h"
 
 #include <juce_core/juce_core.h>
@@ -10,10 +12,12 @@
 
 namespace tarvo
 {
-// What the preset lists read of each preset file, kept per file by its size and
-// modification time: a file is read again only once either changed. A file read
-// less than kFolderSettleMs after its modification (a time whose resolution may hide
-// a further write) is read again on each use until its time has settled.
+// What the preset lists read of each preset file, kept per file by its stamp (size,
+// modification time, inode and change time): a file is read again only once its
+// content may have changed. A file read less than kFolderSettleMs after its
+// modification (a time whose resolution may hide a further write) is read again on
+// each use until its time has settled. Whole reads that would cost the caller too
+// much go to a reader off the message thread and come in through collect().
 //
 // Every instance's preset library shares one (juce::SharedResourcePointer): they
 // list the same folder. Message thread.
@@ -23,12 +27,22 @@ public:
     using Clock = std::function<juce::Time()>;
 
     PresetDigests();
-    explicit PresetDigests (Clock now);
+    explicit PresetDigests (Clock now, DigestReader::Mode reading = DigestReader::Mode::ownThread);
 
     // The favourite mark; a file not read before is read to the end of its "mapping" only.
     bool favourite (const juce::File& file);
     // The file read whole (its patterns walked over); an empty digest for a missing file.
     std::shared_ptr<const PresetDigest> digest (const juce::File& file);
+    // The same when kept, or read here while its size fits in `budget` bytes (taken
+    // from it); otherwise the file is queued for the reader and the result is its
+    // last read while the file has not changed since (its time not settled yet), else null.
+    std::shared_ptr<const PresetDigest> digest (const juce::File& file, juce::int64& budget);
+    // Takes in what the reader read; true when anything came in.
+    bool collect();
+    // Files queued for the reader or read and not collected.
+    bool pending() const { return reader.busy(); }
+    // Reads the queued files on the calling thread (and waits for a read under way).
+    void finishQueued() { reader.finishQueued(); }
     // Drops what is kept of the files outside the list.
     void keepOnly (const juce::Array<juce::File>& files);
 
@@ -36,28 +50,24 @@ public:
     int reads() const noexcept { return readCount; }
 
 private:
-    struct Stamp
-    {
-        juce::int64 size = -1;
-        juce::Time modified;
-        bool operator== (const Stamp& o) const noexcept { return size == o.size && modified == o.modified; }
-    };
-
     struct Entry
     {
-        Stamp stamp;
+        FileStamp stamp;
         bool settled = false;
         bool mark = false;
         std::shared_ptr<const PresetDigest> whole; // null until read whole
     };
 
-    static Stamp stampOf (const juce::File& file);
     // The entry kept for the file when it still holds; null otherwise.
-    const Entry* kept (const juce::File& file, const Stamp& stamp) const;
-    Entry& renew (const juce::File& file, const Stamp& stamp);
+    const Entry* kept (const juce::File& file, const FileStamp& stamp) const;
+    Entry& renew (const juce::File& file, const FileStamp& stamp);
+    std::shared_ptr<const PresetDigest> lastRead (const juce::File& file, const FileStamp& stamp) const;
+    std::shared_ptr<const PresetDigest> keepWhole (const juce::File& file, const FileStamp& stamp,
+                                                   std::shared_ptr<const PresetDigest> whole);
 
     Clock now;
     std::map<juce::String, Entry> entries;
     int readCount = 0;
+    DigestReader reader;
 };
 } // namespace tarvo

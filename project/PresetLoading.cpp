@@ -136,16 +136,33 @@ int machineForRole (int role, const std::vector<int>& taken)
             return m;
     return list.empty() ? -1 : list.front();
 }
+
+// Why a read preset cannot be loaded; none when it can.
+PresetLoading::LoadFault faultOf (XmlFault read, const juce::XmlElement* document, const juce::String& stateType)
+{
+    using Fault = PresetLoading::LoadFault;
+    if (read == XmlFault::unreadable)
+        return Fault::unreadable;
+    if (document == nullptr)
+        return Fault::notXml;
+    return document->hasTagName (stateType) ? Fault::none : Fault::notPreset;
+}
 } // namespace
 
 PresetLoading::PresetLoading (Parts p) : parts (p) {}
 
-bool PresetLoading::load (const juce::File& preset, PresetPart part)
+bool PresetLoading::load (const juce::File& preset, PresetPart part, LoadFault* fault)
 {
-    auto document = readXmlFile (preset);
-    if (document == nullptr || ! document->hasTagName (parts.parameters.state.getType().toString()))
+    auto read = XmlFault::none;
+    auto document = readXmlFile (preset, kMaxXmlFileBytes, read);
+    const auto failed = faultOf (read, document.get(), parts.parameters.state.getType().toString());
+    if (fault != nullptr)
+        *fault = failed;
+    if (failed != LoadFault::none)
         return false;
     const bool loaded = apply (std::move (document), preset, part);
+    if (! loaded && fault != nullptr)
+        *fault = LoadFault::notApplied;
     if (loaded && part == PresetPart::whole)
         parts.saving.rememberLast (preset);
     return loaded;

@@ -44,8 +44,12 @@ public:
 
     explicit PresetLoading (Parts parts);
 
-    // False when the file does not parse or its root is not the state's; nothing changes then.
-    bool load (const juce::File& preset, PresetPart part);
+    // Why a load failed.
+    enum class LoadFault { none, unreadable, notXml, notPreset, notApplied };
+
+    // False when the file does not parse or its root is not the state's; nothing changes
+    // then. `fault`, when given, tells why.
+    bool load (const juce::File& preset, PresetPart part, LoadFault* fault = nullptr);
     // Applies a parsed preset; `preset` (possibly empty) becomes current for a whole load.
     bool apply (std::unique_ptr<juce::XmlElement> document, const juce::File& preset, PresetPart part);
     // Loads the entry `delta` places from the browse position of the part, wrapping

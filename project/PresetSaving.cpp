@@ -314,6 +314,14 @@ int PresetSaving::moveToTrash (const juce::Array<juce::File>& files)
     return moved;
 }
 
+int PresetSaving::moveNonFavouritesToTrash (const juce::Array<juce::File>& files)
+{
+    int moved = 0;
+    for (const auto& f : nonFavourites (files))
+        moved += ! readFavouriteMark (f) && moveToTrash (f) ? 1 : 0;
+    return moved;
+}
+
 bool PresetSaving::isFavourite (const juce::File& file)
 {
     // The preset libraries' digests when one exists, else a read of the file's head.

@@ -72,6 +72,9 @@ public:
     bool moveToTrash (const juce::File& file);
     // How many of the files went.
     int moveToTrash (const juce::Array<juce::File>& files);
+    // Tidying up: the files of the list that are not favourites go to the trash, each
+    // one's mark read again from the file itself just before; how many went.
+    int moveNonFavouritesToTrash (const juce::Array<juce::File>& files);
 
     // The favourite mark, as the preset libraries' digests keep it (see PresetDigests).
     static bool isFavourite (const juce::File& file);

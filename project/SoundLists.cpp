@@ -5,6 +5,7 @@
 #include "project/SoundDocument.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tarvo
 {
@@ -58,15 +59,31 @@ std::vector<SoundEntry> SoundLists::factorySounds() const
 
 std::vector<SoundEntry> SoundLists::presetSounds (juce::StringArray* skipped) const
 {
+    bool pending = false;
+    return gather (skipped, pending, std::numeric_limits<juce::int64>::max());
+}
+
+std::vector<SoundEntry> SoundLists::presetSoundsSoFar (juce::StringArray* skipped, bool& pending) const
+{
+    return gather (skipped, pending, inlineLimit);
+}
+
+std::vector<SoundEntry> SoundLists::gather (juce::StringArray* skipped, bool& pending, juce::int64 inlineBytes) const
+{
     // Each preset is read once, and again only once it changed; the favourites' sounds go first.
     std::vector<SoundEntry> favourites, others;
     const auto stateType = parameters.state.getType().toString();
     const auto listed = presets.presetFiles();
     auto& digests = presets.presetDigests();
     digests.keepOnly (listed);
+    if (digests.pending())
+        inlineBytes = 0; // the reader is at work: nothing is read twice
+    std::map<juce::String, KeptSounds> stillListed;
     for (const auto& preset : listed)
     {
-        const auto digest = digests.digest (preset);
+        const auto digest = digests.digest (preset, inlineBytes);
+        if (digest == nullptr)
+            continue; // being read off the message thread
         const auto* state = digest->document.get();
         if (state == nullptr || ! state->hasTagName (stateType))
         {
@@ -75,14 +92,32 @@ std::vector<SoundEntry> SoundLists::presetSounds (juce::StringArray* skipped) co
                 skipped->add (preset.getFileName());
             continue;
         }
-        addPresetSounds (preset, *digest, digest->favourite ? favourites : others);
+        const auto& sounds = keptSounds (preset, digest);
+        auto& list = digest->favourite ? favourites : others;
+        list.insert (list.end(), sounds.begin(), sounds.end());
+        stillListed[preset.getFullPathName()] = std::move (kept[preset.getFullPathName()]);
     }
+    kept = std::move (stillListed);
+    pending = digests.pending();
     favourites.insert (favourites.end(), std::make_move_iterator (others.begin()), std::make_move_iterator (others.end()));
     return favourites;
 }
 
-void SoundLists::addPresetSounds (const juce::File& preset, const PresetDigest& digest, std::vector<SoundEntry>& list) const
+const std::vector<SoundEntry>& SoundLists::keptSounds (const juce::File& preset,
+                                                       const std::shared_ptr<const PresetDigest>& digest) const
 {
+    auto& k = kept[preset.getFullPathName()];
+    if (k.digest != digest)
+    {
+        k.digest = digest;
+        k.sounds = soundsOf (preset, *digest);
+    }
+    return k.sounds;
+}
+
+std::vector<SoundEntry> SoundLists::soundsOf (const juce::File& preset, const PresetDigest& digest) const
+{
+    std::vector<SoundEntry> list;
     for (int t = 0; t < ParamIds::kTracks; ++t)
     {
         bool idle = true;
@@ -102,6 +137,7 @@ void SoundLists::addPresetSounds (const juce::File& preset, const PresetDigest& 
         entry.sound = std::move (sound);
         list.push_back (std::move (entry));
     }
+    return list;
 }
 
 void SoundLists::sortByMachine (std::vector<SoundEntry>& list)

@@ -2,22 +2,31 @@
 
 #include "project/FolderPaths.h"
 #include "project/PresetDigest.h"
+#include "project/RegularFile.h"
 #include "project/StateSanitiser.h"
 
 namespace tarvo
 {
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes)
 {
-    if (! file.existsAsFile() || file.getSize() > maxBytes)
-        return nullptr;
+    XmlFault fault = XmlFault::none;
+    return readXmlFile (file, maxBytes, fault);
+}
+
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, XmlFault& fault)
+{
+    fault = XmlFault::unreadable;
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    if (! isRegularFile (file) || file.getSize() > maxBytes || ! file.loadFileAsData (bytes))
         return nullptr;
+    fault = XmlFault::notXml;
     const auto* data = static_cast<const char*> (bytes.getData());
     const auto size = (int) bytes.getSize();
     if (size <= 0 || ! juce::CharPointer_UTF8::isValidString (data, size))
         return nullptr;
-    return StateSanitiser::parse (juce::String::fromUTF8 (data, size));
+    auto document = StateSanitiser::parse (juce::String::fromUTF8 (data, size));
+    fault = document != nullptr ? XmlFault::none : XmlFault::notXml;
+    return document;
 }
 
 namespace

@@ -10,9 +10,16 @@ namespace tarvo
 // before it is written, so that whatever saves loads again.
 constexpr juce::int64 kMaxXmlFileBytes = 64 * 1024 * 1024;
 
-// Reads an XML file through the guarded parser: null when the file is missing, larger
+// Reads an XML file through the guarded parser: null when the file is missing, not a
+// regular file, larger
 // than `maxBytes`, not UTF-8, not XML, cut short or nested deeper than 32 elements.
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes = kMaxXmlFileBytes);
+
+// Why a read gave no document: the file could not be read (missing, not a regular
+// file, too large, refused), or its bytes are no XML the guarded parser takes.
+enum class XmlFault { none, unreadable, notXml };
+// The same read, telling why it failed.
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, XmlFault& fault);
 
 // Whether a preset file carries the favourite mark: its "mapping" child has a
 // non-zero integer "favori". Only the head of the file is read (readFavouriteMark).

@@ -30,6 +30,27 @@ juce::Array<juce::File> favouritesFirst (const juce::Array<juce::File>& list)
     return order;
 }
 
+struct FaultText
+{
+    PresetLoading::LoadFault fault;
+    const char* text;
+};
+const FaultText kFaultTexts[] = {
+    { PresetLoading::LoadFault::unreadable, "UNREADABLE" },
+    { PresetLoading::LoadFault::notXml, "NOT XML" },
+    { PresetLoading::LoadFault::notPreset, "NOT A PRESET" },
+    { PresetLoading::LoadFault::notApplied, "COULD NOT BE APPLIED" },
+};
+
+// Why a preset did not load, in words.
+juce::String faultText (PresetLoading::LoadFault fault)
+{
+    for (const auto& t : kFaultTexts)
+        if (t.fault == fault)
+            return t.text;
+    return {};
+}
+
 // The position in `to` of entry p of `from`; -1 when p lies outside `from` or the entry is absent.
 int translate (int p, const juce::Array<juce::File>& from, const juce::Array<juce::File>& to)
 {
@@ -54,7 +75,9 @@ void PresetBrowsing::stepPreset (int direction)
     const int n = presets.size();
     if (n == 0)
         return bar.say ("NO PRESETS");
-    const int c = presets.indexOf (list.current());
+    // After a preset that failed to load, the next step starts from it, not from the current one.
+    const bool pastFailure = failedStep.from == list.current() && list.lists (failedStep.preset);
+    const int c = presets.indexOf (pastFailure ? failedStep.preset : list.current());
     int m = direction <= 0 ? n - 1 : 0;
     juce::String suffix;
     if (c >= 0)
@@ -63,7 +86,9 @@ void PresetBrowsing::stepPreset (int direction)
         if ((direction > 0 && m < c) || (direction < 0 && m > c))
             suffix = "  (WRAPPED)";
     }
-    loadListedPreset (presets[m], suffix);
+    const auto target = presets[m];
+    const auto from = list.current();
+    failedStep = loadListedPreset (target, suffix) ? FailedStep {} : FailedStep { target, from };
 }
 
 void PresetBrowsing::browsePresets (PresetPart part, int delta)
@@ -101,9 +126,10 @@ bool PresetBrowsing::loadListedPreset (const juce::File& preset, const juce::Str
         bar.say ("NO SUCH PRESET");
         return false;
     }
-    if (! tools.loading.load (preset, PresetPart::whole))
+    auto fault = PresetLoading::LoadFault::none;
+    if (! tools.loading.load (preset, PresetPart::whole, &fault))
     {
-        bar.say ("LOAD FAILED");
+        bar.say ("LOAD FAILED: " + preset.getFileNameWithoutExtension().toUpperCase() + " -- " + faultText (fault));
         return false;
     }
     bar.showFields();

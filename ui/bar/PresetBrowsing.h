@@ -60,8 +60,15 @@ private:
     // Says why there is nothing to rename: no preset, or its file has gone.
     void sayNoFile (const juce::File& preset);
 
+    // The preset a step failed to load, and the current preset then: the next step goes on from it.
+    struct FailedStep
+    {
+        juce::File preset, from;
+    };
+
     PresetTools tools;
     BarPresetList& list;
+    FailedStep failedStep;
     juce::Label& field;
     FieldFocus focus { field };
     BarHost& bar;

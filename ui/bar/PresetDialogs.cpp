@@ -88,7 +88,7 @@ void PresetBrowsing::askTidy()
 int PresetBrowsing::tidyPresets()
 {
     list.rebuild();
-    const int k = tools.saving.moveToTrash (PresetSaving::nonFavourites (list.files()));
+    const int k = tools.saving.moveNonFavouritesToTrash (list.files());
     list.forget();
     list.rebuild();
     bar.showFields();

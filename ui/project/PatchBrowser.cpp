@@ -83,7 +83,7 @@ void PatchBrowser::opened()
     mine = window.getProcessor().getSoundLists().mySounds();
     source = mine.empty() ? Source::preset : Source::mine;
     rebuild();
-    if (source == Source::preset && shown.empty())
+    if (source == Source::preset && shown.empty() && ! presetsPending)
     {
         source = Source::factory;
         rebuild();
@@ -98,6 +98,15 @@ void PatchBrowser::foldersRescanned (bool presetsChanged)
         presetsRead = false;
     mine = window.getProcessor().getSoundLists().mySounds();
     rebuild();
+}
+
+void PatchBrowser::poll()
+{
+    if (! presetsPending || ! window.getProcessor().getSoundLists().presetReadsArrived())
+        return;
+    presetsRead = false;
+    if (source == Source::preset)
+        rebuild();
 }
 
 void PatchBrowser::rebuild()
@@ -115,7 +124,7 @@ void PatchBrowser::rebuild()
             if (! presetsRead)
             {
                 skippedPresets.clear();
-                fromPresets = lists.presetSounds (&skippedPresets);
+                fromPresets = lists.presetSoundsSoFar (&skippedPresets, presetsPending);
                 presetsRead = true;
             }
             shown = fromPresets;

@@ -44,6 +44,8 @@ public:
     void opened();
     // The folders were rescanned; presetsChanged: the preset folder moved.
     void foldersRescanned (bool presetsChanged);
+    // A tick of the open window: presets read off the message thread fill the list in.
+    void poll();
     // The window closes: an auditioned track's sound is put back.
     void closing();
     // Another track is about to be selected: an audition on another track is put back.
@@ -100,6 +102,7 @@ private:
     std::vector<SoundEntry> shown, mine, fromPresets, factory;
     juce::StringArray skippedPresets;
     bool presetsRead = false, byMachine = false;
+    bool presetsPending = false; // presets are still being read for the PRESETS source
     Source source = Source::mine;
     bool updating = false; // the browser changes the list itself: no audition
     PatchAudition audition;

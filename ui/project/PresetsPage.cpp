@@ -99,8 +99,8 @@ void PresetsPage::themeChanged (const Theme& theme)
 
 void PresetsPage::opened()
 {
-    rescan();
-    patches.opened(); // says the presets source's message when it opens on it
+    relist();
+    patches.opened(); // gathers the patches once, says the presets source's message when it opens on it
     presets.selectFile (processor.getPresets().currentPreset());
     followedRow = -2;
     followSelection();
@@ -113,17 +113,23 @@ void PresetsPage::tick()
     if (const auto result = exporter.poll())
         say (patternExportMessage (*result));
     rescan();
+    patches.poll();
     followSelection();
+}
+
+FolderWatch::Verdict PresetsPage::relist()
+{
+    const auto verdict = folders.check (PresetLibrary::folder().getLastModificationTime(),
+                                        processor.getSounds().directory().getLastModificationTime(), clock());
+    if (verdict.relist)
+        presets.setFiles (processor.getPresets().presetFiles());
+    return verdict;
 }
 
 void PresetsPage::rescan()
 {
-    const auto verdict = folders.check (PresetLibrary::folder().getLastModificationTime(),
-                                        processor.getSounds().directory().getLastModificationTime(), clock());
-    if (! verdict.relist)
-        return;
-    presets.setFiles (processor.getPresets().presetFiles());
-    patches.foldersRescanned (verdict.presetsMoved);
+    if (const auto verdict = relist(); verdict.relist)
+        patches.foldersRescanned (verdict.presetsMoved);
 }
 
 void PresetsPage::rescanAfterWrite()

@@ -87,6 +87,8 @@ private:
     static const std::vector<ButtonAction>& buttonActions();
 
     void say (const juce::String& text);
+    // Lists the preset folder again when the folders' times call for it.
+    FolderWatch::Verdict relist();
     // Sets the actions of the page's buttons; the destructor takes back those still its own.
     void wireButtons();
     // UP and DOWN of the preset list.

@@ -156,6 +156,52 @@ TEST (PresetBrowser, StepsWrapAroundTheListAndSaySo)
     }
 }
 
+TEST (PresetBrowser, StepsGoPastAPresetThatFailsAndSayWhichFileAndWhy)
+{
+    struct Case
+    {
+        const char* text; // null: a link to no file
+        const char* why;
+    };
+    const Case cases[] = { { "Kick and snare, not markup", "NOT XML" },
+                           { "<OTHER><mapping favori=\"1\"/></OTHER>", "NOT A PRESET" },
+                           { nullptr, "UNREADABLE" } };
+    for (const auto& c : cases)
+        for (const int direction : { +1, -1 })
+        {
+            PresetBar b;
+            const auto list = b.save ({ "Alpha", "Beta", "Gamma" });
+            const auto start = list[direction > 0 ? 0 : 2], beyond = list[direction > 0 ? 2 : 0];
+            ASSERT_TRUE (list[1].deleteFile());
+            if (c.text != nullptr)
+                writeText (list[1], c.text);
+            else
+                ASSERT_TRUE (home().getChildFile ("gone.xml").createSymbolicLink (list[1], true));
+            ASSERT_EQ (b.p().getPresets().presetFiles(), list) << c.why;
+            b.p().getPresets().setCurrentPreset (start);
+
+            b.bar->presetBrowsing().stepPreset (direction);
+            EXPECT_EQ (b.said(), juce::String ("LOAD FAILED: BETA -- ") + c.why);
+            EXPECT_EQ (b.p().getPresets().currentPreset(), start) << c.why;
+            b.bar->presetBrowsing().stepPreset (direction);
+            EXPECT_EQ (b.p().getPresets().currentPreset(), beyond) << c.why << " by " << direction;
+            EXPECT_EQ (b.said(), loadedText (direction > 0 ? "Gamma" : "Alpha", false));
+        }
+}
+
+TEST (PresetBrowser, AStepAfterAFailureStartsFromTheCurrentPresetOnceItChanged)
+{
+    PresetBar b;
+    const auto list = b.save ({ "Alpha", "Beta", "Gamma", "Delta" });
+    writeText (list[1], "broken");
+    b.p().getPresets().setCurrentPreset (list[0]);
+    b.bar->presetBrowsing().stepPreset (+1);
+    EXPECT_EQ (b.p().getPresets().currentPreset(), list[0]);
+    b.p().getPresets().setCurrentPreset (list[2]);
+    b.bar->presetBrowsing().stepPreset (+1);
+    EXPECT_EQ (b.p().getPresets().currentPreset(), list[3]) << "a load elsewhere since: from the current preset";
+}
+
 TEST (PresetBrowser, OneSeparatorBetweenFavouritesAndOthersOnlyWhenBothExist)
 {
     struct Case
@@ -287,6 +333,28 @@ TEST (PresetBrowser, TidyUpTrashesTheNonFavouritesAndCountsThem)
     EXPECT_EQ (b.said(), "NOTHING TO TIDY -- EVERY PRESET IS A FAVOURITE");
     EXPECT_EQ (b.bar->presetBrowsing().tidyPresets(), 0);
     EXPECT_EQ (b.said(), "0 PRESETS MOVED TO THE TRASH -- THE FAVOURITES STAY");
+}
+
+TEST (PresetBrowser, TidyUpKeepsAFavouriteThatReplacedAPresetOfTheSameSizeAndTime)
+{
+    PresetBar b;
+    const auto list = b.save ({ "Alpha", "Beta" });
+    b.bar->presetBrowsing().presetMenuEntries(); // the marks are read and kept
+    for (const auto& f : list)
+    {
+        // An unzipped pack or `cp -p`: the marked copy lands with the old size and time.
+        const auto time = f.getLastModificationTime();
+        const auto text = f.loadFileAsString();
+        ASSERT_TRUE (text.contains ("favori=\"0\""));
+        writeText (home().getChildFile ("pack").getChildFile (f.getFileName()), text.replace ("favori=\"0\"", "favori=\"1\""));
+        const auto copy = home().getChildFile ("pack").getChildFile (f.getFileName());
+        ASSERT_EQ (copy.getSize(), f.getSize());
+        copy.setLastModificationTime (time);
+        ASSERT_TRUE (copy.moveFileTo (f));
+        ASSERT_EQ (f.getLastModificationTime(), time);
+    }
+    EXPECT_EQ (b.bar->presetBrowsing().tidyPresets(), 0);
+    EXPECT_EQ (b.p().getPresets().presetFiles(), list) << "the favourites stay";
 }
 
 TEST (PresetBrowser, ImportMessagesSayTheBestOutcomeAndTheFailuresBesideIt)

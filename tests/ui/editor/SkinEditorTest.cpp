@@ -291,5 +291,5 @@ TEST (SkinEditor, TheBarsMessagesShowOnTheLcd)
     const auto broken = tarvo::PresetLibrary::folder().getChildFile ("Broken.xml");
     ASSERT_TRUE (broken.replaceWithText ("<TARVO><mapping"));
     EXPECT_FALSE (bar.presetBrowsing().loadListedPreset (broken));
-    EXPECT_EQ (rig.editor->messageText(), "LOAD FAILED");
+    EXPECT_EQ (rig.editor->messageText(), "LOAD FAILED: BROKEN -- NOT XML");
 }

@@ -24,6 +24,7 @@ struct BrowserPage : ui::project::ProjectPage
     void layout (const ui::project::Layout& z, bool shown) override { browser.layout (z, shown); }
     void opened() override { browser.opened(); }
     void closing() override { browser.closing(); }
+    void tick() override { browser.poll(); }
     void trackChanging (int t) override { browser.trackChanging (t); }
     void themeChanged (const ui::project::Theme& t) override { browser.themeChanged (t); }
     void moveSelection (int d) override { browser.moveSelection (d); }

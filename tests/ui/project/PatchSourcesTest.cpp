@@ -97,6 +97,30 @@ TEST (PatchSources, OpeningShowsMySoundsElseThePresetsElseTheFactory)
     }
 }
 
+TEST (PatchSources, PresetsReadOffTheMessageThreadFillTheListInOnATick)
+{
+    PatchRig rig;
+    rig.setSound (0, "fm_kick", 0.3f);
+    for (const auto* name : { "Kit one", "Kit two" })
+    {
+        const juce::File saved (rig.processor.getPresetSaving().saveNamed (name));
+        saved.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::days (1));
+    }
+    const int all = (int) rig.processor.getSoundLists().presetSounds().size();
+    ASSERT_GT (all, 0);
+    tarvo::PresetLibrary::folder().getChildFile ("Kit two.xml").setLastModificationTime (juce::Time::getCurrentTime()
+                                                                                     - juce::RelativeTime::days (2));
+    rig.processor.getSoundLists().setInlineBytes (0);
+    rig.open();
+    EXPECT_EQ (rig.rows(), all / 2) << "the preset read before is listed at once";
+    EXPECT_EQ (rig.status(), presetsMessage (all / 2, 0)) << "the presets stay the source while the rest is read";
+
+    rig.processor.getPresets().presetDigests().finishQueued();
+    rig.window.tick();
+    EXPECT_EQ (rig.rows(), all);
+    EXPECT_FALSE (rig.processor.getSoundLists().presetsPending());
+}
+
 TEST (PatchSources, TheArrowsCycleTheSourcesOnlyWhileTheWindowShowsTheProjectPage)
 {
     Sources rig ({ true, true, true });
