@@ -28,7 +28,8 @@ struct Layout
 bool walk (juce::InputStream& in, const Layout& layout, juce::uint32 soundChunk)
 {
     const auto fileSize = in.getTotalLength();
-    while (in.getPosition() + 8 <= juce::jmin (layout.end, fileSize))
+    // The readers read a chunk whose header starts before the end, even one that ends past it.
+    while (in.getPosition() < layout.end && in.getPosition() + 8 <= fileSize)
     {
         const auto type = readId (in);
         juce::int64 size = readSize (in, layout.bigEndian);

@@ -196,6 +196,8 @@ juce::File writeBytes (const juce::MemoryBlock& bytes)
 }
 } // namespace
 
+constexpr const char* kStraddlingSmpl = "UklGRjAAAABXQVZFZm10IBAAAAABAAEAQB8AAIA+AgACABAAZGF0YQgAAAAAAOgDGPwAAHNtcGybPPgAAAAAAAAAAAAAAAD///////8AAAAAAAAAYQAAAAAAAAIAAAAAYgAAAAAAAAAAAA==";
+
 // A chunk that declares more bytes than the file holds made the framework allocate and
 // walk its declared size (a 107-byte file: 842 MB); such files are refused.
 TEST (SampleReader, ChunksRunningPastTheFileAreRefused)
@@ -204,6 +206,9 @@ TEST (SampleReader, ChunksRunningPastTheFileAreRefused)
     ASSERT_TRUE (juce::Base64::convertFromBase64 (crafted, kCraftedSmpl));
     juce::MemoryOutputStream fourBit;
     ASSERT_TRUE (juce::Base64::convertFromBase64 (fourBit, kFourBitAiff));
+    // A 106-byte WAV whose 16 MB "smpl" starts four bytes before the RIFF size's end.
+    juce::MemoryOutputStream straddling;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (straddling, kStraddlingSmpl));
     const auto wav = wavBytes (0.1, 8000.0, 1);
     const auto aiff = aiffBytes();
     const struct
@@ -213,6 +218,7 @@ TEST (SampleReader, ChunksRunningPastTheFileAreRefused)
         bool reads;
     } cases[] = {
         { "crafted smpl", crafted.getMemoryBlock(), false },
+        { "smpl across the RIFF end", straddling.getMemoryBlock(), false },
         { "AIFF of 4-bit frames", fourBit.getMemoryBlock(), false },
         { "smpl past the end", withChunk (wav, "smpl", 0x30000000u, 36, false), false },
         { "LIST past the end", withChunk (wav, "LIST", 0x7ffffff0u, 12, false), false },
