@@ -2,14 +2,24 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace tarvo
 {
-// One identity per computer key: a letter is its upper-case code whatever the
-// shift state, the case a window system delivers or the case a file stored
-// (ASCII and Latin-1 letters, the same in every locale); any other code is
-// itself. Every key code is compared through it.
+// One identity per computer key: a letter of any cased alphabet (Latin,
+// Greek, Cyrillic, Armenian) is its capital whatever the shift state, the
+// case a window system delivers or the case a file stored; any other code is
+// itself. The fold is a table of its own, the same in every C locale. Every
+// key code is compared through it.
 int keyIdentity (int keyCode) noexcept;
+// A letter's small form; any other code is itself.
+int smallLetter (int keyCode) noexcept;
 bool sameKey (int a, int b) noexcept;
+
+// Whether a key is down, asked as a window system knows it: the code as given,
+// then its capital and its small letter. A map lists a key under the symbols it
+// types (an AZERTY map has é, never É), so no case of a key may be left unasked.
+bool keyDownInAnyCase (int keyCode, const std::function<bool (int)>& isDown);
 
 // The computer-keyboard piano of key mode: an AZERTY row of white keys with
 // the black keys above it, from middle C, and the two octave keys.

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
+#include <vector>
+
 using namespace tarvo;
 
 namespace
@@ -32,6 +36,83 @@ TEST (Shortcuts, KeyIdentityIsCaseFreeForLettersOnly)
                            { juce::KeyPress::escapeKey, juce::KeyPress::escapeKey }, { 0, 0 }, { -1, -1 } };
     for (const auto& c : cases)
         EXPECT_EQ (keyIdentity (c.code), c.identity) << c.code;
+}
+
+// Letters of every cased alphabet fold to their capitals, and back to their small
+// letters, in any C locale (the framework's case functions fold nothing beyond ASCII
+// in the "C" locale); letters of no case and other signs stay themselves.
+TEST (Shortcuts, LettersOfEveryAlphabetAreOneKey)
+{
+    struct Case
+    {
+        const char* name;
+        int small, capital;
+    };
+    const Case cases[] = {
+        { "Cyrillic short i", 0x439, 0x419 },   { "Cyrillic a", 0x430, 0x410 },        { "Cyrillic ya", 0x44f, 0x42f },
+        { "Cyrillic yo", 0x451, 0x401 },        { "Ukrainian ghe", 0x491, 0x490 },     { "Greek alpha", 0x3b1, 0x391 },
+        { "Greek omega", 0x3c9, 0x3a9 },        { "Greek sigma", 0x3c3, 0x3a3 },       { "Greek alpha tonos", 0x3ac, 0x386 },
+        { "Greek omega tonos", 0x3ce, 0x38f },  { "Latin e acute", 0xe9, 0xc9 },       { "Latin y diaeresis", 0xff, 0x178 },
+        { "Latin a macron", 0x101, 0x100 },     { "Latin l stroke", 0x142, 0x141 },    { "Latin z caron", 0x17e, 0x17d },
+        { "Romanian s comma", 0x219, 0x218 },   { "Vietnamese u horn", 0x1b0, 0x1af }, { "Vietnamese a dot", 0x1ea1, 0x1ea0 },
+        { "Armenian ayb", 0x561, 0x531 },       { "Latin q", 'q', 'Q' },
+    };
+    const auto check = [&cases] {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            EXPECT_EQ (keyIdentity (c.small), c.capital);
+            EXPECT_EQ (keyIdentity (c.capital), c.capital);
+            EXPECT_EQ (smallLetter (c.capital), c.small);
+            EXPECT_EQ (smallLetter (c.small), c.small);
+            EXPECT_TRUE (sameKey (c.small, c.capital));
+        }
+        // Sharp s, micro, final sigma (a key of its own on Greek maps), Hebrew alef: no other case.
+        for (const int code : { 0xdf, 0xb5, 0x3c2, 0x5d0, (int) '2', (int) juce::KeyPress::escapeKey })
+        {
+            EXPECT_EQ (keyIdentity (code), code) << code;
+            EXPECT_EQ (smallLetter (code), code) << code;
+        }
+    };
+    const juce::String before (std::setlocale (LC_ALL, nullptr));
+    for (const char* locale : { "C", "C.UTF-8" })
+        if (std::setlocale (LC_ALL, locale) != nullptr)
+        {
+            SCOPED_TRACE (locale);
+            check();
+        }
+    std::setlocale (LC_ALL, before.toRawUTF8());
+}
+
+// A key is asked in every case a window system may list it under, the code as given first.
+TEST (Shortcuts, AKeyIsAskedDownInEveryCase)
+{
+    struct Case
+    {
+        const char* name;
+        int asked;
+        std::vector<int> listed; // the codes the map lists for the key held
+        bool down;
+    };
+    const Case cases[] = {
+        { "é asked as É on an AZERTY map", 0xc9, { 0xe9, '2' }, true },
+        { "é asked as é", 0xe9, { 0xe9, '2' }, true },
+        { "Q on a map listing q and Q", 'Q', { 'q', 'Q' }, true },
+        { "Q on a map listing only q", 'Q', { 'q' }, true },
+        { "Cyrillic short i asked as a capital", 0x419, { 0x439 }, true },
+        { "another key", 'W', { 'q', 'Q' }, false },
+        { "a digit is not a letter", '2', { 0xe9 }, false },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<int> asked;
+        const auto down = keyDownInAnyCase (c.asked, [&] (int code) {
+            asked.push_back (code);
+            return std::find (c.listed.begin(), c.listed.end(), code) != c.listed.end();
+        });
+        EXPECT_EQ (down, c.down) << c.name;
+        EXPECT_EQ (asked.front(), c.asked) << c.name;
+    }
 }
 
 TEST (Shortcuts, EveryWayInStoresTheKeysIdentity)
@@ -92,4 +173,20 @@ TEST (Shortcuts, PadKeysAreRefusedInEitherCase)
         EXPECT_EQ (rig.keys.learn (code), "KEY Q IS ALREADY USED BY THE INSTRUMENT") << code;
     }
     EXPECT_EQ (rig.keys.keyOf ("play"), 0);
+}
+
+// A "Shortcuts.xml" written before Cyrillic letters were folded holds the small letter
+// as learned: it is read as the same key, and written back as its capital.
+TEST (Shortcuts, AnOlderFileWithACyrillicSmallLetterIsTheSameKey)
+{
+    KeysRig rig;
+    ASSERT_TRUE (rig.folder.createDirectory().wasOk());
+    ASSERT_TRUE (rig.keys.file().replaceWithText ("<SHORTCUTS><KEY commande=\"globalBtn\" code=\"1081\"/></SHORTCUTS>"));
+    ASSERT_TRUE (rig.keys.load());
+    EXPECT_EQ (rig.keys.commandOf (0x439), "globalBtn");
+    EXPECT_EQ (rig.keys.commandOf (0x419), "globalBtn") << "with shift Linux delivers the capital";
+    ASSERT_TRUE (rig.keys.save());
+    const auto xml = juce::parseXML (rig.keys.file());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getChildByName ("KEY")->getIntAttribute ("code"), 0x419);
 }

@@ -113,7 +113,7 @@ bool BarShortcuts::commandShortcut (const juce::KeyPress& key)
 void BarShortcuts::releaseKeys()
 {
     const int code = heldKey;
-    if (code == 0 || keyIsDown (code))
+    if (code == 0 || keyDownInAnyCase (code, keyIsDown))
         return;
     const auto command = keys.commandOf (code);
     heldKey = 0;

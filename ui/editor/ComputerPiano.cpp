@@ -20,7 +20,7 @@ bool ComputerPiano::serve (const KeyDown& keyDown, bool shortcut)
     bool played = false;
     for (size_t i = 0; i < std::size (kPianoKeys); ++i)
     {
-        const bool down = keyDown (kPianoKeys[i].code);
+        const bool down = keyDownInAnyCase (kPianoKeys[i].code, keyDown);
         const auto bit = 1u << i;
         if (! down)
         {
@@ -51,7 +51,7 @@ bool ComputerPiano::serve (const KeyDown& keyDown, bool shortcut)
 // are new); neither does as part of a shortcut.
 bool ComputerPiano::stepOctave (const KeyDown& keyDown, bool shortcut)
 {
-    const bool down = keyDown (kOctaveDownKey), up = keyDown (kOctaveUpKey);
+    const bool down = keyDownInAnyCase (kOctaveDownKey, keyDown), up = keyDownInAnyCase (kOctaveUpKey, keyDown);
     const int change = up && ! octaveUpSeen ? 1 : down && ! octaveDownSeen ? -1 : 0;
     octaveDownSeen = down;
     octaveUpSeen = up;

@@ -25,10 +25,10 @@ std::uint32_t PadKeys::padKeysNewlyDown (const KeyDown& keyDown, bool shortcut, 
     std::uint32_t fresh = 0;
     for (int t = 0; t < MidiLearn::kTracks; ++t)
     {
-        const int code = keyIdentity (parts.learn.padKey (t));
+        const int code = parts.learn.padKey (t);
         if (code == 0)
             continue;
-        const bool down = keyDown (code);
+        const bool down = keyDownInAnyCase (code, keyDown);
         const auto bit = 1u << t;
         if (down && ! shortcut && (seen & bit) == 0)
             fresh |= bit;

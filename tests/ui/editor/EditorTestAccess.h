@@ -5,6 +5,7 @@
 #include "ui/editor/SkinEditor.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tarvo::ui::panel
 {
@@ -95,36 +96,72 @@ inline void fakeKeys (ui::panel::SkinEditor& editor, const juce::Array<int>& hel
     fakeKeys (editor, held, none, pointer);
 }
 
+// A keyboard map: what one key types without and with shift. Every map has the ASCII
+// letters in both cases; a code that no key of the map types is a key of its own.
+struct MapKey
+{
+    int plain, shifted;
+};
+using KeyMap = std::vector<MapKey>;
+
+// Keys of the French AZERTY map (top row), the Russian and the Greek ones.
+inline const KeyMap kFrenchMap { { 0xe9, '2' } /* é */, { '&', '1' }, { 0xe8, '7' } /* è */, { 0xe0, '0' } /* à */ };
+inline const KeyMap kRussianMap { { 0x439, 0x419 } /* й Й */, { 0x444, 0x424 } /* ф Ф */ };
+inline const KeyMap kGreekMap { { 0x3b1, 0x391 } /* α Α */, { 0x3c3, 0x3a3 } /* σ Σ */, { 0x3c2, 0x3a3 } /* ς Σ */ };
+
 // Keys as the framework delivers them on Linux: the change of the keys down comes first,
-// then the press with the key code (a letter's lower-case code unless shift is held), the
-// modifiers and the text character (a control code with Ctrl held: Ctrl+C gives 3). The
-// window system answers "is this code down" for a letter in either case; so do these reads,
-// for the key road and the bar alike.
+// then the press with the key code (the character the key types, the shifted one with
+// shift), the modifiers and the text character (a control code with Ctrl held: Ctrl+C gives
+// 3). Whether a code is down the framework asks the window system's map with the code as a
+// key symbol: a held key answers for the characters it types, as far as they are their own
+// symbols (Latin-1 and the special keys; Cyrillic and Greek letters have symbols of other
+// numbers). These reads serve the key road and the bar alike.
 struct LinuxKeys
 {
     ui::panel::SkinEditor& editor;
-    juce::Array<int> held;
+    KeyMap map;
+    std::vector<MapKey> held;
     juce::ModifierKeys modifiers;
     juce::Point<float> pointer;
 
-    LinuxKeys (ui::panel::SkinEditor& e, ui::TopBar& bar) : editor (e)
+    LinuxKeys (ui::panel::SkinEditor& e, ui::TopBar& bar, KeyMap keyMap = {}) : editor (e), map (std::move (keyMap))
     {
-        const auto down = [this] (int code) {
-            return std::any_of (held.begin(), held.end(), [code] (int h) { return tarvo::sameKey (h, code); });
-        };
+        const auto down = [this] (int code) { return isDown (code); };
         editor.parts().inputs().keyRoad().setKeyReads ({ down, [this] { return pointer; }, [this] { return modifiers; } });
         bar.shortcuts().setKeyIsDown (down);
+    }
+    // The key that types a code.
+    MapKey keyOf (int code) const
+    {
+        if ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))
+            return { code | 0x20, code & ~0x20 };
+        for (const auto& k : map)
+            if (k.plain == code || k.shifted == code)
+                return k;
+        return { code, code };
+    }
+    bool isDown (int code) const
+    {
+        constexpr int kSpecialKeys = 0x10000000; // the framework's mark on the arrows, F keys and the like under X11
+        const bool ownSymbol = code < 0x100 || code >= kSpecialKeys;
+        return ownSymbol && std::any_of (held.begin(), held.end(), [code] (const MapKey& k) {
+                   return k.plain == code || k.shifted == code;
+               });
     }
     bool press (int code, juce::ModifierKeys mods = {}, juce::juce_wchar character = 0)
     {
         modifiers = mods;
-        held.addIfNotAlreadyThere (code);
+        const auto key = keyOf (code);
+        if (! isHeld (key))
+            held.push_back (key);
         editor.keyStateChanged (true);
         return editor.keyPressed (juce::KeyPress (code, mods, character));
     }
     void release (int code)
     {
-        held.removeAllInstancesOf (code);
+        const auto key = keyOf (code);
+        held.erase (std::remove_if (held.begin(), held.end(), [&key] (const MapKey& k) { return k.plain == key.plain; }),
+                    held.end());
         modifiers = {};
         editor.keyStateChanged (false);
     }
@@ -136,6 +173,19 @@ struct LinuxKeys
     }
     // A plain printable key: its code and its character, both as typed.
     bool type (juce::juce_wchar c) { return tap ((int) c, {}, c); }
+    // The key that types `plain`, tapped with these modifiers: with shift it delivers its shifted character.
+    bool typeOn (int plain, juce::ModifierKeys mods = {})
+    {
+        const auto key = keyOf (plain);
+        const int code = mods.isShiftDown() ? key.shifted : key.plain;
+        return tap (code, mods, (juce::juce_wchar) code);
+    }
+
+private:
+    bool isHeld (const MapKey& key) const
+    {
+        return std::any_of (held.begin(), held.end(), [&key] (const MapKey& k) { return k.plain == key.plain; });
+    }
 
     JUCE_DECLARE_NON_COPYABLE (LinuxKeys)
 };

@@ -3,6 +3,7 @@
 // shortcuts and keys typed into a label's editor. Key reads are faked: the key
 // road asks a set of held key codes.
 #include "EditorTestAccess.h"
+#include "ui/bar/BarLearnMenu.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/SkinEditor.h"
 
@@ -464,4 +465,80 @@ TEST (KeyRoad, KeysTypedBeforeTheRenameFieldHasTheFocusGoIntoIt)
     EXPECT_EQ (rig.processor.getLive().selectedTrack.load(), 0) << "E, A and T are pad keys";
     field.hideEditor (true);
     EXPECT_FALSE (rig.keys.type ('b')) << "closed: the key goes its own way";
+}
+
+namespace
+{
+// An editor whose keys come as Linux delivers them from a keyboard map.
+struct MappedRig : EditorRig
+{
+    tarvo::test::LinuxKeys keys;
+    explicit MappedRig (tarvo::test::KeyMap map) : keys (*editor, editor->getTopBar(), std::move (map)) {}
+};
+
+bool trackMuted (TarvoAudioProcessor& p, int track)
+{
+    return p.getParameterTree().getRawParameterValue (tarvo::ParamIds::mute (track))->load() > 0.5f;
+}
+} // namespace
+
+// A pad key on an accented letter, as "MidiLearn.xml" gives it (key3="233": é on the AZERTY
+// top row), selects and sounds its track and toggles its mute: a French map reports é down,
+// never É, and with shift the key, typing 2, is down all the same.
+TEST (KeyRoad, APadKeyOnAnAccentedLetterPlaysOnAFrenchMap)
+{
+    MappedRig rig (tarvo::test::kFrenchMap);
+    auto& learn = rig.processor.getMidiLearn();
+    ASSERT_TRUE (learn.file().getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (learn.file().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MIDILEARN key3=\"233\"/>\r\n"));
+    ASSERT_TRUE (learn.loadFile());
+    EXPECT_EQ (learn.padKey (3), 0xe9) << "kept as stored";
+    auto& live = rig.processor.getLive();
+    live.selectedTrack.store (0);
+    live.takeTriggers (tarvo::LiveRequests::Source::editor);
+
+    rig.keys.typeOn (0xe9);
+    EXPECT_EQ (live.selectedTrack.load(), 3) << "é selects MT";
+    rig.keys.typeOn (0xe9);
+    EXPECT_EQ (live.takeTriggers (tarvo::LiveRequests::Source::editor), 1u << 3) << "and sounds it once selected";
+    rig.keys.typeOn (0xe9, kShift);
+    EXPECT_EQ (live.takeTriggers (tarvo::LiveRequests::Source::editor), 1u << 3) << "with shift the key types 2";
+
+    EditorTestAccess::setMuteWindow (*rig.editor, true);
+    rig.keys.typeOn (0xe9);
+    EXPECT_TRUE (trackMuted (rig.processor, 3));
+    EXPECT_EQ (rig.editor->messageText(), "MT MUTED");
+}
+
+// Letters of every alphabet are one key whatever the shift state: a key learned for GLOBAL
+// runs it with and without shift (Linux delivers the capital with shift), learned either way.
+TEST (KeyRoad, ALearnedLetterRunsWithAndWithoutShiftInEveryAlphabet)
+{
+    struct Case
+    {
+        const char* name;
+        tarvo::test::KeyMap map;
+        int letter; // the key's small letter
+    };
+    const Case cases[] = { { "Russian short i", tarvo::test::kRussianMap, 0x439 },
+                           { "Greek alpha", tarvo::test::kGreekMap, 0x3b1 },
+                           { "Latin b", {}, 'b' } };
+    for (const auto& c : cases)
+        for (const bool learnedWithShift : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (learnedWithShift ? ", learned with shift" : ", learned without"));
+            MappedRig rig (c.map);
+            auto& song = rig.processor.getSong();
+            const auto learnedMods = learnedWithShift ? kShift : juce::ModifierKeys();
+            const auto otherMods = learnedWithShift ? juce::ModifierKeys() : kShift;
+            tarvo::ui::BarLearnMenu::apply (rig.processor.getMidiLearn(), tarvo::ui::BarLearnMenu::kLearnKey, "globalBtn", "GLOBAL");
+            EXPECT_TRUE (rig.keys.typeOn (c.letter, learnedMods));
+            EXPECT_TRUE (rig.editor->getTopBar().messageText().startsWith ("GLOBAL: KEY ")) << rig.editor->getTopBar().messageText();
+            EXPECT_FALSE (song.songMode());
+
+            EXPECT_TRUE (rig.keys.typeOn (c.letter, otherMods));
+            EXPECT_TRUE (song.songMode()) << "GLOBAL toggles song mode";
+            EXPECT_TRUE (rig.keys.typeOn (c.letter, learnedMods));
+            EXPECT_FALSE (song.songMode());
+        }
 }
