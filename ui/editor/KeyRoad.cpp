@@ -84,7 +84,7 @@ bool KeyRoad::keyPressed (const juce::KeyPress& key)
     }
     else if (editingKey (key))
         return true;
-    if (projectWindow.isVisible() && key.isKeyCode (juce::KeyPress::escapeKey) && ! keyLearnArmed())
+    if (escapeClosesWindow (key) && ! keyLearnArmed())
         return escapeKey(); // before a shortcut learned on Escape
     if (bar.shortcut (key))
         return true;
@@ -157,7 +157,8 @@ void KeyRoad::toggleMidiLearnMode()
     view.repaintPanel();
 }
 
-// Learns the reload key while it is armed, else reloads on the reload key.
+// Learns the reload key while it is armed, else reloads on the reload key;
+// Escape that is the reload key closes the project window while it shows.
 bool KeyRoad::reloadKeyPressed (const juce::KeyPress& key)
 {
     const int code = keyIdentity (key.getKeyCode());
@@ -166,7 +167,7 @@ bool KeyRoad::reloadKeyPressed (const juce::KeyPress& key)
         parts.loading.setReloadKey (code);
         view.showMessage ("RELOAD = KEY " + key.getTextDescription().toUpperCase(), kKeyMessageTicks);
     }
-    else if (const int reload = parts.learn.reloadKey.load(); reload != 0 && sameKey (reload, code))
+    else if (const int reload = parts.learn.reloadKey.load(); reload != 0 && sameKey (reload, code) && ! escapeClosesWindow (key))
         bar.reload();
     else
         return false;
@@ -214,6 +215,11 @@ bool KeyRoad::editingKey (const juce::KeyPress& key)
     }
     const auto* arrow = arrowKeyButton (key);
     return arrow != nullptr && pressLinks.pressArrow (arrow);
+}
+
+bool KeyRoad::escapeClosesWindow (const juce::KeyPress& key) const
+{
+    return projectWindow.isVisible() && key.isKeyCode (juce::KeyPress::escapeKey);
 }
 
 bool KeyRoad::escapeKey()

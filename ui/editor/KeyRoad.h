@@ -28,8 +28,9 @@ namespace tarvo::ui::panel
 // learned shortcuts, the project window's arrows, the learn and reload keys,
 // the song window's row keys, the clipboard shortcuts under the pointer,
 // Backspace and the arrows, Escape closing the project window, the bar, then
-// Escape, Space and Return. Shortcut letters are read from key codes, and
-// every key code is compared as its key's identity (keyIdentity). A change of the keys down plays the
+// Escape, Space and Return. Shortcut letters are read from key codes, every
+// key code is compared as its key's identity (keyIdentity) and a key is read
+// down in whichever case the window system lists it. A change of the keys down plays the
 // computer piano in key mode, else reads the pad keys; keys bound to a command
 // play and select nothing. Shift holds FUNCTION, command shows the pattern
 // locks. Message thread.
@@ -113,6 +114,8 @@ private:
     bool reloadKeyPressed (const juce::KeyPress& key);
     bool songWindowShortcut (const juce::KeyPress& key);
     bool editingKey (const juce::KeyPress& key);
+    // While the project window shows, Escape closes it whatever key it was learned for.
+    bool escapeClosesWindow (const juce::KeyPress& key) const;
     bool escapeKey();
     bool spaceKey();
     juce::Point<float> pointerOnPanel() const { return view.toPanel (reads.pointer()); }

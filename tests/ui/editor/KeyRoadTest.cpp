@@ -542,3 +542,28 @@ TEST (KeyRoad, ALearnedLetterRunsWithAndWithoutShiftInEveryAlphabet)
             EXPECT_FALSE (song.songMode());
         }
 }
+
+// Escape learned as the reload key ("RELOAD = KEY ESCAPE") reloads only while the project
+// window is closed: while it shows, Escape closes it and the edit stays.
+TEST (KeyRoad, EscapeThatIsTheReloadKeyClosesTheProjectWindowFirst)
+{
+    MappedRig rig ({});
+    auto& e = *rig.editor;
+    ASSERT_TRUE (juce::File (rig.processor.getPresetSaving().saveNamed ("Keys")).existsAsFile());
+    e.parts().inputs().menus().reload().apply (3);
+    ASSERT_EQ (e.messageText(), "RELOAD: PRESS A KEY");
+    EXPECT_TRUE (rig.keys.tap (juce::KeyPress::escapeKey, {}, 0x1b));
+    EXPECT_EQ (e.messageText(), "RELOAD = KEY ESCAPE");
+
+    const auto* bpm = rig.processor.getParameterTree().getRawParameterValue (tarvo::ParamIds::seqBpm);
+    rig.set (tarvo::ParamIds::seqBpm, 133.0f);
+    e.getTopBar().getHooks().onProject();
+    ASSERT_TRUE (e.getProjectWindow().isVisible());
+    EXPECT_TRUE (rig.keys.tap (juce::KeyPress::escapeKey, {}, 0x1b));
+    EXPECT_FALSE (e.getProjectWindow().isVisible()) << "Escape closed the window";
+    EXPECT_FLOAT_EQ (bpm->load(), 133.0f) << "the edit stays";
+
+    EXPECT_TRUE (rig.keys.tap (juce::KeyPress::escapeKey, {}, 0x1b));
+    EXPECT_FLOAT_EQ (bpm->load(), 120.0f) << "with the window closed Escape reloads";
+    EXPECT_TRUE (e.getTopBar().messageText().startsWith ("RELOADED: Keys")) << e.getTopBar().messageText();
+}
