@@ -53,9 +53,10 @@ juce::String pianoRole (int keyCode)
 }
 } // namespace
 
-juce::String builtInRole (int keyCode, const PadKeys& padKeys)
+juce::String builtInRole (int keyCode, const InstrumentKeys& keys)
 {
-    juce::StringArray roles { fixedRole (keyCode), padRole (keyCode, padKeys), pianoRole (keyCode) };
+    const bool reload = keys.reload != 0 && sameKey (keys.reload, keyCode);
+    juce::StringArray roles { fixedRole (keyCode), padRole (keyCode, keys.pads), pianoRole (keyCode), reload ? "RELOAD" : "" };
     roles.removeEmptyStrings();
     return roles.joinIntoString (", ");
 }

@@ -31,10 +31,11 @@ void ShortcutsPage::fetchCommands()
 juce::String ShortcutsPage::roleOf (int keyCode) const
 {
     const auto& learn = window.getProcessor().getMidiLearn();
-    PadKeys pads {};
-    for (int t = 0; t < (int) pads.size(); ++t)
-        pads[(size_t) t] = learn.padKey (t);
-    return builtInRole (keyCode, pads);
+    InstrumentKeys instrument;
+    for (int t = 0; t < (int) instrument.pads.size(); ++t)
+        instrument.pads[(size_t) t] = learn.padKey (t);
+    instrument.reload = learn.reloadKey.load();
+    return builtInRole (keyCode, instrument);
 }
 
 juce::String ShortcutsPage::labelOf (const juce::String& command) const { return commandLabel (command, commands); }

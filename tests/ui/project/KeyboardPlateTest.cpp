@@ -105,9 +105,10 @@ TEST (KeyboardPlate, ATinyPlateGivesEmptyZonesNotNegativeOnes)
 
 TEST (KeyTexts, BuiltInRoles)
 {
-    PadKeys pads {};
-    pads[1] = 'S';
-    pads[9] = 'Z';
+    InstrumentKeys keys;
+    keys.pads[1] = 'S';
+    keys.pads[9] = 'Z';
+    keys.reload = 'n';
     struct Case
     {
         int code;
@@ -119,9 +120,11 @@ TEST (KeyTexts, BuiltInRoles)
                            { kCtrlCode, "" },           { 'S', "PLAY SD, NOTE D" },    { 'Z', "PLAY OH, NOTE C#" },
                            { 's', "PLAY SD, NOTE D" },  { 'L', "NOTE D" },             { 'l', "NOTE D" },
                            { 'W', "OCTAVE -" },         { 'X', "OCTAVE +" },           { 'B', "" },
-                           { 0, "" } };
+                           { 'N', "RELOAD" },           { 'n', "RELOAD" },             { 0, "" } };
     for (const auto& c : cases)
-        EXPECT_EQ (builtInRole (c.code, pads), c.role) << c.code;
+        EXPECT_EQ (builtInRole (c.code, keys), c.role) << c.code;
+    keys.reload = 'S';
+    EXPECT_EQ (builtInRole ('s', keys), "PLAY SD, NOTE D, RELOAD") << "a reload key on a pad key";
 }
 
 TEST (KeyTexts, CommandLabels)

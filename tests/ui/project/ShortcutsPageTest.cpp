@@ -416,3 +416,24 @@ TEST (ShortcutsPage, EscapeClosesTheProjectWindowEvenWhenBound)
     EXPECT_TRUE (rig.keyboard.tap (K::escapeKey, {}, 0x1b));
     EXPECT_TRUE (rig.processor.getSong().songMode());
 }
+
+// The learned reload key has a role of its own: the plate names it on its face and in its
+// menu's default item, beside a role the key has already.
+TEST (ShortcutsPage, ThePlateNamesTheReloadKey)
+{
+    LinuxPlateRig rig;
+    rig.window.close();
+    rig.editor->parts().inputs().menus().reload().apply (3);
+    EXPECT_TRUE (rig.keyboard.type ('b'));
+    EXPECT_EQ (rig.editor->messageText(), "RELOAD = KEY B");
+    rig.editor->getTopBar().getHooks().onProject();
+    EXPECT_EQ (rig.faceText ('B'), "RELOAD");
+    rig.clickKey ('B');
+    ASSERT_EQ (rig.menus.size(), 1u);
+    const auto text = tarvo::test::menuText (rig.menus[0].menu);
+    EXPECT_TRUE (text.startsWith ("# KEY B\n1 Default: RELOAD *\n")) << text;
+
+    rig.processor.getPresetLoading().setReloadKey (K::escapeKey);
+    EXPECT_EQ (rig.faceText (K::escapeKey), "EXIT, RELOAD");
+    EXPECT_EQ (rig.faceText ('B'), "") << "B is free again";
+}
