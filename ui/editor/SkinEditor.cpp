@@ -88,13 +88,22 @@ void SkinEditor::installHooks()
         repaint();
     };
     barHooks.fxPageOpen = [&windows] { return windows.fxOpen(); };
+    // The LCD shows the bar's messages; the project window covers it, so while it shows its status line does too.
     barHooks.onMessage = [this] (const juce::String& text) {
         showMessage (text, BarMessage::kMessageMs * kTickHz / 1000);
+        sayOnProjectWindow (text);
     };
     barHooks.onMessageUpdate = [this] (const juce::String& text) {
         editorParts.message().update (text, BarMessage::kMessageMs * kTickHz / 1000);
+        sayOnProjectWindow (text);
     };
     topBar.setHooks (std::move (barHooks));
+}
+
+void SkinEditor::sayOnProjectWindow (const juce::String& text)
+{
+    if (projectWindow.isVisible())
+        projectWindow.say (text);
 }
 
 void SkinEditor::resized()

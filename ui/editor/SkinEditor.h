@@ -71,6 +71,7 @@ public:
 
 private:
     void installHooks();
+    void sayOnProjectWindow (const juce::String& text);
     // The display's refresh: the tick when one is due.
     void displayRefreshed();
     juce::Image panelScaled (float physicalScale);

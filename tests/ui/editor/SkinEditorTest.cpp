@@ -293,3 +293,28 @@ TEST (SkinEditor, TheBarsMessagesShowOnTheLcd)
     EXPECT_FALSE (bar.presetBrowsing().loadListedPreset (broken));
     EXPECT_EQ (rig.editor->messageText(), "LOAD FAILED: BROKEN -- NOT XML");
 }
+
+// The project window covers the LCD: while it shows, the bar's messages reach its status
+// line too, PRESET > over a broken file and a load that works alike.
+TEST (SkinEditor, TheBarsMessagesReachTheProjectWindowWhileItShows)
+{
+    EditorRig rig;
+    auto& bar = rig.editor->getTopBar();
+    auto& window = rig.editor->getProjectWindow();
+    ASSERT_TRUE (juce::File (rig.processor.getPresetSaving().saveNamed ("Alpha")).existsAsFile());
+    ASSERT_TRUE (tarvo::PresetLibrary::folder().getChildFile ("Beta.xml").replaceWithText ("Kick and snare, not markup"));
+    bar.getHooks().onProject();
+    ASSERT_TRUE (window.isVisible());
+    EXPECT_EQ (window.statusText(), "");
+
+    bar.commands().button (tarvo::ui::BarSlot::presetNext).onClick();
+    EXPECT_EQ (window.statusText(), "LOAD FAILED: BETA -- NOT XML");
+    EXPECT_EQ (rig.editor->messageText(), "LOAD FAILED: BETA -- NOT XML") << "the LCD shows it as before";
+    bar.commands().button (tarvo::ui::BarSlot::presetNext).onClick();
+    EXPECT_TRUE (window.statusText().startsWith ("PRESET Alpha")) << window.statusText();
+
+    bar.getHooks().onProject();
+    ASSERT_FALSE (window.isVisible());
+    bar.commands().commandButton ("undo")->onClick();
+    EXPECT_TRUE (window.statusText().startsWith ("PRESET Alpha")) << "a closed window hears nothing";
+}
