@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 using tarvo::test::PatchRig;
 using tarvo::ui::project::Page;
@@ -146,6 +150,43 @@ TEST (PatchAuditionPreview, TheHostSavesTheTracksOwnSoundWhileAPatchPlays)
         rig.press ("loadSound");
         rig.processor.getStateInformation (saved);
         EXPECT_NEAR (cutoffOnReopening(), previewed, kTolerance);
+    }
+}
+
+// A host saving over and over on its own thread while patches come and go on
+// track 1: every save holds the track's own sound.
+TEST (PatchAuditionPreview, EverySaveOnAHostThreadDuringAuditionsHoldsTheTracksOwnSound)
+{
+    Preview rig;
+    std::atomic<bool> done { false };
+    std::vector<juce::MemoryBlock> saves;
+    std::thread host ([&] {
+        while (! done.load())
+        {
+            saves.emplace_back();
+            rig.processor.getStateInformation (saves.back());
+        }
+    });
+    for (int i = 0; i < 24; ++i)
+    {
+        rig.audition (i % 2);
+        if (i % 6 == 5)
+            rig.press ("close");
+    }
+    rig.press ("close");
+    done = true;
+    host.join();
+
+    ASSERT_FALSE (saves.empty());
+    const auto reopened = std::make_unique<TarvoAudioProcessor>();
+    const size_t stride = std::max<size_t> (1, saves.size() / 32);
+    for (size_t i = 0; i < saves.size(); i += stride)
+    {
+        SCOPED_TRACE ("save " + std::to_string (i));
+        reopened->setStateInformation (saves[i].getData(), (int) saves[i].getSize());
+        EXPECT_EQ (reopened->getMachines().requested (0), tarvo::MachineRegistry::indexOfId ("an_kick"));
+        EXPECT_NEAR (reopened->getParameterTree().getParameter (tarvo::ParamIds::cutoff (0))->getValue(), kOwnCutoff, kTolerance);
+        EXPECT_EQ (reopened->getSamples().file (0), juce::File());
     }
 }
 
