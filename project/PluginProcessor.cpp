@@ -118,6 +118,9 @@ void TarvoAudioProcessor::wireHooks()
     state.readSampleElements = [this] (tarvo::StateDocument::MissingSamples missing) {
         sampleDocument.readElements (missing == tarvo::StateDocument::MissingSamples::keptMissing);
     };
+    state.hostLoadStarts = [this] { audition.endForHostLoad(); };
+    state.documentMade = [this] (juce::XmlElement& document) { audition.ownSoundInto (document); };
+    audition.report = [this] (const juce::String& message) { status.post (message); };
     bank.songDrives = [this] { return song.drivesPatterns(); };
     bank.selected = [this] (int p) {
         if (! song.songMode())
@@ -219,6 +222,7 @@ void TarvoAudioProcessor::tick()
             machines.servicePass();
         const std::lock_guard<std::recursive_mutex> guard (state.lock());
         messageThreadWork();
+        audition.tick();
         undo.tick (now);
     }
     if (offline)

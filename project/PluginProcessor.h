@@ -29,6 +29,7 @@
 #include "engine/StatusLine.h"
 #include "engine/TakeRecorder.h"
 #include "machines/ParamLayoutHost.h"
+#include "project/PatchAudition.h"
 #include "project/PresetImports.h"
 #include "project/PresetLibrary.h"
 #include "project/PresetLoading.h"
@@ -145,6 +146,7 @@ public:
     tarvo::PresetSaving& getPresetSaving() noexcept { return presetSaving; }
     tarvo::PresetLoading& getPresetLoading() noexcept { return presetLoading; }
     tarvo::PresetImports& getImports() noexcept { return imports; }
+    tarvo::PatchAudition& getAudition() noexcept { return audition; }
     tarvo::StatusLine& getStatus() noexcept { return status; }
 
 private:
@@ -197,6 +199,9 @@ private:
                                [] { return tarvo::PresetLibrary::folder(); },
                                [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::SoundLists soundLists { parameterTree, presets, sounds };
+    tarvo::PatchAudition audition { { sounds, samples, undo, machines, parameterTree, state.lock() },
+                                    takes.instanceId(),
+                                    [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::StatusLine status;
     tarvo::PresetSaving presetSaving { { presets, state, samples, undo, takes } };
     tarvo::PresetLoading presetLoading { { parameterTree, presets, presetSaving, state, undo, bank, song, links, kit, midiInput, midiLearn } };

@@ -189,8 +189,8 @@ bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juc
 {
     if (document == nullptr)
         return false;
-    // An audition under way ends here, its patch kept: nothing is put back over the load.
-    parts.undo.closeAside (UndoHistory::AsideEnd::keep);
+    // An audition under way puts the track's own sound back first: the step before the load is the user's.
+    parts.undo.closeAside (UndoHistory::AsideEnd::putBack);
     KeptSwitches kept (parts);
     parts.undo.holdCapture();
     parts.undo.captureSnapshot();

@@ -22,8 +22,8 @@ namespace tarvo
 // current state; reloading the current preset; the last preset at start; the reload
 // assignment. Every load keeps the MIDI set-up (unless the global "MidiLearn.xml"
 // governs), the pattern mode and the instance-link switch, never starts or stops the
-// sequencer and is framed by undo snapshots; a patch audition under way ends first, its
-// patch kept. Message thread.
+// sequencer and is framed by undo snapshots; a patch audition under way ends first, the
+// track's own sound put back. Message thread.
 class PresetLoading
 {
 public:

@@ -240,6 +240,8 @@ std::unique_ptr<juce::XmlElement> StateDocument::asXml()
     auto xml = copy.createXml();
     if (auto* placeholder = xml->getChildByName (kPatterns))
         xml->replaceChildElement (placeholder, patternsElement().release());
+    if (documentMade)
+        documentMade (*xml);
     return xml;
 }
 
@@ -254,8 +256,11 @@ void StateDocument::load (const void* data, int size, RunState runState)
     const MachineWorker::Pause pause (parts.worker);
     const Guard guard (lock());
     const auto xml = unpack (data, size);
-    if (xml != nullptr && xml->hasTagName (parameters.state.getType().toString()))
-        apply (*xml, runState);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+        return;
+    if (hostLoadStarts)
+        hostLoadStarts();
+    apply (*xml, runState);
 }
 
 juce::String StateDocument::asXmlText()

@@ -59,6 +59,10 @@ public:
     // the patterns and read after them, under the state lock.
     std::function<void()> writeSampleElements;
     std::function<void (MissingSamples)> readSampleElements;
+    // Hooks under the state lock, on the caller's thread: a host's state is about to be
+    // applied; a document of the current state is made (it may be changed).
+    std::function<void()> hostLoadStarts;
+    std::function<void (juce::XmlElement&)> documentMade;
 
     // The whole state, packed for the host.
     void save (juce::MemoryBlock& destination);

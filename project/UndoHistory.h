@@ -82,7 +82,7 @@ public:
     void endAside (bool kept);
     bool isAside() const noexcept { return asides > 0; }
     // Ends a set-aside stretch through its owner, then takes a snapshot of the
-    // state as it is (the edits made meanwhile). Undo and redo put back; a load keeps.
+    // state as it is (the edits made meanwhile).
     void closeAside (AsideEnd how);
 
     bool modified() const noexcept { return isModified; }

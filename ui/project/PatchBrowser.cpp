@@ -7,6 +7,7 @@
 #include "ui/project/ProjectWindow.h"
 
 #include <array>
+#include <utility>
 
 namespace tarvo::ui::project
 {
@@ -37,11 +38,10 @@ struct PatchBrowser::Action
 
 PatchBrowser::PatchBrowser (ProjectWindow& w)
     : window (w),
-      audition (w.getProcessor().getSounds(), w.getProcessor().getSamples(), w.getProcessor().getUndo(),
-                w.getProcessor().getTakes().instanceId()),
+      audition (w.getProcessor().getAudition()),
       model (shown, [&w]() -> const Theme& { return w.theme(); })
 {
-    audition.report = [this] (const juce::String& failure) { window.say (failure); };
+    instanceReport = std::exchange (audition.report, [this] (const juce::String& failure) { window.say (failure); });
     model.setRowActions ([this] (int r) { rowSelected (r); }, [this] (int r) { rowClicked (r); },
                          [this] (int r) { rowDoubleClicked (r); });
 
@@ -70,6 +70,7 @@ PatchBrowser::PatchBrowser (ProjectWindow& w)
 PatchBrowser::~PatchBrowser()
 {
     putBack();
+    audition.report = std::move (instanceReport);
     for (const auto& b : window.buttons().all())
         if (auto* a = b.action.target<Action>(); a != nullptr && a->owner == this)
             window.button (b.id)->action = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/SoundEntry.h"
-#include "ui/project/PatchAudition.h"
+#include "project/PatchAudition.h"
 #include "ui/project/PatchListModel.h"
 #include "ui/project/ProjectLayout.h"
 #include "ui/project/ProjectTheme.h"
@@ -21,8 +21,8 @@ namespace tarvo::ui::project
 {
 // The patch browser in the PROJECT page's third column: the patches of the
 // user's sounds, of every preset (by preset or by machine) and of the factory,
-// auditioned on the selected track as they are selected; LOAD PATCH keeps one,
-// anything else puts the track's own sound back. Owns the patch list (a child
+// auditioned on the selected track as they are selected (the audition is the
+// instance's); LOAD PATCH keeps one, anything else puts the track's own sound back. Owns the patch list (a child
 // of the window) and the actions of its buttons. Message thread.
 class PatchBrowser
 {
@@ -105,7 +105,8 @@ private:
     bool presetsPending = false; // presets are still being read for the PRESETS source
     Source source = Source::mine;
     bool updating = false; // the browser changes the list itself: no audition
-    PatchAudition audition;
+    PatchAudition& audition;
+    std::function<void (const juce::String&)> instanceReport; // the audition's, while no browser shows its failures
     std::optional<juce::uint32> lastListen;
     PatchListModel model;
     juce::ListBox list;

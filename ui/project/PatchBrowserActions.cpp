@@ -54,15 +54,13 @@ void PatchBrowser::listen (int row)
         return;
     const auto entry = *selected;
     const int track = selectedTrack();
-    if (audition.pending() && audition.keptTrack() != track)
-        putBack();
-    // Further auditions on the same track keep the first backup.
-    if (! audition.pending() && ! audition.backUp (track))
+    const auto listened = audition.listen (entry, track);
+    if (listened.putBackFailure.isNotEmpty())
+        window.say (listened.putBackFailure);
+    if (listened.cannotKeep)
         return window.say ("THIS TRACK CANNOT LISTEN TO A PATCH");
-    bool loaded = false;
-    const auto text = window.getProcessor().getSounds().load (entry, track, &loaded);
-    if (! loaded)
-        return window.say (text);
+    if (! listened.loaded)
+        return window.say (listened.text);
     playLater (track);
     window.say ("LISTEN: " + entry.name + "  --  LOAD PATCH KEEPS IT");
 }
@@ -135,7 +133,8 @@ bool PatchBrowser::savePatch()
         return false;
     }
     soundWritten();
-    // Selected as a user would: the new patch is auditioned on the track.
+    // Selected, not auditioned: the track already plays it.
+    const juce::ScopedValueSetter<bool> quiet (updating, true);
     for (size_t row = 0; row < shown.size(); ++row)
         if (shown[row].file == file && shown[row].source == Source::mine)
         {

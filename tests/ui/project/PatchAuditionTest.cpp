@@ -370,7 +370,8 @@ namespace
 {
 constexpr float kPresetCutoff = 0.5f;
 
-// The current preset gives track 1 an_kick with another cutoff than its own sound.
+// The current preset gives track 1 an_kick with another cutoff than its own sound,
+// and its patterns a step the current ones lack.
 struct AuditionOverPreset : Audition
 {
     juce::File preset;
@@ -378,16 +379,25 @@ struct AuditionOverPreset : Audition
     explicit AuditionOverPreset (const juce::String& name)
     {
         setSound (0, "an_kick", kPresetCutoff);
+        setStep (1);
         preset = juce::File (processor.getPresetSaving().saveNamed (name));
         EXPECT_EQ (processor.getPresets().currentPreset(), preset);
         setSound (0, "an_kick", kOwnCutoff);
+        setStep (0);
+    }
+
+    void setStep (int trig)
+    {
+        auto& bank = processor.getPatterns();
+        bank.current().tracks[2].steps[3].trig = (std::uint8_t) trig;
+        bank.markEdited (bank.currentIndex());
     }
 
     tarvo::PresetLoading& loading() { return processor.getPresetLoading(); }
 };
 } // namespace
 
-TEST (PatchAudition, APresetLoadEndsTheAuditionKeepingThePatchAndIsAnUndoStepOfItsOwn)
+TEST (PatchAudition, APresetLoadPutsTheTracksOwnSoundBackFirstAndIsAnUndoStepOfItsOwn)
 {
     constexpr float kTurned = 0.61f;
     using Part = tarvo::PresetPart;
@@ -399,6 +409,7 @@ TEST (PatchAudition, APresetLoadEndsTheAuditionKeepingThePatchAndIsAnUndoStepOfI
     const Case cases[] {
         { "a whole load", [] (AuditionOverPreset& r) { return r.loading().load (r.preset, Part::whole); } },
         { "a kit load", [] (AuditionOverPreset& r) { return r.loading().load (r.preset, Part::kit); } },
+        { "a pattern load", [] (AuditionOverPreset& r) { return r.loading().load (r.preset, Part::patterns); } },
         { "PRESET >", [] (AuditionOverPreset& r) { return r.loading().browse (Part::whole, 1, { r.preset }); } },
         { "RELOAD", [] (AuditionOverPreset& r) { return r.loading().reloadCurrent(); } },
         { "NEW PRESET", [] (AuditionOverPreset& r) { return r.loading().newPreset(); } },
@@ -424,7 +435,7 @@ TEST (PatchAudition, APresetLoadEndsTheAuditionKeepingThePatchAndIsAnUndoStepOfI
         EXPECT_EQ (undo.modified(), modified);
 
         ASSERT_TRUE (undo.undo());
-        EXPECT_NEAR (rig.cutoff (0), kHighCutoff, kTolerance) << "the patch as it was auditioned";
+        EXPECT_TRUE (rig.ownSoundOn (0)) << "the track's own sound, not the patch auditioned";
         EXPECT_NEAR (rig.cutoff (7), kTurned, kTolerance) << "the knob turned before the load";
         ASSERT_TRUE (undo.redo());
         EXPECT_NEAR (rig.cutoff (0), loaded, kTolerance);

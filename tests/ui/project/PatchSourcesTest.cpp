@@ -228,7 +228,7 @@ TEST (PatchSources, SavePatchAddsAListedPatchToMySoundsOrSavesTheTrack)
         EXPECT_TRUE (rig.soundFolder().getChildFile (code + number + ".tvsound").existsAsFile());
     }
 
-    // On my sounds with nothing selected: the track's sound, selected and auditioned.
+    // On my sounds with nothing selected: the track's sound, selected but not auditioned.
     rig.press ("close");
     rig.setSound (2, "an_snare", 0.6f);
     rig.processor.getLive().selectedTrack = 2;
@@ -239,8 +239,8 @@ TEST (PatchSources, SavePatchAddsAListedPatchToMySoundsOrSavesTheTrack)
     EXPECT_TRUE (rig.status().startsWith ("SAVED PATCH OF TRACK 3: ")) << rig.status();
     EXPECT_EQ (rig.rows(), mine + 3);
     EXPECT_EQ (rig.list().getNumSelectedRows(), 1);
-    EXPECT_EQ (rig.delayed.size(), 1u) << "the new patch is auditioned";
-    EXPECT_EQ (rig.backups().size(), 1);
+    EXPECT_TRUE (rig.delayed.empty()) << "saving starts no audition";
+    EXPECT_TRUE (rig.backups().isEmpty());
 }
 
 TEST (PatchSources, SavePatchFailureIsSaid)
