@@ -91,7 +91,9 @@ TEST (PresetHostThreads, AHostSaveDuringAPresetLoadStoresThePlayersSetUp)
             ++saves;
         }
     });
-    for (int i = 0; i < kLoads || (saves.load() < kLoads && i < 4 * kLoads); ++i)
+    while (saves.load() == 0) // the host saves all along
+        std::this_thread::yield();
+    for (int i = 0; i < kLoads; ++i)
     {
         EXPECT_TRUE (loading.load (preset, PresetPart::whole));
         rig.p.getPresets().setCurrentPreset ({});
@@ -99,7 +101,6 @@ TEST (PresetHostThreads, AHostSaveDuringAPresetLoadStoresThePlayersSetUp)
     done.store (true);
     host.join();
 
-    EXPECT_GT (saves.load(), 0);
     EXPECT_TRUE (between.empty()) << "a save between a load and what it puts back: " << between.front();
     EXPECT_EQ (rig.p.getKit().noteOfSlot (0), 36);
     EXPECT_EQ (rig.p.getPatterns().mode(), PatternBank::JUMP);
@@ -125,12 +126,13 @@ TEST (PresetHostThreads, AHostSaveDuringAnUndoStoresThePatternModeItKeeps)
             ++saves;
         }
     });
-    for (int i = 0; i < kUndoSteps || (saves.load() < kLoads && i < 4 * kUndoSteps); ++i)
+    while (saves.load() == 0) // the host saves all along
+        std::this_thread::yield();
+    for (int i = 0; i < kUndoSteps; ++i)
         EXPECT_TRUE (i % 2 == 0 ? undo.undo() : undo.redo());
     done.store (true);
     host.join();
 
-    EXPECT_GT (saves.load(), 0);
     EXPECT_EQ (seq.load(), 0) << "a save stored the step's SEQ mode";
     EXPECT_EQ (rig.p.getPatterns().mode(), PatternBank::JUMP);
 }
