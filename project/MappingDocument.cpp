@@ -119,18 +119,18 @@ void MappingDocument::writeSwitches (juce::ValueTree& mapping)
     mapping.setProperty ("fx", parts.live.fxOn.load() ? 1 : 0, nullptr);
 }
 
-void MappingDocument::read (const juce::ValueTree& mapping)
+void MappingDocument::read (const juce::ValueTree& mapping, PresetFile preset)
 {
     if (mapping.isValid())
     {
-        readSwitches (mapping);
+        readSwitches (mapping, preset);
         readPads (mapping);
         readLinks (mapping);
     }
     applyGlobalFiles (mapping.isValid());
 }
 
-void MappingDocument::readSwitches (const juce::ValueTree& mapping)
+void MappingDocument::readSwitches (const juce::ValueTree& mapping, PresetFile preset)
 {
     parts.live.locksOn.store (flagProperty (mapping, "extended", true));
     parts.bank.restoreMode (intProperty (mapping, "patmode", 0) > 0 ? PatternBank::SEQ : PatternBank::JUMP);
@@ -142,6 +142,8 @@ void MappingDocument::readSwitches (const juce::ValueTree& mapping)
     parts.midi.reloadNote.store (optionalProperty (mapping, "reloadnote", 127));
     parts.midiLearn.reloadKey.store (clampedProperty (mapping, "reloadkey", 0, 0, 65535));
     parts.presets.setReloadPart ((PresetPart) clampedProperty (mapping, "reloadquoi", 0, 0, 2));
+    if (preset == PresetFile::kept)
+        return;
     parts.presets.setFavourite (flagProperty (mapping, "favori", false));
     parts.presets.restoreCurrent (mapping.getProperty ("preset").toString());
 }

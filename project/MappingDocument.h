@@ -36,15 +36,20 @@ public:
 
     // Brings the element up to date from the parts.
     void write (juce::ValueTree& mapping);
+    // Whether a read takes the current preset and its favourite mark from the element
+    // (a host's state, a loaded preset) or keeps them (an undo step: which file SAVE
+    // writes is a fact about the disk, not an edit).
+    enum class PresetFile { read, kept };
+
     // Reads a stored element back (the global files then still apply); an
     // invalid tree leaves the parts as they are.
-    void read (const juce::ValueTree& mapping);
+    void read (const juce::ValueTree& mapping, PresetFile preset = PresetFile::read);
 
 private:
     void writePads (juce::ValueTree& mapping);
     void writeLinks (juce::ValueTree& mapping);
     void writeSwitches (juce::ValueTree& mapping);
-    void readSwitches (const juce::ValueTree& mapping);
+    void readSwitches (const juce::ValueTree& mapping, PresetFile preset);
     void readPads (const juce::ValueTree& mapping);
     void readLinks (const juce::ValueTree& mapping);
     void applyGlobalFiles (bool mappingRead);

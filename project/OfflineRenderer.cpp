@@ -42,7 +42,7 @@ juce::String songRefusal (int passages, const seq::Song& song)
 
 juce::String stemOf (TarvoAudioProcessor& live, OfflineRenderer::Kind kind)
 {
-    const auto& preset = live.getPresets().currentPreset();
+    const auto preset = live.getPresets().currentPreset();
     const juce::String name = preset == juce::File() ? juce::String (kUntitled) : preset.getFileNameWithoutExtension();
     return name + (kind == OfflineRenderer::Kind::song ? kSongSuffix : "") + "_"
            + juce::Time::getCurrentTime().formatted (kTimeFormat);

@@ -67,6 +67,7 @@ TarvoAudioProcessor::TarvoAudioProcessor (Instance instance)
 
 TarvoAudioProcessor::~TarvoAudioProcessor()
 {
+    cancelPendingUpdate();
     stopTimer();
     links.close();
     worker.stop();
@@ -235,11 +236,15 @@ void TarvoAudioProcessor::tick()
         startTimer (ms);
 }
 
-// The timer takes its own lock: a state load on the host's thread may restart it.
+// A state load on the host's thread sets switches too: its request goes to the message thread.
 void TarvoAudioProcessor::tickSoon()
 {
-    if (! offline)
+    if (offline)
+        return;
+    if (juce::MessageManager::existsAndIsCurrentThread())
         startTimer (tarvo::TickCadence::kBusyMs);
+    else
+        triggerAsyncUpdate();
 }
 
 void TarvoAudioProcessor::serviceMachineChanges()

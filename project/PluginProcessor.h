@@ -47,7 +47,7 @@
 // The plug-in: one per instance, created by the host through createPluginFilter.
 // It keeps the host entry points, owns the parts below, wires them at
 // construction and runs the tick; the user interface talks to the parts.
-class TarvoAudioProcessor : public juce::AudioProcessor, public juce::Timer
+class TarvoAudioProcessor : public juce::AudioProcessor, public juce::Timer, private juce::AsyncUpdater
 {
 public:
     static constexpr int kTracks = 16;
@@ -151,10 +151,13 @@ public:
 
 private:
     void timerCallback() override { tick(); }
+    // The busy cadence asked for from another thread, set on the message thread.
+    void handleAsyncUpdate() override { tickSoon(); }
     void bindTracks();
     void wireHooks();
     void deliverTakes();
     // A switch that keeps the tick busy was set: the next tick comes at the busy cadence.
+    // Any thread: the timer is set on the message thread only, where the tick reads it.
     void tickSoon();
 
     const bool offline;

@@ -67,6 +67,18 @@ void PresetLibrary::restoreCurrent (const juce::String& name)
     const auto file = presets.getChildFile (name + ".xml");
     // A name with a path in it would reach outside the preset folder.
     const bool inFolder = name.isNotEmpty() && file.getParentDirectory() == presets;
-    current = inFolder && file.existsAsFile() ? file : juce::File();
+    setCurrentPreset (inFolder && file.existsAsFile() ? file : juce::File());
+}
+
+juce::File PresetLibrary::currentPreset() const
+{
+    const std::lock_guard<std::mutex> guard (currentLock);
+    return current;
+}
+
+void PresetLibrary::setCurrentPreset (const juce::File& f)
+{
+    const std::lock_guard<std::mutex> guard (currentLock);
+    current = f;
 }
 } // namespace tarvo

@@ -7,7 +7,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace tarvo
 {
@@ -17,7 +19,8 @@ enum class PresetPart : int { whole, kit, patterns };
 // The preset library on disk: the preset and sample folders, the factory install, the
 // import of presets and packs, the preset list in display order, the current preset and
 // the mapping's preset values, and what the preset lists read of the preset files.
-// Message thread; the folder functions from any thread.
+// Message thread; the folder functions, the current preset and the mapping's preset
+// values from any thread (a host restores them on its own thread while the editor reads them).
 class PresetLibrary
 {
 public:
@@ -53,24 +56,25 @@ public:
     // ".dernier" in the preset folder: the path of the preset last saved or loaded whole.
     static juce::File lastPresetFile();
 
-    // The current preset file; empty when there is none.
-    const juce::File& currentPreset() const noexcept { return current; }
-    void setCurrentPreset (const juce::File& f) { current = f; }
+    // The current preset file, a copy; empty when there is none.
+    juce::File currentPreset() const;
+    void setCurrentPreset (const juce::File& f);
 
     // What the state's mapping stores of the library.
-    bool favouriteOn() const noexcept { return favourite; }
-    void setFavourite (bool on) noexcept { favourite = on; }
-    PresetPart reloadPart() const noexcept { return reloadScope; }
-    void setReloadPart (PresetPart part) noexcept { reloadScope = part; }
+    bool favouriteOn() const noexcept { return favourite.load(); }
+    void setFavourite (bool on) noexcept { favourite.store (on); }
+    PresetPart reloadPart() const noexcept { return reloadScope.load(); }
+    void setReloadPart (PresetPart part) noexcept { reloadScope.store (part); }
     // The current preset named by a stored state: that preset in the preset
     // folder when it exists there as a file, else none.
     void restoreCurrent (const juce::String& name);
 
 private:
     juce::File factory;
+    mutable std::mutex currentLock;
     juce::File current;
-    bool favourite = false;
-    PresetPart reloadScope = PresetPart::whole;
+    std::atomic<bool> favourite { false };
+    std::atomic<PresetPart> reloadScope { PresetPart::whole };
     juce::SharedResourcePointer<PresetDigests> digests;
 };
 } // namespace tarvo

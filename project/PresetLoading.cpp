@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace tarvo
@@ -191,6 +192,9 @@ bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juc
         return false;
     // An audition under way puts the track's own sound back first: the step before the load is the user's.
     parts.undo.closeAside (UndoHistory::AsideEnd::putBack);
+    // The load and all it puts back are one step: a host's save on its own thread
+    // sees the state before or after it, never the preset's set-up in between.
+    const std::lock_guard<std::recursive_mutex> guard (parts.state.lock());
     KeptSwitches kept (parts);
     parts.undo.holdCapture();
     parts.undo.captureSnapshot();

@@ -51,6 +51,7 @@ public:
     // then. `fault`, when given, tells why.
     bool load (const juce::File& preset, PresetPart part, LoadFault* fault = nullptr);
     // Applies a parsed preset; `preset` (possibly empty) becomes current for a whole load.
+    // Holds the state lock from the first change to the last thing put back.
     bool apply (std::unique_ptr<juce::XmlElement> document, const juce::File& preset, PresetPart part);
     // Loads the entry `delta` places from the browse position of the part, wrapping
     // around the list (`wrapped` tells); the position moves only when it loaded.

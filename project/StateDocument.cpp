@@ -94,10 +94,10 @@ void StateDocument::writeMapping()
     parts.midiLearn.saveFileIfChanged();
 }
 
-void StateDocument::readMapping()
+void StateDocument::readMapping (MappingDocument::PresetFile preset)
 {
     const Guard guard (lock());
-    mapping.read (parameters.state.getChildWithName (kMapping));
+    mapping.read (parameters.state.getChildWithName (kMapping), preset);
 }
 
 void StateDocument::readPatterns (const juce::XmlElement* patterns)

@@ -84,9 +84,10 @@ public:
     // An undo step of the state as it is, sharing with `previous` (the step it
     // follows, may be null) the blocks that did not change.
     StateSnapshot snapshot (const StateSnapshot* previous);
-    // Puts a snapshot back (the worker paused), keeping the run state: as a
-    // load of the document it was taken from would.
-    void restore (const StateSnapshot& snapshot);
+    // Puts a snapshot back (the worker paused), keeping the run state, the current
+    // preset and its favourite mark: otherwise as a load of the document it was taken from would.
+    // `putBack` runs last, under the same lock: what the caller keeps is never seen replaced.
+    void restore (const StateSnapshot& snapshot, const std::function<void()>& putBack = {});
 
     // The current state as a document, brought up to date first; and as preset text.
     std::unique_ptr<juce::XmlElement> asXml();
@@ -94,7 +95,7 @@ public:
 
     // Rewrites "mapping" (the patterns are rewritten by every save).
     void writeMapping();
-    void readMapping();
+    void readMapping (MappingDocument::PresetFile preset = MappingDocument::PresetFile::read);
     // Rewrites "patterns" (with the song): the tree holds its place, and every
     // document made from the tree gets the element built from the bank.
     void writePatterns();

@@ -114,17 +114,19 @@ void StateDocument::restoreElements (const StateSnapshot::Elements& elements)
     }
 }
 
-void StateDocument::restore (const StateSnapshot& s)
+void StateDocument::restore (const StateSnapshot& s, const std::function<void()>& putBack)
 {
     const MachineWorker::Pause pause (parts.worker);
     const Guard guard (lock());
     restoreParameters (*s.parameters);
     parts.machines.refreshMirrors();
     restoreElements (*s.elements);
-    readMapping();
+    readMapping (MappingDocument::PresetFile::kept);
     placePatterns ([&s] (int p) -> const seq::Pattern& { return *s.patterns[(size_t) p]; }, s.song, s.songMode, s.current);
     if (readSampleElements)
         readSampleElements (MissingSamples::keptMissing);
     parts.machines.clearDefaultsPending();
+    if (putBack)
+        putBack();
 }
 } // namespace tarvo

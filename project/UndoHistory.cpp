@@ -262,8 +262,8 @@ bool UndoHistory::redo()
     return true;
 }
 
-// The run state, the pattern mode, the song mode, the instance-link switch and
-// (unless the global MIDI-learn file governs) the learned links stay as they are.
+// The run state, the pattern mode, the song mode, the instance-link switch, the current
+// preset and (unless the global MIDI-learn file governs) the learned links stay as they are.
 void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot)
 {
     const auto patternMode = parts.bank.mode();
@@ -271,13 +271,15 @@ void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot)
     const bool linked = parts.links.instanceLinkOn();
     const auto links = parts.midiLearn.table();
 
-    parts.state.restore (snapshot);
-    if (! parts.midiLearn.globalFileGoverns())
-        parts.midiLearn.putTable (links);
-    parts.bank.restoreMode (patternMode);
-    parts.links.restoreInstanceLink (linked);
-    parts.song.setSongMode (songMode);
-    parts.state.writeMapping();
+    // Put back under the restore's lock: a host's save never sees the step's switches.
+    parts.state.restore (snapshot, [&] {
+        if (! parts.midiLearn.globalFileGoverns())
+            parts.midiLearn.putTable (links);
+        parts.bank.restoreMode (patternMode);
+        parts.links.restoreInstanceLink (linked);
+        parts.song.setSongMode (songMode);
+        parts.state.writeMapping();
+    });
 
     liveEditHash = snapshotHash = editHash();
     isModified = liveEditHash != savedEditHash;

@@ -278,7 +278,7 @@ void LcdMainPage::drawTransport (lcd::Screen& screen)
 void LcdMainPage::drawPresetAndPattern (lcd::Screen& screen, int track)
 {
     screen.fill (1, 32, 46, 14, 2);
-    const auto& preset = parts.presets.currentPreset();
+    const auto preset = parts.presets.currentPreset();
     const auto name = (preset == juce::File() ? juce::String ("UNTITLED")
                                               : preset.getFileNameWithoutExtension().toUpperCase())
                           .substring (0, kStatusChars);

@@ -292,6 +292,66 @@ TEST (TopBar, ARefreshNeverRenamesThePresetFile)
     EXPECT_EQ (b.bar.messageText(), "RENAMED: OTHER");
 }
 
+namespace
+{
+// What the message line shows of the preset once no message is up: its name, and " *"
+// when the state differs from that file as last saved or loaded.
+juce::String shownPreset (BareBar& b)
+{
+    b.bar.say ({});
+    b.bar.refresh();
+    return b.bar.labels().messageLine().getText().upToFirstOccurrenceOf ("    v", false, false);
+}
+} // namespace
+
+// SAVE AS "song one", a knob, SAVE AS "song two", another knob, then UNDO, SAVE, and
+// undo and redo to either end: which file SAVE writes is no edit.
+TEST (TopBar, UndoAndRedoNeverChangeWhichPresetSaveWrites)
+{
+    BareBar b;
+    auto& p = b.processor;
+    juce::uint32 clock = 1000;
+    p.getClock().setSource ([&clock] { return clock; });
+    const auto turnKnob = [&] (const juce::String& id, float value) {
+        p.getParameterTree().getParameter (id)->setValueNotifyingHost (value);
+        for (juce::uint32 waited = 0; waited <= tarvo::UndoHistory::kQuietMs; waited += TarvoAudioProcessor::kTickMs)
+        {
+            clock += TarvoAudioProcessor::kTickMs;
+            p.tick();
+        }
+    };
+    const auto press = [&b] (const char* id, const char* said) {
+        ASSERT_TRUE (b.bar.commands().pressButton (id)) << id;
+        EXPECT_EQ (b.bar.messageText(), said) << id;
+    };
+
+    ASSERT_TRUE (b.bar.fileActions().saveUnderName ("song one"));
+    const auto songOne = tarvo::PresetLibrary::folder().getChildFile ("song one.xml");
+    const auto songOneText = songOne.loadFileAsString();
+    turnKnob (tarvo::ParamIds::masterGain, 0.3f);
+    ASSERT_TRUE (b.bar.fileActions().saveUnderName ("song two"));
+    const auto songTwo = tarvo::PresetLibrary::folder().getChildFile ("song two.xml");
+    turnKnob (tarvo::ParamIds::machineParam (0, 0), 0.7f);
+    EXPECT_EQ (shownPreset (b), "song two *");
+
+    press ("undo", "UNDONE");
+    EXPECT_EQ (shownPreset (b), "song two") << "back to the state song two holds";
+    press ("save", "SAVED: song two");
+    EXPECT_EQ (p.getPresets().currentPreset(), songTwo);
+    EXPECT_EQ (songOne.loadFileAsString(), songOneText) << "song one was overwritten";
+
+    for (int i = 0; i < 10; ++i)
+        b.bar.undo().undoOrRedo (false);
+    EXPECT_EQ (shownPreset (b), "song two *") << "the first state, not what song two holds";
+    press ("redo", "REDONE");
+    EXPECT_EQ (shownPreset (b), "song two");
+    for (int i = 0; i < 10; ++i)
+        b.bar.undo().undoOrRedo (true);
+    EXPECT_EQ (shownPreset (b), "song two *");
+    EXPECT_EQ (p.getPresets().currentPreset(), songTwo);
+    EXPECT_EQ (songOne.loadFileAsString(), songOneText);
+}
+
 TEST (TopBar, APresetWrittenInTheTickOfTheLastListingIsListed)
 {
     BareBar b;
