@@ -75,12 +75,6 @@ struct RowMaking
 {
     const juce::File& current;
     const PresetRowActions& actions;
-
-    bool holdsCurrent (const std::vector<Row>& rows) const
-    {
-        return current != juce::File()
-               && std::any_of (rows.begin(), rows.end(), [this] (const Row& r) { return r.entry->file == current; });
-    }
 };
 
 void addRows (juce::PopupMenu& menu, const std::vector<Row>& rows, const RowMaking& making)
@@ -92,7 +86,7 @@ void addRows (juce::PopupMenu& menu, const std::vector<Row>& rows, const RowMaki
 // "03-27  ALPHA .. KICK": the first and last rows' numbers and names.
 juce::String blockName (const PresetMenuEntry& first, const PresetMenuEntry& last)
 {
-    constexpr int kNameChars = 14;
+    constexpr int kNameChars = 20;
     auto number = [] (const PresetMenuEntry& e) { return juce::String (e.index + 1).paddedLeft ('0', 2); };
     auto name = [] (const PresetMenuEntry& e) {
         return e.file.getFileNameWithoutExtension().toUpperCase().substring (0, kNameChars).trimEnd();
@@ -112,8 +106,7 @@ void addBlocks (juce::PopupMenu& menu, const std::vector<Row>& rows, size_t most
                                       rows.begin() + (std::ptrdiff_t) std::min (rows.size(), start + size));
         juce::PopupMenu sub;
         addRows (sub, block, making);
-        menu.addSubMenu (blockName (*block.front().entry, *block.back().entry), sub, true, nullptr,
-                         making.holdsCurrent (block));
+        menu.addSubMenu (blockName (*block.front().entry, *block.back().entry), sub);
     }
 }
 

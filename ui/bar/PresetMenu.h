@@ -37,8 +37,7 @@ struct PresetRowActions
 // the preset rows (StarRows), one separator between the favourites and the others, only
 // when both exist. Up to kMenuFlatRows preset rows are listed in the menu itself; a
 // group that does not fit in what is left goes into submenus of at least kMenuBlockRows
-// rows each (about kMenuMaxBlocks of them at most), named by their first and last rows,
-// the one holding the current preset ticked.
+// rows each (about kMenuMaxBlocks of them at most), named by their first and last rows.
 juce::PopupMenu buildPresetMenu (const std::vector<PresetMenuEntry>& entries, const juce::File& current,
                                  bool canRename, const PresetRowActions& actions);
 

@@ -143,8 +143,8 @@ void TarvoLook::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>
     g.setColour (ink);
     g.setFont (getPopupMenuFont());
     g.drawText (text, textArea, juce::Justification::centredLeft, true);
-    if (isTicked) // left of a submenu's chevron
-        g.fillRect (x + w - (hasSubMenu ? 30 : 18), y + h / 2 - 3, 6, 6);
+    if (isTicked)
+        g.fillRect (x + w - 18, y + h / 2 - 3, 6, 6);
     if (hasSubMenu)
         g.strokePath (chevron ((float) (x + w - 14), (float) (y + h / 2)),
                       juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square));

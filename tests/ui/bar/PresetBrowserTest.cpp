@@ -733,8 +733,8 @@ ShownMenu openMenu (PresetBar& b)
 } // namespace
 
 // With a few hundred presets the menu keeps its commands on top and its rows within the
-// screen: up to kMenuFlatRows rows stay in the menu itself, more go into submenus (the
-// one holding the current preset ticked); every preset is reachable once and loads.
+// screen: up to kMenuFlatRows rows stay in the menu itself, more go into submenus; every
+// preset is reachable once and loads, the current one marked wherever it stands.
 TEST (PresetBrowser, AtAnyNumberOfPresetsThePresetMenuKeepsItsCommandsOnTopAndFitsTheScreen)
 {
     struct Case
@@ -760,16 +760,10 @@ TEST (PresetBrowser, AtAnyNumberOfPresetsThePresetMenuKeepsItsCommandsOnTopAndFi
         EXPECT_EQ (std::vector<std::string> (top.begin(), top.begin() + (long) commands.size()), commands);
         EXPECT_LE (top.size(), (size_t) tarvo::ui::kMenuFlatRows + 8) << "the top level fits a small screen";
 
-        int submenus = 0, ticked = 0;
+        int submenus = 0;
         for (juce::PopupMenu::MenuItemIterator it (shown.menu); it.next();)
-            if (const auto* sub = it.getItem().subMenu.get())
-            {
-                ++submenus;
-                ticked += it.getItem().isTicked ? 1 : 0;
-                EXPECT_EQ (it.getItem().isTicked, rowOf (*sub, current.getFileNameWithoutExtension().toUpperCase()) != nullptr);
-            }
+            submenus += it.getItem().subMenu != nullptr ? 1 : 0;
         EXPECT_EQ (submenus, c.submenus);
-        EXPECT_EQ (ticked, c.submenus > 0 ? 1 : 0);
 
         // Every preset once, under its own id; the id loads it.
         const auto entries = b.bar->presetBrowsing().presetMenuEntries();
@@ -779,6 +773,7 @@ TEST (PresetBrowser, AtAnyNumberOfPresetsThePresetMenuKeepsItsCommandsOnTopAndFi
             {
                 const auto& e = entries[(size_t) it.getItem().itemID - 1];
                 EXPECT_TRUE (row->text().endsWith ("  " + e.file.getFileNameWithoutExtension().toUpperCase()));
+                EXPECT_EQ (row->current(), e.file == current);
                 ids.push_back (it.getItem().itemID);
             }
         std::sort (ids.begin(), ids.end());
