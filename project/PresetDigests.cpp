@@ -83,7 +83,10 @@ bool PresetDigests::collect()
     auto reads = reader.take();
     for (auto& r : reads)
         keepWhole (r.file, r.stamp, std::move (r.digest));
-    return ! reads.empty();
+    if (reads.empty())
+        return false;
+    ++arrivalCount;
+    return true;
 }
 
 void PresetDigests::keepOnly (const juce::Array<juce::File>& files)

@@ -37,8 +37,12 @@ public:
     // from it); otherwise the file is queued for the reader and the result is its
     // last read while the file has not changed since (its time not settled yet), else null.
     std::shared_ptr<const PresetDigest> digest (const juce::File& file, juce::int64& budget);
-    // Takes in what the reader read; true when anything came in.
+    // Takes in what the reader read; true when anything came in. Whoever collects,
+    // every list sees it through arrivals().
     bool collect();
+    // How many collects took reads in so far: a list shown before a change of this count
+    // lacks what came in since.
+    juce::uint64 arrivals() const noexcept { return arrivalCount; }
     // Files queued for the reader or read and not collected.
     bool pending() const { return reader.busy(); }
     // Reads the queued files on the calling thread (and waits for a read under way).
@@ -68,6 +72,7 @@ private:
     Clock now;
     std::map<juce::String, Entry> entries;
     int readCount = 0;
+    juce::uint64 arrivalCount = 0;
     DigestReader reader;
 };
 } // namespace tarvo

@@ -234,7 +234,8 @@ bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juc
     return true;
 }
 
-bool PresetLoading::browse (PresetPart part, int delta, const juce::Array<juce::File>& list, bool* wrapped)
+bool PresetLoading::browse (PresetPart part, int delta, const juce::Array<juce::File>& list, bool* wrapped,
+                            LoadFault* fault)
 {
     if (wrapped != nullptr)
         *wrapped = false;
@@ -245,13 +246,12 @@ bool PresetLoading::browse (PresetPart part, int delta, const juce::Array<juce::
     if (wrapped != nullptr)
         *wrapped = raw < 0 || raw >= size;
     const int index = (int) (((raw % size) + size) % size);
-    if (! load (list.getReference (index), part))
-        return false;
+    const bool loaded = load (list.getReference (index), part, fault);
     if (part != PresetPart::patterns)
         browseKit = index;
     if (part != PresetPart::kit)
         browsePattern = index;
-    return true;
+    return loaded;
 }
 
 bool PresetLoading::newPreset()

@@ -54,8 +54,10 @@ public:
     // Holds the state lock from the first change to the last thing put back.
     bool apply (std::unique_ptr<juce::XmlElement> document, const juce::File& preset, PresetPart part);
     // Loads the entry `delta` places from the browse position of the part, wrapping
-    // around the list (`wrapped` tells); the position moves only when it loaded.
-    bool browse (PresetPart part, int delta, const juce::Array<juce::File>& list, bool* wrapped = nullptr);
+    // around the list (`wrapped` tells). The position moves to that entry even when it
+    // failed to load (`fault` tells why), so the next browse goes on past it.
+    bool browse (PresetPart part, int delta, const juce::Array<juce::File>& list, bool* wrapped = nullptr,
+                 LoadFault* fault = nullptr);
     // The current state with default parameters (tempo and run state kept), one machine
     // of its role per track, default patterns, no samples and no current preset.
     bool newPreset();

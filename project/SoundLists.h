@@ -39,6 +39,14 @@ public:
     std::vector<SoundEntry> presetSoundsSoFar (juce::StringArray* skipped, bool& pending) const;
     // Takes in the presets read off the message thread; true when any came in.
     bool presetReadsArrived() const { return presets.presetDigests().collect(); }
+    // Takes them in too, and tells how many times reads came in so far, whichever list
+    // took them in (every instance shares the reads): a list gathered at a lower count
+    // lacks what came in since.
+    juce::uint64 presetArrivals() const
+    {
+        presetReadsArrived();
+        return presets.presetDigests().arrivals();
+    }
     // Whether presets are still being read off the message thread.
     bool presetsPending() const { return presets.presetDigests().pending(); }
 

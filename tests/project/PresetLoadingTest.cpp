@@ -248,8 +248,13 @@ TEST (PresetLoading, BrowsingWrapsAndMovesOnlyThePartsPosition)
     EXPECT_EQ (loading.patternPosition(), 0);
 
     writeText (list[1], "<TARVO");
-    EXPECT_FALSE (loading.browse (PresetPart::whole, 1, list, &wrapped));
-    EXPECT_EQ (loading.kitPosition(), 0) << "a failed browse does not move";
+    auto fault = PresetLoading::LoadFault::none;
+    EXPECT_FALSE (loading.browse (PresetPart::whole, 1, list, &wrapped, &fault));
+    EXPECT_EQ (fault, PresetLoading::LoadFault::notXml);
+    EXPECT_EQ (rig.p.getPresets().currentPreset(), list[0]) << "a failed browse loads nothing";
+    EXPECT_EQ (loading.kitPosition(), 1) << "a failed browse moves past the preset, so the next one goes on";
+    ASSERT_TRUE (loading.browse (PresetPart::whole, 1, list, &wrapped));
+    EXPECT_EQ (rig.p.getPresets().currentPreset(), list[2]);
     EXPECT_FALSE (loading.browse (PresetPart::whole, 1, {}, &wrapped));
     EXPECT_FALSE (wrapped);
 }

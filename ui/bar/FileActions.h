@@ -3,6 +3,7 @@
 #include "ui/bar/BarCommands.h"
 #include "ui/bar/BarHost.h"
 #include "ui/bar/BarPresetList.h"
+#include "ui/bar/PresetMenu.h"
 #include "ui/bar/PresetTools.h"
 
 namespace tarvo::ui
@@ -17,18 +18,23 @@ public:
 
     // What SAVE does when no preset file is current; the name dialog unless replaced.
     void setSaveAs (std::function<void()> saveAs) { onSaveAs = std::move (saveAs); }
+    // What opens the import's file chooser; the system's chooser unless replaced.
+    void setImportChooser (std::function<void()> choose) { onChooseImport = std::move (choose); }
 
     void doSave();
     void doSaveAs();
     bool saveUnderName (const juce::String& name);
     void doReload();
+    // The file chooser, unless an import runs (that is said instead).
     void askImport();
     // Starts importing the chosen files on the instance's import.
     void importFiles (const juce::Array<juce::File>& chosen);
-    // The preset menu's import entry: the chooser, or while an import runs, its cancel;
-    // and what the entry reads.
-    void importEntry();
-    juce::String importEntryText() const;
+    // The preset menu's import entry: IMPORT PRESETS..., or while an import runs, its
+    // cancel with the progress.
+    PresetMenuEntry importEntry() const;
+    // Carries out an import entry of that kind. A cancel chosen from a menu built while an
+    // import ran, once it has ended, only says so.
+    void importChosen (int kind);
     void cancelImport();
     // The bar's timer: updates the import's progress in place (a cancel asked for
     // stays said until the import stops), and once it has finished says its outcome,
@@ -41,7 +47,7 @@ private:
     PresetTools tools;
     BarPresetList& list;
     BarHost& bar;
-    std::function<void()> onSaveAs;
+    std::function<void()> onSaveAs, onChooseImport;
     std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FileActions)

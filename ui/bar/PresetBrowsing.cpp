@@ -51,6 +51,12 @@ juce::String faultText (PresetLoading::LoadFault fault)
     return {};
 }
 
+// "LOAD FAILED: NAME -- WHY".
+juce::String failedText (const juce::File& preset, PresetLoading::LoadFault fault)
+{
+    return "LOAD FAILED: " + preset.getFileNameWithoutExtension().toUpperCase() + " -- " + faultText (fault);
+}
+
 // The position in `to` of entry p of `from`; -1 when p lies outside `from` or the entry is absent.
 int translate (int p, const juce::Array<juce::File>& from, const juce::Array<juce::File>& to)
 {
@@ -59,8 +65,8 @@ int translate (int p, const juce::Array<juce::File>& from, const juce::Array<juc
 } // namespace
 
 PresetBrowsing::PresetBrowsing (PresetTools presetTools, BarPresetList& presetList, BarCommands& commands,
-                                juce::Label& presetField, BarHost& host, std::function<void()> importHook)
-    : tools (presetTools), list (presetList), field (presetField), bar (host), askImport (std::move (importHook))
+                                juce::Label& presetField, BarHost& host, std::function<void (int)> importHook)
+    : tools (presetTools), list (presetList), field (presetField), bar (host), importChosen (std::move (importHook))
 {
     commands.button (BarSlot::presetPrev).onClick = [this] { stepPreset (-1); };
     commands.button (BarSlot::presetNext).onClick = [this] { stepPreset (+1); };
@@ -107,15 +113,18 @@ void PresetBrowsing::browsePresets (PresetPart part, int delta)
             kit = pattern = current;
     loading.setBrowsePositions (kit, pattern);
     bool wrapped = false;
-    const bool ok = loading.browse (part, delta, order, &wrapped);
+    auto fault = PresetLoading::LoadFault::none;
+    const bool ok = loading.browse (part, delta, order, &wrapped, &fault);
     loading.setBrowsePositions (translate (loading.kitPosition(), order, presets),
                                 translate (loading.patternPosition(), order, presets));
-    if (! ok)
-        return bar.say ("LOAD FAILED");
+    // A preset that failed holds the position all the same: the next press goes past it.
     const int i = part == PresetPart::patterns ? loading.patternPosition() : loading.kitPosition();
+    const auto preset = i >= 0 && i < presets.size() ? presets[i] : juce::File();
+    if (! ok)
+        return bar.say (failedText (preset, fault));
     bar.showFields();
-    const auto name = i >= 0 && i < presets.size() ? presets[i].getFileNameWithoutExtension() : juce::String();
-    bar.say (browsePrefix (part) + name + (wrapped ? "  (WRAPPED)" : "") + browseTail (part));
+    bar.say (browsePrefix (part) + preset.getFileNameWithoutExtension() + (wrapped ? "  (WRAPPED)" : "")
+             + browseTail (part));
 }
 
 bool PresetBrowsing::loadListedPreset (const juce::File& preset, const juce::String& suffix)
@@ -129,7 +138,7 @@ bool PresetBrowsing::loadListedPreset (const juce::File& preset, const juce::Str
     auto fault = PresetLoading::LoadFault::none;
     if (! tools.loading.load (preset, PresetPart::whole, &fault))
     {
-        bar.say ("LOAD FAILED: " + preset.getFileNameWithoutExtension().toUpperCase() + " -- " + faultText (fault));
+        bar.say (failedText (preset, fault));
         return false;
     }
     bar.showFields();

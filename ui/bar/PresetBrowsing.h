@@ -18,13 +18,14 @@ namespace tarvo::ui
 class PresetBrowsing
 {
 public:
-    // `askImport` carries out the menu's import entry (the chooser, or a running import's cancel).
+    // `importChosen` carries out the menu's import entry of the kind chosen (the chooser,
+    // or the cancel of the import that ran when the menu was built).
     PresetBrowsing (PresetTools tools, BarPresetList& list, BarCommands& commands, juce::Label& field, BarHost& bar,
-                    std::function<void()> askImport);
+                    std::function<void (int kind)> importChosen);
 
     void setMenuShow (MenuShow show) { menuShow = std::move (show); }
-    // What the menu's import entry reads (an import under way: its cancel).
-    void setImportText (std::function<juce::String()> text) { importText = std::move (text); }
+    // The menu's import entry as the import stands (an import under way: its cancel).
+    void setImportEntry (std::function<PresetMenuEntry()> entry) { importEntry = std::move (entry); }
 
     void stepPreset (int direction);
     // Loads the part of the preset `delta` places away, favourites first.
@@ -72,8 +73,8 @@ private:
     juce::Label& field;
     FieldFocus focus { field };
     BarHost& bar;
-    std::function<void()> askImport;
-    std::function<juce::String()> importText;
+    std::function<void (int)> importChosen;
+    std::function<PresetMenuEntry()> importEntry;
     MenuShow menuShow = showMenuAsync;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetBrowsing)

@@ -9,10 +9,10 @@ std::vector<PresetMenuEntry> PresetBrowsing::presetMenuEntries()
     list.rebuild();
     auto entries = tarvo::ui::presetMenuEntries (list.files(),
                                                  [] (const juce::File& f) { return PresetSaving::isFavourite (f); });
-    if (importText != nullptr)
+    if (importEntry != nullptr)
         for (auto& e : entries)
             if (e.kind == PresetMenuEntry::import)
-                e.text = importText();
+                e = importEntry();
     return entries;
 }
 
@@ -37,7 +37,7 @@ void PresetBrowsing::openPresetMenu()
 {
     const auto entries = presetMenuEntries();
     menuShow (presetMenu (entries),
-              juce::PopupMenu::Options().withTargetComponent (&field).withMinimumWidth (field.getWidth()),
+              presetMenuOptions (field),
               [safe = juce::WeakReference<PresetBrowsing> (this), entries] (int result) {
                   if (safe != nullptr)
                       safe->applyPresetMenuResult (entries, result);
@@ -56,8 +56,9 @@ void PresetBrowsing::applyPresetMenuResult (const std::vector<PresetMenuEntry>& 
         case PresetMenuEntry::tidy: askTidy(); break;
         case PresetMenuEntry::newPreset: newPreset(); break;
         case PresetMenuEntry::import:
-            if (askImport != nullptr)
-                askImport();
+        case PresetMenuEntry::cancelImport:
+            if (importChosen != nullptr)
+                importChosen (e.kind);
             break;
         default: break;
     }

@@ -32,6 +32,10 @@ juce::String importProgressText (float progress, bool cancelling)
 
 void FileActions::askImport()
 {
+    if (tools.imports.running())
+        return bar.say ("AN IMPORT IS RUNNING");
+    if (onChooseImport != nullptr)
+        return onChooseImport();
     chooser = std::make_unique<juce::FileChooser> (
         "Import presets (.zip or .xml)",
         juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads"), "*.zip;*.xml",
@@ -53,24 +57,27 @@ void FileActions::importFiles (const juce::Array<juce::File>& chosen)
     followImport();
 }
 
-void FileActions::importEntry()
+PresetMenuEntry FileActions::importEntry() const
 {
-    if (tools.imports.running())
-        cancelImport();
-    else
-        askImport();
+    PresetMenuEntry entry;
+    const bool running = tools.imports.running();
+    entry.kind = running ? PresetMenuEntry::cancelImport : PresetMenuEntry::import;
+    entry.text = running ? "CANCEL IMPORT (" + percentOf (tools.imports.progress()) + ")" : juce::String ("IMPORT PRESETS...");
+    return entry;
 }
 
-juce::String FileActions::importEntryText() const
+void FileActions::importChosen (int kind)
 {
-    return tools.imports.running() ? "CANCEL IMPORT (" + percentOf (tools.imports.progress()) + ")"
-                                   : juce::String ("IMPORT PRESETS...");
+    if (kind == PresetMenuEntry::cancelImport)
+        cancelImport();
+    else if (kind == PresetMenuEntry::import)
+        askImport();
 }
 
 void FileActions::cancelImport()
 {
     if (! tools.imports.running())
-        return;
+        return bar.say ("THE IMPORT HAS ENDED -- NOTHING TO CANCEL");
     tools.imports.cancel();
     bar.say (importProgressText (tools.imports.progress(), true));
 }

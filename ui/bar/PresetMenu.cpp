@@ -3,6 +3,8 @@
 
 #include "ui/bar/TarvoLook.h"
 
+#include <algorithm>
+
 namespace tarvo::ui
 {
 namespace
@@ -46,7 +48,9 @@ std::vector<PresetMenuEntry> presetMenuEntries (const juce::Array<juce::File>& p
                                                 const std::function<bool (const juce::File&)>& isFavourite)
 {
     std::vector<PresetMenuEntry> entries { plain ("NEW PRESET", PresetMenuEntry::newPreset),
-                                           plain ("RENAME...", PresetMenuEntry::rename) };
+                                           plain ("RENAME...", PresetMenuEntry::rename),
+                                           plain ("IMPORT PRESETS...", PresetMenuEntry::import),
+                                           plain ("TIDY UP: NON-FAVOURITES TO THE TRASH...", PresetMenuEntry::tidy) };
     std::vector<bool> marks;
     for (const auto& f : presets)
         marks.push_back (isFavourite (f));
@@ -54,42 +58,102 @@ std::vector<PresetMenuEntry> presetMenuEntries (const juce::Array<juce::File>& p
         for (int i = 0; i < presets.size(); ++i)
             if (marks[(size_t) i] == favourites)
                 entries.push_back (presetRow (presets[i], i, favourites));
-    entries.push_back (plain ("IMPORT PRESETS...", PresetMenuEntry::import));
-    entries.push_back (plain ("TIDY UP: NON-FAVOURITES TO THE TRASH...", PresetMenuEntry::tidy));
     return entries;
 }
+
+namespace
+{
+// A preset row with its menu item id.
+struct Row
+{
+    int id;
+    const PresetMenuEntry* entry;
+};
+
+// What the preset rows of a menu need.
+struct RowMaking
+{
+    const juce::File& current;
+    const PresetRowActions& actions;
+};
+
+void addRows (juce::PopupMenu& menu, const std::vector<Row>& rows, const RowMaking& making)
+{
+    for (const auto& r : rows)
+        menu.addCustomItem (r.id, makeRow (*r.entry, making.current, making.actions), nullptr, {});
+}
+
+// "03-27  ALPHA .. KICK": the first and last rows' numbers and names.
+juce::String blockName (const PresetMenuEntry& first, const PresetMenuEntry& last)
+{
+    constexpr int kNameChars = 20;
+    auto number = [] (const PresetMenuEntry& e) { return juce::String (e.index + 1).paddedLeft ('0', 2); };
+    auto name = [] (const PresetMenuEntry& e) {
+        return e.file.getFileNameWithoutExtension().toUpperCase().substring (0, kNameChars).trimEnd();
+    };
+    return (first.favourite ? "* " : "") + number (first) + "-" + number (last) + "  " + name (first) + " .. "
+           + name (last);
+}
+
+// The rows in submenus of at most `most` rows each, as even as they come.
+void addBlocks (juce::PopupMenu& menu, const std::vector<Row>& rows, size_t most, const RowMaking& making)
+{
+    const size_t blocks = (rows.size() + most - 1) / most;
+    const size_t size = (rows.size() + blocks - 1) / blocks;
+    for (size_t start = 0; start < rows.size(); start += size)
+    {
+        const std::vector<Row> block (rows.begin() + (std::ptrdiff_t) start,
+                                      rows.begin() + (std::ptrdiff_t) std::min (rows.size(), start + size));
+        juce::PopupMenu sub;
+        addRows (sub, block, making);
+        menu.addSubMenu (blockName (*block.front().entry, *block.back().entry), sub);
+    }
+}
+
+void addCommand (juce::PopupMenu& menu, const PresetMenuEntry& e, int id, bool canRename)
+{
+    if (e.kind == PresetMenuEntry::tidy)
+        menu.addSeparator();
+    menu.addItem (id, e.text, e.kind != PresetMenuEntry::rename || canRename);
+}
+} // namespace
 
 juce::PopupMenu buildPresetMenu (const std::vector<PresetMenuEntry>& entries, const juce::File& current,
                                  bool canRename, const PresetRowActions& actions)
 {
     juce::PopupMenu menu;
-    bool favouriteSeen = false, otherSeen = false;
+    std::vector<Row> groups[2]; // favourites, others
     for (size_t i = 0; i < entries.size(); ++i)
     {
         const auto& e = entries[i];
-        const int id = (int) i + 1;
-        switch (e.kind)
+        if (e.kind == PresetMenuEntry::preset)
+            groups[e.favourite ? 0 : 1].push_back ({ (int) i + 1, &e });
+        else
+            addCommand (menu, e, (int) i + 1, canRename);
+    }
+    const size_t total = groups[0].size() + groups[1].size();
+    const size_t blockSize = std::max ((size_t) kMenuBlockRows, (total + kMenuMaxBlocks - 1) / kMenuMaxBlocks);
+    size_t flatLeft = kMenuFlatRows;
+    const RowMaking making { current, actions };
+    for (const auto& rows : groups)
+    {
+        if (rows.empty())
+            continue;
+        menu.addSeparator();
+        if (rows.size() <= flatLeft)
         {
-            case PresetMenuEntry::rename:
-                menu.addItem (id, e.text, canRename);
-                menu.addSeparator();
-                break;
-            case PresetMenuEntry::newPreset:
-            case PresetMenuEntry::import: menu.addItem (id, e.text); break;
-            case PresetMenuEntry::tidy:
-                menu.addSeparator();
-                menu.addItem (id, e.text);
-                break;
-            case PresetMenuEntry::preset:
-                if (! e.favourite && ! otherSeen && favouriteSeen)
-                    menu.addSeparator();
-                (e.favourite ? favouriteSeen : otherSeen) = true;
-                menu.addCustomItem (id, makeRow (e, current, actions), nullptr, {});
-                break;
-            default: break;
+            addRows (menu, rows, making);
+            flatLeft -= rows.size();
         }
+        else
+            addBlocks (menu, rows, blockSize, making);
     }
     return menu;
+}
+
+juce::PopupMenu::Options presetMenuOptions (juce::Component& field)
+{
+    return juce::PopupMenu::Options().withTargetComponent (&field).withMinimumWidth (field.getWidth()).withMaximumNumColumns (1);
 }
 
 StarRow::StarRow (juce::String text, bool favourite, bool current)

@@ -10,7 +10,7 @@ namespace tarvo::ui
 // One entry of the bar's preset menu.
 struct PresetMenuEntry
 {
-    enum Kind : int { rename = 0, preset = 2, tidy = 4, newPreset = 5, import = 6 };
+    enum Kind : int { rename = 0, preset = 2, tidy = 4, newPreset = 5, import = 6, cancelImport = 7 };
 
     juce::String text;
     int kind = rename;
@@ -19,8 +19,9 @@ struct PresetMenuEntry
     juce::File file;         // a preset row's file: what its actions address
 };
 
-// The entries in menu order: NEW PRESET, RENAME..., the favourites, the others (both
-// in list order, numbered by their place in the whole list), IMPORT PRESETS..., TIDY UP.
+// The entries in menu order, the commands first whatever the number of presets: NEW
+// PRESET, RENAME..., IMPORT PRESETS..., TIDY UP; then the favourites and the others (both
+// in list order, numbered by their place in the whole list).
 std::vector<PresetMenuEntry> presetMenuEntries (const juce::Array<juce::File>& presets,
                                                 const std::function<bool (const juce::File&)>& isFavourite);
 
@@ -32,10 +33,20 @@ struct PresetRowActions
     std::function<void (const juce::File&)> onDelete;
 };
 
-// The menu of the entries: item ids are the entry's place + 1; preset rows are StarRows;
-// one separator between the favourites and the others, only when both exist.
+// The menu of the entries: item ids are the entry's place + 1; the commands on top, then
+// the preset rows (StarRows), one separator between the favourites and the others, only
+// when both exist. Up to kMenuFlatRows preset rows are listed in the menu itself; a
+// group that does not fit in what is left goes into submenus of at least kMenuBlockRows
+// rows each (about kMenuMaxBlocks of them at most), named by their first and last rows.
 juce::PopupMenu buildPresetMenu (const std::vector<PresetMenuEntry>& entries, const juce::File& current,
                                  bool canRename, const PresetRowActions& actions);
+
+constexpr int kMenuFlatRows = 24;
+constexpr int kMenuBlockRows = 24;
+constexpr int kMenuMaxBlocks = 16;
+
+// The options the preset menu opens with: one column, scrolled when taller than the screen.
+juce::PopupMenu::Options presetMenuOptions (juce::Component& field);
 
 // A preset row of the menu: a star at the left, the label, a square when current. A
 // click on the star (x <= 25) flips it and leaves the menu open; a click on the text

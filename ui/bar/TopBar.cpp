@@ -16,7 +16,7 @@ TopBar::TopBar (TarvoAudioProcessor& p)
     : withWindow (korvel::standaloneHost().close != nullptr),
       list (p.getPresets()),
       files (presetTools (p), list, table, *this),
-      browsing (presetTools (p), list, table, fields.presetField(), *this, [this] { files.importEntry(); }),
+      browsing (presetTools (p), list, table, fields.presetField(), *this, [this] (int kind) { files.importChosen (kind); }),
       keys (p.getMidiLearn().shortcutKeys(), *this,
             { [this] (const juce::String& id, bool down) { press (id, down); },
               [this] (const juce::String& id, bool down) {
@@ -47,7 +47,7 @@ TopBar::TopBar (TarvoAudioProcessor& p)
     }
     fields.addTo (*this);
     addButtons();
-    browsing.setImportText ([this] { return files.importEntryText(); });
+    browsing.setImportEntry ([this] { return files.importEntry(); });
 
     for (auto* c : getChildren())
         c->setWantsKeyboardFocus (false);

@@ -103,7 +103,7 @@ void PatchBrowser::foldersRescanned (bool presetsChanged)
 
 void PatchBrowser::poll()
 {
-    if (! presetsPending || ! window.getProcessor().getSoundLists().presetReadsArrived())
+    if (! presetsPending || window.getProcessor().getSoundLists().presetArrivals() == presetArrivals)
         return;
     presetsRead = false;
     if (source == Source::preset)
@@ -125,6 +125,7 @@ void PatchBrowser::rebuild()
             if (! presetsRead)
             {
                 skippedPresets.clear();
+                presetArrivals = lists.presetArrivals();
                 fromPresets = lists.presetSoundsSoFar (&skippedPresets, presetsPending);
                 presetsRead = true;
             }

@@ -44,7 +44,8 @@ public:
     void opened();
     // The folders were rescanned; presetsChanged: the preset folder moved.
     void foldersRescanned (bool presetsChanged);
-    // A tick of the open window: presets read off the message thread fill the list in.
+    // A tick of the open window: presets read off the message thread fill the list in,
+    // whichever window of whichever instance took them in.
     void poll();
     // The window closes: an auditioned track's sound is put back.
     void closing();
@@ -103,6 +104,7 @@ private:
     juce::StringArray skippedPresets;
     bool presetsRead = false, byMachine = false;
     bool presetsPending = false; // presets are still being read for the PRESETS source
+    juce::uint64 presetArrivals = 0; // the reads that had come in when the presets were gathered
     Source source = Source::mine;
     bool updating = false; // the browser changes the list itself: no audition
     PatchAudition& audition;

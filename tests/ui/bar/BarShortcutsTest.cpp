@@ -294,15 +294,43 @@ TEST (BarShortcuts, ArrowKeysBrowseKitsAndPatternsFavouritesFirstAndWrap)
     EXPECT_EQ (b.kitAt(), 1);
 }
 
-TEST (BarShortcuts, ABrowseThatCannotLoadSaysSoAndMovesNothing)
+// Beta fails; the browse order is Gamma, Alpha, Beta. The press that meets it names it and
+// why, and loads nothing; the next press in that direction goes past it.
+TEST (BarShortcuts, ABrowseStepsPastAPresetThatFailsAndSaysWhichFileAndWhy)
 {
-    BrowseBar b;
-    ASSERT_TRUE (b.list[1].replaceWithText ("<TARVO"));
-    EXPECT_TRUE (b.press (juce::KeyPress::rightKey));
-    EXPECT_EQ (b.bar.messageText(), "LOAD FAILED");
-    EXPECT_EQ (b.kitAt(), 0);
-    EXPECT_FLOAT_EQ (b.bpm(), 90.0f);
+    struct Case
+    {
+        int key;
+        int from; // list place of the part's browse position
+        const char* text;
+        const char* why;
+        const char* beyond; // what the next press loads, and whether it wraps
+        bool wrapped;
+    };
+    const Case cases[] = {
+        { juce::KeyPress::rightKey, 0, "<TARVO", "NOT XML", "KIT Gamma", true },
+        { juce::KeyPress::leftKey, 2, "<OTHER/>", "NOT A PRESET", "KIT Alpha", false },
+        { juce::KeyPress::downKey, 0, "<OTHER/>", "NOT A PRESET", "PATTERN Gamma", true },
+        { juce::KeyPress::upKey, 2, "<TARVO", "NOT XML", "PATTERN Alpha", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.beyond);
+        BrowseBar b;
+        ASSERT_TRUE (b.list[1].replaceWithText (c.text));
+        b.processor.getPresetLoading().setBrowsePositions (c.from, c.from);
+        EXPECT_TRUE (b.press (c.key));
+        EXPECT_EQ (b.bar.messageText(), juce::String ("LOAD FAILED: BETA -- ") + c.why);
+        EXPECT_FLOAT_EQ (b.bpm(), 90.0f);
+        EXPECT_EQ (c.key == juce::KeyPress::leftKey || c.key == juce::KeyPress::rightKey ? b.kitAt() : b.patternAt(), 1)
+            << "the position is past the preset that failed";
 
+        EXPECT_TRUE (b.press (c.key));
+        EXPECT_EQ (b.bar.messageText(),
+                   juce::String (c.beyond) + (c.wrapped ? "  (WRAPPED)" : "") + "  -- THE REST IS UNTOUCHED");
+    }
+
+    BrowseBar b;
     for (const auto& f : b.list)
         f.deleteFile();
     EXPECT_TRUE (b.press (juce::KeyPress::downKey));

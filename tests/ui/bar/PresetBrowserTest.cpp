@@ -98,13 +98,14 @@ StarRow* rowOf (const juce::PopupMenu& menu, const juce::String& name)
     return nullptr;
 }
 
-const std::vector<std::string> kFoot = { "IMPORT PRESETS...", "-", "TIDY UP: NON-FAVOURITES TO THE TRASH..." };
-
-std::vector<std::string> menuOf (std::vector<std::string> middle, bool canRename)
+// The commands come first, whatever the number of presets; a separator before the rows.
+std::vector<std::string> menuOf (std::vector<std::string> rows, bool canRename)
 {
-    std::vector<std::string> all = { "NEW PRESET", canRename ? "RENAME..." : "RENAME... (off)", "-" };
-    all.insert (all.end(), middle.begin(), middle.end());
-    all.insert (all.end(), kFoot.begin(), kFoot.end());
+    std::vector<std::string> all = { "NEW PRESET", canRename ? "RENAME..." : "RENAME... (off)", "IMPORT PRESETS...", "-",
+                                     "TIDY UP: NON-FAVOURITES TO THE TRASH..." };
+    if (! rows.empty())
+        all.push_back ("-");
+    all.insert (all.end(), rows.begin(), rows.end());
     return all;
 }
 
@@ -292,8 +293,8 @@ TEST (PresetBrowser, DeletingWhilePresetsAreAddedTrashesThePresetNamedInTheQuest
     PresetBar b;
     const auto list = b.save ({ "Beta", "Gamma" });
     const auto entries = b.bar->presetBrowsing().presetMenuEntries();
-    const auto& gamma = entries[3];
-    ASSERT_EQ (gamma.index, 1);
+    const auto& gamma = *std::find_if (entries.begin(), entries.end(), [] (const auto& e) { return e.index == 1; });
+    ASSERT_EQ (gamma.kind, PresetMenuEntry::preset);
     EXPECT_EQ (tarvo::ui::deleteQuestion (gamma.file).message, "Delete \"Gamma\" ?\n(moved to the Trash)");
 
     const juce::File alpha (b.p().getPresetSaving().saveNamed ("Alpha"));
@@ -410,10 +411,11 @@ void importAndFollow (PresetBar& b, const juce::Array<juce::File>& chosen)
     EXPECT_EQ (files.importJob(), nullptr) << "the finished job is gone";
 }
 
+// The import entry: IMPORT PRESETS..., or its cancel while an import runs.
 int importEntryId (const std::vector<PresetMenuEntry>& entries)
 {
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].kind == PresetMenuEntry::import)
+        if (entries[i].kind == PresetMenuEntry::import || entries[i].kind == PresetMenuEntry::cancelImport)
             return (int) i + 1;
     return 0;
 }
@@ -656,4 +658,128 @@ TEST (PresetBrowser, AnImportRunsOnWhenTheBarClosesAndTheNextBarShowsItsProgress
     b.bar = std::make_unique<TopBar> (b.p());
     b.bar->tick();
     EXPECT_EQ (b.said(), "") << "said once";
+}
+
+// A menu opened while an import ran offers its cancel; chosen once the import has ended,
+// that entry only says so, and never opens the chooser. The chooser opens from the
+// entry of a menu built with no import running, and not while one runs.
+TEST (PresetBrowser, AStaleImportEntrySaysHowTheImportStandsAndOpensNoChooser)
+{
+    PresetBar b;
+    int chooserOpened = 0;
+    b.bar->fileActions().setImportChooser ([&chooserOpened] { ++chooserOpened; });
+    auto& browsing = b.bar->presetBrowsing();
+    const auto before = browsing.presetMenuEntries();
+
+    b.bar->fileActions().importFiles ({ writeBigPack (home().getChildFile ("big.zip")) });
+    auto* job = b.bar->fileActions().importJob();
+    ASSERT_NE (job, nullptr);
+    const auto during = browsing.presetMenuEntries();
+    ASSERT_TRUE (during[(size_t) importEntryId (during) - 1].text.startsWith ("CANCEL IMPORT (")) << "built during the import";
+    browsing.applyPresetMenuResult (before, importEntryId (before));
+    EXPECT_EQ (b.said(), "AN IMPORT IS RUNNING");
+    EXPECT_EQ (chooserOpened, 0);
+
+    ASSERT_TRUE (job->waitUntilFinished (60000));
+    b.bar->tick();
+    ASSERT_EQ (b.bar->fileActions().importJob(), nullptr) << "the import has ended";
+    EXPECT_EQ (b.said(), "IMPORTED 2");
+    browsing.applyPresetMenuResult (during, importEntryId (during));
+    EXPECT_EQ (b.said(), "THE IMPORT HAS ENDED -- NOTHING TO CANCEL");
+    EXPECT_EQ (chooserOpened, 0);
+
+    const auto after = browsing.presetMenuEntries();
+    EXPECT_EQ (after[(size_t) importEntryId (after) - 1].text, "IMPORT PRESETS...");
+    browsing.applyPresetMenuResult (after, importEntryId (after));
+    EXPECT_EQ (chooserOpened, 1);
+}
+
+namespace
+{
+// `n` presets named "Kit 001".. (copies of one), the first `favourites` of them starred.
+juce::Array<juce::File> manyPresets (PresetBar& b, int n, int favourites)
+{
+    const juce::File first (b.p().getPresetSaving().saveNamed ("Kit 001"));
+    const juce::File starred (b.p().getPresetSaving().saveNamed ("Starred"));
+    EXPECT_TRUE (b.p().getPresetSaving().toggleFavourite (starred));
+    for (int i = 2; i <= n; ++i)
+        EXPECT_TRUE ((i <= favourites ? starred : first)
+                         .copyFileTo (presetFolder().getChildFile ("Kit " + juce::String (i).paddedLeft ('0', 3) + ".xml")));
+    if (favourites > 0)
+        EXPECT_TRUE (starred.moveFileTo (first));
+    else
+        EXPECT_TRUE (starred.deleteFile());
+    b.p().getPresets().setCurrentPreset ({});
+    return b.p().getPresets().presetFiles();
+}
+
+// What the preset menu shows at the top and in its submenus, as the bar opens it.
+struct ShownMenu
+{
+    juce::PopupMenu menu;
+    juce::PopupMenu::Options options;
+    std::function<void (int)> done;
+};
+
+ShownMenu openMenu (PresetBar& b)
+{
+    ShownMenu shown;
+    b.bar->setMenuShow ([&shown] (juce::PopupMenu m, juce::PopupMenu::Options o, std::function<void (int)> d) {
+        shown = { std::move (m), std::move (o), std::move (d) };
+    });
+    b.bar->presetBrowsing().openPresetMenu();
+    return shown;
+}
+} // namespace
+
+// With a few hundred presets the menu keeps its commands on top and its rows within the
+// screen: up to kMenuFlatRows rows stay in the menu itself, more go into submenus; every
+// preset is reachable once and loads, the current one marked wherever it stands.
+TEST (PresetBrowser, AtAnyNumberOfPresetsThePresetMenuKeepsItsCommandsOnTopAndFitsTheScreen)
+{
+    struct Case
+    {
+        int presets, favourites;
+        int submenus;
+    };
+    const Case cases[] = { { 3, 0, 0 }, { 24, 2, 0 }, { 25, 0, 2 }, { 300, 3, 13 }, { 300, 30, 14 }, { 700, 0, 16 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << c.presets << " presets, " << c.favourites << " favourites");
+        PresetBar b;
+        const auto list = manyPresets (b, c.presets, c.favourites);
+        ASSERT_EQ (list.size(), c.presets);
+        const auto current = list[c.presets * 2 / 3];
+        b.p().getPresets().setCurrentPreset (current);
+        const auto shown = openMenu (b);
+        EXPECT_EQ (shown.options.getMaximumNumColumns(), 1) << "one column, scrolled rather than spread";
+
+        const auto top = shape (shown.menu);
+        const auto commands = menuOf ({}, true);
+        ASSERT_GE (top.size(), commands.size());
+        EXPECT_EQ (std::vector<std::string> (top.begin(), top.begin() + (long) commands.size()), commands);
+        EXPECT_LE (top.size(), (size_t) tarvo::ui::kMenuFlatRows + 8) << "the top level fits a small screen";
+
+        int submenus = 0;
+        for (juce::PopupMenu::MenuItemIterator it (shown.menu); it.next();)
+            submenus += it.getItem().subMenu != nullptr ? 1 : 0;
+        EXPECT_EQ (submenus, c.submenus);
+
+        // Every preset once, under its own id; the id loads it.
+        const auto entries = b.bar->presetBrowsing().presetMenuEntries();
+        std::vector<int> ids;
+        for (juce::PopupMenu::MenuItemIterator it (shown.menu, true); it.next();)
+            if (auto* row = dynamic_cast<StarRow*> (it.getItem().customComponent.get()))
+            {
+                const auto& e = entries[(size_t) it.getItem().itemID - 1];
+                EXPECT_TRUE (row->text().endsWith ("  " + e.file.getFileNameWithoutExtension().toUpperCase()));
+                EXPECT_EQ (row->current(), e.file == current);
+                ids.push_back (it.getItem().itemID);
+            }
+        std::sort (ids.begin(), ids.end());
+        EXPECT_EQ (std::adjacent_find (ids.begin(), ids.end()), ids.end());
+        EXPECT_EQ ((int) ids.size(), c.presets);
+        shown.done (ids.back());
+        EXPECT_EQ (b.p().getPresets().currentPreset(), entries[(size_t) ids.back() - 1].file);
+    }
 }

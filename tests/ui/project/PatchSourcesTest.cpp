@@ -121,6 +121,41 @@ TEST (PatchSources, PresetsReadOffTheMessageThreadFillTheListInOnATick)
     EXPECT_FALSE (rig.processor.getSoundLists().presetsPending());
 }
 
+// Two instances share the reads of the preset folder: the window whose tick takes them
+// in first must not keep them from the other one.
+TEST (PatchSources, PresetsReadOffTheMessageThreadFillTheListOfEveryInstancesWindow)
+{
+    for (const int firstToTick : { 0, 1 })
+    {
+        SCOPED_TRACE (::testing::Message() << "instance " << firstToTick << " ticks first");
+        tarvo::PresetLibrary::folder().deleteRecursively();
+        PatchRig rigs[2];
+        rigs[0].setSound (0, "fm_kick", 0.3f);
+        for (const auto* name : { "Kit one", "Kit two", "Kit three" })
+            EXPECT_TRUE (juce::File (rigs[0].processor.getPresetSaving().saveNamed (name)).existsAsFile());
+        const int all = (int) rigs[0].processor.getSoundLists().presetSounds().size();
+        ASSERT_GT (all, 0);
+        // Changed since that read: every preset is read again, off the message thread.
+        for (const auto& f : tarvo::PresetLibrary::folder().findChildFiles (juce::File::findFiles, false, "*.xml"))
+            f.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::days (2));
+        for (auto& rig : rigs)
+        {
+            rig.processor.getSoundLists().setInlineBytes (0);
+            rig.open();
+            rig.press ("srcPres"); // what the reader's thread has read by now is listed
+        }
+
+        rigs[0].processor.getPresets().presetDigests().finishQueued();
+        rigs[firstToTick].window.tick();
+        rigs[1 - firstToTick].window.tick();
+        for (auto& rig : rigs)
+        {
+            EXPECT_EQ (rig.rows(), all);
+            EXPECT_FALSE (rig.processor.getSoundLists().presetsPending());
+        }
+    }
+}
+
 TEST (PatchSources, TheArrowsCycleTheSourcesOnlyWhileTheWindowShowsTheProjectPage)
 {
     Sources rig ({ true, true, true });
