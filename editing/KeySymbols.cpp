@@ -13,10 +13,13 @@ constexpr int kFirstNonLatin1 = 0x100;
 // Unicode key symbols; the framework's special keys (0x10000000 up) lie beyond.
 constexpr int kUnicodeKeysym = 0x1000000;
 
+bool isLetterBeyondLatin1 (int code) noexcept
+{
+    return code >= kFirstNonLatin1 && code < kUnicodeKeysym;
+}
+
 bool downAsX11Symbol (int code, const std::function<bool (int)>& isDown)
 {
-    if (code < kFirstNonLatin1 || code >= kUnicodeKeysym)
-        return false;
     const int legacy = legacyKeysym (code);
     return (legacy != 0 && isDown (legacy)) || isDown (kUnicodeKeysym | code);
 }
@@ -34,7 +37,8 @@ int legacyKeysym (int code) noexcept
 bool symbolDown (int code, const std::function<bool (int)>& isDown)
 {
 #if JUCE_LINUX || JUCE_BSD
-    return isDown (code) || downAsX11Symbol (code, isDown);
+    // From 0x100 up the code itself is another X symbol (Σ's 0x3a3 is Ŗ): only the letter's own are asked.
+    return isLetterBeyondLatin1 (code) ? downAsX11Symbol (code, isDown) : isDown (code);
 #else
     return isDown (code);
 #endif

@@ -26,6 +26,6 @@ int legacyKeysym (int code) noexcept;
 // Whether a key code is down, asked as the window system names it. The
 // framework asks X11 with the code as a key symbol, and X keymaps list a
 // letter from 0x100 up under its legacy symbol (Cyrillic й is 0x6ca) or its
-// Unicode symbol (0x1000000 + code): under X11 both are asked too.
+// Unicode symbol (0x1000000 + code): under X11 those two are asked instead.
 bool symbolDown (int code, const std::function<bool (int)>& isDown);
 } // namespace tarvo
