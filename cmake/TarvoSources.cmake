@@ -34,6 +34,20 @@ file(GLOB_RECURSE TARVO_SYSTEM_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/project/*.cpp
   ${CMAKE_SOURCE_DIR}/ui/*.cpp)
 target_sources(TARVO PRIVATE ${TARVO_SYSTEM_SOURCES})
+
+# The X11 legacy key symbols by character, read from the system's header.
+set(TARVO_KEYSYM_HEADER /usr/include/X11/keysymdef.h)
+set(TARVO_KEYSYM_TABLE ${CMAKE_BINARY_DIR}/generated/LegacyKeysyms.cpp)
+set(TARVO_KEYSYM_INPUTS ${CMAKE_CURRENT_LIST_DIR}/LegacyKeysyms.cmake)
+if(EXISTS ${TARVO_KEYSYM_HEADER})
+  list(APPEND TARVO_KEYSYM_INPUTS ${TARVO_KEYSYM_HEADER})
+endif()
+add_custom_command(OUTPUT ${TARVO_KEYSYM_TABLE}
+  COMMAND ${CMAKE_COMMAND} -DHEADER=${TARVO_KEYSYM_HEADER} -DOUTPUT=${TARVO_KEYSYM_TABLE}
+          -P ${CMAKE_CURRENT_LIST_DIR}/LegacyKeysyms.cmake
+  DEPENDS ${TARVO_KEYSYM_INPUTS}
+  VERBATIM)
+target_sources(TARVO PRIVATE ${TARVO_KEYSYM_TABLE})
 target_include_directories(TARVO PUBLIC ${CMAKE_SOURCE_DIR})
 
 target_compile_definitions(TARVO PUBLIC

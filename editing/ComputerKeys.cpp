@@ -1,5 +1,7 @@
 #include "editing/ComputerKeys.h"
 
+#include "editing/KeySymbols.h"
+
 #include <iterator>
 
 namespace tarvo
@@ -74,6 +76,7 @@ bool sameKey (int a, int b) noexcept { return keyIdentity (a) == keyIdentity (b)
 bool keyDownInAnyCase (int keyCode, const std::function<bool (int)>& isDown)
 {
     const int capital = keyIdentity (keyCode), small = smallLetter (keyCode);
-    return isDown (keyCode) || (capital != keyCode && isDown (capital)) || (small != keyCode && isDown (small));
+    return symbolDown (keyCode, isDown) || (capital != keyCode && symbolDown (capital, isDown))
+        || (small != keyCode && symbolDown (small, isDown));
 }
 } // namespace tarvo

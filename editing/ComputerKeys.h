@@ -17,7 +17,8 @@ int smallLetter (int keyCode) noexcept;
 bool sameKey (int a, int b) noexcept;
 
 // Whether a key is down, asked as a window system knows it: the code as given,
-// then its capital and its small letter. A map lists a key under the symbols it
+// then its capital and its small letter, each under the symbols the window
+// system lists it by (see symbolDown). A map lists a key under the symbols it
 // types (an AZERTY map has é, never É), so no case of a key may be left unasked.
 bool keyDownInAnyCase (int keyCode, const std::function<bool (int)>& isDown);
 

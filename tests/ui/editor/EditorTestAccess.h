@@ -96,26 +96,47 @@ inline void fakeKeys (ui::panel::SkinEditor& editor, const juce::Array<int>& hel
     fakeKeys (editor, held, none, pointer);
 }
 
-// A keyboard map: what one key types without and with shift. Every map has the ASCII
-// letters in both cases; a code that no key of the map types is a key of its own.
+// A keyboard map: what one key types without and with shift, and the X11 key symbols it
+// lists them under where they are not the codes themselves (an X keymap lists Latin-1 and
+// the special keys under their own numbers, Cyrillic and Greek letters under legacy symbols
+// of other numbers). Every map has the ASCII letters in both cases; a code that no key of
+// the map types is a key of its own.
 struct MapKey
 {
     int plain, shifted;
+    int plainSymbol = 0, shiftedSymbol = 0;
+
+    // Whether X11 names this key by the symbol.
+    bool hasSymbol (int symbol) const
+    {
+        return symbol == symbolOf (plain, plainSymbol) || symbol == symbolOf (shifted, shiftedSymbol);
+    }
+
+private:
+    static int symbolOf (int code, int listed)
+    {
+        constexpr int kSpecialKeys = 0x10000000; // the framework's mark on the arrows, F keys and the like under X11
+        if (listed != 0)
+            return listed;
+        return code < 0x100 || code >= kSpecialKeys ? code : -1;
+    }
 };
 using KeyMap = std::vector<MapKey>;
 
-// Keys of the French AZERTY map (top row), the Russian and the Greek ones.
+// Keys of the French AZERTY map (top row), the Russian and the Greek ones, with the symbols
+// of X11's keysymdef.h (Cyrillic_shorti 0x6ca, Greek_alpha 0x7e1...).
 inline const KeyMap kFrenchMap { { 0xe9, '2' } /* é */, { '&', '1' }, { 0xe8, '7' } /* è */, { 0xe0, '0' } /* à */ };
-inline const KeyMap kRussianMap { { 0x439, 0x419 } /* й Й */, { 0x444, 0x424 } /* ф Ф */ };
-inline const KeyMap kGreekMap { { 0x3b1, 0x391 } /* α Α */, { 0x3c3, 0x3a3 } /* σ Σ */, { 0x3c2, 0x3a3 } /* ς Σ */ };
+inline const KeyMap kRussianMap { { 0x439, 0x419, 0x6ca, 0x6ea } /* й Й */, { 0x444, 0x424, 0x6c6, 0x6e6 } /* ф Ф */ };
+inline const KeyMap kGreekMap { { 0x3b1, 0x391, 0x7e1, 0x7c1 } /* α Α */,
+                                { 0x3c3, 0x3a3, 0x7f2, 0x7d2 } /* σ Σ */,
+                                { 0x3c2, 0x3a3, 0x7f3, 0x7d2 } /* ς Σ */ };
 
 // Keys as the framework delivers them on Linux: the change of the keys down comes first,
 // then the press with the key code (the character the key types, the shifted one with
 // shift), the modifiers and the text character (a control code with Ctrl held: Ctrl+C gives
 // 3). Whether a code is down the framework asks the window system's map with the code as a
-// key symbol: a held key answers for the characters it types, as far as they are their own
-// symbols (Latin-1 and the special keys; Cyrillic and Greek letters have symbols of other
-// numbers). These reads serve the key road and the bar alike.
+// key symbol: a held key answers only for the symbols its map lists it under (é as 0xe9, й
+// as 0x6ca and never 0x439). These reads serve the key road and the bar alike.
 struct LinuxKeys
 {
     ui::panel::SkinEditor& editor;
@@ -140,13 +161,9 @@ struct LinuxKeys
                 return k;
         return { code, code };
     }
-    bool isDown (int code) const
+    bool isDown (int symbol) const
     {
-        constexpr int kSpecialKeys = 0x10000000; // the framework's mark on the arrows, F keys and the like under X11
-        const bool ownSymbol = code < 0x100 || code >= kSpecialKeys;
-        return ownSymbol && std::any_of (held.begin(), held.end(), [code] (const MapKey& k) {
-                   return k.plain == code || k.shifted == code;
-               });
+        return std::any_of (held.begin(), held.end(), [symbol] (const MapKey& k) { return k.hasSymbol (symbol); });
     }
     bool press (int code, juce::ModifierKeys mods = {}, juce::juce_wchar character = 0)
     {

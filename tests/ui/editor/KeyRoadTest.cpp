@@ -3,6 +3,7 @@
 // shortcuts and keys typed into a label's editor. Key reads are faked: the key
 // road asks a set of held key codes.
 #include "EditorTestAccess.h"
+#include "editing/ComputerKeys.h"
 #include "ui/bar/BarLearnMenu.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/SkinEditor.h"
@@ -482,32 +483,84 @@ bool trackMuted (TarvoAudioProcessor& p, int track)
 }
 } // namespace
 
-// A pad key on an accented letter, as "MidiLearn.xml" gives it (key3="233": é on the AZERTY
-// top row), selects and sounds its track and toggles its mute: a French map reports é down,
-// never É, and with shift the key, typing 2, is down all the same.
-TEST (KeyRoad, APadKeyOnAnAccentedLetterPlaysOnAFrenchMap)
+// A pad key on a letter outside ASCII, as "MidiLearn.xml" gives it (key3="233": é on the
+// AZERTY top row), selects and sounds its track and toggles its mute. X11 lists é under its
+// own number, never É, and with shift the key, typing 2, is down all the same; it lists й
+// and α only under their legacy symbols (0x6ca, 0x7e1), never under the characters' numbers.
+TEST (KeyRoad, APadKeyOnALetterOutsideAsciiPlaysOnItsMap)
 {
-    MappedRig rig (tarvo::test::kFrenchMap);
-    auto& learn = rig.processor.getMidiLearn();
-    ASSERT_TRUE (learn.file().getParentDirectory().createDirectory().wasOk());
-    ASSERT_TRUE (learn.file().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MIDILEARN key3=\"233\"/>\r\n"));
-    ASSERT_TRUE (learn.loadFile());
-    EXPECT_EQ (learn.padKey (3), 0xe9) << "kept as stored";
-    auto& live = rig.processor.getLive();
-    live.selectedTrack.store (0);
-    live.takeTriggers (tarvo::LiveRequests::Source::editor);
+    struct Case
+    {
+        const char* name;
+        tarvo::test::KeyMap map;
+        int letter;
+        const char* stored;
+    };
+    const Case cases[] = { { "French e acute", tarvo::test::kFrenchMap, 0xe9, "233" },
+                           { "Russian short i", tarvo::test::kRussianMap, 0x439, "1081" },
+                           { "Greek alpha", tarvo::test::kGreekMap, 0x3b1, "945" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MappedRig rig (c.map);
+        auto& learn = rig.processor.getMidiLearn();
+        ASSERT_TRUE (learn.file().getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (learn.file().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MIDILEARN key3=\""
+                                                   + juce::String (c.stored) + "\"/>\r\n"));
+        ASSERT_TRUE (learn.loadFile());
+        EXPECT_EQ (learn.padKey (3), c.letter) << "kept as stored";
+        auto& live = rig.processor.getLive();
+        live.selectedTrack.store (0);
+        live.takeTriggers (tarvo::LiveRequests::Source::editor);
 
-    rig.keys.typeOn (0xe9);
-    EXPECT_EQ (live.selectedTrack.load(), 3) << "é selects MT";
-    rig.keys.typeOn (0xe9);
-    EXPECT_EQ (live.takeTriggers (tarvo::LiveRequests::Source::editor), 1u << 3) << "and sounds it once selected";
-    rig.keys.typeOn (0xe9, kShift);
-    EXPECT_EQ (live.takeTriggers (tarvo::LiveRequests::Source::editor), 1u << 3) << "with shift the key types 2";
+        rig.keys.typeOn (c.letter);
+        EXPECT_EQ (live.selectedTrack.load(), 3) << "the key selects MT";
+        rig.keys.typeOn (c.letter);
+        EXPECT_EQ (live.takeTriggers (tarvo::LiveRequests::Source::editor), 1u << 3) << "and sounds it once selected";
+        rig.keys.typeOn (c.letter, kShift);
+        EXPECT_EQ (live.takeTriggers (tarvo::LiveRequests::Source::editor), 1u << 3) << "with shift too";
 
-    EditorTestAccess::setMuteWindow (*rig.editor, true);
-    rig.keys.typeOn (0xe9);
-    EXPECT_TRUE (trackMuted (rig.processor, 3));
-    EXPECT_EQ (rig.editor->messageText(), "MT MUTED");
+        EditorTestAccess::setMuteWindow (*rig.editor, true);
+        rig.keys.typeOn (c.letter);
+        EXPECT_TRUE (trackMuted (rig.processor, 3));
+        EXPECT_EQ (rig.editor->messageText(), "MT MUTED");
+    }
+}
+
+// FILL learned on a letter outside ASCII is held while its key is down, with or without
+// shift, through other keys going down and up, and ends when the key goes up.
+TEST (KeyRoad, FillLearnedOnALetterOutsideAsciiHoldsUntilItsKeyGoesUp)
+{
+    struct Case
+    {
+        const char* name;
+        tarvo::test::KeyMap map;
+        int letter, other; // the key's small letter and another key of the map
+        juce::ModifierKeys held;
+    };
+    const Case cases[] = { { "Greek alpha", tarvo::test::kGreekMap, 0x3b1, 0x3c3, {} },
+                           { "Greek alpha with shift", tarvo::test::kGreekMap, 0x3b1, 0x3c3, kShift },
+                           { "Russian short i", tarvo::test::kRussianMap, 0x439, 0x444, {} },
+                           { "French e acute", tarvo::test::kFrenchMap, 0xe9, 0xe8, {} } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MappedRig rig (c.map);
+        auto& keys = rig.processor.getMidiLearn().shortcutKeys();
+        keys.armLearning ("bar:fill", "FILL");
+        rig.keys.typeOn (c.letter);
+        ASSERT_TRUE (tarvo::sameKey (keys.keyOf ("bar:fill"), c.letter));
+
+        auto& fill = rig.processor.getSequencer().fill;
+        const auto key = rig.keys.keyOf (c.letter);
+        const int code = c.held.isShiftDown() ? key.shifted : key.plain;
+        EXPECT_TRUE (rig.keys.press (code, c.held, (juce::juce_wchar) code));
+        EXPECT_TRUE (fill.load());
+        rig.keys.typeOn (c.other, c.held);
+        EXPECT_TRUE (fill.load()) << "the key is still down";
+        rig.keys.release (code);
+        EXPECT_FALSE (fill.load()) << "the key went up";
+    }
 }
 
 // Letters of every alphabet are one key whatever the shift state: a key learned for GLOBAL
