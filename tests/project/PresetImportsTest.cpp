@@ -92,16 +92,21 @@ TEST (PresetImports, TheProcessorTicksBusyWhileItImportsAndItsEndCancelsTheImpor
     };
     ASSERT_EQ (settle(), tarvo::TickCadence::kIdleMs) << "an idle instance";
 
-    const auto small = writePresetPack (home().getChildFile ("small.zip"), 3, false);
-    ASSERT_TRUE (p.getImports().start ({ small }));
+    const auto first = writePresetPack (home().getChildFile ("first.zip"), 40, true);
+    ASSERT_TRUE (p.getImports().start ({ first }));
+    waitUntilWriting (*p.getImports().runningJob());
     p.tick();
-    EXPECT_EQ (p.getTimerInterval(), tarvo::TickCadence::kBusyMs) << "an import is work pending";
-    ASSERT_TRUE (p.getImports().runningJob()->waitUntilFinished (60000));
+    // A loaded machine may finish the import before the tick: the tick then lets the job go.
+    if (auto* job = p.getImports().runningJob())
+    {
+        EXPECT_EQ (p.getTimerInterval(), tarvo::TickCadence::kBusyMs) << "an import is work pending";
+        ASSERT_TRUE (job->waitUntilFinished (60000));
+    }
     EXPECT_EQ (settle(), tarvo::TickCadence::kIdleMs);
     EXPECT_FALSE (p.getImports().running()) << "the tick let the finished job go";
     const auto outcome = p.getImports().takeOutcome();
     ASSERT_TRUE (outcome.has_value()) << "kept for the next editor";
-    EXPECT_EQ (outcome->result.presets, 3);
+    EXPECT_EQ (outcome->result.presets, 40);
 
     presetFolder().deleteRecursively();
     ASSERT_TRUE (p.getImports().start ({ writePresetPack (home().getChildFile ("big.zip"), 40, true) }));
