@@ -1,0 +1,112 @@
+// A song renders the same whether the message thread ticks as in real time,
+// ten or forty times less often (a bounce), or never: the sequencer walks the
+// song itself. Blocks longer than the prepared buffers play in pieces.
+#include "tests/project/SongRenderRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace
+{
+constexpr int kRealTimeTick = 1200; // 25 ms at 48 kHz
+
+// A tick every 25 ms of audio, as in real time; every 250 ms and 1 s, as a
+// bounce at ten and forty times real time meets it; and none at all.
+struct TickRate
+{
+    const char* name;
+    int everySamples;
+};
+const TickRate kTickRates[] = { { "real time", kRealTimeTick }, { "10x", 10 * kRealTimeTick }, { "40x", 40 * kRealTimeTick }, { "no tick", 0 } };
+
+std::vector<int> alternating (int rows)
+{
+    std::vector<int> out;
+    for (int i = 0; i < rows; ++i)
+        out.push_back (i % 2);
+    return out;
+}
+} // namespace
+
+TEST (ProcessorSongBounce, TheHostsTransportPlaysEveryRowAtAnyTickRate)
+{
+    const juce::int64 length = SongRenderRig::kRows * SongRenderRig::kPassage + 4 * SongRenderRig::kPassage;
+    SongRenderRig::Result reference;
+    for (const auto& rate : kTickRates)
+    {
+        SCOPED_TRACE (rate.name);
+        SongRenderRig song;
+        const auto r = song.render (SongRenderRig::Clock::host, length, rate.everySamples);
+        EXPECT_EQ (r.triggersA, 6);
+        EXPECT_EQ (r.triggersB, 6);
+        auto rows = alternating (SongRenderRig::kRows);
+        rows.push_back (-1); // the song's silent end
+        EXPECT_EQ (r.patterns, rows);
+        if (reference.left.empty())
+        {
+            reference = r;
+            continue;
+        }
+        EXPECT_EQ (firstDifference (r.left, reference.left), -1) << "sample for sample what real time plays";
+    }
+}
+
+TEST (ProcessorSongBounce, TheOwnTransportPlaysEveryRowAndEndsAtAnyTickRate)
+{
+    const juce::int64 length = SongRenderRig::kRows * SongRenderRig::kPassage + 4 * SongRenderRig::kPassage;
+    SongRenderRig::Result reference;
+    for (const auto& rate : kTickRates)
+    {
+        SCOPED_TRACE (rate.name);
+        SongRenderRig song;
+        const auto r = song.render (SongRenderRig::Clock::own, length, rate.everySamples);
+        EXPECT_EQ (r.triggersA, 6);
+        EXPECT_EQ (r.triggersB, 6);
+        EXPECT_GE (r.stoppedAt, SongRenderRig::kRows * SongRenderRig::kPassage) << "the song ends after its last row";
+        EXPECT_LE (r.stoppedAt, SongRenderRig::kRows * SongRenderRig::kPassage + 3 * ProcessorRig::kBlock);
+        if (reference.left.empty())
+        {
+            reference = r;
+            continue;
+        }
+        EXPECT_EQ (r.stoppedAt, reference.stoppedAt);
+        EXPECT_EQ (firstDifference (r.left, reference.left), -1) << "sample for sample what real time plays";
+    }
+}
+
+TEST (ProcessorSongBounce, BlocksLongerThanPreparedPlayWhatSmallBlocksPlay)
+{
+    struct Case
+    {
+        const char* name;
+        int prepared;
+        int block;
+    };
+    const Case kCases[] = { { "8193 prepared at 512", 512, 8193 }, { "16384 prepared at 1024", 1024, 16384 } };
+    for (const auto clock : { SongRenderRig::Clock::host, SongRenderRig::Clock::own })
+        for (const auto& c : kCases)
+        {
+            SCOPED_TRACE (c.name);
+            // Within the song: after its end the voices' tails settle to silence block by block.
+            const juce::int64 song = SongRenderRig::kRows * SongRenderRig::kPassage;
+            const juce::int64 length = song / c.block * c.block;
+            SongRenderRig longBlocks (c.prepared);
+            auto big = longBlocks.render (clock, length, kRealTimeTick, c.block);
+            SongRenderRig smallBlocks (c.prepared);
+            auto small = smallBlocks.render (clock, length, kRealTimeTick, c.prepared);
+            small.left.resize (big.left.size());
+
+            float peak = 0.0f;
+            for (const float x : big.left)
+                peak = std::max (peak, std::abs (x));
+            EXPECT_GT (peak, 1.0e-3f) << "the long blocks sound";
+            EXPECT_EQ (big.triggersA + big.triggersB, small.triggersA + small.triggersB);
+            EXPECT_GT (big.triggersA + big.triggersB, 8) << "the sequencer moves on";
+            EXPECT_EQ (firstDifference (big.left, small.left), -1);
+        }
+}
