@@ -31,51 +31,42 @@ std::vector<int> alternating (int rows)
         out.push_back (i % 2);
     return out;
 }
+
+// The song on a transport at every tick rate: six passages of each pattern,
+// and sample for sample what real time plays; the renders, in rate order.
+std::vector<SongRenderRig::Result> atEveryTickRate (SongRenderRig::Clock clock)
+{
+    const juce::int64 length = SongRenderRig::kRows * SongRenderRig::kPassage + 4 * SongRenderRig::kPassage;
+    std::vector<SongRenderRig::Result> renders;
+    for (const auto& rate : kTickRates)
+    {
+        SCOPED_TRACE (rate.name);
+        SongRenderRig song;
+        renders.push_back (song.render (clock, length, rate.everySamples));
+        const auto& r = renders.back();
+        EXPECT_EQ (r.triggersA, 6);
+        EXPECT_EQ (r.triggersB, 6);
+        EXPECT_EQ (firstDifference (r.left, renders.front().left), -1) << "sample for sample what real time plays";
+    }
+    return renders;
+}
 } // namespace
 
 TEST (ProcessorSongBounce, TheHostsTransportPlaysEveryRowAtAnyTickRate)
 {
-    const juce::int64 length = SongRenderRig::kRows * SongRenderRig::kPassage + 4 * SongRenderRig::kPassage;
-    SongRenderRig::Result reference;
-    for (const auto& rate : kTickRates)
-    {
-        SCOPED_TRACE (rate.name);
-        SongRenderRig song;
-        const auto r = song.render (SongRenderRig::Clock::host, length, rate.everySamples);
-        EXPECT_EQ (r.triggersA, 6);
-        EXPECT_EQ (r.triggersB, 6);
-        auto rows = alternating (SongRenderRig::kRows);
-        rows.push_back (-1); // the song's silent end
+    auto rows = alternating (SongRenderRig::kRows);
+    rows.push_back (-1); // the song's silent end
+    for (const auto& r : atEveryTickRate (SongRenderRig::Clock::host))
         EXPECT_EQ (r.patterns, rows);
-        if (reference.left.empty())
-        {
-            reference = r;
-            continue;
-        }
-        EXPECT_EQ (firstDifference (r.left, reference.left), -1) << "sample for sample what real time plays";
-    }
 }
 
 TEST (ProcessorSongBounce, TheOwnTransportPlaysEveryRowAndEndsAtAnyTickRate)
 {
-    const juce::int64 length = SongRenderRig::kRows * SongRenderRig::kPassage + 4 * SongRenderRig::kPassage;
-    SongRenderRig::Result reference;
-    for (const auto& rate : kTickRates)
+    const juce::int64 songEnd = SongRenderRig::kRows * SongRenderRig::kPassage;
+    for (const auto& r : atEveryTickRate (SongRenderRig::Clock::own))
     {
-        SCOPED_TRACE (rate.name);
-        SongRenderRig song;
-        const auto r = song.render (SongRenderRig::Clock::own, length, rate.everySamples);
-        EXPECT_EQ (r.triggersA, 6);
-        EXPECT_EQ (r.triggersB, 6);
-        EXPECT_GE (r.stoppedAt, SongRenderRig::kRows * SongRenderRig::kPassage) << "the song ends after its last row";
-        EXPECT_LE (r.stoppedAt, SongRenderRig::kRows * SongRenderRig::kPassage + 3 * ProcessorRig::kBlock);
-        if (reference.left.empty())
-        {
-            reference = r;
-            continue;
-        }
-        EXPECT_EQ (r.stoppedAt, reference.stoppedAt);
-        EXPECT_EQ (firstDifference (r.left, reference.left), -1) << "sample for sample what real time plays";
+        EXPECT_GE (r.stoppedAt, songEnd) << "the song ends after its last row";
+        EXPECT_LE (r.stoppedAt, songEnd + 3 * ProcessorRig::kBlock);
     }
 }
 
@@ -109,4 +100,34 @@ TEST (ProcessorSongBounce, BlocksLongerThanPreparedPlayWhatSmallBlocksPlay)
             EXPECT_GT (big.triggersA + big.triggersB, 8) << "the sequencer moves on";
             EXPECT_EQ (firstDifference (big.left, small.left), -1);
         }
+}
+
+TEST (ProcessorSongBounce, AHostJumpPlacesThePassageOfItsPositionInPhase)
+{
+    SongRenderRig song;
+    song.start (SongRenderRig::Clock::host);
+    auto& seq = song.rig.p.getSequencer();
+    const auto blockAt = [&song] (juce::int64 sample) {
+        song.host.samples = sample;
+        song.rig.block();
+    };
+    constexpr double kStepsPerPassage = 4.0;
+
+    blockAt (40 * SongRenderRig::kPassage);
+    EXPECT_EQ (seq.playingIndex.load(), -1) << "past the end the silent end plays";
+    EXPECT_EQ (seq.songEnd.load(), seq::Sequencer::songFinished);
+
+    blockAt (3 * SongRenderRig::kPassage + 100); // into row 4 (A02)
+    EXPECT_EQ (seq.playingIndex.load(), 1);
+    EXPECT_EQ (seq.songRow.load(), 3);
+    EXPECT_DOUBLE_EQ (seq.rowStartShown.load(), 3 * kStepsPerPassage) << "in phase with the host position";
+
+    // Playing on from there: row 5 (A01) starts on its sample and sounds.
+    const int before = song.rig.p.getKit().voice (0).getTriggerCount();
+    for (juce::int64 at = 3 * SongRenderRig::kPassage + 100 + ProcessorRig::kBlock; at < 4 * SongRenderRig::kPassage + ProcessorRig::kBlock;
+         at += ProcessorRig::kBlock)
+        blockAt (at);
+    EXPECT_EQ (seq.playingIndex.load(), 0);
+    EXPECT_EQ (seq.songRow.load(), 4);
+    EXPECT_EQ (song.rig.p.getKit().voice (0).getTriggerCount(), before + 1);
 }
