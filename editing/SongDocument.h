@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/Song.h"
+#include "engine/Song.h"
 
 #include <juce_core/juce_core.h>
 

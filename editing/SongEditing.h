@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/SongModel.h"
+#include "engine/SongModel.h"
 #include "editing/SongPlayback.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

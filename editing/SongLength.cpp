@@ -1,6 +1,6 @@
 #include "editing/SongLength.h"
 
-#include "editing/SongModel.h"
+#include "engine/SongModel.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/Song.h"
+#include "engine/Song.h"
 
 namespace tarvo::seq
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "editing/Song.h"
+#include "editing/SongPlans.h"
+#include "engine/Song.h"
 #include "engine/InstanceLinks.h"
 #include "engine/PatternBank.h"
 #include "engine/Sequencer.h"
@@ -12,26 +13,22 @@
 
 namespace tarvo
 {
-// The song, its mode and its playback. Under the system's own transport the
-// song counts the passages the sequencer completes and queues each next
-// pattern one passage ahead; while the host's transport drives the sequencer,
-// the song lies on the host's timeline from position 0 and the passage that
-// must sound is worked out afresh from the host position on every tick.
-// Songs at their end, or at a HALT row, stop linked instances too.
+// The song, its mode and its playback, on the message thread. The sequencer
+// plays the song from a plan handed over whole whenever the rows or their
+// patterns change: under the system's own transport from the row the song was
+// started on, under the host's from the host position (the song lies on the
+// host's timeline from position 0). The tick only mirrors what the audio thread
+// reports (the row, the pattern, the end) for the displays, the instance link
+// and the next start. Songs at their end, or at a HALT row, stop linked
+// instances too.
 //
-// Threads: message thread; the mode is an atomic that the link thread reads.
+// Threads: message thread, except restore(), which a state load runs on the
+// host's thread under the state lock: the rows it reads reach the message
+// thread's copy at the next tick (or start). The mode is an atomic that the
+// link thread reads.
 class SongPlayback
 {
 public:
-    // One passage on the timeline: its pattern (-1 the end), row, start and
-    // length in steps, and the start of the run of its pattern (the row start).
-    struct Passage
-    {
-        int pattern = -1;
-        int row = 0;
-        double start = 0.0, length = 0.0, origin = 0.0;
-    };
-
     struct Parts
     {
         seq::Sequencer& sequencer;
@@ -55,16 +52,13 @@ public:
     // True while the song chooses the pattern that plays.
     bool drivesPatterns() const noexcept { return mode.load() && isPlaying; }
 
-    // A stored song and mode take over (the state reader); the cursor and playback stay.
-    void restore (const seq::Song& stored, bool storedMode)
-    {
-        setSong (stored);
-        mode.store (storedMode);
-        if (storedMode)
-            notifyModeOn();
-    }
+    // A stored song and mode take over (the state reader, under the state
+    // lock, on any thread); the cursor and playback stay.
+    void restore (const seq::Song& stored, bool storedMode);
 
-    const seq::Song& song() const noexcept { return rows; }
+    // The rows: the message thread's copy; on another thread (under the state
+    // lock) the rows a load left there for the message thread.
+    const seq::Song& song() const noexcept;
     const seq::SongPlayer& cursor() const noexcept { return player; }
     // Installs a song with every field clamped; playback goes on.
     void setSong (const seq::Song& song);
@@ -79,46 +73,34 @@ public:
     // The pattern the song started or plays, -1 none.
     int playingPattern() const noexcept { return startedPattern; }
 
-    // The tick: follows the own transport or the host's.
+    // The tick: takes rows a load left, hands edited patterns over, and
+    // mirrors the song the sequencer plays.
     void service();
-    // The passage that holds a host position (steps), and the one after it; false past the song's end.
-    bool passageAt (double position, Passage& current, Passage& next) const;
-    // The row data handed to the sequencer with a row's pattern.
-    seq::RowInfo rowInfo (int row) const;
 
     // Test seam: the song counts as playing without having started.
     void setPlayingForTest (bool on) noexcept { isPlaying = on; }
 
 private:
     void notifyModeOn();
+    void adoptLoaded();
+    void publishPlan (const seq::Song& song, bool compare);
     void serviceOwnTransport();
     void serviceHost();
-    void takeCompletedPassages();
+    void mirror();
     void songStopped();
-    void queueNextPassage();
-    void installHostPassage (const Passage& current);
-    void queueHostPassage (const Passage& current, const Passage& next);
-    bool sequencerOn (const Passage& p) const;
-    bool installEnd (double switchPosition);
-    bool queueEnd (double switchPosition);
-    double passageLength (int row, int pattern) const;
-    static bool hasOffsetOrLength (const seq::SongRow& row) noexcept { return row.offset != 0 || row.length != 0; }
     void clearPlayerState();
-    // What the song last handed to the sequencer.
-    enum class HandedOver { nothing, row, end };
-    bool patternRunsOn (bool endCancelled) const;
 
     Parts parts;
+    SongPlans plans { parts.bank };
     seq::Song rows;
+    seq::Song loadedRows;
+    std::atomic<bool> loaded { false };
     std::atomic<bool> mode { false };
     seq::SongPlayer player;
     bool isPlaying = false;
     bool seenRunning = false;
-    bool nextQueued = false;
-    int passagesSeen = 0;
-    double hostBoundary = -1.0;
-    bool endInstalled = false;
+    bool handedOver = false;
     int startedPattern = -1;
-    HandedOver handedOver = HandedOver::nothing;
+    int patternSent = -1;
 };
 } // namespace tarvo

@@ -29,6 +29,42 @@ Kit::Destination offsetBy (const Kit::Destination& d, int offset)
 {
     return d.left == nullptr ? d : Kit::Destination { d.left + offset, d.right + offset };
 }
+
+// The host's play head moved on by the samples of the pieces before this one.
+class LaterPlayHead final : public juce::AudioPlayHead
+{
+public:
+    LaterPlayHead (juce::AudioPlayHead* host, int samples, double sampleRate) noexcept
+        : inner (host), offset (samples), rate (sampleRate > 0.0 ? sampleRate : 48000.0)
+    {
+    }
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (inner == nullptr)
+            return {};
+        auto pos = inner->getPosition();
+        if (! pos || offset == 0)
+            return pos;
+        const double seconds = offset / rate;
+        if (const auto s = pos->getTimeInSamples())
+            pos->setTimeInSamples (*s + offset);
+        if (const auto t = pos->getTimeInSeconds())
+            pos->setTimeInSeconds (*t + seconds);
+        if (const auto ns = pos->getHostTimeNs())
+            pos->setHostTimeNs (*ns + (juce::uint64) (seconds * 1.0e9));
+        const auto ppq = pos->getPpqPosition();
+        const auto bpm = pos->getBpm();
+        if (pos->getIsPlaying() && ppq && bpm)
+            pos->setPpqPosition (*ppq + seconds * *bpm / 60.0);
+        return pos;
+    }
+
+private:
+    juce::AudioPlayHead* inner;
+    int offset;
+    double rate;
+};
 } // namespace
 
 AudioBlock::AudioBlock (Parts p, juce::AudioProcessorValueTreeState& parameters)
@@ -47,9 +83,30 @@ void AudioBlock::prepare (int n)
     seqStopsSeen = parts.sequencer.stopCount.load();
 }
 
+// A block longer than the prepared buffers plays in pieces that fit them, each
+// with the host's play head moved on to its first sample.
 void AudioBlock::process (juce::AudioProcessor& host, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
+    const int n = buffer.getNumSamples();
+    const int piece = capacity();
+    if (n <= piece || piece <= 0)
+    {
+        processPiece (host, buffer, midi, { 0, false }, host.getPlayHead());
+        return;
+    }
+    for (int at = 0; at < n; at += piece)
+    {
+        const int length = std::min (piece, n - at);
+        juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), at, length);
+        LaterPlayHead head (host.getPlayHead(), at, host.getSampleRate());
+        processPiece (host, part, midi, { at, at + length < n }, &head);
+    }
+}
+
+void AudioBlock::processPiece (juce::AudioProcessor& host, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                               Piece piece, juce::AudioPlayHead* playHead) noexcept
+{
     b = Block {};
     if (! begin (host, buffer, b))
         return;
@@ -65,7 +122,7 @@ void AudioBlock::process (juce::AudioProcessor& host, juce::AudioBuffer<float>& 
     for (int t = 0; t < Kit::kTracks; ++t)
         parts.live.playingStep[(size_t) t].store (LiveRequests::packCaughtStep (sequencer, t));
 
-    auto* head = parts.links.choosePlayHead (host.getPlayHead(), b.n, host.getSampleRate());
+    auto* head = parts.links.choosePlayHead (playHead, b.n, host.getSampleRate());
     const bool seqOn = seqOnValue != nullptr && seqOnValue->load() > 0.5f;
     const double bpm = bpmValue != nullptr ? bpmValue->load() : 120.0;
     const double swing = swingValue != nullptr ? swingValue->load() : 50.0;
@@ -76,7 +133,12 @@ void AudioBlock::process (juce::AudioProcessor& host, juce::AudioBuffer<float>& 
 
     for (const auto meta : midi)
     {
-        const int position = std::clamp (meta.samplePosition, b.rendered, b.n);
+        // Events past the block's end play at its end, in its last piece.
+        if (meta.samplePosition < piece.offset && piece.offset > 0)
+            continue;
+        if (piece.more && meta.samplePosition >= piece.offset + b.n)
+            break;
+        const int position = std::clamp (meta.samplePosition - piece.offset, b.rendered, b.n);
         fireEventsUpTo (position);
         renderUpTo (position);
         if (meta.numBytes <= 3)

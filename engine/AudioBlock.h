@@ -44,7 +44,8 @@ public:
     // Buffers of at least n frames (n >= kMinBuffer).
     void prepare (int n);
 
-    // Audio thread: renders the block into the host's buffer.
+    // Audio thread: renders the block into the host's buffer; a block longer
+    // than the buffers plays in pieces that fit them.
     void process (juce::AudioProcessor& host, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
 
     int capacity() const noexcept { return (int) scratch.size(); }
@@ -63,6 +64,15 @@ private:
         bool mainMono = false;
     };
 
+    // Where a piece of a long block starts, and whether more pieces follow.
+    struct Piece
+    {
+        int offset = 0;
+        bool more = false;
+    };
+
+    void processPiece (juce::AudioProcessor& host, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, Piece piece,
+                       juce::AudioPlayHead* playHead) noexcept;
     bool begin (juce::AudioProcessor& host, juce::AudioBuffer<float>& buffer, Block& b) noexcept;
     void copyInput (juce::AudioProcessor& host, juce::AudioBuffer<float>& buffer, int n) noexcept;
     void takeLiveTriggers() noexcept;

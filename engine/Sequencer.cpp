@@ -30,13 +30,22 @@ std::optional<double> finite (const std::optional<double>& v)
 int Sequencer::process (const PlayHeadState& head, int n, bool seqOn, double bpm, double swing)
 {
     numEvents = 0;
+    songStartedNow = false;
+    takePlan();
+    if (songWalkStop.exchange (false) && songFollow == SongFollow::own)
+        songFollow = SongFollow::none;
     serveInstallSlot();
     if (n <= 0)
         return 0;
     Transport t = readTransport (head, bpm);
     decideStart (t, seqOn, n);
+    const bool runs = seqOn && t.decision;
+    if (runs)
+        placeHostSong (t);
+    else if (playing.load() && ! songStartedNow && songFollow == SongFollow::own)
+        songFollow = SongFollow::none; // the transport stopped: the song's walk is over
     const double blockTempo = publishTempo (t);
-    if (! (seqOn && t.decision))
+    if (! runs)
     {
         stopBlock (t);
         return 0;
@@ -109,7 +118,7 @@ double Sequencer::publishTempo (const Transport& t)
     hostDriven.store (t.driven, std::memory_order_relaxed);
     if (forgetRowTempo.exchange (false))
         rowTempo = 0.0;
-    const RowInfo& row = playingCopy->row;
+    const RowInfo& row = playingCopy.row;
     if (t.decision && row.tempo > 0 && t.P >= rowStart - kTol)
         rowTempo = row.tempo;
     const double blockTempo = t.hostTempo ? *t.hostTempo
@@ -123,17 +132,22 @@ void Sequencer::stopBlock (const Transport& t)
 {
     position.store (t.fromHost ? t.P : 0.0, std::memory_order_relaxed);
     retireOutgoing();
+    if (songFollow == SongFollow::host)
+        songFollow = SongFollow::none;
     if (Incoming* next = queuedSlot.exchange (nullptr))
     {
-        retire (playingCopy);
-        playingCopy = next;
+        retireView (playingCopy);
+        playingCopy = Playing::of (next);
         playingIndex.store (next->index, std::memory_order_relaxed);
+        songPlaced.store (false, std::memory_order_relaxed);
     }
     restartRow();
     originShown.store (origin, std::memory_order_relaxed);
     rowStartShown.store (0.0, std::memory_order_relaxed);
 }
 
+// The block runs in windows that each hold at most one of the song's passage
+// ends, so a long block plays every passage a short one would.
 int Sequencer::runBlock (Transport& t, int n, double blockTempo, double swing)
 {
     const double Q = blockTempo / 60.0 * 4.0 / sampleRate;
@@ -146,21 +160,19 @@ int Sequencer::runBlock (Transport& t, int n, double blockTempo, double swing)
     }
     const double E = P + n * Q;
     position.store (E, std::memory_order_relaxed);
+    songExpected = E;
     if (! (Q > 0.0))
         return 0;
 
-    const Window w { P, E, Q, 0.5 * Q, n, swing, fill.load (std::memory_order_relaxed) };
-    const double playingUpper = placeCopies (w);
-    if (playingCopy->row.stopAtStart != 0 && ! t.driven && P >= rowStart - kTol)
-        runRequest.store (false);
-
-    if (outgoingCopy != nullptr)
-        sweep (*outgoingCopy, outgoingOrigin, w, -kInf, outgoingLimit);
-    const bool plainStart = outgoingCopy == nullptr && rowStart == 0.0 && origin == 0.0;
-    sweep (*playingCopy, origin, w, plainStart ? low : std::max (low, rowStart), playingUpper);
-
-    countPassages (P, E);
-    const bool transition = outgoingCopy != nullptr && E < outgoingLimit - kTol;
+    const bool fillOn = fill.load (std::memory_order_relaxed);
+    for (int done = 0; done < n;)
+    {
+        const double at = P + done * Q;
+        const int length = samplesToSongDecision (at, Q, n - done);
+        runWindow ({ at, at + length * Q, Q, 0.5 * Q, length, swing, fillOn, done }, t.driven, low);
+        done += length;
+    }
+    const bool transition = hasOutgoing() && E < outgoingLimit - kTol;
     inTransition.store (transition);
     rowStartShown.store (rowStart, std::memory_order_relaxed);
     originShown.store (transition ? outgoingOrigin : origin, std::memory_order_relaxed);
@@ -168,13 +180,27 @@ int Sequencer::runBlock (Transport& t, int n, double blockTempo, double swing)
     return numEvents;
 }
 
+void Sequencer::runWindow (const Window& w, bool driven, double low)
+{
+    const double playingUpper = placeCopies (w);
+    // Checked once per block, at its start: the block after it is stopped.
+    if (w.base == 0 && playingCopy.row.stopAtStart != 0 && ! driven && w.P >= rowStart - kTol)
+        runRequest.store (false);
+
+    if (hasOutgoing())
+        sweep (outgoingCopy, outgoingOrigin, w, -kInf, outgoingLimit);
+    const bool plainStart = ! hasOutgoing() && rowStart == 0.0 && origin == 0.0;
+    sweep (playingCopy, origin, w, plainStart ? low : std::max (low, rowStart), playingUpper);
+    countPassages (w.P, w.E);
+}
+
 // Retires an outgoing copy that is done, follows a jump back, and takes the
-// queued copy when its earliest hit reaches this block. Returns the upper grid
-// bound of the playing copy: while a queued copy waits, steps from its switch
-// position on belong to it, so the playing copy stops there.
+// queued copy (or the song's next passage) when its earliest hit reaches this
+// window. Returns the upper grid bound of the playing copy: while the next
+// copy waits, steps from its switch position on belong to it.
 double Sequencer::placeCopies (const Window& w)
 {
-    if (outgoingCopy == nullptr)
+    if (! hasOutgoing())
     {
         if (w.P < rowStart - kTol)
             restartRow();
@@ -186,11 +212,11 @@ double Sequencer::placeCopies (const Window& w)
     }
     else if (w.P >= outgoingEnd - kTol)
         retireOutgoing();
-    else
+    else if (! songWalks())
         return kInf;
 
     if (queuedSlot.load() == nullptr)
-        return kInf;
+        return songWalks() ? songTakeFrom (w) : kInf;
     const double s = switchPosition.load (std::memory_order_relaxed);
     const double F = s >= 0.0 ? s : nextBoundary (w.P);
     if (! (w.E - w.edge > F - queuedLead.load (std::memory_order_relaxed)))
@@ -198,25 +224,36 @@ double Sequencer::placeCopies (const Window& w)
     Incoming* next = queuedSlot.exchange (nullptr);
     if (next == nullptr)
         return kInf;
+    if (songFollow == SongFollow::own)
+        songFollow = SongFollow::none;
+    songPlaced.store (false, std::memory_order_relaxed);
+    switchTo (Playing::of (next), F);
+    return kInf;
+}
+
+void Sequencer::switchTo (const Playing& next, double F)
+{
+    if (hasOutgoing())
+        retireOutgoing(); // a passage shorter than the last one's late hits
     outgoingCopy = playingCopy;
     outgoingOrigin = origin;
     outgoingRowStart = rowStart;
     outgoingLimit = F;
-    outgoingEnd = F + maxHitLateness (outgoingCopy->pattern);
+    outgoingEnd = F + maxHitLateness (*outgoingCopy.pattern);
     playingCopy = next;
     rowStart = F;
-    origin = F - next->row.startOffset;
+    origin = F - next.row.startOffset;
     countRowStart = true;
-    playingIndex.store (next->index, std::memory_order_relaxed);
+    playingIndex.store (next.index, std::memory_order_relaxed);
     inTransition.store (true);
-    return kInf;
 }
 
 void Sequencer::restartRow()
 {
     rowStart = 0.0;
-    origin = -(double) playingCopy->row.startOffset;
+    origin = -(double) playingCopy.row.startOffset;
     countRowStart = false;
+    songDoneUntil = -kInf;
 }
 
 void Sequencer::countPassages (double P, double E)
@@ -235,8 +272,8 @@ void Sequencer::countPassages (double P, double E)
 
 double Sequencer::rowLength() const
 {
-    const RowInfo& row = playingCopy->row;
-    return row.length > 0 ? (double) row.length : playingCopy->pattern.loopLength();
+    const RowInfo& row = playingCopy.row;
+    return row.length > 0 ? (double) row.length : playingCopy.pattern->loopLength();
 }
 
 double Sequencer::nextBoundary (double x) const

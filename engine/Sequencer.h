@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/Pattern.h"
+#include "engine/SongPlan.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,7 +39,9 @@ struct Event
 
 // The real-time step sequencer. process() and quantisedStep() run on the audio
 // thread and never lock, wait or allocate; pattern copies arrive through two
-// hand-over slots and leave through eight retire slots.
+// hand-over slots and leave through eight retire slots. A song plays from a
+// plan handed over whole: the sequencer itself walks it at every passage end,
+// so what plays never depends on when another thread runs.
 class Sequencer
 {
 public:
@@ -47,8 +51,13 @@ public:
         Pattern pattern {};
         int32_t index = -1;     // bank index, -1 when not a bank entry
         uint8_t immediate = 0;  // install at the row's origin instead of in place
+        uint8_t songStart = 0;  // the song starts here: the sequencer walks the plan from `cursor`
         RowInfo row {};
+        SongPlayer cursor {};
     };
+
+    // How the song ended, as the audio thread reports it.
+    enum SongEnd : int { songPlays = 0, songFinished = 1, songHalted = 2 };
 
     // Outcome of queuing a copy.
     enum class QueueOutcome { refused, queued, replaced };
@@ -72,7 +81,7 @@ public:
     // The step the track plays at the shown position; through which the bank
     // index of its copy, or -2 (result 0) once the queued copy's boundary is reached.
     int quantisedStep (int track, int* which) const;
-    const Pattern& playingPattern() const { return playingCopy->pattern; }
+    const Pattern& playingPattern() const { return *playingCopy.pattern; }
 
     // Message thread --------------------------------------------------------
     // Copies the pattern into the install slot (freeing a copy still waiting
@@ -88,8 +97,17 @@ public:
     // tries once more: a hand-over is not lost for want of a collector.
     [[nodiscard]] bool installCollecting (const Pattern* pattern, int index, bool immediate, const RowInfo& row);
     [[nodiscard]] QueueOutcome queueCollecting (const Pattern* pattern, int index, const RowInfo& row);
+    // Starts the song: an immediate copy of its first passage, from which the
+    // sequencer walks the plan handed over last (as installCollecting).
+    [[nodiscard]] bool startSong (const Pattern* pattern, int index, const RowInfo& row, const SongPlayer& cursor);
     // Frees the queued copy; true when one was still waiting.
     bool cancelQueued();
+    // Hands a song plan over, freeing a plan still waiting (message thread, or
+    // the host's thread during a state load; callers serialise).
+    void publishPlan (std::unique_ptr<SongPlan> plan);
+    // The walk of a song started on the own transport stops at the next block;
+    // the passage playing runs on.
+    void stopSongWalk() noexcept { songWalkStop.store (true); }
     int freeRetireSlots() const;
     void collectRetired(); // message thread or worker
     void prepare (double sampleRate, int maxBlock); // while the audio thread is idle
@@ -110,6 +128,8 @@ public:
     std::atomic<uint32_t> stopCount { 0 };
     std::atomic<bool> fill { false };
     std::atomic<bool> forgetRowTempo { false };
+    // Song mode: while the host's transport drives, the song follows its position.
+    std::atomic<bool> songMode { false };
 
     // Written by the audio thread, read by others ---------------------------
     std::atomic<double> tempo { 120.0 };
@@ -121,9 +141,40 @@ public:
     std::atomic<double> position { 0.0 };
     std::atomic<double> originShown { 0.0 };
     std::atomic<double> rowStartShown { 0.0 };
+    // The song's passage playing: its row, its pattern, the pattern of the next
+    // run (-1 none), how the song ended, and whether the song placed what plays.
+    std::atomic<int32_t> songRow { 0 };
+    std::atomic<int32_t> songPattern { -1 };
+    std::atomic<int32_t> songNextPattern { -1 };
+    std::atomic<int32_t> songEnd { songPlays };
+    std::atomic<bool> songPlaced { false };
 
 private:
     friend struct SequencerTestAccess;
+
+    // What a copy plays: a pattern held by a hand-over copy (its owner) or by
+    // the song plan (no owner), with its bank index and row.
+    struct Playing
+    {
+        const Pattern* pattern = nullptr;
+        int32_t index = -1;
+        RowInfo row {};
+        Incoming* owner = nullptr;
+
+        static Playing of (Incoming* e) { return { &e->pattern, e->index, e->row, e }; }
+    };
+
+    // Who walks the song: nobody, the own transport's start, or the host's position.
+    enum class SongFollow { none, own, host };
+
+    // The song's next decision: the end of the passage playing, the point
+    // where the next must be taken (earlier by its lead), and the next passage.
+    struct SongStep
+    {
+        double boundary = 0.0, takeAt = 0.0;
+        bool switches = false;
+        SongPassage next {};
+    };
 
     // The transport decision of one block.
     struct Transport
@@ -147,14 +198,19 @@ private:
         int n = 0;
         double swing = 50.0;
         bool fill = false;
+        int base = 0; // sample offset of the window in the block
 
         bool contains (double h) const { return h >= P - edge && h < E - edge; }
     };
 
     // Hand-over
     bool mayHandOver() const;
+    bool installCopy (const Pattern* pattern, int index, bool immediate, const RowInfo& row, const SongPlayer* songCursor);
     void retire (Incoming* e);
+    void retireView (Playing& view);
     void serveInstallSlot();
+    void startSongWalk (const Incoming& e);
+    void takePlan();
     void reset();
 
     // Block steps
@@ -163,13 +219,26 @@ private:
     double publishTempo (const Transport& t);
     void stopBlock (const Transport& t);
     int runBlock (Transport& t, int n, double blockTempo, double swing);
+    void runWindow (const Window& w, bool driven, double low);
     double placeCopies (const Window& w);
+    void switchTo (const Playing& next, double F);
     void countPassages (double P, double E);
     void retireOutgoing();
     void restartRow();
 
+    // Song
+    bool songWalks() const noexcept;
+    bool songStep (double P, SongStep& step) const;
+    double songTakeFrom (const Window& w);
+    int samplesToSongDecision (double P, double Q, int left) const;
+    void placeHostSong (const Transport& t);
+    void placeSongPassage (const SongPassage& passage, double rowAt);
+    void enterPassage (const SongPassage& passage, double boundary);
+    Playing songView (const SongPassage& passage) const;
+    void publishSong();
+
     // Sweep
-    void sweep (const Incoming& e, double o, const Window& w, double lower, double upper);
+    void sweep (const Playing& e, double o, const Window& w, double lower, double upper);
     void sweepTrack (const Track& track, int t, double o, const Window& w, double lower, double upper);
     bool conditionPlays (const Step& step, int64_t j, int L, int t, bool stores, const Window& w);
     bool emitHits (const Track& track, int t, int s, double h0, const Window& w, double sps);
@@ -177,6 +246,7 @@ private:
 
     double rowLength() const;
     double nextBoundary (double x) const;
+    bool hasOutgoing() const noexcept { return outgoingCopy.pattern != nullptr; }
     static double maxHitLateness (const Pattern& p);
     static double firstStepLead (const Pattern& p, const RowInfo& row);
 
@@ -186,8 +256,8 @@ private:
     std::atomic<double> queuedLead { 0.0 };
     std::atomic<double> switchPosition { -1.0 };
 
-    Incoming* playingCopy = nullptr;
-    Incoming* outgoingCopy = nullptr;
+    Playing playingCopy;
+    Playing outgoingCopy;
     double origin = 0.0;
     double outgoingOrigin = 0.0;
     double outgoingLimit = 0.0;
@@ -197,6 +267,16 @@ private:
     bool countRowStart = false;
     double rowTempo = 0.0;
     bool previousResult[kTracks] {};
+
+    std::atomic<SongPlan*> planSlot { nullptr };
+    std::atomic<SongPlan*> planRetired { nullptr };
+    std::atomic<bool> songWalkStop { false };
+    SongPlan* plan = nullptr;
+    SongFollow songFollow = SongFollow::none;
+    SongPassage songCurrent {};
+    double songDoneUntil = -1.0e300;
+    double songExpected = 0.0;
+    bool songStartedNow = false;
 
     std::vector<Event> events;
     int numEvents = 0;

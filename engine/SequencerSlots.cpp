@@ -10,15 +10,17 @@ Sequencer::Sequencer()
 {
     auto first = std::make_unique<Incoming>();
     first->immediate = 1;
-    playingCopy = first.release();
+    playingCopy = Playing::of (first.release());
 }
 
 Sequencer::~Sequencer()
 {
-    delete playingCopy;
-    delete outgoingCopy;
+    delete playingCopy.owner;
+    delete outgoingCopy.owner;
     delete installSlot.exchange (nullptr);
     delete queuedSlot.exchange (nullptr);
+    delete planSlot.exchange (nullptr);
+    delete plan;
     collectRetired();
 }
 
@@ -36,6 +38,11 @@ bool Sequencer::mayHandOver() const
 
 bool Sequencer::installPattern (const Pattern* pattern, int index, bool immediate, const RowInfo& row)
 {
+    return installCopy (pattern, index, immediate, row, nullptr);
+}
+
+bool Sequencer::installCopy (const Pattern* pattern, int index, bool immediate, const RowInfo& row, const SongPlayer* songCursor)
+{
     if (pattern == nullptr || ! mayHandOver())
         return false;
     auto e = std::make_unique<Incoming>();
@@ -43,8 +50,21 @@ bool Sequencer::installPattern (const Pattern* pattern, int index, bool immediat
     e->index = index;
     e->immediate = immediate ? 1 : 0;
     e->row = row;
+    if (songCursor != nullptr)
+    {
+        e->songStart = 1;
+        e->cursor = *songCursor;
+    }
     delete installSlot.exchange (e.release());
     return true;
+}
+
+bool Sequencer::startSong (const Pattern* pattern, int index, const RowInfo& row, const SongPlayer& cursor)
+{
+    if (installCopy (pattern, index, true, row, &cursor))
+        return true;
+    collectRetired();
+    return installCopy (pattern, index, true, row, &cursor);
 }
 
 Sequencer::QueueOutcome Sequencer::queuePattern (const Pattern* pattern, int index, const RowInfo& row)
@@ -86,6 +106,11 @@ bool Sequencer::cancelQueued()
     return e != nullptr;
 }
 
+void Sequencer::publishPlan (std::unique_ptr<SongPlan> next)
+{
+    delete planSlot.exchange (next.release());
+}
+
 int Sequencer::freeRetireSlots() const
 {
     int free = 0;
@@ -98,6 +123,7 @@ void Sequencer::collectRetired()
 {
     for (auto& slot : retireSlots)
         delete slot.exchange (nullptr);
+    delete planRetired.exchange (nullptr);
 }
 
 // Audio thread (or prepare): parks a copy for the collector. With every slot
@@ -119,11 +145,34 @@ void Sequencer::retire (Incoming* e)
     delete e;
 }
 
+void Sequencer::retireView (Playing& view)
+{
+    retire (view.owner);
+    view = Playing {};
+}
+
+// A plan waiting is taken once the previous one has been collected; what
+// plays from the old plan moves to the same pattern's copy in the new one
+// (a plan keeps every pattern its predecessor held).
+void Sequencer::takePlan()
+{
+    if (planSlot.load() == nullptr || planRetired.load() != nullptr)
+        return;
+    SongPlan* next = planSlot.exchange (nullptr);
+    if (next == nullptr)
+        return;
+    for (Playing* view : { &playingCopy, &outgoingCopy })
+        if (view->owner == nullptr && view->index >= 0)
+            if (const Pattern* copy = next->pattern (view->index); copy != nullptr)
+                view->pattern = copy;
+    planRetired.store (plan);
+    plan = next;
+}
 Pattern Sequencer::snapshot() const
 {
     if (const Incoming* waiting = installSlot.load())
         return waiting->pattern;
-    return playingCopy != nullptr ? playingCopy->pattern : Pattern {};
+    return playingCopy.pattern != nullptr ? *playingCopy.pattern : Pattern {};
 }
 
 void Sequencer::prepare (double rate, int maxBlock)
@@ -145,6 +194,8 @@ void Sequencer::reset()
     for (auto& r : previousResult)
         r = false;
     playing.store (false);
+    if (songFollow == SongFollow::host)
+        songFollow = SongFollow::none;
 }
 
 // Step 1 of a block: a copy waiting in the install slot.
@@ -160,15 +211,15 @@ void Sequencer::serveInstallSlot()
         return;
     }
     if (e->immediate == 0 && e->index >= 0 && e->index == playingIdx)
-        e->row = playingCopy->row; // an edit changes the pattern, not the song row it plays on
-    if (e->immediate != 0 && outgoingCopy != nullptr)
+        e->row = playingCopy.row; // an edit changes the pattern, not the song row it plays on
+    if (e->immediate != 0 && hasOutgoing())
     {
         origin = outgoingOrigin;
         rowStart = outgoingRowStart;
         retireOutgoing();
     }
-    retire (playingCopy);
-    playingCopy = e;
+    retireView (playingCopy);
+    playingCopy = Playing::of (e);
     playingIndex.store (e->index, std::memory_order_relaxed);
     if (e->immediate == 0)
         return; // an edit in place keeps the play position
@@ -179,12 +230,12 @@ void Sequencer::serveInstallSlot()
         s = rowStart;
     origin = s - e->row.startOffset;
     countRowStart = false;
+    startSongWalk (*e);
 }
 
 void Sequencer::retireOutgoing()
 {
-    retire (outgoingCopy);
-    outgoingCopy = nullptr;
+    retireView (outgoingCopy);
     inTransition.store (false);
 }
 } // namespace tarvo::seq

@@ -22,11 +22,11 @@ constexpr int64_t kMaxCounters = 1 << 16;
 constexpr float kRatchetDecay = 0.85f;
 } // namespace
 
-void Sequencer::sweep (const Incoming& e, double o, const Window& w, double lower, double upper)
+void Sequencer::sweep (const Playing& e, double o, const Window& w, double lower, double upper)
 {
     for (int t = 0; t < kTracks; ++t)
         if (((e.row.mutes >> t) & 1u) == 0)
-            sweepTrack (e.pattern.tracks[t], t, o, w, lower, upper);
+            sweepTrack (e.pattern->tracks[t], t, o, w, lower, upper);
 }
 
 void Sequencer::sweepTrack (const Track& track, int t, double o, const Window& w, double lower, double upper)
@@ -83,7 +83,7 @@ bool Sequencer::emitHits (const Track& track, int t, int s, double h0, const Win
             continue;
         if (numEvents >= (int) events.size())
             return false;
-        const auto offset = std::clamp<int64_t> (nearest ((hk - w.P) / w.Q), 0, w.n - 1);
+        const auto offset = std::clamp<int64_t> (nearest ((hk - w.P) / w.Q), 0, w.n - 1) + w.base;
         events[(size_t) numEvents++] = Event { (int32_t) offset, t, v * decay, s, &step, slide, &track.patternLocks };
     }
     return true;
@@ -145,17 +145,17 @@ int Sequencer::quantisedStep (int track, int* which) const
     if (track < 0 || track >= kTracks)
         return -1;
     const double pos = position.load (std::memory_order_relaxed);
-    const Track& playingTrack = playingCopy->pattern.tracks[track];
+    const Track& playingTrack = playingCopy.pattern->tracks[track];
     const double f = playingTrack.factor();
     const int64_t m = nearest ((pos - origin) * f);
-    if (outgoingCopy != nullptr && m < 0)
+    if (hasOutgoing() && m < 0)
     {
-        const Track& old = outgoingCopy->pattern.tracks[track];
+        const Track& old = outgoingCopy.pattern->tracks[track];
         if (which != nullptr)
-            *which = outgoingCopy->index;
+            *which = outgoingCopy.index;
         return stepPlayed (old, nearest ((pos - outgoingOrigin) * old.factor()), track);
     }
-    if (outgoingCopy == nullptr && queuedSlot.load() != nullptr
+    if (! hasOutgoing() && queuedSlot.load() != nullptr
         && (double) m / f + origin >= nextBoundary (pos) - kTol)
     {
         if (which != nullptr)

@@ -1,7 +1,7 @@
 #include "project/OfflineRenderer.h"
 
 #include "editing/SongLength.h"
-#include "editing/SongModel.h"
+#include "engine/SongModel.h"
 #include "machines/ParamIds.h"
 #include "project/ExportWriter.h"
 #include "project/OfflineRun.h"

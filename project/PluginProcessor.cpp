@@ -229,7 +229,7 @@ void TarvoAudioProcessor::tick()
     if (offline)
         return;
     const bool importing = imports.tick();
-    // The song and the links switch patterns on the tick: a host resuming after a pause finds it busy.
+    // The links switch patterns and the song's shown row follows on the tick: a host resuming after a pause finds it busy.
     const bool keepBusy = song.songMode() || links.instanceLinkOn() || links.abletonLinkOn();
     const bool workPending = importing || keepBusy || undo.captureWaits() || machines.workLeft();
     if (const int ms = cadence.nextIntervalMs (now, workPending); ms != getTimerInterval())

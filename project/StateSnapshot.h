@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/Song.h"
+#include "engine/Song.h"
 #include "engine/Pattern.h"
 #include "engine/PatternBank.h"
 

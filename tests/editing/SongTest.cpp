@@ -1,7 +1,7 @@
 // The song: resolution order, passage counts, edits and playback under the own transport.
 #include "editing/SongEditing.h"
 #include "editing/SongLength.h"
-#include "editing/SongModel.h"
+#include "engine/SongModel.h"
 #include "editing/Transport.h"
 #include "machines/ParamIds.h"
 #include "machines/ParamTreeHost.h"
@@ -159,14 +159,6 @@ struct SongRig
 
     void set (std::vector<SongRow> rows) { playback.setSong (songOf (std::move (rows))); }
     const Song& song() const { return playback.song(); }
-
-    // The audio thread completing one passage.
-    void pass()
-    {
-        sequencer.playing.store (true);
-        sequencer.passages.fetch_add (1);
-        playback.service();
-    }
 };
 
 std::unique_ptr<SongRig> makeRig() { return std::make_unique<SongRig>(); }
@@ -257,55 +249,6 @@ TEST (SongEditing, MutesClipboardAndMessages)
     EXPECT_TRUE (isEmpty (rig->song()));
     EXPECT_EQ (rig->edit.copy(), juce::String ("SONG COPIED (1 ROWS)"));
     EXPECT_EQ (rig->edit.paste(), juce::String ("SONG PASTED (1 ROWS)"));
-}
-
-TEST (SongPlayback, OwnTransportFollowsPassagesAndStopsLinkedInstancesAtTheEnd)
-{
-    auto rig = makeRig();
-    EXPECT_EQ (rig->playback.play(), juce::String ("SONG IS EMPTY"));
-    rig->set ({ pat (A), jumpTo (1, 2), pat (B), jumpTo (1, 2), kEnd });
-    rig->playback.setSongMode (true);
-    EXPECT_EQ (rig->playback.play(), juce::String ("SONG ROW 01"));
-    EXPECT_TRUE (rig->sequencer.installPending());
-    EXPECT_TRUE (rig->sequencer.runRequest.load());
-    EXPECT_TRUE (rig->playback.drivesPatterns());
-
-    std::vector<int> playing { rig->playback.playingPattern() };
-    rig->playback.service();
-    EXPECT_TRUE (rig->sequencer.queuedPending()) << "the next passage is queued one passage ahead";
-    for (int k = 0; k < 5; ++k)
-    {
-        rig->pass();
-        playing.push_back (rig->playback.playingPattern());
-    }
-    EXPECT_EQ (playing, (std::vector<int> { A, A, B, A, A, B }));
-    rig->pass(); // the end: the silent pattern is playing
-    EXPECT_EQ (rig->playback.cursor().finished, 1);
-    rig->sequencer.playing.store (false);
-    rig->playback.service();
-    EXPECT_FALSE (rig->playback.playing());
-    EXPECT_EQ (rig->playback.cursor().row, 0) << "the next start plays row 1";
-}
-
-TEST (SongPlayback, HaltResumesAfterItAndTwoStopsRewind)
-{
-    auto rig = makeRig();
-    rig->set ({ pat (A), jumpTo (2), pat (B), kEnd });
-    rig->playback.setSongMode (true);
-    rig->playback.play();
-    rig->playback.service();
-    rig->pass();
-    EXPECT_EQ (rig->playback.cursor().halted, 1);
-    rig->sequencer.playing.store (false);
-    rig->playback.service();
-    EXPECT_EQ (rig->playback.cursor().row, 2) << "the row after the HALT";
-    EXPECT_EQ (rig->playback.play(), juce::String ("SONG ROW 03"));
-
-    rig->playback.stop();
-    EXPECT_EQ (rig->playback.cursor().row, 2) << "one stop keeps the row";
-    rig->playback.stop();
-    EXPECT_EQ (rig->playback.cursor().row, 0) << "a second stop rewinds";
-    EXPECT_EQ (rig->playback.playFrom (1), juce::String ("SONG ROW 01")) << "from the HALT row the song starts over";
 }
 
 TEST (SongPlayback, AStartTheSequencerRefusesIsReportedAndPlaysNothing)
@@ -432,4 +375,60 @@ TEST (SongPlayback, ModeOffWhileARowPlaysLetsItRunOn)
     EXPECT_TRUE (rig->sequencer.playing.load());
     EXPECT_EQ (rig->sequencer.playingIndex.load(), A) << "the row's pattern runs on, not the edited one";
     EXPECT_FALSE (rig->sequencer.installPending());
+}
+
+namespace
+{
+// Plays blocks until the sequencer stops (at most `limit`), with a tick after
+// each; the pattern the song reports at each passage.
+std::vector<int> passagesUntilTheEnd (PlayingSongRig& rig, int limit)
+{
+    std::vector<int> playing { rig.playback.playingPattern() };
+    int passages = rig.sequencer.passages.load();
+    for (int b = 0; b < limit && rig.playback.playing(); ++b)
+    {
+        rig.block();
+        rig.playback.service();
+        if (rig.sequencer.passages.load() != passages && rig.sequencer.songEnd.load() == Sequencer::songPlays)
+            playing.push_back (rig.playback.playingPattern());
+        passages = rig.sequencer.passages.load();
+    }
+    return playing;
+}
+} // namespace
+
+TEST (SongPlayback, OwnTransportFollowsPassagesAndStopsAtTheEnd)
+{
+    auto rig = std::make_unique<PlayingSongRig>();
+    EXPECT_EQ (rig->playback.play(), juce::String ("SONG IS EMPTY"));
+    rig->set ({ pat (A), jumpTo (1, 2), pat (B), jumpTo (1, 2), kEnd });
+    rig->playback.setSongMode (true);
+    EXPECT_EQ (rig->playback.play(), juce::String ("SONG ROW 01"));
+    EXPECT_TRUE (rig->sequencer.installPending());
+    EXPECT_TRUE (rig->sequencer.runRequest.load());
+    EXPECT_TRUE (rig->playback.drivesPatterns());
+
+    EXPECT_EQ (passagesUntilTheEnd (*rig, 2000), (std::vector<int> { A, A, B, A, A, B }));
+    EXPECT_FALSE (rig->playback.playing()) << "the sequencer stopped at the song's end";
+    EXPECT_FALSE (rig->sequencer.playing.load());
+    EXPECT_EQ (rig->playback.cursor().row, 0) << "the next start plays row 1";
+}
+
+TEST (SongPlayback, HaltResumesAfterItAndTwoStopsRewind)
+{
+    auto rig = std::make_unique<PlayingSongRig>();
+    rig->set ({ pat (A), jumpTo (2), pat (B), kEnd });
+    rig->playback.setSongMode (true);
+    rig->playback.play();
+    EXPECT_EQ (passagesUntilTheEnd (*rig, 1000), (std::vector<int> { A }));
+    EXPECT_EQ (rig->sequencer.songEnd.load(), Sequencer::songHalted);
+    EXPECT_FALSE (rig->playback.playing());
+    EXPECT_EQ (rig->playback.cursor().row, 2) << "the row after the HALT";
+    EXPECT_EQ (rig->playback.play(), juce::String ("SONG ROW 03"));
+
+    rig->playback.stop();
+    EXPECT_EQ (rig->playback.cursor().row, 2) << "one stop keeps the row";
+    rig->playback.stop();
+    EXPECT_EQ (rig->playback.cursor().row, 0) << "a second stop rewinds";
+    EXPECT_EQ (rig->playback.playFrom (1), juce::String ("SONG ROW 01")) << "from the HALT row the song starts over";
 }

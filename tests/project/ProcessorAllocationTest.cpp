@@ -8,6 +8,7 @@
 #include "project/ProcessorHarness.h"
 #include "machines/MachineRegistry.h"
 #include "support/AllocationCounter.h"
+#include "tests/project/SongRenderRig.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +178,46 @@ TEST (ProcessorAllocation, BlocksThroughPatternMachineAutomationTakeAndMidiChang
     EXPECT_EQ (in.padBase.load(), MidiScenes::kPadBase);
     EXPECT_EQ (in.reloadNote.load(), 30);
     EXPECT_EQ (rig.p.getKit().noteOfSlot (5), 53);
+}
+
+// The song walked on the audio thread: passage ends, the host jumping into the
+// song and past its end, blocks longer than the buffers, and plans handed over
+// after pattern edits.
+TEST (ProcessorAllocation, TheSongOnEitherTransportNeverTouchesTheHeap)
+{
+    constexpr int kLongBlock = AudioBlock::kMinBuffer + 1;
+    for (const auto clock : { SongRenderRig::Clock::host, SongRenderRig::Clock::own })
+    {
+        SongRenderRig song;
+        auto& p = song.rig.p;
+        song.start (clock);
+        juce::AudioBuffer<float> buffer (std::max (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), kLongBlock);
+        juce::MidiBuffer midi;
+        AllocationCounts counted;
+        for (int b = 0; b < 300; ++b)
+        {
+            if (b % 40 == 20)
+            {
+                p.getPatterns().pattern (b % 2).tracks[5].steps[b % 4].trig = 1; // an edit: a new plan
+                p.getPatterns().markEdited (b % 2);
+                song.rig.tick();
+            }
+            if (b == 120)
+                song.host.samples = 3 * SongRenderRig::kPassage + 100; // the host jumps into row 4
+            if (b == 200)
+                song.host.samples = 40 * SongRenderRig::kPassage; // and past the song's end
+            const int n = b % 25 == 0 ? kLongBlock : ProcessorRig::kBlock;
+            buffer.setSize (buffer.getNumChannels(), n, false, false, true);
+            buffer.clear();
+            armAllocationCounter();
+            p.processBlock (buffer, midi);
+            const auto c = disarmAllocationCounter();
+            counted.allocations += c.allocations;
+            counted.frees += c.frees;
+            song.host.samples += n;
+        }
+        EXPECT_EQ (counted.allocations, 0);
+        EXPECT_EQ (counted.frees, 0);
+        EXPECT_GT (p.getKit().voice (0).getTriggerCount() + p.getKit().voice (1).getTriggerCount(), 8);
+    }
 }

@@ -168,14 +168,19 @@ TEST (ProcessorBlock, MasterGainAtMinusSixtyIsSilenceFromPreparation)
     EXPECT_EQ (peakOf (out.getReadPointer (0), 0, 512), 0.0f);
 }
 
-TEST (ProcessorBlock, BlockLongerThanPreparedIsSilentAndAdvancesNothing)
+TEST (ProcessorBlock, BlockLongerThanPreparedPlaysInPieces)
 {
     ProcessorRig rig;
     rig.play (seq::Pattern {});
-    const auto out = rig.block (9000, noteAt (36, 0));
-    EXPECT_EQ (peakOf (out.getReadPointer (0), 0, 9000), 0.0f);
-    EXPECT_EQ (rig.p.getKit().voice (0).getTriggerCount(), 0);
-    EXPECT_FALSE (rig.p.getSequencer().playing.load());
+    // A pad at the start and one in the second piece.
+    auto midi = noteAt (36, 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 37, (juce::uint8) 100), 8500);
+    const auto out = rig.block (9000, midi);
+    EXPECT_GT (peakOf (out.getReadPointer (0), 0, 9000), 1.0e-3f);
+    EXPECT_EQ (rig.p.getKit().voice (0).getTriggerCount(), 1);
+    EXPECT_EQ (rig.p.getKit().voice (1).getTriggerCount(), 1);
+    EXPECT_TRUE (rig.p.getSequencer().playing.load());
+    EXPECT_NEAR (rig.p.getSequencer().position.load(), 9000.0 * 120.0 / 60.0 * 4.0 / ProcessorRig::kRate, 1.0e-9);
 }
 
 TEST (ProcessorBlock, BusyBlocksAndMachineAutomationNeverTouchTheHeap)

@@ -1,6 +1,6 @@
 // Whatever buffer a host passes (no channel, one, the main pair, all eighteen,
-// with or without the input bus, longer than announced), the block renders
-// what it can and writes nothing out of bounds.
+// with or without the input bus, longer than announced or than the buffers),
+// the block renders what it can and writes nothing out of bounds.
 #include "project/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ const BufferCase kCases[] = {
     { "extras on, main pair only", kOff, kStereo, true, 2, 512, 512, true },
     { "extras on, one channel", kStereo, kStereo, true, 1, 512, 512, true },
     { "block longer than announced", kOff, kStereo, true, 18, 32, 4096, true },
-    { "block longer than the buffers", kOff, kStereo, false, 2, 32, 3 * AudioBlock::kMinBuffer, false },
+    { "block longer than the buffers", kOff, kStereo, false, 2, 32, 3 * AudioBlock::kMinBuffer, true },
 };
 
 juce::AudioProcessor::BusesLayout layoutOf (const BufferCase& c)

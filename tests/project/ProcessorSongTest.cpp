@@ -2,7 +2,7 @@
 // song plays, an edit of the playing pattern keeps the song row's settings, and
 // a host saving on its own thread never meets half a song edit.
 #include "editing/SongDocument.h"
-#include "editing/SongModel.h"
+#include "engine/SongModel.h"
 #include "project/ExportJob.h"
 #include "tests/project/ExportRig.h"
 #include "tests/project/StateHarness.h"
@@ -205,4 +205,53 @@ TEST (ProcessorSong, AHostSaveNeverSeesHalfASongEdit)
     done.store (true);
     host.join();
     EXPECT_EQ (torn.load(), 0);
+}
+
+TEST (ProcessorSong, AHostLoadNeverTearsTheRowsTheMessageThreadReads)
+{
+    // Two states whose 99 rows all play one pattern: A04 in one, A06 in the other.
+    const int kPatterns[] = { 3, 5 };
+    std::vector<juce::MemoryBlock> states;
+    for (const int pattern : kPatterns)
+    {
+        ProcessorRig maker;
+        maker.p.getSong().setSong (songOf (repeated (patternRow (pattern), seq::kSongRows)));
+        states.emplace_back();
+        maker.p.getStateInformation (states.back());
+    }
+
+    ProcessorRig rig;
+    std::atomic<bool> done { false };
+    std::atomic<int> loads { 0 }, staleSaves { 0 };
+    std::thread host ([&] {
+        while (! done.load())
+        {
+            const int k = loads.load() % 2;
+            rig.p.setStateInformation (states[(size_t) k].getData(), (int) states[(size_t) k].getSize());
+            const auto xml = savedDocument (rig.p);
+            if (SongDocument::read (xml->getChildByName ("patterns")).song.rows[seq::kSongRows - 1].pattern != kPatterns[k])
+                ++staleSaves;
+            ++loads;
+        }
+    });
+    int torn = 0;
+    for (int reads = 1; loads.load() < 40; ++reads)
+    {
+        const auto& song = rig.p.getSong().song();
+        const int first = song.rows[0].pattern;
+        for (const auto& row : song.rows)
+            if (row.pattern != first)
+            {
+                ++torn;
+                break;
+            }
+        if (reads % 256 == 0)
+            rig.tick();
+    }
+    done.store (true);
+    host.join();
+    EXPECT_EQ (torn, 0) << "the message thread never meets half a load";
+    EXPECT_EQ (staleSaves.load(), 0) << "a save after a load on the host's thread holds the loaded song";
+    rig.tick();
+    EXPECT_EQ (rig.p.getSong().song().rows[0].pattern, kPatterns[(loads.load() - 1) % 2]) << "the tick takes the last load";
 }

@@ -5,7 +5,7 @@
 #include "editing/PatternEditing.h"
 #include "editing/PitchEditing.h"
 #include "editing/SongEditing.h"
-#include "editing/SongModel.h"
+#include "engine/SongModel.h"
 #include "engine/LiveRequests.h"
 #include "engine/MidiInput.h"
 #include "engine/PatternBank.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/SongModel.h"
+#include "engine/SongModel.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/Song.h"
+#include "engine/Song.h"
 
 // What a song means, as plain functions on its records: row kinds, which
 // fields apply, the clamps of an installed song, and the cursor's resolution

@@ -1,4 +1,4 @@
-#include "editing/SongModel.h"
+#include "engine/SongModel.h"
 
 #include <algorithm>
 
