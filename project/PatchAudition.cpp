@@ -89,6 +89,7 @@ juce::String PatchAudition::putBackNow()
     const int t = track.load();
     const auto name = "TRACK " + juce::String (t + 1) + " NOT PUT BACK -- ";
     bool loaded = false;
+    parts.undo.putBackStarts();
     if (file.existsAsFile())
         parts.sounds.load (file, t, &loaded);
     // The sound file names a sample only for a sample machine, and only one it has.

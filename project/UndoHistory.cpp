@@ -135,14 +135,22 @@ std::uint64_t UndoHistory::patternHash (int p) const
 
 void UndoHistory::start()
 {
-    liveEditHash = savedEditHash = editHash();
+    liveEditHash = editHash();
+    savedEditHash = liveEditHash;
     captureSnapshot();
 }
 
 void UndoHistory::markSaved()
 {
-    liveEditHash = savedEditHash = editHash();
+    liveEditHash = editHash();
     isModified = false;
+    savedOverPreview.reset();
+    savedEditHash = liveEditHash;
+    if (isAside())
+    {
+        savedOverPreview = liveEditHash;
+        savedEditHash.reset();
+    }
 }
 
 void UndoHistory::markPartLoaded()
@@ -153,7 +161,7 @@ void UndoHistory::markPartLoaded()
 
 void UndoHistory::keepCleanAcross (const std::function<void()>& change)
 {
-    const bool wasClean = ! isModified && liveEditHash == savedEditHash;
+    const bool wasClean = ! isModified && ! differsFromSaved (liveEditHash);
     change();
     const auto h = editHash();
     if (wasClean)
@@ -161,7 +169,7 @@ void UndoHistory::keepCleanAcross (const std::function<void()>& change)
         savedEditHash = snapshotHash = h;
         capturePending = false;
     }
-    isModified = h != savedEditHash;
+    isModified = differsFromSaved (h);
     liveEditHash = h;
 }
 
@@ -178,12 +186,26 @@ void UndoHistory::endAside (bool kept)
     if (isAside())
         return;
     asideEnd = nullptr;
+    savedOverPreview.reset();
+    const bool backToSaved = std::exchange (putBackToSaved, false);
     if (kept)
+    {
+        // A save made meanwhile holds the track's own sound, not the patch kept.
+        if (! savedEditHash)
+            isModified = true;
         return captureSnapshot();
+    }
     liveEditHash = editHash();
-    isModified = liveEditHash != savedEditHash;
+    if (backToSaved)
+        savedEditHash = liveEditHash;
+    isModified = differsFromSaved (liveEditHash);
     capturePending = liveEditHash != snapshotHash;
     quietSinceMs.reset();
+}
+
+void UndoHistory::putBackStarts()
+{
+    putBackToSaved = savedOverPreview && editHash() == *savedOverPreview;
 }
 
 void UndoHistory::closeAside (AsideEnd how)
@@ -219,7 +241,7 @@ void UndoHistory::tick (std::uint32_t nowMs)
     if (h != liveEditHash)
     {
         liveEditHash = h;
-        isModified = h != savedEditHash;
+        isModified = differsFromSaved (h);
         capturePending = true;
         quietSinceMs = nowMs;
         return;
@@ -282,7 +304,7 @@ void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot)
     });
 
     liveEditHash = snapshotHash = editHash();
-    isModified = liveEditHash != savedEditHash;
+    isModified = differsFromSaved (liveEditHash);
     capturePending = false;
 }
 } // namespace tarvo

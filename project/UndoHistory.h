@@ -80,6 +80,9 @@ public:
     // owner ends the stretch when undo, redo or a preset load comes first.
     void setAside (std::function<void (AsideEnd)> end);
     void endAside (bool kept);
+    // The owner is about to put back what the audition replaced: a save made during it,
+    // with nothing changed since, is what the state becomes.
+    void putBackStarts();
     bool isAside() const noexcept { return asides > 0; }
     // Ends a set-aside stretch through its owner, then takes a snapshot of the
     // state as it is (the edits made meanwhile).
@@ -99,6 +102,7 @@ public:
     std::uint64_t liveHash() const noexcept { return liveEditHash; }
 
 private:
+    bool differsFromSaved (std::uint64_t hash) const noexcept { return ! savedEditHash || hash != *savedEditHash; }
     void restoreSnapshot (const StateSnapshot& snapshot);
     std::uint64_t patternHash (int p) const;
 
@@ -116,7 +120,11 @@ private:
     std::vector<StateSnapshot> history;
     int cursor = 0;
     std::uint64_t liveEditHash = 0;
-    std::uint64_t savedEditHash = 0;
+    // The state as last saved or loaded; none after a save during an audition until
+    // its put-back shows the state as saved (the file holds the track's own sound).
+    std::optional<std::uint64_t> savedEditHash;
+    std::optional<std::uint64_t> savedOverPreview; // the state, preview and all, when saved during an audition
+    bool putBackToSaved = false;
     bool capturePending = false;
     std::optional<std::uint32_t> quietSinceMs; // when the tick first saw the hash as it is; none: at the next tick
     bool isModified = false;

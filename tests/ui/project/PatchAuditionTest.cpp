@@ -499,3 +499,44 @@ TEST (PatchAudition, PuttingBackRestoresTheTracksOwnSampleOrItsLackOfOne)
         EXPECT_EQ (rig.processor.getUndo().editHash(), hash);
     }
 }
+
+// A preset saved while a patch plays holds the track's own sound: the state is as
+// saved once that sound is back, and differs from the file once the patch is kept.
+TEST (PatchAudition, APresetSavedDuringAnAuditionMatchesTheStateOnceTheOwnSoundIsBack)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (Audition&)> end;
+        bool modified;
+    };
+    const Case cases[] {
+        { "the window closed", [] (Audition& r) { r.window.close(); }, false },
+        { "UNDO", [] (Audition& r) { r.processor.getUndo().undo(); }, true },
+        { "LOAD PATCH", [] (Audition& r) { r.press ("loadSound"); }, true },
+        { "a knob turned, then the window closed",
+          [] (Audition& r) {
+              r.param (tarvo::ParamIds::cutoff (7)).setValueNotifyingHost (0.61f);
+              listenAWhile (r);
+              r.window.close();
+          },
+          true },
+    };
+    int made = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Audition rig;
+        auto& undo = rig.processor.getUndo();
+        listenAWhile (rig);
+        rig.list().selectRow (0);
+        listenAWhile (rig);
+        const auto name = "During " + juce::String (++made);
+        ASSERT_TRUE (juce::File (rig.processor.getPresetSaving().saveNamed (name)).existsAsFile());
+        listenAWhile (rig);
+        EXPECT_FALSE (undo.modified()) << "just saved";
+        c.end (rig);
+        listenAWhile (rig);
+        EXPECT_EQ (undo.modified(), c.modified);
+    }
+}
