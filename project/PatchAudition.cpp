@@ -64,8 +64,11 @@ bool PatchAudition::backUp (int t)
         if (const auto* raw = parts.parameters.getRawParameterValue (id))
             own.values.emplace_back (id, raw->load());
     own.sample = backupSample.first;
+    ownHashed = parts.undo.soundOf (t, soundParamIds (t));
     track = t;
-    parts.undo.setAside ([this] (UndoHistory::AsideEnd how) { endedBy (how); });
+    // A document saved meanwhile holds the own sound, unless the user edited the track.
+    parts.undo.setAside ([this] (UndoHistory::AsideEnd how) { endedBy (how); },
+                         [this] { return pending() && ! trackEdited() ? &ownHashed : nullptr; });
     return true;
 }
 
@@ -89,7 +92,6 @@ juce::String PatchAudition::putBackNow()
     const int t = track.load();
     const auto name = "TRACK " + juce::String (t + 1) + " NOT PUT BACK -- ";
     bool loaded = false;
-    parts.undo.putBackStarts();
     if (file.existsAsFile())
         parts.sounds.load (file, t, &loaded);
     // The sound file names a sample only for a sample machine, and only one it has.
@@ -152,6 +154,7 @@ void PatchAudition::forget (bool patchStays)
     backup = juce::File();
     backupSample = {};
     own = {};
+    ownHashed = {};
     mark = {};
     track = -1;
     parts.undo.endAside (patchStays);

@@ -114,6 +114,7 @@ private:
     juce::File backup;
     std::pair<juce::File, SampleRef> backupSample; // the track's own, "none" included
     OwnSound own;
+    UndoHistory::TrackSound ownHashed; // the own sound as the edit hash saw it
     Mark mark;
     std::atomic<int> track { -1 };
     std::atomic<bool> hostEnded { false };

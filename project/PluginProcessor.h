@@ -197,7 +197,7 @@ private:
     tarvo::StateDocument state { parameterTree, { kit, live, bank, song, links, midiInput, midiLearn, machines, worker, presets } };
     tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::TickCadence cadence;
-    tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state } };
+    tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state, presets } };
     tarvo::SoundFiles sounds { { clipboardEditing, clipboard, parameterTree, samples, undo },
                                [] { return tarvo::PresetLibrary::folder(); },
                                [] { return tarvo::PresetLibrary::sampleFolder(); } };

@@ -198,6 +198,7 @@ bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juc
     KeptSwitches kept (parts);
     parts.undo.holdCapture();
     parts.undo.captureSnapshot();
+    const auto heldBefore = parts.undo.presetHeld();
     if (auto* patterns = document->getChildByName (kPatterns); patterns != nullptr && reloadKeptPattern >= 0)
         patterns->setAttribute ("current", reloadKeptPattern);
     if (part != PresetPart::whole)
@@ -230,7 +231,7 @@ bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juc
     {
         parts.undo.markPartLoaded();
     }
-    parts.undo.captureSnapshot();
+    parts.undo.captureLoad (heldBefore); // its undo brings back the preset held before
     return true;
 }
 

@@ -80,15 +80,33 @@ UndoHistory::UndoHistory (Parts p) : parts (p)
             runStateIndex = i;
 }
 
-std::uint64_t UndoHistory::editHash() const
+UndoHistory::TrackSound UndoHistory::soundOf (int track, const std::vector<juce::String>& ids) const
+{
+    TrackSound sound { track, {}, parts.samples.file (track) };
+    const auto& params = parts.processor.getParameters();
+    for (int i = 0; i < params.size(); ++i)
+        if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (params[i]);
+            ranged != nullptr && std::find (ids.begin(), ids.end(), ranged->paramID) != ids.end())
+            sound.values.emplace_back (i, params[i]->getValue());
+    return sound;
+}
+
+std::uint64_t UndoHistory::editHash (const TrackSound* instead) const
 {
     const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
     EditHasher hasher;
     hasher.tag ("PARM");
     const auto& params = parts.processor.getParameters();
+    size_t next = 0; // the sound's values are in parameter order
     for (int i = 0; i < params.size(); ++i)
-        if (i != runStateIndex)
+    {
+        if (i == runStateIndex)
+            continue;
+        if (instead != nullptr && next < instead->values.size() && instead->values[next].first == i)
+            hasher.add (instead->values[next++].second);
+        else
             hasher.add (params[i]->getValue());
+    }
 
     hasher.tag ("PATT");
     hasher.add (parts.bank.currentIndex());
@@ -112,7 +130,8 @@ std::uint64_t UndoHistory::editHash() const
 
     hasher.tag ("SMPL");
     for (int t = 0; t < Kit::kTracks; ++t)
-        if (const auto file = parts.samples.file (t); file != juce::File())
+        if (const auto file = instead != nullptr && instead->track == t ? instead->sample : parts.samples.file (t);
+            file != juce::File())
         {
             hasher.add (t);
             hasher.add (file.getFullPathName());
@@ -143,14 +162,37 @@ void UndoHistory::start()
 void UndoHistory::markSaved()
 {
     liveEditHash = editHash();
+    savedEditHash = workHash (liveEditHash);
     isModified = false;
-    savedOverPreview.reset();
-    savedEditHash = liveEditHash;
-    if (isAside())
-    {
-        savedOverPreview = liveEditHash;
-        savedEditHash.reset();
-    }
+}
+
+std::uint64_t UndoHistory::workHash (std::uint64_t live) const
+{
+    const auto* own = isAside() && asideSound ? asideSound() : nullptr;
+    return own != nullptr ? editHash (own) : live;
+}
+
+void UndoHistory::setSavedHash (std::optional<std::uint64_t> hash)
+{
+    savedEditHash = hash;
+    isModified = differsFromSaved (workHash (editHash()));
+}
+
+UndoHistory::PresetHeld UndoHistory::presetHeld() const
+{
+    return { parts.presets.currentPreset(), parts.presets.favouriteOn(), savedEditHash };
+}
+
+void UndoHistory::captureLoad (const PresetHeld& before)
+{
+    auto after = presetHeld();
+    // Untitled on both sides: only the state as saved tells the work apart.
+    const bool same = before.preset == after.preset && before.favourite == after.favourite
+                      && (before.preset != juce::File() || before.saved == after.saved);
+    if (same || isAside())
+        return captureSnapshot();
+    appendSnapshot (editHash()); // a step even over an equal state: the file or its mark changed
+    fileChanges.back() = FileChange { before, std::move (after) };
 }
 
 void UndoHistory::markPartLoaded()
@@ -173,11 +215,12 @@ void UndoHistory::keepCleanAcross (const std::function<void()>& change)
     liveEditHash = h;
 }
 
-void UndoHistory::setAside (std::function<void (AsideEnd)> end)
+void UndoHistory::setAside (std::function<void (AsideEnd)> end, std::function<const TrackSound*()> ownSound)
 {
     captureSnapshot();
     ++asides;
     asideEnd = std::move (end);
+    asideSound = std::move (ownSound);
 }
 
 void UndoHistory::endAside (bool kept)
@@ -186,26 +229,13 @@ void UndoHistory::endAside (bool kept)
     if (isAside())
         return;
     asideEnd = nullptr;
-    savedOverPreview.reset();
-    const bool backToSaved = std::exchange (putBackToSaved, false);
-    if (kept)
-    {
-        // A save made meanwhile holds the track's own sound, not the patch kept.
-        if (! savedEditHash)
-            isModified = true;
-        return captureSnapshot();
-    }
+    asideSound = nullptr;
     liveEditHash = editHash();
-    if (backToSaved)
-        savedEditHash = liveEditHash;
     isModified = differsFromSaved (liveEditHash);
+    if (kept)
+        return captureSnapshot();
     capturePending = liveEditHash != snapshotHash;
     quietSinceMs.reset();
-}
-
-void UndoHistory::putBackStarts()
-{
-    putBackToSaved = savedOverPreview && editHash() == *savedOverPreview;
 }
 
 void UndoHistory::closeAside (AsideEnd how)
@@ -225,12 +255,25 @@ void UndoHistory::captureSnapshot()
     const auto h = editHash();
     if (! history.empty() && h == snapshotHash)
         return;
+    appendSnapshot (h);
+}
+
+void UndoHistory::appendSnapshot (std::uint64_t h)
+{
     if (! history.empty())
+    {
         history.resize ((size_t) cursor + 1); // the redo tail goes
+        fileChanges.resize (history.size());
+    }
     auto snapshot = parts.state.snapshot (history.empty() ? nullptr : &history.back());
     history.push_back (std::move (snapshot));
+    fileChanges.emplace_back();
     if (history.size() > kMaxSnapshots)
-        history.erase (history.begin(), history.end() - (std::ptrdiff_t) kMaxSnapshots);
+    {
+        const auto dropped = (std::ptrdiff_t) (history.size() - kMaxSnapshots);
+        history.erase (history.begin(), history.begin() + dropped);
+        fileChanges.erase (fileChanges.begin(), fileChanges.begin() + dropped);
+    }
     cursor = (int) history.size() - 1;
     snapshotHash = h;
 }
@@ -241,7 +284,7 @@ void UndoHistory::tick (std::uint32_t nowMs)
     if (h != liveEditHash)
     {
         liveEditHash = h;
-        isModified = differsFromSaved (h);
+        isModified = differsFromSaved (workHash (h));
         capturePending = true;
         quietSinceMs = nowMs;
         return;
@@ -266,12 +309,17 @@ size_t UndoHistory::heldBytes() const
     return bytes;
 }
 
+// Crossing a load's step brings back the preset held on the other side; the side left
+// keeps the preset as it is now (saved or renamed since).
 bool UndoHistory::undo()
 {
     closeAside (AsideEnd::putBack);
     if (cursor <= 0)
         return false;
-    restoreSnapshot (history[(size_t) --cursor]);
+    auto& change = fileChanges[(size_t) cursor];
+    if (change)
+        change->after = presetHeld();
+    restoreSnapshot (history[(size_t) --cursor], change ? &change->before : nullptr);
     return true;
 }
 
@@ -280,13 +328,17 @@ bool UndoHistory::redo()
     closeAside (AsideEnd::putBack);
     if (cursor + 1 >= (int) history.size())
         return false;
-    restoreSnapshot (history[(size_t) ++cursor]);
+    auto& change = fileChanges[(size_t) ++cursor];
+    if (change)
+        change->before = presetHeld();
+    restoreSnapshot (history[(size_t) cursor], change ? &change->after : nullptr);
     return true;
 }
 
-// The run state, the pattern mode, the song mode, the instance-link switch, the current
-// preset and (unless the global MIDI-learn file governs) the learned links stay as they are.
-void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot)
+// The run state, the pattern mode, the song mode, the instance-link switch and (unless the
+// global MIDI-learn file governs) the learned links stay as they are; the current preset too,
+// unless `held` brings one back.
+void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot, const PresetHeld* held)
 {
     const auto patternMode = parts.bank.mode();
     const bool songMode = parts.song.songMode();
@@ -300,9 +352,16 @@ void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot)
         parts.bank.restoreMode (patternMode);
         parts.links.restoreInstanceLink (linked);
         parts.song.setSongMode (songMode);
+        if (held != nullptr)
+        {
+            parts.presets.setCurrentPreset (held->preset);
+            parts.presets.setFavourite (held->favourite);
+        }
         parts.state.writeMapping();
     });
 
+    if (held != nullptr)
+        savedEditHash = held->saved;
     liveEditHash = snapshotHash = editHash();
     isModified = differsFromSaved (liveEditHash);
     capturePending = false;

@@ -6,6 +6,7 @@
 #include "engine/Kit.h"
 #include "engine/MidiInput.h"
 #include "engine/PatternBank.h"
+#include "project/PresetLibrary.h"
 #include "project/StateDocument.h"
 #include "project/TrackSamples.h"
 
@@ -22,7 +23,9 @@ namespace tarvo
 // The whole-state edit hash and the snapshot undo: a snapshot of the whole
 // state is taken once the hash has stayed unchanged for 400 ms, the history
 // keeps the 64 newest, and undo and redo restore them. Each snapshot shares
-// with the one it follows what did not change. Message thread.
+// with the one it follows what did not change. A step keeps the current preset,
+// but a whole preset load: its undo and redo bring back the preset that was
+// current before and after it. Message thread.
 class UndoHistory
 {
 public:
@@ -40,13 +43,26 @@ public:
         MidiInput& midi;
         TrackSamples& samples;
         StateDocument& state;
+        PresetLibrary& presets;
     };
 
     explicit UndoHistory (Parts parts);
 
+    // A track's sound as the edit hash sees it: its sound parameters' values by
+    // parameter index, and its sample file.
+    struct TrackSound
+    {
+        int track = -1;
+        std::vector<std::pair<int, float>> values;
+        juce::File sample;
+    };
+    // The track's sound now, for the parameters of these ids.
+    TrackSound soundOf (int track, const std::vector<juce::String>& ids) const;
+
     // Everything a user edit can change, but the run state: playing and
-    // stopping are not edits.
-    std::uint64_t editHash() const;
+    // stopping are not edits. With `instead`, the hash the state has with that
+    // sound on its track.
+    std::uint64_t editHash (const TrackSound* instead = nullptr) const;
     // Appends a snapshot of the whole state when it changed since the last one.
     void captureSnapshot();
     // Construction: the hashes of the initial state and its first snapshot.
@@ -58,8 +74,25 @@ public:
     // A patch audition is put back first and the edits made during it kept as a step.
     bool undo();
     bool redo();
-    // The state as it is counts as saved (a preset saved or loaded).
+    // The state as it is counts as saved (a preset saved or loaded); during an
+    // audition, the state with the track's own sound, as a saved document holds it.
     void markSaved();
+    // The state as saved has this hash (none: unknown, so the state counts as modified).
+    void setSavedHash (std::optional<std::uint64_t> hash);
+
+    // Which file the work belongs to: the current preset, its favourite mark and
+    // the state as saved.
+    struct PresetHeld
+    {
+        juce::File preset;
+        bool favourite = false;
+        std::optional<std::uint64_t> saved;
+    };
+    PresetHeld presetHeld() const;
+    // After a preset load, its snapshot: when the load changed the file the work belongs
+    // to or its mark (`before` was held), a step of its own that undo and redo cross with
+    // the preset held on either side.
+    void captureLoad (const PresetHeld& before);
     // A part of a preset was loaded over the state: modified, whatever the hash.
     void markPartLoaded();
     // No capture is pending until the next change.
@@ -77,12 +110,10 @@ public:
     // before) to endAside no snapshot is taken, on request or by the tick. endAside
     // with `kept` takes one snapshot of what stayed; without, the history goes on from
     // the state as it is: no step when it is back where it was. `end` is how the
-    // owner ends the stretch when undo, redo or a preset load comes first.
-    void setAside (std::function<void (AsideEnd)> end);
+    // owner ends the stretch when undo, redo or a preset load comes first; `ownSound`
+    // the sound a saved document holds for the track meanwhile (null: the track's as it is).
+    void setAside (std::function<void (AsideEnd)> end, std::function<const TrackSound*()> ownSound = {});
     void endAside (bool kept);
-    // The owner is about to put back what the audition replaced: a save made during it,
-    // with nothing changed since, is what the state becomes.
-    void putBackStarts();
     bool isAside() const noexcept { return asides > 0; }
     // Ends a set-aside stretch through its owner, then takes a snapshot of the
     // state as it is (the edits made meanwhile).
@@ -103,7 +134,16 @@ public:
 
 private:
     bool differsFromSaved (std::uint64_t hash) const noexcept { return ! savedEditHash || hash != *savedEditHash; }
-    void restoreSnapshot (const StateSnapshot& snapshot);
+    // The hash of the state as a saved document holds it: during an audition, with the
+    // track's own sound; `live` is the state's as it is.
+    std::uint64_t workHash (std::uint64_t live) const;
+    // The preset a load's step brings back, held on either side of it.
+    struct FileChange
+    {
+        PresetHeld before, after;
+    };
+    void appendSnapshot (std::uint64_t hash);
+    void restoreSnapshot (const StateSnapshot& snapshot, const PresetHeld* held);
     std::uint64_t patternHash (int p) const;
 
     // The content hash of each pattern, recomputed only when its edit count moved.
@@ -118,18 +158,18 @@ private:
     int runStateIndex = -1;
     std::uint64_t snapshotHash = 0;
     std::vector<StateSnapshot> history;
+    // Beside each snapshot: the file change of the load whose step ends there.
+    std::vector<std::optional<FileChange>> fileChanges;
     int cursor = 0;
     std::uint64_t liveEditHash = 0;
-    // The state as last saved or loaded; none after a save during an audition until
-    // its put-back shows the state as saved (the file holds the track's own sound).
+    // The state as last saved or loaded; none when not known.
     std::optional<std::uint64_t> savedEditHash;
-    std::optional<std::uint64_t> savedOverPreview; // the state, preview and all, when saved during an audition
-    bool putBackToSaved = false;
     bool capturePending = false;
     std::optional<std::uint32_t> quietSinceMs; // when the tick first saw the hash as it is; none: at the next tick
     bool isModified = false;
     int asides = 0;
     std::function<void (AsideEnd)> asideEnd;
+    std::function<const TrackSound*()> asideSound;
     mutable std::array<PatternHash, PatternBank::kPatterns> patternHashes {};
 };
 } // namespace tarvo

@@ -352,6 +352,87 @@ TEST (TopBar, UndoAndRedoNeverChangeWhichPresetSaveWrites)
     EXPECT_EQ (songOne.loadFileAsString(), songOneText);
 }
 
+// Load the favourite "aud0", then load otherwise; UNDO brings back aud0 (name, star and
+// the state as saved), so SAVE writes aud0 and leaves the other file alone; REDO goes back.
+// A kit or pattern load never changed the current preset: UNDO keeps aud0 there too.
+TEST (TopBar, UndoOfAPresetLoadBringsBackThePresetCurrentBeforeIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (BareBar&, const juce::File& next)> load;
+        bool nextBecomesCurrent; // else none (NEW PRESET) or aud0 (kit, patterns)
+        bool untitled;
+    };
+    using tarvo::PresetPart;
+    const Case cases[] {
+        { "PRESET >", [] (BareBar& b, const juce::File&) { b.bar.presetBrowsing().stepPreset (1); }, true, false },
+        { "PRESET <", [] (BareBar& b, const juce::File&) { b.bar.presetBrowsing().stepPreset (-1); }, true, false },
+        { "a menu row", [] (BareBar& b, const juce::File& next) { b.bar.presetBrowsing().loadListedPreset (next); }, true, false },
+        { "NEW PRESET", [] (BareBar& b, const juce::File&) { b.bar.presetBrowsing().newPreset(); }, false, true },
+        { "a kit load", [] (BareBar& b, const juce::File& next) { b.processor.getPresetLoading().load (next, PresetPart::kit); },
+          false, false },
+        { "a pattern load",
+          [] (BareBar& b, const juce::File& next) { b.processor.getPresetLoading().load (next, PresetPart::patterns); },
+          false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto folder = tarvo::PresetLibrary::folder();
+        folder.deleteRecursively();
+        folder.createDirectory();
+        BareBar b;
+        auto& p = b.processor;
+        juce::uint32 clock = 1000;
+        p.getClock().setSource ([&clock] { return clock; });
+        const auto settle = [&] {
+            for (juce::uint32 waited = 0; waited <= tarvo::UndoHistory::kQuietMs; waited += TarvoAudioProcessor::kTickMs)
+            {
+                clock += TarvoAudioProcessor::kTickMs;
+                p.tick();
+            }
+        };
+        const auto knob = [&] (float v) { p.getParameterTree().getParameter (tarvo::ParamIds::masterGain)->setValueNotifyingHost (v); };
+
+        knob (0.3f);
+        ASSERT_TRUE (b.bar.fileActions().saveUnderName ("aud0"));
+        const auto aud0 = folder.getChildFile ("aud0.xml");
+        ASSERT_TRUE (p.getPresetSaving().toggleFavourite (aud0));
+        knob (0.8f);
+        p.getPatterns().pattern (0).tracks[0].steps[2].trig = 1;
+        p.getPatterns().markEdited (0);
+        ASSERT_TRUE (b.bar.fileActions().saveUnderName ("aud1"));
+        const auto aud1 = folder.getChildFile ("aud1.xml");
+        const auto aud1Text = aud1.loadFileAsString();
+        settle();
+
+        ASSERT_TRUE (b.bar.presetBrowsing().loadListedPreset (aud0));
+        settle();
+        ASSERT_EQ (shownPreset (b), "aud0");
+
+        c.load (b, aud1);
+        settle();
+        const auto after = c.nextBecomesCurrent ? aud1 : c.untitled ? juce::File() : aud0;
+        ASSERT_EQ (p.getPresets().currentPreset(), after);
+        const bool markAfter = p.getPresets().favouriteOn();
+
+        b.bar.undo().undoOrRedo (false);
+        EXPECT_EQ (p.getPresets().currentPreset(), aud0);
+        EXPECT_TRUE (p.getPresets().favouriteOn()) << "aud0's star";
+        EXPECT_EQ (shownPreset (b), "aud0") << "the state is aud0's file";
+        ASSERT_TRUE (b.bar.commands().pressButton ("save"));
+        EXPECT_EQ (b.bar.messageText(), "SAVED: aud0");
+        EXPECT_EQ (aud1.loadFileAsString(), aud1Text) << "the next preset's file was overwritten";
+        EXPECT_TRUE (tarvo::PresetSaving::isFavourite (aud0));
+
+        b.bar.undo().undoOrRedo (true);
+        EXPECT_EQ (p.getPresets().currentPreset(), after);
+        EXPECT_EQ (p.getPresets().favouriteOn(), markAfter);
+        EXPECT_EQ (p.getUndo().modified(), after == aud0) << "a whole load's state is its file; a part load is an edit";
+    }
+}
+
 TEST (TopBar, APresetWrittenInTheTickOfTheLastListingIsListed)
 {
     BareBar b;

@@ -540,3 +540,54 @@ TEST (PatchAudition, APresetSavedDuringAnAuditionMatchesTheStateOnceTheOwnSoundI
         EXPECT_EQ (undo.modified(), c.modified);
     }
 }
+
+// Audition "Bright", SAVE, then whatever auditions come: once the state is the saved
+// file again (the track's own sound back, nothing else changed), the "*" goes.
+TEST (PatchAudition, TheMarkComparesTheStateWithTheFileWhateverAuditionsCameBetween)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (Audition&)> steps;
+    };
+    const Case cases[] {
+        { "another patch on the same track, then the window closed",
+          [] (Audition& r) {
+              r.list().selectRow (1);
+              listenAWhile (r);
+              EXPECT_FALSE (r.processor.getUndo().modified()) << "a preview is not the user's work";
+              r.window.close();
+          } },
+        { "LOAD PATCH, then UNDO",
+          [] (Audition& r) {
+              r.press ("loadSound");
+              listenAWhile (r);
+              EXPECT_TRUE (r.processor.getUndo().modified()) << "the file holds the own sound, not the patch";
+              r.processor.getUndo().undo();
+          } },
+        { "another patch, LOAD PATCH, then UNDO",
+          [] (Audition& r) {
+              r.list().selectRow (1);
+              listenAWhile (r);
+              r.press ("loadSound");
+              listenAWhile (r);
+              r.processor.getUndo().undo();
+          } },
+    };
+    int made = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Audition rig;
+        listenAWhile (rig);
+        rig.list().selectRow (0);
+        listenAWhile (rig);
+        const juce::File saved (rig.processor.getPresetSaving().saveNamed ("Between " + juce::String (++made)));
+        ASSERT_TRUE (saved.existsAsFile());
+        listenAWhile (rig);
+        c.steps (rig);
+        listenAWhile (rig);
+        EXPECT_TRUE (rig.ownSoundOn (0));
+        EXPECT_FALSE (rig.processor.getUndo().modified()) << "the state is the saved file";
+    }
+}
