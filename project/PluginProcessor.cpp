@@ -5,6 +5,7 @@
 #include "editing/MidiTargets.h"
 #include "machines/MachineRegistry.h"
 #include "machines/TrackParamBinding.h"
+#include "project/PresetHash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +120,11 @@ void TarvoAudioProcessor::wireHooks()
     state.readSampleElements = [this] (tarvo::StateDocument::MissingSamples missing) {
         sampleDocument.readElements (missing == tarvo::StateDocument::MissingSamples::keptMissing);
     };
-    state.hostLoadStarts = [this] { audition.endForHostLoad(); };
+    state.hostLoadStarts = [this] {
+        audition.endForHostLoad();
+        stateRestored = true;
+        hostStateArrived = true;
+    };
     state.documentMade = [this] (juce::XmlElement& document) { audition.ownSoundInto (document); };
     audition.report = [this] (const juce::String& message) { status.post (message); };
     bank.songDrives = [this] { return song.drivesPatterns(); };
@@ -224,6 +229,8 @@ void TarvoAudioProcessor::tick()
         const std::lock_guard<std::recursive_mutex> guard (state.lock());
         messageThreadWork();
         audition.tick();
+        if (hostStateArrived.exchange (false))
+            compareWithRestoredPreset();
         undo.tick (now);
     }
     if (offline)
@@ -234,6 +241,16 @@ void TarvoAudioProcessor::tick()
     const bool workPending = importing || keepBusy || undo.captureWaits() || machines.workLeft();
     if (const int ms = cadence.nextIntervalMs (now, workPending); ms != getTimerInterval())
         startTimer (ms);
+}
+
+void TarvoAudioProcessor::compareWithRestoredPreset()
+{
+    const auto preset = presets.currentPreset();
+    if (offline || ! preset.existsAsFile())
+        return;
+    juce::MemoryBlock restored;
+    state.save (restored);
+    undo.setSavedHash (tarvo::presetHashOver (restored, preset));
 }
 
 // A state load on the host's thread sets switches too: its request goes to the message thread.

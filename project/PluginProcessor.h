@@ -88,6 +88,8 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // Whether a host (the standalone app's own settings included) restored a state.
+    bool hasRestoredState() const noexcept { return stateRestored.load(); }
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     // The tick (message thread; every 25 ms, every 200 ms when idle with song mode and both links off): the swap pass when the worker does not
@@ -159,8 +161,12 @@ private:
     // A switch that keeps the tick busy was set: the next tick comes at the busy cadence.
     // Any thread: the timer is set on the message thread only, where the tick reads it.
     void tickSoon();
+    // After a host's state load: the "*" compares the state with the preset file it names.
+    void compareWithRestoredPreset();
 
     const bool offline;
+    std::atomic<bool> stateRestored { false };
+    std::atomic<bool> hostStateArrived { false }; // taken by the tick
     tarvo::MilliClock clock;
     // In construction order.
     tarvo::RequestedMachines requestedMachines {};

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace tarvo
@@ -334,10 +334,9 @@ bool PresetLoading::loadLast()
     return load (juce::File (path), PresetPart::whole);
 }
 
-void PresetLoading::loadLastOnce()
+void PresetLoading::opening (bool stateRestored)
 {
-    static std::atomic<bool> loadedOnce { false };
-    if (! loadedOnce.exchange (true))
+    if (! std::exchange (opened, true) && ! stateRestored)
         loadLast();
 }
 

@@ -66,8 +66,9 @@ public:
     bool reloadCurrent();
     // The preset named by ".dernier", loaded whole.
     bool loadLast();
-    // loadLast once per process.
-    void loadLastOnce();
+    // The standalone app's window opens: the first time, loadLast, unless the app
+    // restored a state of its own, which stays.
+    void opening (bool stateRestored);
 
     void setReloadKey (int keyCode);
     void clearReloadAssignment();
@@ -91,5 +92,6 @@ private:
     int reloadKeptPattern = -1;
     int reloadCount = 0;
     int browseKit = 0, browsePattern = 0;
+    bool opened = false;
 };
 } // namespace tarvo

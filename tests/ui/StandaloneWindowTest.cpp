@@ -29,6 +29,17 @@ struct StandaloneTwin
 
     juce::Image picture() { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); }
 
+    // The picture with steps 1 and 5 set, as the tests click them.
+    juce::Image pictureWithSteps()
+    {
+        for (const char* pad : { "step1", "step5" })
+        {
+            editor->parts().inputs().pressRoad().pressCommand (pad, true);
+            editor->parts().inputs().pressRoad().pressCommand (pad, false);
+        }
+        return picture();
+    }
+
     // The centre of a control in editor pixels.
     juce::Point<int> centreOf (const char* id) const
     {
@@ -84,65 +95,103 @@ std::optional<juce::Point<int>> locate (const juce::Image& editor, const juce::I
         return std::nullopt;
     return at;
 }
-} // namespace
 
-TEST (StandaloneWindow, ClickedStepPadsLightAndAreKept)
+// Where the editor lies on the screen once its window paints, retried a bounded number of times.
+std::optional<juce::Point<int>> findEditor (XDisplaySession& x, const juce::Image& editor, juce::Rectangle<int> window)
 {
-    const auto app = juce::File (TARVO_STANDALONE_APP);
-    ASSERT_TRUE (app.existsAsFile()) << "the standalone app is not built: " << app.getFullPathName();
-    StandaloneTwin twin;
-    const auto before = twin.picture();
-    twin.editor->parts().inputs().pressRoad().pressCommand ("step1", true);
-    twin.editor->parts().inputs().pressRoad().pressCommand ("step1", false);
-    twin.editor->parts().inputs().pressRoad().pressCommand ("step5", true);
-    twin.editor->parts().inputs().pressRoad().pressCommand ("step5", false);
-    const auto after = twin.picture();
-
-    XDisplaySession x;
-    ASSERT_TRUE (x.start()) << x.failure();
-
-    ASSERT_TRUE (x.launch (app)) << x.failure();
-    const auto window = x.waitForWindow ("TARVO");
-    ASSERT_TRUE (window.has_value()) << x.failure();
-
-    // The editor paints a moment after its window maps: retry the screenshot a bounded number of times.
     std::optional<juce::Point<int>> origin;
     for (int attempt = 0; attempt < 100 && ! origin; ++attempt)
         if (const auto shot = x.screenshot(); shot.isValid())
-            origin = locate (before, shot, window->getPosition());
-    ASSERT_TRUE (origin.has_value()) << "the editor's picture was not found in the app's window " << window->toString();
+            origin = locate (editor, shot, window.getPosition());
+    return origin;
+}
 
-    for (const char* pad : { "step1", "step5" })
-        ASSERT_TRUE (x.click (*origin + twin.centreOf (pad))) << x.failure();
-    ASSERT_TRUE (x.moveTo (window->getPosition() + juce::Point<int> (2, 2))) << x.failure(); // no hover on the pads
-
-    // Each pad's zone must look like the lit pad, and an untouched pad like itself.
-    bool lit = false;
-    juce::String why;
-    for (int attempt = 0; attempt < 40 && ! lit; ++attempt)
+// Empty when the clicked pads' zones look like `lit` and step2's like itself unlit, in one
+// of a bounded number of screenshots; else what the last one showed.
+juce::String padsUnlike (XDisplaySession& x, StandaloneTwin& twin, juce::Point<int> origin, const juce::Image& unlit,
+                         const juce::Image& lit)
+{
+    juce::String why = "no screenshot";
+    for (int attempt = 0; attempt < 40; ++attempt)
     {
         const auto shot = x.screenshot();
         if (! shot.isValid())
             continue;
-        lit = true;
         why.clear();
         for (const char* pad : { "step1", "step5", "step2" })
         {
             const auto zone = twin.zoneOf (pad);
-            const double toLit = difference (after, zone, shot, *origin, 2);
-            const double toDark = difference (before, zone, shot, *origin, 2);
+            const double toLit = difference (lit, zone, shot, origin, 2);
+            const double toDark = difference (unlit, zone, shot, origin, 2);
             const bool clicked = juce::String (pad) != "step2";
             if (clicked ? toLit >= toDark : toLit > 6.0)
-            {
-                lit = false;
                 why << pad << ": difference to lit " << toLit << ", to unlit " << toDark << "; ";
-            }
         }
+        if (why.isEmpty())
+            return {};
     }
-    ASSERT_TRUE (lit) << "the clicked pads' LEDs are not lit in the screenshot: " << why;
+    return why;
+}
 
-    ASSERT_TRUE (x.closeWindow()) << x.failure();
-    ASSERT_TRUE (x.waitForExit()) << x.failure();
+// The app on a private display, next to the twin that tells what its editor shows
+// before and after steps 1 and 5 are set. Each step is empty when done, else why not.
+struct WindowFlow
+{
+    StandaloneTwin twin;
+    const juce::Image before = twin.picture();
+    const juce::Image after = twin.pictureWithSteps();
+    XDisplaySession x;
+    juce::Rectangle<int> window;
+    juce::Point<int> origin;
+
+    juce::String start()
+    {
+        if (! juce::File (TARVO_STANDALONE_APP).existsAsFile())
+            return "the standalone app is not built: " TARVO_STANDALONE_APP;
+        return x.start() ? juce::String() : x.failure();
+    }
+
+    // Launches the app and finds its editor on the screen (it paints a moment after its window maps).
+    juce::String open()
+    {
+        if (! x.launch (juce::File (TARVO_STANDALONE_APP)))
+            return x.failure();
+        const auto shown = x.waitForWindow ("TARVO");
+        if (! shown)
+            return x.failure();
+        window = *shown;
+        const auto found = findEditor (x, before, window);
+        if (! found)
+            return "the editor's picture was not found in the app's window " + window.toString();
+        origin = *found;
+        return x.moveTo (window.getPosition() + juce::Point<int> (2, 2)) ? juce::String() : x.failure();
+    }
+
+    // Clicks steps 1 and 5, then moves the pointer off the pads.
+    juce::String clickSteps()
+    {
+        for (const char* pad : { "step1", "step5" })
+            if (! x.click (origin + twin.centreOf (pad)))
+                return x.failure();
+        return x.moveTo (window.getPosition() + juce::Point<int> (2, 2)) ? juce::String() : x.failure();
+    }
+
+    // Steps 1 and 5 look lit on the screen, and an untouched pad like itself.
+    juce::String stepsLit() { return padsUnlike (x, twin, origin, before, after); }
+
+    juce::String close() { return x.closeWindow() && x.waitForExit() ? juce::String() : x.failure(); }
+};
+} // namespace
+
+TEST (StandaloneWindow, ClickedStepPadsLightAndAreKept)
+{
+    WindowFlow app;
+    ASSERT_EQ (app.start(), "");
+    ASSERT_EQ (app.open(), "");
+    ASSERT_EQ (app.clickSteps(), "");
+    // Each pad's zone must look like the lit pad, and an untouched pad like itself.
+    ASSERT_EQ (app.stepsLit(), "") << "the clicked pads' LEDs are not lit in the screenshot";
+    ASSERT_EQ (app.close(), "");
 
     // The app keeps its state in its settings file when its window closes.
     const auto settings = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/TARVO.settings");
@@ -162,4 +211,24 @@ TEST (StandaloneWindow, ClickedStepPadsLightAndAreKept)
     const int track = kept->getLive().selectedTrack.load();
     for (int s = 0; s < 16; ++s)
         EXPECT_EQ (pattern.tracks[(size_t) track].steps[(size_t) s].trig == 1, s == 0 || s == 4) << "step " << s + 1;
+}
+
+// The last preset loads at the first start; the steps clicked over it are there after
+// a restart, not the preset as it is on disk.
+TEST (StandaloneWindow, ARestartKeepsTheEditsMadeOverTheLastPreset)
+{
+    WindowFlow app;
+    ASSERT_EQ (app.start(), "");
+    {
+        const auto other = std::make_unique<TarvoAudioProcessor>();
+        ASSERT_TRUE (juce::File (other->getPresetSaving().saveNamed ("Kit one")).existsAsFile()) << "the last preset";
+    }
+    ASSERT_EQ (app.open(), "");
+    ASSERT_EQ (app.clickSteps(), "");
+    ASSERT_EQ (app.stepsLit(), "") << "the clicked pads are not lit";
+    ASSERT_EQ (app.close(), "");
+
+    ASSERT_EQ (app.open(), "");
+    EXPECT_EQ (app.stepsLit(), "") << "after the restart the clicked steps are gone";
+    ASSERT_EQ (app.close(), "");
 }

@@ -235,6 +235,6 @@ void SkinEditor::repaintStepPad (int step)
 juce::AudioProcessorEditor* TarvoAudioProcessor::createEditor()
 {
     if (wrapperType == wrapperType_Standalone)
-        getPresetLoading().loadLastOnce();
+        getPresetLoading().opening (hasRestoredState());
     return new tarvo::ui::panel::SkinEditor (*this);
 }
