@@ -79,6 +79,7 @@ private:
     int rowCount() const;
     void moveCursor (int rows);
     void scrollRows (int rows);
+    void moved();
     void scrollByWheel (float delta);
     void scrollBarMoved (juce::ScrollBar*, double start) override;
     // The scroll bar follows the rows shown.

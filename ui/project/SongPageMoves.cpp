@@ -27,18 +27,21 @@ bool SongPage::key (const juce::KeyPress& key)
 
 void SongPage::moveCursor (int rows)
 {
-    wheelArmed = false;
-    wheelLeft = 0.0f;
     moveSongCursor (place, rows, rowCount(), grid().visible());
-    placeScrollBar();
-    window.repaint();
+    moved();
 }
 
 void SongPage::scrollRows (int rows)
 {
+    scrollSongRows (place, rows, rowCount(), grid().visible());
+    moved();
+}
+
+// The cursor or the rows moved without a click: the wheel scrolls until a cell is clicked.
+void SongPage::moved()
+{
     wheelArmed = false;
     wheelLeft = 0.0f;
-    scrollSongRows (place, rows, rowCount(), grid().visible());
     placeScrollBar();
     window.repaint();
 }
