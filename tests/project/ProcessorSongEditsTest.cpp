@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -90,35 +92,38 @@ TEST (ProcessorSongEdits, APatternEditWhileTheSongPlaysIsInEveryLaterPassage)
 }
 
 // A row edit and a host load during playback on the own transport reach the
-// sequencer at once: with no tick at all, the passages after them play the new rows.
+// sequencer at once: with no tick and no worker at all, the passages after
+// each play the new rows.
 TEST (ProcessorSongEdits, RowEditsAndHostLoadsAreHeardWithoutATick)
 {
+    using Change = std::function<void (SongRenderRig&, const juce::MemoryBlock& allA02)>;
+    const Change muteA01 = [] (SongRenderRig& song, const juce::MemoryBlock&) {
+        for (int row = 0; row < SongRenderRig::kRows; ++row)
+            song.rig.p.getSongEditing().toggleMute (row, 0);
+    };
+    const Change muteA02 = [] (SongRenderRig& song, const juce::MemoryBlock&) {
+        for (int row = 0; row < SongRenderRig::kRows; ++row)
+            song.rig.p.getSongEditing().toggleMute (row, 1);
+    };
+    const Change hostLoad = [] (SongRenderRig& song, const juce::MemoryBlock& allA02) {
+        std::thread host ([&] { song.rig.p.setStateInformation (allA02.getData(), (int) allA02.getSize()); });
+        host.join();
+    };
+    const Change muteLastRow = [] (SongRenderRig& song, const juce::MemoryBlock&) {
+        song.rig.p.getSongEditing().toggleMute (SongRenderRig::kRows - 1, 1); // A02 silent on the last row
+    };
+    constexpr juce::int64 kRow7 = 6 * SongRenderRig::kPassage; // A01; A02 plays rows 2, 4 and 6 before it
     struct Case
     {
         const char* name;
-        std::function<void (SongRenderRig&, const juce::MemoryBlock& allA02)> change;
+        std::vector<std::pair<juce::int64, Change>> changes; // from the first block at or after a sample
         int triggersA, triggersB;
     };
     const Case cases[] = {
-        { "track 1 muted on every row",
-          [] (SongRenderRig& song, const juce::MemoryBlock&) {
-              for (int row = 0; row < SongRenderRig::kRows; ++row)
-                  song.rig.p.getSongEditing().toggleMute (row, 0);
-          },
-          1, 6 },
-        { "a host load of twelve A02 rows",
-          [] (SongRenderRig& song, const juce::MemoryBlock& allA02) {
-              std::thread host ([&] { song.rig.p.setStateInformation (allA02.getData(), (int) allA02.getSize()); });
-              host.join();
-          },
-          1, 11 },
-        { "a host load, then a row edit",
-          [] (SongRenderRig& song, const juce::MemoryBlock& allA02) {
-              std::thread host ([&] { song.rig.p.setStateInformation (allA02.getData(), (int) allA02.getSize()); });
-              host.join();
-              song.rig.p.getSongEditing().toggleMute (SongRenderRig::kRows - 1, 1); // A02 silent on the last row
-          },
-          1, 10 },
+        { "track 1 muted on every row", { { 0, muteA01 } }, 1, 6 },
+        { "track 1, then row 7 on, track 2 muted on every row", { { 0, muteA01 }, { kRow7, muteA02 } }, 1, 3 },
+        { "a host load of twelve A02 rows", { { 0, hostLoad } }, 1, 11 },
+        { "a host load, then a row edit", { { 0, hostLoad }, { kRow7, muteLastRow } }, 1, 10 },
     };
     for (const auto& c : cases)
     {
@@ -136,10 +141,12 @@ TEST (ProcessorSongEdits, RowEditsAndHostLoadsAreHeardWithoutATick)
         song.rig.p.getSong().setSong (alternating);
 
         song.start (SongRenderRig::Clock::own);
+        size_t next = 0;
         const auto r = song.run (kSongLength, 0, ProcessorRig::kBlock, [&] (juce::int64 done) {
-            if (done == ProcessorRig::kBlock)
-                c.change (song, allA02); // after the first hit of row 1
+            if (next < c.changes.size() && done >= c.changes[next].first)
+                c.changes[next++].second (song, allA02); // the first after row 1's first hit
         });
+        EXPECT_EQ (next, c.changes.size());
         EXPECT_EQ (r.triggersA, c.triggersA);
         EXPECT_EQ (r.triggersB, c.triggersB);
     }
