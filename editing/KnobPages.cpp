@@ -135,7 +135,8 @@ float KnobPages::patternLock (int track, int lockIndex) const
 {
     if (! validTrack (track) || lockIndex < 0 || lockIndex >= seq::kLockTargets)
         return -1.0f;
-    const auto& locks = parts.bank.pattern (parts.bank.currentIndex()).tracks[track].patternLocks;
+    const std::lock_guard<std::recursive_mutex> hold (parts.bank.editLock());
+    const auto& locks = parts.bank.current().tracks[track].patternLocks;
     return locks.has (lockIndex) ? locks.values[lockIndex] : -1.0f;
 }
 
@@ -150,7 +151,8 @@ float KnobPages::currentValue (int knob, int key, bool patternLockWanted) const
     {
         if (key >= 0)
         {
-            const auto& step = parts.bank.pattern (parts.bank.currentIndex()).tracks[selected()].steps[targetStep (key)];
+            const std::lock_guard<std::recursive_mutex> hold (parts.bank.editLock());
+            const auto& step = parts.bank.current().tracks[selected()].steps[targetStep (key)];
             if (const float* lock = step.lockFor (def.lockIndex))
                 return *lock;
         }

@@ -13,16 +13,13 @@ namespace
 // The sequencer refused the first pattern even after its retire slots were emptied.
 const char* const kNotStarted = "SONG NOT STARTED -- TRY AGAIN";
 
-bool onMessageThread()
-{
-    return juce::MessageManager::existsAndIsCurrentThread();
-}
 } // namespace
 
 SongPlayback::SongPlayback (Parts p) : parts (p) {}
 
 bool SongPlayback::setSongMode (bool on)
 {
+    const Hold hold (parts.bank.editLock());
     const bool before = mode.exchange (on);
     parts.sequencer.songMode.store (on);
     if (on)
@@ -52,57 +49,48 @@ void SongPlayback::notifyModeOn()
         modeOn();
 }
 
-const seq::Song& SongPlayback::song() const noexcept
+seq::Song SongPlayback::song() const
 {
-    return loaded.load() && ! onMessageThread() ? loadedRows : rows;
+    const Hold hold (parts.bank.editLock());
+    return rows;
 }
 
 void SongPlayback::restore (const seq::Song& stored, bool storedMode)
 {
-    const auto clamped = seq::clampedSong (stored);
-    if (onMessageThread())
-    {
-        rows = clamped;
-        loaded.store (false);
-    }
-    else
-    {
-        loadedRows = clamped;
-        loaded.store (true);
-    }
+    const Hold hold (parts.bank.editLock());
+    rows = seq::clampedSong (stored);
     mode.store (storedMode);
     parts.sequencer.songMode.store (storedMode);
-    publishPlan (clamped, true);
+    publishPlan (rows, true);
     if (storedMode)
         notifyModeOn();
 }
 
-// Rows a load left on another thread become the message thread's.
-void SongPlayback::adoptLoaded()
-{
-    if (! loaded.load())
-        return;
-    const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
-    if (loaded.exchange (false))
-        rows = loadedRows;
-}
-
+// The caller holds the lock. A plan the sequencer has retired is freed first,
+// so the new one is taken at the next block whether or not a tick or the worker comes.
 void SongPlayback::publishPlan (const seq::Song& song, bool compare)
 {
-    const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
+    parts.sequencer.collectRetired();
     parts.sequencer.publishPlan (plans.build (song, compare));
 }
 
 void SongPlayback::setSong (const seq::Song& song)
 {
-    adoptLoaded();
+    const Hold hold (parts.bank.editLock());
     rows = seq::clampedSong (song);
     publishPlan (rows, false);
 }
 
-juce::String SongPlayback::play()
+void SongPlayback::followEdits()
 {
-    adoptLoaded();
+    const Hold hold (parts.bank.editLock());
+    if (mode.load() && plans.stale())
+        publishPlan (rows, false);
+}
+
+// The caller holds the lock: resolves the cursor and hands the first passage over.
+juce::String SongPlayback::startAtCursor (bool& started)
+{
     if (seq::isEmpty (rows))
         return "SONG IS EMPTY";
     parts.bank.dropPending();
@@ -118,7 +106,6 @@ juce::String SongPlayback::play()
         return "SONG HAS NO PATTERN";
     }
     publishPlan (rows, true);
-    parts.sequencer.collectRetired(); // the plan is taken once the last one is collected
     if (! parts.sequencer.startSong (&parts.bank.pattern (p), p, seq::songwalk::rowInfo (rows, player.row), player))
         return kNotStarted;
     parts.sequencer.songRow.store (player.row);
@@ -129,21 +116,38 @@ juce::String SongPlayback::play()
     patternSent = -1;
     isPlaying = true;
     seenRunning = false;
+    started = true;
+    return "SONG ROW " + juce::String (player.row + 1).paddedLeft ('0', 2);
+}
+
+juce::String SongPlayback::play()
+{
+    juce::String message;
+    bool started = false;
+    {
+        const Hold hold (parts.bank.editLock());
+        message = startAtCursor (started);
+    }
+    if (! started)
+        return message;
+    // The run state is set (notifying the host) outside the lock.
     if (auto* on = parts.parameters.getParameter (ParamIds::seqOn); on != nullptr && on->getValue() < 0.5f)
         on->setValueNotifyingHost (1.0f);
     if (! parts.sequencer.hostDriven.load())
         parts.sequencer.runRequest.store (true);
-    return "SONG ROW " + juce::String (player.row + 1).paddedLeft ('0', 2);
+    return message;
 }
 
 juce::String SongPlayback::playFrom (int row)
 {
-    adoptLoaded();
-    if (seq::isEmpty (rows))
-        return "SONG IS EMPTY";
-    mode.store (true);
-    parts.sequencer.songMode.store (true);
-    seq::resetPlayer (player, std::clamp (row, 0, rows.count - 1));
+    {
+        const Hold hold (parts.bank.editLock());
+        if (seq::isEmpty (rows))
+            return "SONG IS EMPTY";
+        mode.store (true);
+        parts.sequencer.songMode.store (true);
+        seq::resetPlayer (player, std::clamp (row, 0, rows.count - 1));
+    }
     return play();
 }
 
@@ -157,6 +161,7 @@ void SongPlayback::clearPlayerState()
 
 void SongPlayback::stop()
 {
+    const Hold hold (parts.bank.editLock());
     if (isPlaying || parts.sequencer.runRequest.load())
     {
         stopOwnTransport (parts.sequencer);
@@ -176,14 +181,11 @@ void SongPlayback::stop()
 
 void SongPlayback::service()
 {
-    adoptLoaded();
+    const Hold hold (parts.bank.editLock());
     if (! mode.load())
         return;
-    {
-        const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
-        if (plans.stale())
-            publishPlan (rows, false);
-    }
+    if (plans.stale())
+        publishPlan (rows, false); // an edit that did not go through a hand-over
     if (parts.sequencer.hostDriven.load())
         serviceHost();
     else if (isPlaying)

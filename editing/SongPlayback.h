@@ -22,10 +22,11 @@ namespace tarvo
 // and the next start. Songs at their end, or at a HALT row, stop linked
 // instances too.
 //
-// Threads: message thread, except restore(), which a state load runs on the
-// host's thread under the state lock: the rows it reads reach the message
-// thread's copy at the next tick (or start). The mode is an atomic that the
-// link thread reads.
+// Threads: the message thread, and the host's thread for restore() and song()
+// during a state load or save. Every operation holds the state lock (the
+// pattern bank's lock) for its work, so what a load writes is what every
+// reader sees from the moment the load returns; song() hands a copy out. The
+// mode is an atomic that the link thread reads.
 class SongPlayback
 {
 public:
@@ -52,13 +53,13 @@ public:
     // True while the song chooses the pattern that plays.
     bool drivesPatterns() const noexcept { return mode.load() && isPlaying; }
 
-    // A stored song and mode take over (the state reader, under the state
-    // lock, on any thread); the cursor and playback stay.
+    // A stored song and mode take over, and their plan is handed to the
+    // sequencer at once (the state reader, on any thread); the cursor and
+    // playback stay.
     void restore (const seq::Song& stored, bool storedMode);
 
-    // The rows: the message thread's copy; on another thread (under the state
-    // lock) the rows a load left there for the message thread.
-    const seq::Song& song() const noexcept;
+    // A copy of the rows.
+    seq::Song song() const;
     const seq::SongPlayer& cursor() const noexcept { return player; }
     // Installs a song with every field clamped; playback goes on.
     void setSong (const seq::Song& song);
@@ -73,16 +74,21 @@ public:
     // The pattern the song started or plays, -1 none.
     int playingPattern() const noexcept { return startedPattern; }
 
-    // The tick: takes rows a load left, hands edited patterns over, and
-    // mirrors the song the sequencer plays.
+    // After every hand-over of the patterns: in song mode, a plan that holds an
+    // edited pattern is rebuilt and handed over at once.
+    void followEdits();
+
+    // The tick: mirrors the song the sequencer plays.
     void service();
 
     // Test seam: the song counts as playing without having started.
     void setPlayingForTest (bool on) noexcept { isPlaying = on; }
 
 private:
+    using Hold = std::lock_guard<std::recursive_mutex>;
+
+    juce::String startAtCursor (bool& started);
     void notifyModeOn();
-    void adoptLoaded();
     void publishPlan (const seq::Song& song, bool compare);
     void serviceOwnTransport();
     void serviceHost();
@@ -93,8 +99,6 @@ private:
     Parts parts;
     SongPlans plans { parts.bank };
     seq::Song rows;
-    seq::Song loadedRows;
-    std::atomic<bool> loaded { false };
     std::atomic<bool> mode { false };
     seq::SongPlayer player;
     bool isPlaying = false;

@@ -12,8 +12,60 @@ int PatternBank::clamp (int p) noexcept
     return std::clamp (p, 0, kPatterns - 1);
 }
 
+int PatternBank::currentIndex() const
+{
+    const Hold hold (editMutex);
+    return currentPattern;
+}
+
+void PatternBank::setCurrentIndex (int p)
+{
+    const Hold hold (editMutex);
+    currentPattern = clamp (p);
+}
+
+void PatternBank::restoreCurrent (int p)
+{
+    const Hold hold (editMutex);
+    if (clamp (p) != currentPattern)
+        jumpNext = true;
+    currentPattern = clamp (p);
+}
+
+int PatternBank::pendingIndex() const
+{
+    const Hold hold (editMutex);
+    return pendingPattern;
+}
+
+bool PatternBank::publishDeferred() const
+{
+    const Hold hold (editMutex);
+    return publishLater;
+}
+
+bool PatternBank::jumpPending() const
+{
+    const Hold hold (editMutex);
+    return jumpNext;
+}
+
+std::vector<int> PatternBank::chain() const
+{
+    const Hold hold (editMutex);
+    return chainEntries;
+}
+
+void PatternBank::publishAtOnce()
+{
+    const Hold hold (editMutex);
+    jumpNext = true;
+    publishCurrent();
+}
+
 void PatternBank::reconcilePending()
 {
+    const Hold hold (editMutex);
     if (pendingPattern >= 0 && ! sequencer.queuedPending() && ! sequencer.inTransition.load())
     {
         currentPattern = pendingPattern;
@@ -23,20 +75,25 @@ void PatternBank::reconcilePending()
 
 void PatternBank::push()
 {
+    const Hold hold (editMutex);
     reconcilePending();
     publishCurrent();
     if (pendingPattern >= 0)
         queuePending (pendingPattern); // the queued copy carries the edit too
+    if (pushed)
+        pushed();
 }
 
 void PatternBank::retryDeferred()
 {
+    const Hold hold (editMutex);
     if (publishLater)
         push();
 }
 
 void PatternBank::publishCurrent()
 {
+    const Hold hold (editMutex);
     if (sequencer.installPending() || sequencer.freeRetireSlots() <= 2
         || ! sequencer.installPattern (&patterns[(size_t) currentPattern], currentPattern, jumpNext, seq::RowInfo {}))
     {
@@ -49,6 +106,7 @@ void PatternBank::publishCurrent()
 
 void PatternBank::queuePending (int p)
 {
+    const Hold hold (editMutex);
     using QueueOutcome = seq::Sequencer::QueueOutcome;
     p = clamp (p);
     const int before = pendingPattern;
@@ -72,6 +130,7 @@ void PatternBank::queuePending (int p)
 
 void PatternBank::dropPending()
 {
+    const Hold hold (editMutex);
     if (pendingPattern < 0)
         return;
     if (! sequencer.cancelQueued())
@@ -81,6 +140,7 @@ void PatternBank::dropPending()
 
 void PatternBank::select (int p)
 {
+    const Hold hold (editMutex);
     chainEntries.clear();
     chainPosition = 0;
     reconcilePending();
@@ -111,6 +171,7 @@ void PatternBank::select (int p)
 
 void PatternBank::setMode (Mode m)
 {
+    const Hold hold (editMutex);
     patternMode.store (m);
     if (m == JUMP && pendingPattern >= 0)
     {
@@ -124,6 +185,7 @@ void PatternBank::setMode (Mode m)
 
 juce::String PatternBank::chainAdd (int p)
 {
+    const Hold hold (editMutex);
     p = clamp (p);
     if (chainEntries.empty())
     {
@@ -141,6 +203,7 @@ juce::String PatternBank::chainAdd (int p)
 
 void PatternBank::serviceChain (bool songMode)
 {
+    const Hold hold (editMutex);
     if (chainEntries.size() < 2 || songMode)
         return;
     reconcilePending();
@@ -175,6 +238,7 @@ juce::String PatternBank::patternName (int p)
 
 int PatternBank::patternOfHit (int which)
 {
+    const Hold hold (editMutex);
     reconcilePending();
     if (which == -2)
         return pendingPattern >= 0 ? pendingPattern : currentPattern;
@@ -187,6 +251,7 @@ int PatternBank::choosePatternInBank (int n)
 {
     if (! padsPickPattern.load())
         return -1;
+    const Hold hold (editMutex);
     const int p = std::clamp (bankShown.load(), 0, kBanks - 1) * kPatternsPerBank + std::clamp (n, 0, kPatternsPerBank - 1);
     select (p);
     return p;

@@ -19,8 +19,14 @@ namespace tarvo
 // effect (at once or at the end of the playing pattern), the pattern chain and
 // the small pattern queries of the user interface.
 //
-// Threads: message thread only; the sequencer is reached through its slots and
-// atomics. The mode is an atomic the user interface reads.
+// Threads: the message thread, and the host's thread while a state load or
+// save runs. One rule for both: every reader and writer of the patterns, of the
+// current, pending and next pattern and of the chain holds the bank's lock
+// (editLock(), which is the state lock). The operations below take it
+// themselves; whoever holds a pattern() or current() reference holds it for as
+// long as the reference is used. The audio thread never takes it: it plays
+// copies handed over through the sequencer's slots. The mode, the shown bank
+// and the pad pick are atomics.
 class PatternBank
 {
 public:
@@ -33,40 +39,36 @@ public:
 
     explicit PatternBank (seq::Sequencer& sequencer);
 
-    // Hooks wired by the owner: whether the song chooses what plays (a selection
-    // then only changes the edited pattern), a pattern the user selected (for the
-    // instance link) and a change of the mode (stored in the state's mapping).
+    // Hooks wired by the owner, called under the lock: whether the song chooses
+    // what plays (a selection then only changes the edited pattern), a pattern
+    // the user selected (for the instance link), a change of the mode (stored in
+    // the state's mapping), and every hand-over of the patterns (push), so that
+    // what else plays them (the song's plan) takes an edit with the edit itself.
     std::function<bool()> songDrives;
     std::function<void (int pattern)> selected;
     std::function<void()> mappingChanged;
+    std::function<void()> pushed;
 
+    // The caller holds editLock() while it uses the reference.
     seq::Pattern& pattern (int p) noexcept { return patterns[(size_t) clamp (p)]; }
     const seq::Pattern& pattern (int p) const noexcept { return patterns[(size_t) clamp (p)]; }
     seq::Pattern& current() noexcept { return patterns[(size_t) currentPattern]; }
-    int currentIndex() const noexcept { return currentPattern; }
+    const seq::Pattern& current() const noexcept { return patterns[(size_t) currentPattern]; }
+    int currentIndex() const;
     // Makes p the edited pattern without handing anything over.
-    void setCurrentIndex (int p) noexcept { currentPattern = clamp (p); }
+    void setCurrentIndex (int p);
     // A stored current pattern takes over; when it changed, the next hand-over switches to it at once.
-    void restoreCurrent (int p) noexcept
-    {
-        if (clamp (p) != currentPattern)
-            jumpNext = true;
-        currentPattern = clamp (p);
-    }
-    int pendingIndex() const noexcept { return pendingPattern; }
-    bool publishDeferred() const noexcept { return publishLater; }
-    bool jumpPending() const noexcept { return jumpNext; }
+    void restoreCurrent (int p);
+    int pendingIndex() const;
+    bool publishDeferred() const;
+    bool jumpPending() const;
 
     // Hands the current pattern (and a fresh copy of the pending one) to the sequencer.
     void push();
     // Hands the current pattern over; deferred to the tick when the slots are busy.
     void publishCurrent();
     // As publishCurrent, the copy taking over at once from whatever plays (a song's row or its end).
-    void publishAtOnce()
-    {
-        jumpNext = true;
-        publishCurrent();
-    }
+    void publishAtOnce();
     // Queues p to start at the end of the playing pattern.
     void queuePending (int p);
     // A pending copy that the sequencer has taken and switched to becomes the current pattern.
@@ -85,14 +87,15 @@ public:
     juce::String chainAdd (int p);
     // The tick: queues the next pattern of the chain once the playing one has started.
     void serviceChain (bool songMode);
-    const std::vector<int>& chain() const noexcept { return chainEntries; }
+    std::vector<int> chain() const;
 
-    // Held by every edit of the patterns' content and by the state's writers and
-    // readers, so a host saving or restoring on its own thread never sees half an
-    // edit. Never taken on the audio thread, which only sees copies.
-    std::recursive_mutex& editLock() noexcept { return editMutex; }
+    // The lock of the rule above, held also by the state's writers and readers,
+    // so a host saving or restoring on its own thread never sees half an edit
+    // and the message thread never sees half a load.
+    std::recursive_mutex& editLock() const noexcept { return editMutex; }
 
-    // Every edit of a pattern counts here, so the edit hash sees edits of any pattern.
+    // Every edit of a pattern counts here, so the edit hash sees edits of any
+    // pattern (the caller holds the lock).
     void markEdited (int p) noexcept { ++revisions[(size_t) clamp (p)]; }
     std::uint32_t revision (int p) const noexcept { return revisions[(size_t) clamp (p)]; }
 
@@ -111,10 +114,12 @@ public:
     static int clamp (int p) noexcept;
 
 private:
+    using Hold = std::lock_guard<std::recursive_mutex>;
+
     seq::Sequencer& sequencer;
     std::array<seq::Pattern, kPatterns> patterns {};
     std::array<std::uint32_t, kPatterns> revisions {};
-    std::recursive_mutex editMutex;
+    mutable std::recursive_mutex editMutex;
     int currentPattern = 0;
     int pendingPattern = -1;
     bool jumpNext = false;

@@ -97,6 +97,7 @@ double OfflineRenderer::loopSeconds (TarvoAudioProcessor& live)
     const auto* bpm = live.getParameterTree().getRawParameterValue (ParamIds::seqBpm);
     const double tempo = std::clamp ((double) (bpm != nullptr ? bpm->load() : 120.0f), (double) seq::kSongMinTempo,
                                      (double) seq::kSongMaxTempo);
+    const std::lock_guard<std::recursive_mutex> hold (live.getPatterns().editLock());
     const double steps = std::max (live.getPatterns().current().loopLength(), kMinLoopSteps);
     return steps * 60.0 / tempo / kStepsPerBeat;
 }
@@ -109,9 +110,11 @@ OfflineRenderer::Request OfflineRenderer::take (TarvoAudioProcessor& live, Kind 
     request.settings = settings;
     request.settings.blockSize = std::max (settings.blockSize, 1);
     request.folder = folder;
+    // The song counted and the state stored are one: a host's load on its thread comes before or after both.
+    const std::lock_guard<std::recursive_mutex> hold (live.getState().lock());
     if (kind == Kind::song)
     {
-        const auto& song = live.getSong().song();
+        const auto song = live.getSong().song();
         request.passages = seq::countPassages (song);
         if (const auto refusal = songRefusal (request.passages, song); refusal.isNotEmpty())
         {

@@ -133,6 +133,7 @@ void TarvoAudioProcessor::wireHooks()
             links.sendPattern (p);
     };
     bank.mappingChanged = writeMapping;
+    bank.pushed = [this] { song.followEdits(); };
     links.songMode = [this] { return song.songMode(); };
     links.mappingChanged = writeMapping;
     links.switchSet = [this] { tickSoon(); };

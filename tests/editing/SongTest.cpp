@@ -158,7 +158,7 @@ struct SongRig
     SongEditing edit { playback, bank, host.tree };
 
     void set (std::vector<SongRow> rows) { playback.setSong (songOf (std::move (rows))); }
-    const Song& song() const { return playback.song(); }
+    Song song() const { return playback.song(); }
 };
 
 std::unique_ptr<SongRig> makeRig() { return std::make_unique<SongRig>(); }
@@ -222,7 +222,7 @@ TEST (SongEditing, SteppingFields)
         rig->host.set (ParamIds::seqBpm, 133.0f);
         rig->set ({ pat (B), c.row, kEnd });
         rig->edit.stepField (c.index, c.field, c.delta);
-        const auto& r = rig->song().rows[c.index];
+        const auto r = rig->song().rows[c.index];
         EXPECT_EQ (r.pattern, c.pattern) << (int) c.field << " " << c.delta;
         EXPECT_EQ (r.repetitions, c.repetitions) << (int) c.field << " " << c.delta;
         EXPECT_EQ (r.tempo, c.tempo) << (int) c.field << " " << c.delta;

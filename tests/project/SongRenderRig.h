@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace tarvo::test
@@ -88,8 +89,15 @@ struct SongRenderRig
     // Renders `samples` in blocks of `block`, with a tick every `tickEvery` samples (0: none).
     Result render (Clock clock, juce::int64 samples, int tickEvery, int block = ProcessorRig::kBlock)
     {
-        Result r;
         start (clock);
+        return run (samples, tickEvery, block);
+    }
+
+    // As render, on a transport already started; `afterBlock` runs after each block with the samples done.
+    Result run (juce::int64 samples, int tickEvery, int block = ProcessorRig::kBlock,
+                const std::function<void (juce::int64)>& afterBlock = {})
+    {
+        Result r;
         juce::int64 sinceTick = 0;
         for (juce::int64 done = 0; done < samples; done += block)
         {
@@ -106,6 +114,8 @@ struct SongRenderRig
                 sinceTick %= tickEvery;
                 rig.tick();
             }
+            if (afterBlock)
+                afterBlock (done + block);
         }
         r.triggersA = rig.p.getKit().voice (0).getTriggerCount();
         r.triggersB = rig.p.getKit().voice (1).getTriggerCount();

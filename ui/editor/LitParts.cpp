@@ -137,9 +137,9 @@ void LitParts::drawSteps (juce::Graphics& g)
     };
     if (windows.songOpen() && links.songMutesShown())
     {
-        const auto& row = in.song.song().rows[(size_t) juce::jlimit (0, 98, links.songRow())];
+        const auto mutes = in.song.song().rows[(size_t) juce::jlimit (0, 98, links.songRow())].mutes;
         for (int i = 0; i < 16; ++i)
-            led (i, ((row.mutes >> i) & 1) == 0);
+            led (i, ((mutes >> i) & 1) == 0);
         return;
     }
     if (windows.muteOpen())

@@ -34,6 +34,7 @@ bool PageMenu::isPageItem (int result)
 
 void PageMenu::add (juce::PopupMenu& menu)
 {
+    const std::lock_guard<std::recursive_mutex> hold (patterns.editLock());
     const auto& tracks = patterns.current().tracks;
     const int length = juce::jlimit (1, 64, tracks[(size_t) juce::jlimit (0, 15, live.selectedTrack.load())].length);
     const int selected = pagesOf (length);

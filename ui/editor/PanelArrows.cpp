@@ -106,7 +106,10 @@ bool PanelArrows::nudgeMicroTiming (bool right)
         if (k != presses.heldPad() && ! (presses.selectionActive() && ((presses.selectedSteps() >> k) & 1u) != 0))
             continue;
         const int step = tarvo::edit::stepOfKey (page, k);
-        const int micro = bank.current().tracks[t].steps[step].micro;
+        const int micro = [&] {
+            const std::lock_guard<std::recursive_mutex> hold (bank.editLock());
+            return (int) bank.current().tracks[t].steps[step].micro;
+        }();
         const auto result = editing.setStepSetting (t, step, PatternEditing::StepSetting::micro, micro + amount);
         if (k == presses.heldPad())
             text = result;

@@ -5,6 +5,7 @@
 #include "ui/project/SampleChooser.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace tarvo::ui::panel
 {
@@ -158,6 +159,8 @@ void SkinEditor::paint (juce::Graphics& g)
 
     juce::Graphics::ScopedSaveState state (g);
     g.addTransform (juce::AffineTransform::scale (scale).translated (panelZone.getPosition()));
+    // The frame is drawn from the patterns and song as a whole: a host's load on its thread waits, or is whole.
+    const std::lock_guard<std::recursive_mutex> hold (processor.getPatterns().editLock());
     editorParts.lcd().mainPage().drawScreen (g);
     editorParts.lit().draw (g, dark, dark ? darkPanel : lightPanel);
 }
@@ -186,6 +189,12 @@ void SkinEditor::filesDropped (const juce::StringArray& files, int, int)
     if (const auto first = project::firstSampleFile (files); first.isNotEmpty())
         editorParts.loadTrackSample (processor.getLive().selectedTrack.load(), juce::File (first));
     repaint();
+}
+
+void SkinEditor::tick (juce::uint32 nowMs)
+{
+    const std::lock_guard<std::recursive_mutex> hold (processor.getPatterns().editLock());
+    editorParts.tick().tick (nowMs);
 }
 
 void SkinEditor::repaintPanel()

@@ -50,8 +50,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // One 30 Hz tick at a time in milliseconds (the millisecond counter).
-    void tick (juce::uint32 nowMs) { editorParts.tick().tick (nowMs); }
+    // One 30 Hz tick at a time in milliseconds (the millisecond counter), under
+    // the patterns' lock (it reads the pattern that plays).
+    void tick (juce::uint32 nowMs);
 
     // Geometry and what the window shows.
     juce::Point<float> toPanel (juce::Point<float> componentPoint) const override;

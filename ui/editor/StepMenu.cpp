@@ -162,7 +162,8 @@ void StepMenu::add (juce::PopupMenu& menu, const PatternBank& bank, int track, i
 {
     if (track < 0 || track >= seq::kTracks || step < 0 || step >= seq::kMaxSteps)
         return;
-    const auto& s = bank.pattern (bank.currentIndex()).tracks[track].steps[step];
+    const std::lock_guard<std::recursive_mutex> hold (bank.editLock());
+    const auto& s = bank.current().tracks[track].steps[step];
     menu.addSectionHeader ("STEP " + juce::String (step + 1));
     addProbability (menu, s, look);
     addCondition (menu, s, look);

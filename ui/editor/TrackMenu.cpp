@@ -127,7 +127,8 @@ void TrackMenu::add (juce::PopupMenu& menu, const Parts& parts, int track, juce:
 {
     if (track < 0 || track >= seq::kTracks)
         return;
-    const auto& t = parts.bank.pattern (parts.bank.currentIndex()).tracks[track];
+    const std::lock_guard<std::recursive_mutex> hold (parts.bank.editLock());
+    const auto& t = parts.bank.current().tracks[track];
     addPatternMenu (menu, t, parts.editing.trackDirection (track), look);
     if (parts.pitch.playsInScale (track))
         addScaleMenus (menu, parts.pitch, track, look);

@@ -7,6 +7,8 @@
 #include "ui/project/ProjectSummary.h"
 #include "ui/project/ProjectWindow.h"
 
+#include <mutex>
+
 namespace tarvo::ui::project
 {
 namespace
@@ -70,6 +72,7 @@ void PresetsPage::paintTopLines (juce::Graphics& g, const Theme& theme)
 void PresetsPage::paintPatternCells (juce::Graphics& g, const Theme& theme, const Layout& zones)
 {
     auto& bank = processor.getPatterns();
+    const std::lock_guard<std::recursive_mutex> hold (bank.editLock());
     const int current = bank.currentIndex();
     const int pending = bank.pendingIndex();
     const bool blink = bank.blinkOn();

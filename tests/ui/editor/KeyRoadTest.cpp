@@ -328,22 +328,22 @@ TEST (KeyRoad, CommandKeysOfTheSongWindowInsertAndRemoveRows)
     KeyRig rig;
     EditorTestAccess access { *rig.editor };
     access.windows().setSongOpen (true);
-    const auto& song = rig.processor.getSong().song();
-    const int rows = song.count;
+    const auto count = [&rig] { return rig.processor.getSong().song().count; };
+    const int rows = count();
 
     EXPECT_TRUE (rig.key (juce::KeyPress::returnKey, kCommand));
-    EXPECT_EQ (song.count, rows + 1);
+    EXPECT_EQ (count(), rows + 1);
     EXPECT_EQ (rig.editor->parts().lcd().song().row(), 1) << "the cursor goes below the new row";
     EXPECT_TRUE (rig.key (juce::KeyPress::returnKey, juce::ModifierKeys (kCommand.getRawFlags() | kShift.getRawFlags())));
-    EXPECT_EQ (song.count, rows + 2);
+    EXPECT_EQ (count(), rows + 2);
     EXPECT_EQ (rig.editor->parts().lcd().song().row(), 1) << "with shift it stays";
     EXPECT_TRUE (rig.key (juce::KeyPress::backspaceKey, kCommand));
-    EXPECT_EQ (song.count, rows + 1);
+    EXPECT_EQ (count(), rows + 1);
     EXPECT_FALSE (rig.editor->messageText().isEmpty());
 
     access.windows().setSongOpen (false);
     rig.key (juce::KeyPress::returnKey, kCommand); // without the window it is ENTER
-    EXPECT_EQ (song.count, rows + 1) << "without the window the row keys insert nothing";
+    EXPECT_EQ (count(), rows + 1) << "without the window the row keys insert nothing";
 }
 
 TEST (KeyRoad, SpaceIsTheTransportOnlyInTheStandaloneApplication)

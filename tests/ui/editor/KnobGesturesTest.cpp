@@ -217,21 +217,21 @@ TEST_F (KnobGestures, DraggingFromAHeldPadPaintsStepsOnThenOff)
 TEST_F (KnobGestures, SongDragStepsEveryThreePixelsOrTwelveWithAlt)
 {
     p.getSongEditing().insertRow (0);
-    const auto& row = p.getSong().song().rows[0];
-    ASSERT_EQ (row.repetitions, 1);
+    const auto repetitions = [this] { return (int) p.getSong().song().rows[0].repetitions; };
+    ASSERT_EQ (repetitions(), 1);
     access.windows().setSongOpen (true);
     e.parts().lcd().song().setCursor (0, 1); // repetitions
     e.parts().inputs().windowSteps().setSongDrag (true, 100);
     e.mouseDrag (event ({ 10.0f, 93.0f }));
-    EXPECT_EQ (row.repetitions, 3) << "7 px: 2 steps";
+    EXPECT_EQ (repetitions(), 3) << "7 px: 2 steps";
     e.mouseDrag (event ({ 10.0f, 99.0f }));
-    EXPECT_EQ (row.repetitions, 1) << "moving back sends the steps down again";
+    EXPECT_EQ (repetitions(), 1) << "moving back sends the steps down again";
 
     e.parts().inputs().windowSteps().setSongDrag (true, 100);
     e.mouseDrag (event ({ 10.0f, 89.0f }, kLeft.withFlags (juce::ModifierKeys::altModifier)));
-    EXPECT_EQ (row.repetitions, 1) << "alt: 11 px send nothing";
+    EXPECT_EQ (repetitions(), 1) << "alt: 11 px send nothing";
     e.mouseDrag (event ({ 10.0f, 88.0f }, kLeft.withFlags (juce::ModifierKeys::altModifier)));
-    EXPECT_EQ (row.repetitions, 2);
+    EXPECT_EQ (repetitions(), 2);
 }
 
 TEST_F (KnobGestures, WheelAccumulatorsOfTheMachineZoneTheWindowsAndTheSong)

@@ -75,7 +75,7 @@ protected:
     SongWindow() { access.windows().setSongOpen (true); }
 
     void setSong (std::vector<seq::SongRow> rows) { p.getSong().setSong (songOf (std::move (rows))); }
-    const seq::Song& song() { return p.getSong().song(); }
+    seq::Song song() { return p.getSong().song(); }
 
     // The rows whose number cell was drawn last.
     std::vector<int> shownRows() const

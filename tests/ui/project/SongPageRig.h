@@ -36,7 +36,7 @@ struct SongPageRig : EditorRig
             s.rows[s.count++] = r;
         processor.getSong().setSong (s);
     }
-    const seq::Song& song() { return processor.getSong().song(); }
+    seq::Song song() { return processor.getSong().song(); }
 
     void press (const juce::String& id) { window.clickAt (window.layout().button (id).getCentre()); }
     juce::Point<int> cellCentre (int row, seq::SongField field) { return page->grid().cell (row, field).getCentre(); }
