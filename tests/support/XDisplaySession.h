@@ -23,6 +23,11 @@ public:
     juce::Image screenshot();
     bool click (juce::Point<int> screenPoint);
     bool moveTo (juce::Point<int> screenPoint);
+    // Sets the server's keyboard map by layout name ("fr"), as setxkbmap does.
+    bool setKeyboardLayout (const juce::String& layout);
+    // Presses the key of an X key symbol name ("eacute"), holds it so many
+    // milliseconds and lets it go, in one xdotool run.
+    bool tapKey (const juce::String& keysym, int holdMs);
     // Asks the window to close (WM_DELETE_WINDOW), as the window's close box does.
     bool closeWindow();
     bool waitForExit();
