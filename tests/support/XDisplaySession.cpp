@@ -168,6 +168,10 @@ bool XDisplaySession::tapKey (const juce::String& keysym, int holdMs)
     return run ({ "xdotool", "keydown", keysym, "sleep", juce::String (holdMs / 1000.0, 3), "keyup", keysym });
 }
 
+bool XDisplaySession::type (const juce::String& text) { return run ({ "xdotool", "type", "--delay", "20", text }); }
+
+bool XDisplaySession::key (const juce::String& name) { return run ({ "xdotool", "key", name }); }
+
 // A bare server knows none of the window manager's atoms; the app only takes
 // those that exist when it starts, so they are made here, as a manager would.
 bool XDisplaySession::internWindowManagerAtoms()

@@ -28,6 +28,10 @@ public:
     // Presses the key of an X key symbol name ("eacute"), holds it so many
     // milliseconds and lets it go, in one xdotool run.
     bool tapKey (const juce::String& keysym, int holdMs);
+    // Types text into the window that has the keyboard focus, a key every 20 ms.
+    bool type (const juce::String& text);
+    // Presses and releases one key by its X name ("Down", "Return").
+    bool key (const juce::String& name);
     // Asks the window to close (WM_DELETE_WINDOW), as the window's close box does.
     bool closeWindow();
     bool waitForExit();
