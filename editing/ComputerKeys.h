@@ -16,10 +16,10 @@ int keyIdentity (int keyCode) noexcept;
 int smallLetter (int keyCode) noexcept;
 bool sameKey (int a, int b) noexcept;
 
-// Whether a key is down, asked as a window system knows it: the code as given,
-// then its capital and its small letter, each under the symbols the window
-// system lists it by (see symbolDown). A map lists a key under the symbols it
-// types (an AZERTY map has é, never É), so no case of a key may be left unasked.
+// Whether a key is down, whichever case its code is stored in: asked by what it
+// types without Shift (a letter's small form), under the symbols the window
+// system lists it by (see symbolDown). Never by its capital, which every key
+// typing it with Shift lists (Σ on σ and on ς).
 bool keyDownInAnyCase (int keyCode, const std::function<bool (int)>& isDown);
 
 // The computer-keyboard piano of key mode: an AZERTY row of white keys with

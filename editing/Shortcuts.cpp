@@ -1,6 +1,7 @@
 #include "editing/Shortcuts.h"
 
 #include "editing/ComputerKeys.h"
+#include "editing/KeyNames.h"
 #include "editing/MidiFileWrite.h"
 #include "editing/MidiSetupXml.h"
 
@@ -21,8 +22,6 @@ bool isInstrumentKey (int code)
             return true;
     return false;
 }
-
-juce::String describe (int code) { return juce::KeyPress (code).getTextDescription().toUpperCase(); }
 
 // The map with every code as its key's identity: files and documents may hold either case.
 Shortcuts::Map identified (Shortcuts::Map keys)
@@ -88,7 +87,7 @@ bool Shortcuts::isReserved (int code) const
 
 juce::String Shortcuts::refusalText (int code)
 {
-    return "KEY " + describe (code) + " IS ALREADY USED BY THE INSTRUMENT";
+    return "KEY " + keyName (code) + " IS ALREADY USED BY THE INSTRUMENT";
 }
 
 juce::String Shortcuts::learn (int code)
@@ -104,7 +103,7 @@ juce::String Shortcuts::learn (int code)
     if (isReserved (code))
         return refusalText (code);
     bind (command, code);
-    return label + ": KEY " + describe (code);
+    return label + ": KEY " + keyName (code);
 }
 
 void Shortcuts::removeCodeLocked (int code)

@@ -2,6 +2,7 @@
 // either case, whether it comes from the keyboard, a stored document or an
 // older "Shortcuts.xml".
 #include "editing/ComputerKeys.h"
+#include "editing/KeyNames.h"
 #include "editing/MidiLearn.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,10 @@ TEST (Shortcuts, AKeyIsAskedDownInEveryCase)
         { "a Latin-1 letter is its own symbol only", 0xe9, { 0x10000e9 }, false },
         { "another key", 'W', { 'q', 'Q' }, false },
         { "a digit is not a letter", '2', { 0xe9 }, false },
+        { "Greek sigma: capital sigma is listed by final sigma's key too", 0x3c3, { 0x7d2, 0x10003a3 }, false },
+        { "Greek sigma stored as its capital, asked by its small letter", 0x3a3, { 0x7f2 }, true },
+        { "Turkish I: the dotless i key lists I", 'I', { 0x2b9, 'I' }, false },
+        { "Turkish I: the dotted i key types i", 'I', { 'i', 0x2a9 }, true },
     };
     for (const auto& c : cases)
     {
@@ -119,9 +124,11 @@ TEST (Shortcuts, AKeyIsAskedDownInEveryCase)
             return std::find (c.listed.begin(), c.listed.end(), code) != c.listed.end();
         });
         EXPECT_EQ (down, c.down) << c.name;
-        // A Latin-1 code is asked first as stored; from 0x100 up X11 knows a letter by its own symbols.
-        if (c.asked < 0x100)
-            EXPECT_EQ (asked.front(), c.asked) << c.name;
+        // Asked by what the key types without shift; from 0x100 up X11 knows a letter by its own symbols.
+        if (smallLetter (c.asked) < 0x100)
+        {
+            EXPECT_EQ (asked, std::vector<int> { smallLetter (c.asked) }) << c.name;
+        }
     }
 }
 
@@ -183,6 +190,31 @@ TEST (Shortcuts, PadKeysAreRefusedInEitherCase)
         EXPECT_EQ (rig.keys.learn (code), "KEY Q IS ALREADY USED BY THE INSTRUMENT") << code;
     }
     EXPECT_EQ (rig.keys.keyOf ("play"), 0);
+}
+
+// Keys are named by the character they type, in learn messages and refusals alike;
+// keys the framework names (F5, SPACE) and scripts the panel's fonts lack keep its names.
+TEST (Shortcuts, KeysAreNamedByTheCharacterTheyType)
+{
+    struct Case
+    {
+        int code;
+        const char* name;
+    };
+    const Case cases[] = { { 0xe9, "É" },  { 0xc9, "É" },        { 0xc8, "È" },         { 0xdc, "Ü" },   { 0xfc, "Ü" },
+                           { 0xdf, "ß" },  { 0xe7, "Ç" },        { 0x439, "Й" },        { 0x419, "Й" },  { 0x3c3, "Σ" },
+                           { 0x3c2, "ς" }, { 0x131, "ı" },       { 0x130, "İ" },        { 0x15f, "Ş" },  { 0xa7, "§" },
+                           { 'a', "A" },   { '&', "&" },         { ' ', "SPACEBAR" },      { juce::KeyPress::F5Key, "F5" },
+                           { 0x5d0, "#5D0" } /* Hebrew alef */ };
+    for (const auto& c : cases)
+        EXPECT_EQ (keyName (c.code), juce::String::fromUTF8 (c.name)) << c.code;
+
+    KeysRig rig;
+    rig.keys.armLearning ("globalBtn", "GLOBAL");
+    EXPECT_EQ (rig.keys.learn (0x439), juce::String::fromUTF8 ("GLOBAL: KEY Й"));
+    rig.learn.setPadKey (3, 0xe9); // key3="233"
+    rig.keys.armLearning ("songBtn", "SONG");
+    EXPECT_EQ (rig.keys.learn (0xe9), juce::String::fromUTF8 ("KEY É IS ALREADY USED BY THE INSTRUMENT"));
 }
 
 // A "Shortcuts.xml" written before Cyrillic letters were folded holds the small letter

@@ -41,7 +41,7 @@ bool XDisplaySession::fail (const juce::String& text)
 
 bool XDisplaySession::start()
 {
-    for (const char* tool : { "Xvfb", "xdotool", "scrot" })
+    for (const char* tool : { "Xvfb", "xdotool", "scrot", "setxkbmap" })
         if (findTool (tool).isEmpty())
             return fail (juce::String (tool) + " is not installed (scripts/setup installs it)");
     // Display 0 is left alone: headless processes fall back to it when DISPLAY is unset.
@@ -147,6 +147,25 @@ bool XDisplaySession::click (juce::Point<int> p)
 bool XDisplaySession::moveTo (juce::Point<int> p)
 {
     return run ({ "xdotool", "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+}
+
+// The map must hold: on a server that resets when its last client leaves, the map goes
+// back to its default, and xdotool then types a missing symbol through a spare key code
+// mapped for the moment of the key press only.
+bool XDisplaySession::setKeyboardLayout (const juce::String& layout)
+{
+    juce::String query;
+    if (! run ({ "setxkbmap", layout }) || ! run ({ "setxkbmap", "-query" }, &query))
+        return false;
+    for (const auto& line : juce::StringArray::fromLines (query))
+        if (line.startsWith ("layout:") && line.fromFirstOccurrenceOf (":", false, false).trim() == layout)
+            return true;
+    return fail ("the keyboard map is not " + layout + ": " + query);
+}
+
+bool XDisplaySession::tapKey (const juce::String& keysym, int holdMs)
+{
+    return run ({ "xdotool", "keydown", keysym, "sleep", juce::String (holdMs / 1000.0, 3), "keyup", keysym });
 }
 
 bool XDisplaySession::type (const juce::String& text) { return run ({ "xdotool", "type", "--delay", "20", text }); }

@@ -23,6 +23,11 @@ public:
     juce::Image screenshot();
     bool click (juce::Point<int> screenPoint);
     bool moveTo (juce::Point<int> screenPoint);
+    // Sets the server's keyboard map by layout name ("fr"), as setxkbmap does.
+    bool setKeyboardLayout (const juce::String& layout);
+    // Presses the key of an X key symbol name ("eacute"), holds it so many
+    // milliseconds and lets it go, in one xdotool run.
+    bool tapKey (const juce::String& keysym, int holdMs);
     // Types text into the window that has the keyboard focus, a key every 20 ms.
     bool type (const juce::String& text);
     // Presses and releases one key by its X name ("Down", "Return").

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 using tarvo::test::XDisplaySession;
@@ -102,6 +104,27 @@ std::optional<juce::Point<int>> locate (const juce::Image& editor, const juce::I
     if (best > 12.0)
         return std::nullopt;
     return at;
+}
+
+// The processor state the app kept in its settings file when its window closed.
+std::unique_ptr<TarvoAudioProcessor> keptState()
+{
+    const auto settings = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/TARVO.settings");
+    if (! settings.existsAsFile())
+        return ADD_FAILURE() << "no settings file at " << settings.getFullPathName(), nullptr;
+    const auto xml = juce::parseXML (settings);
+    if (xml == nullptr)
+        return ADD_FAILURE() << "the settings file is not XML", nullptr;
+    juce::String base64;
+    for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+        if (value->getStringAttribute ("name") == "filterState")
+            base64 = value->getStringAttribute ("val");
+    juce::MemoryBlock state;
+    if (! state.fromBase64Encoding (base64))
+        return ADD_FAILURE() << "no filterState in the settings file", nullptr;
+    auto kept = std::make_unique<TarvoAudioProcessor>();
+    kept->setStateInformation (state.getData(), (int) state.getSize());
+    return kept;
 }
 
 // Where the editor lies on the screen once its window paints, retried a bounded number of times.
@@ -202,19 +225,8 @@ TEST (StandaloneWindow, ClickedStepPadsLightAndAreKept)
     ASSERT_EQ (app.close(), "");
 
     // The app keeps its state in its settings file when its window closes.
-    const auto settings = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/TARVO.settings");
-    ASSERT_TRUE (settings.existsAsFile()) << "no settings file at " << settings.getFullPathName();
-    const auto xml = juce::parseXML (settings);
-    ASSERT_NE (xml, nullptr);
-    juce::String base64;
-    for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
-        if (value->getStringAttribute ("name") == "filterState")
-            base64 = value->getStringAttribute ("val");
-    juce::MemoryBlock state;
-    ASSERT_TRUE (state.fromBase64Encoding (base64)) << "no filterState in the settings file";
-
-    auto kept = std::make_unique<TarvoAudioProcessor>();
-    kept->setStateInformation (state.getData(), (int) state.getSize());
+    const auto kept = keptState();
+    ASSERT_NE (kept, nullptr);
     const auto& pattern = kept->getPatterns().current();
     const int track = kept->getLive().selectedTrack.load();
     for (int s = 0; s < 16; ++s)
@@ -239,6 +251,68 @@ TEST (StandaloneWindow, ARestartKeepsTheEditsMadeOverTheLastPreset)
     ASSERT_EQ (app.open(), "");
     EXPECT_EQ (app.stepsLit(), "") << "after the restart the clicked steps are gone";
     ASSERT_EQ (app.close(), "");
+}
+
+// A pad key on é, tapped as a drummer taps (20 ms) on a French map, in the
+// real window: each tap selects its track, as s selects SD.
+TEST (StandaloneWindow, ShortTapsOnPadKeysSelectTheirTracksOnAFrenchMap)
+{
+    const auto app = juce::File (TARVO_STANDALONE_APP);
+    ASSERT_TRUE (app.existsAsFile()) << "the standalone app is not built: " << app.getFullPathName();
+    StandaloneTwin twin;
+    const auto picture = twin.picture();
+    // The editor with each track selected: what the window must show after the taps.
+    std::map<int, juce::Image> selected;
+    for (const int track : { 1, 3 })
+    {
+        twin.processor->getLive().selectedTrack.store (track);
+        twin.editor->tick (1000 + 33 * track);
+        selected[track] = twin.picture();
+    }
+    {
+        // The set-up the app reads: the pad key of MT on é (233), as the plate offers it.
+        auto& learn = twin.processor->getMidiLearn();
+        ASSERT_TRUE (learn.file().getParentDirectory().createDirectory());
+        ASSERT_TRUE (learn.file().replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MIDILEARN key3=\"233\"/>\r\n"));
+    }
+
+    XDisplaySession x;
+    ASSERT_TRUE (x.start()) << x.failure();
+    ASSERT_TRUE (x.setKeyboardLayout ("fr")) << x.failure();
+    ASSERT_TRUE (x.launch (app)) << x.failure();
+    const auto window = x.waitForWindow ("TARVO");
+    ASSERT_TRUE (window.has_value()) << x.failure();
+    const auto origin = findEditor (x, picture, *window);
+    ASSERT_TRUE (origin.has_value()) << "the editor's picture was not found in the app's window " << window->toString();
+    // The keyboard focus: a click on the panel's empty foot.
+    const auto panel = twin.editor->panelBounds();
+    ASSERT_TRUE (x.click (*origin + juce::Point<int> (panel.getCentreX(), panel.getBottom() - 4))) << x.failure();
+
+    // Which track the window shows selected: the one whose picture its track cells match.
+    const auto shownTrack = [&] {
+        const auto shot = x.screenshot();
+        if (! shot.isValid())
+            return -1;
+        const auto cells = twin.zoneOf ("slot2").getUnion (twin.zoneOf ("slot4"));
+        const double toSd = difference (selected[1], cells, shot, *origin, 2);
+        const double toMt = difference (selected[3], cells, shot, *origin, 2);
+        return toSd < toMt ? 1 : 3;
+    };
+    const auto waitForTrack = [&] (int track) {
+        for (int attempt = 0; attempt < 20; ++attempt)
+            if (shownTrack() == track)
+                return true;
+        return false;
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE (x.tapKey ("s", 20)) << x.failure();
+        ASSERT_TRUE (waitForTrack (1)) << "a tap on s did not select SD (round " << round << ")";
+        ASSERT_TRUE (x.tapKey ("eacute", 20)) << x.failure();
+        EXPECT_TRUE (waitForTrack (3)) << "a tap on e acute did not select MT (round " << round << ")";
+    }
+    ASSERT_TRUE (x.closeWindow()) << x.failure();
+    ASSERT_TRUE (x.waitForExit()) << x.failure();
 }
 
 // The preset import chooser in the app's window, as the framework's own dialog

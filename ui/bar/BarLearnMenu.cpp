@@ -1,15 +1,11 @@
 // The learn menu of a bar command: its items and what they do.
 #include "ui/bar/BarLearnMenu.h"
 
+#include "editing/KeyNames.h"
 #include "ui/bar/MidiMenu.h"
 
 namespace tarvo::ui
 {
-namespace
-{
-juce::String keyText (int code) { return juce::KeyPress (code).getTextDescription().toUpperCase(); }
-} // namespace
-
 juce::PopupMenu BarLearnMenu::build (const MidiLearn& learn, const juce::String& id)
 {
     juce::PopupMenu menu;
@@ -17,7 +13,7 @@ juce::PopupMenu BarLearnMenu::build (const MidiLearn& learn, const juce::String&
     menu.addSectionHeader ("KEY");
     menu.addItem (kLearnKey, "Learn key", true, false);
     const int key = learn.shortcutKeys().keyOf (id);
-    menu.addItem (kForgetKey, key != 0 ? "Forget key (" + keyText (key) + ")" : juce::String ("Forget key"), key != 0,
+    menu.addItem (kForgetKey, key != 0 ? "Forget key (" + keyName (key) + ")" : juce::String ("Forget key"), key != 0,
                   false);
     return menu;
 }

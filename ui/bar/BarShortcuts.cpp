@@ -3,6 +3,7 @@
 #include "ui/bar/BarShortcuts.h"
 
 #include "editing/ComputerKeys.h"
+#include "editing/KeyNames.h"
 
 namespace tarvo::ui
 {
@@ -60,16 +61,18 @@ bool BarShortcuts::handleShortcut (const juce::KeyPress& key)
     return mods.isCommandDown() && commandShortcut (key);
 }
 
-// While a key is being learned, Escape cancels and any key without the command
-// modifier is learned (or refused); command keys go on, so Ctrl+Z still undoes.
+// While a key is being learned, Escape cancels, a key with Shift (FUNCTION) is
+// refused and ends it, and any other key without the command modifier is
+// learned (or refused); command keys go on, so Ctrl+Z still undoes.
 bool BarShortcuts::learnKey (const juce::KeyPress& key)
 {
     if (keys.armedCommand().isEmpty() || key.getModifiers().isCommandDown())
         return false;
-    if (key.isKeyCode (juce::KeyPress::escapeKey))
+    const bool escape = key.isKeyCode (juce::KeyPress::escapeKey);
+    if (escape || key.getModifiers().isShiftDown())
     {
         keys.armLearning ({}, {});
-        bar.say ("KEY LEARN CANCELLED");
+        bar.say (escape ? "KEY LEARN CANCELLED" : kShiftNotLearned);
     }
     else
         bar.say (keys.learn (key.getKeyCode()));

@@ -1,6 +1,7 @@
 // The MIDI menu of a control, with its learned key, and the KEY button's key list.
 #include "ui/editor/ControlMenus.h"
 
+#include "editing/KeyNames.h"
 #include "machines/Scale.h"
 #include "ui/bar/MidiMenu.h"
 #include "ui/editor/CommandLabels.h"
@@ -69,7 +70,7 @@ void ControlMenus::addKeySection (juce::PopupMenu& menu, const juce::String& id)
     const int key = learn.shortcutKeys().keyOf (id);
     menu.addSectionHeader ("KEY");
     menu.addItem (kLearnKey, "Learn key");
-    const juce::String bound = key != 0 ? " (" + juce::KeyPress (key).getTextDescription().toUpperCase() + ")" : "";
+    const juce::String bound = key != 0 ? " (" + tarvo::keyName (key) + ")" : "";
     menu.addItem (kForgetKey, "Forget key" + bound, key != 0);
 }
 

@@ -1,6 +1,8 @@
 // The editor's key road: shortcuts, pad keys and modifiers.
 #include "ui/editor/KeyRoad.h"
 
+#include "editing/KeyNames.h"
+
 namespace tarvo::ui::panel
 {
 namespace
@@ -153,8 +155,13 @@ bool KeyRoad::reloadKeyPressed (const juce::KeyPress& key)
     const int code = keyIdentity (key.getKeyCode());
     if ((parts.input.learnFlags.load() & kReloadLearnFlag) != 0)
     {
-        parts.loading.setReloadKey (code);
-        view.showMessage ("RELOAD = KEY " + key.getTextDescription().toUpperCase(), kKeyMessageTicks);
+        // Refused with Shift, as learned keys are: Shift is FUNCTION.
+        if (key.getModifiers().isShiftDown())
+            parts.input.learnFlags.store (0);
+        else
+            parts.loading.setReloadKey (code);
+        view.showMessage (key.getModifiers().isShiftDown() ? juce::String (kShiftNotLearned) : "RELOAD = KEY " + keyName (code),
+                          kKeyMessageTicks);
     }
     else if (const int reload = parts.learn.reloadKey.load(); reload != 0 && sameKey (reload, code) && ! escapeClosesWindow (key))
         bar.reload();

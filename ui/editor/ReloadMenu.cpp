@@ -1,6 +1,8 @@
 // The RELOAD button's menu: its learned note or key, and what a reload takes.
 #include "ui/editor/ReloadMenu.h"
 
+#include "editing/KeyNames.h"
+
 namespace tarvo::ui::panel
 {
 namespace
@@ -26,7 +28,7 @@ std::vector<ReloadMenu::Entry> ReloadMenu::entries() const
     if (note >= 0)
         assignment = "NOTE " + juce::String (note);
     if (key != 0)
-        assignment << (assignment.isNotEmpty() ? " + " : "") << "KEY " << juce::KeyPress (key).getTextDescription().toUpperCase();
+        assignment << (assignment.isNotEmpty() ? " + " : "") << "KEY " << tarvo::keyName (key);
     const bool assigned = assignment.isNotEmpty();
     const int part = (int) presets.reloadPart();
     return { { "RELOAD -- " + (assigned ? assignment : juce::String ("NOT ASSIGNED")), true, header },

@@ -1,6 +1,7 @@
 #include "ui/project/KeyTexts.h"
 
 #include "editing/ComputerKeys.h"
+#include "editing/KeyNames.h"
 #include "machines/ValueTexts.h"
 
 namespace tarvo::ui::project
@@ -69,15 +70,13 @@ juce::String commandLabel (const juce::String& id, const CommandList& commands)
     return (id.startsWith ("bar:") ? id.fromFirstOccurrenceOf ("bar:", false, false) : id).toUpperCase();
 }
 
-juce::String keyDescription (int keyCode) { return juce::KeyPress (keyCode).getTextDescription().toUpperCase(); }
-
 juce::String otherKeysLine (const std::map<juce::String, int>& shortcuts, const std::vector<PlateKey>& plate,
                             const CommandList& commands)
 {
     juce::String others;
     for (const auto& [command, code] : shortcuts)
         if (! isOnPlate (plate, code))
-            others << keyDescription (code) << "=" << commandLabel (command, commands) << "  ";
+            others << keyName (code) << "=" << commandLabel (command, commands) << "  ";
     return others.isEmpty() ? juce::String (kHint) : "OTHER KEYS  " + others;
 }
 } // namespace tarvo::ui::project

@@ -27,9 +27,6 @@ juce::String builtInRole (int keyCode, const InstrumentKeys& keys);
 // A command's label: its entry in the list, else the id (after "bar:") in upper case.
 juce::String commandLabel (const juce::String& id, const CommandList& commands);
 
-// A key code's text description in upper case.
-juce::String keyDescription (int keyCode);
-
 // The line below the plate: the learned keys the plate does not show, or the hint.
 juce::String otherKeysLine (const std::map<juce::String, int>& shortcuts, const std::vector<PlateKey>& plate,
                             const CommandList& commands);

@@ -1,5 +1,6 @@
 #include "ui/project/ShortcutsPage.h"
 
+#include "editing/KeyNames.h"
 #include "ui/project/KeyBindingMenu.h"
 #include "ui/project/PlatePainting.h"
 #include "ui/project/ProjectWindow.h"
@@ -98,7 +99,7 @@ void ShortcutsPage::openKeyMenu (const PlateKey& key)
 void ShortcutsPage::assign (int keyCode, const juce::String& command)
 {
     auto& shortcuts = window.getProcessor().getMidiLearn().shortcutKeys();
-    const auto key = keyDescription (keyCode);
+    const auto key = tarvo::keyName (keyCode);
     if (command.isEmpty())
     {
         shortcuts.forgetCode (keyCode);

@@ -91,6 +91,15 @@ TEST (BarLearnMenu, HasTheMidiSectionThenTheKeySection)
     bound.back() = { BarLearnMenu::kForgetKey, "Forget key (F5)", true, false };
     EXPECT_EQ (items (BarLearnMenu::build (b.learn(), "bar:save")), bound);
     EXPECT_EQ (items (BarLearnMenu::build (b.learn(), "bar:redo")), unbound) << "another command's key is not shown";
+
+    // A key beyond ASCII is named by the character it types, as the plate names it.
+    for (const auto& [code, name] : { std::pair<int, const char*> { 0x439, "Forget key (Й)" }, { 0xdf, "Forget key (ß)" },
+                                      { 0xfc, "Forget key (Ü)" }, { 0x3c2, "Forget key (ς)" } })
+    {
+        b.learn().shortcutKeys().bind ("bar:save", code);
+        bound.back() = { BarLearnMenu::kForgetKey, juce::String::fromUTF8 (name).toStdString(), true, false };
+        EXPECT_EQ (items (BarLearnMenu::build (b.learn(), "bar:save")), bound);
+    }
 }
 
 TEST (BarLearnMenu, ItemsLearnOrForgetTheCommandsKeyAndMidi)

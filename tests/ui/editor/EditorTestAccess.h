@@ -84,7 +84,11 @@ inline juce::File writeWav (const juce::File& file)
 inline void fakeKeys (ui::panel::SkinEditor& editor, const juce::Array<int>& held, const juce::ModifierKeys& modifiers,
                       juce::Point<float> pointer = {})
 {
-    editor.parts().inputs().keyRoad().setKeyReads ({ [&held] (int code) { return held.contains (code); },
+    // A held ASCII letter's key lists both cases, as X keymaps do.
+    const auto asciiLetter = [] (int code) { return (code | 0x20) >= 'a' && (code | 0x20) <= 'z'; };
+    editor.parts().inputs().keyRoad().setKeyReads ({ [&held, asciiLetter] (int code) {
+                                                        return held.contains (code) || (asciiLetter (code) && held.contains (code ^ 0x20));
+                                                    },
                                                      [pointer] { return pointer; },
                                                      [&modifiers] { return modifiers; } });
 }
@@ -130,6 +134,8 @@ inline const KeyMap kRussianMap { { 0x439, 0x419, 0x6ca, 0x6ea } /* й Й */, { 
 inline const KeyMap kGreekMap { { 0x3b1, 0x391, 0x7e1, 0x7c1 } /* α Α */,
                                 { 0x3c3, 0x3a3, 0x7f2, 0x7d2 } /* σ Σ */,
                                 { 0x3c2, 0x3a3, 0x7f3, 0x7d2 } /* ς Σ */ };
+// Turkish Q: dotted i with İ, and dotless ı with I as its capital.
+inline const KeyMap kTurkishMap { { 'i', 0x130, 0, 0x2a9 } /* i İ */, { 0x131, 'I', 0x2b9, 0 } /* ı I */ };
 
 // Keys as the framework delivers them on Linux: the change of the keys down comes first,
 // then the press with the key code (the character the key types, the shifted one with
@@ -154,11 +160,11 @@ struct LinuxKeys
     // The key that types a code.
     MapKey keyOf (int code) const
     {
-        if ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))
-            return { code | 0x20, code & ~0x20 };
         for (const auto& k : map)
             if (k.plain == code || k.shifted == code)
                 return k;
+        if ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))
+            return { code | 0x20, code & ~0x20 };
         return { code, code };
     }
     bool isDown (int symbol) const
@@ -167,16 +173,20 @@ struct LinuxKeys
     }
     bool press (int code, juce::ModifierKeys mods = {}, juce::juce_wchar character = 0)
     {
+        return pressKey (keyOf (code), code, mods, character);
+    }
+    // A key of the map going down and delivering this code (keys may share a shifted code: Σ).
+    bool pressKey (const MapKey& key, int code, juce::ModifierKeys mods, juce::juce_wchar character)
+    {
         modifiers = mods;
-        const auto key = keyOf (code);
         if (! isHeld (key))
             held.push_back (key);
         editor.keyStateChanged (true);
         return editor.keyPressed (juce::KeyPress (code, mods, character));
     }
-    void release (int code)
+    void release (int code) { releaseKey (keyOf (code)); }
+    void releaseKey (const MapKey& key)
     {
-        const auto key = keyOf (code);
         held.erase (std::remove_if (held.begin(), held.end(), [&key] (const MapKey& k) { return k.plain == key.plain; }),
                     held.end());
         modifiers = {};
@@ -195,7 +205,9 @@ struct LinuxKeys
     {
         const auto key = keyOf (plain);
         const int code = mods.isShiftDown() ? key.shifted : key.plain;
-        return tap (code, mods, (juce::juce_wchar) code);
+        const bool used = pressKey (key, code, mods, (juce::juce_wchar) code);
+        releaseKey (key);
+        return used;
     }
 
 private:

@@ -564,7 +564,7 @@ TEST (KeyRoad, FillLearnedOnALetterOutsideAsciiHoldsUntilItsKeyGoesUp)
 }
 
 // Letters of every alphabet are one key whatever the shift state: a key learned for GLOBAL
-// runs it with and without shift (Linux delivers the capital with shift), learned either way.
+// runs it with and without shift (Linux delivers the capital with shift).
 TEST (KeyRoad, ALearnedLetterRunsWithAndWithoutShiftInEveryAlphabet)
 {
     struct Case
@@ -577,22 +577,115 @@ TEST (KeyRoad, ALearnedLetterRunsWithAndWithoutShiftInEveryAlphabet)
                            { "Greek alpha", tarvo::test::kGreekMap, 0x3b1 },
                            { "Latin b", {}, 'b' } };
     for (const auto& c : cases)
-        for (const bool learnedWithShift : { false, true })
-        {
-            SCOPED_TRACE (juce::String (c.name) + (learnedWithShift ? ", learned with shift" : ", learned without"));
-            MappedRig rig (c.map);
-            auto& song = rig.processor.getSong();
-            const auto learnedMods = learnedWithShift ? kShift : juce::ModifierKeys();
-            const auto otherMods = learnedWithShift ? juce::ModifierKeys() : kShift;
-            tarvo::ui::BarLearnMenu::apply (rig.processor.getMidiLearn(), tarvo::ui::BarLearnMenu::kLearnKey, "globalBtn", "GLOBAL");
-            EXPECT_TRUE (rig.keys.typeOn (c.letter, learnedMods));
-            EXPECT_TRUE (rig.editor->getTopBar().messageText().startsWith ("GLOBAL: KEY ")) << rig.editor->getTopBar().messageText();
-            EXPECT_FALSE (song.songMode());
+    {
+        SCOPED_TRACE (c.name);
+        MappedRig rig (c.map);
+        auto& song = rig.processor.getSong();
+        tarvo::ui::BarLearnMenu::apply (rig.processor.getMidiLearn(), tarvo::ui::BarLearnMenu::kLearnKey, "globalBtn", "GLOBAL");
+        EXPECT_TRUE (rig.keys.typeOn (c.letter));
+        EXPECT_TRUE (rig.editor->getTopBar().messageText().startsWith ("GLOBAL: KEY ")) << rig.editor->getTopBar().messageText();
+        EXPECT_FALSE (song.songMode());
 
-            EXPECT_TRUE (rig.keys.typeOn (c.letter, otherMods));
-            EXPECT_TRUE (song.songMode()) << "GLOBAL toggles song mode";
-            EXPECT_TRUE (rig.keys.typeOn (c.letter, learnedMods));
-            EXPECT_FALSE (song.songMode());
+        EXPECT_TRUE (rig.keys.typeOn (c.letter, kShift));
+        EXPECT_TRUE (song.songMode()) << "GLOBAL toggles song mode";
+        EXPECT_TRUE (rig.keys.typeOn (c.letter));
+        EXPECT_FALSE (song.songMode());
+    }
+}
+
+// A key pressed with Shift is not learned: Shift is FUNCTION, so the key would only ever come
+// with FUNCTION held and its command would never run. On a French map the digits need Shift
+// (Shift+& types 1): learning says so and keeps nothing; learned without Shift, & runs GLOBAL.
+TEST (KeyRoad, AKeyPressedWithShiftIsNotLearned)
+{
+    struct Case
+    {
+        const char* name;
+        tarvo::test::KeyMap map;
+        int key; // what the key types without shift
+        const char* learned;
+    };
+    const Case cases[] = { { "French & (1 with shift)", tarvo::test::kFrenchMap, '&', "GLOBAL: KEY &" },
+                           { "French e grave (7 with shift)", tarvo::test::kFrenchMap, 0xe8, "GLOBAL: KEY È" },
+                           { "Russian short i", tarvo::test::kRussianMap, 0x439, "GLOBAL: KEY Й" },
+                           { "Latin b", {}, 'b', "GLOBAL: KEY B" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MappedRig rig (c.map);
+        auto& learn = rig.processor.getMidiLearn();
+        auto& bar = rig.editor->getTopBar();
+        auto& song = rig.processor.getSong();
+        learn.shortcutKeys().forgetAll(); // the file the case before wrote
+        tarvo::ui::BarLearnMenu::apply (learn, tarvo::ui::BarLearnMenu::kLearnKey, "globalBtn", "GLOBAL");
+        EXPECT_TRUE (rig.keys.typeOn (c.key, kShift));
+        EXPECT_EQ (bar.messageText(), "SHIFT IS FUNCTION -- NO KEY LEARNED");
+        EXPECT_EQ (learn.shortcutKeys().keyOf ("globalBtn"), 0) << "nothing learned";
+        EXPECT_TRUE (learn.shortcutKeys().armedCommand().isEmpty()) << "the learning ended";
+
+        tarvo::ui::BarLearnMenu::apply (learn, tarvo::ui::BarLearnMenu::kLearnKey, "globalBtn", "GLOBAL");
+        EXPECT_TRUE (rig.keys.typeOn (c.key));
+        EXPECT_EQ (bar.messageText(), juce::String::fromUTF8 (c.learned));
+        EXPECT_FALSE (song.songMode());
+        EXPECT_TRUE (rig.keys.typeOn (c.key));
+        EXPECT_TRUE (song.songMode()) << "the key runs GLOBAL as learned";
+    }
+}
+
+// The reload key is learned as other keys are: pressed with Shift it is refused; it is
+// named on the LCD by the character it types.
+TEST (KeyRoad, TheReloadKeyIsLearnedWithoutShiftAndNamedAsTyped)
+{
+    MappedRig rig (tarvo::test::kFrenchMap);
+    auto& e = *rig.editor;
+    auto& learn = rig.processor.getMidiLearn();
+    e.parts().inputs().menus().reload().apply (3);
+    ASSERT_EQ (e.messageText(), "RELOAD: PRESS A KEY");
+    EXPECT_TRUE (rig.keys.typeOn ('&', kShift));
+    EXPECT_EQ (e.messageText(), "SHIFT IS FUNCTION -- NO KEY LEARNED");
+    EXPECT_EQ (learn.reloadKey.load(), 0);
+
+    e.parts().inputs().menus().reload().apply (3);
+    EXPECT_TRUE (rig.keys.typeOn (0xe8));
+    EXPECT_EQ (e.messageText(), juce::String::fromUTF8 ("RELOAD = KEY È"));
+    EXPECT_TRUE (tarvo::sameKey (learn.reloadKey.load(), 0xe8));
+}
+
+// Two keys whose letters share a capital are two keys: a pad key on Greek σ does not answer
+// ς (both type Σ with shift), nor one on Turkish ı answer i, nor the pad key I answer ı (whose
+// capital is I). Each answers its own key, with and without shift.
+TEST (KeyRoad, TwoKeysThatShareACapitalAreTwoKeys)
+{
+    struct Case
+    {
+        const char* name;
+        tarvo::test::KeyMap map;
+        int pad, own, other; // the pad key as stored, its key's letter and the other key's
+    };
+    const Case cases[] = { { "Greek sigma", tarvo::test::kGreekMap, 0x3c3, 0x3c3, 0x3c2 },
+                           { "Greek sigma stored as its capital", tarvo::test::kGreekMap, 0x3a3, 0x3c3, 0x3c2 },
+                           { "Greek final sigma", tarvo::test::kGreekMap, 0x3c2, 0x3c2, 0x3c3 },
+                           { "Turkish I", tarvo::test::kTurkishMap, 'I', 'i', 0x131 },
+                           { "Turkish dotless i", tarvo::test::kTurkishMap, 0x131, 0x131, 'i' } };
+    for (const auto& c : cases)
+        for (const auto mods : { juce::ModifierKeys(), kShift })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (mods.isShiftDown() ? " with shift" : ""));
+            MappedRig rig (c.map);
+            auto& learn = rig.processor.getMidiLearn();
+            for (int t = 0; t < tarvo::MidiLearn::kTracks; ++t)
+                learn.setPadKey (t, 0);
+            learn.setPadKey (5, c.pad);
+            auto& live = rig.processor.getLive();
+            live.takeTriggers (tarvo::LiveRequests::Source::editor);
+
+            rig.keys.typeOn (c.other, mods);
+            EXPECT_EQ (live.selectedTrack.load(), 0) << "the other key selects nothing";
+            EXPECT_EQ (live.takeTriggers (tarvo::LiveRequests::Source::editor), 0u);
+            rig.keys.typeOn (c.own, mods);
+            EXPECT_EQ (live.selectedTrack.load(), 5) << "its own key selects the track";
+            rig.keys.typeOn (c.other, mods);
+            EXPECT_EQ (live.takeTriggers (tarvo::LiveRequests::Source::editor), 0u) << "nor sounds it";
         }
 }
 

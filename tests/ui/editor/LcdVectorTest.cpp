@@ -1,5 +1,6 @@
 // The LCD in vector mode records traces instead of pixels, and the renderer
 // draws them through a cache that only re-renders when something changed.
+#include "editing/KeyNames.h"
 #include "ui/editor/LcdDrawings.h"
 #include "ui/editor/LcdRenderer.h"
 
@@ -150,4 +151,25 @@ TEST (LcdRenderer, FontHasTheSingleAngleQuote)
     f.getTypefacePtr()->getGlyphPositions (juce::String::charToString ((juce::juce_wchar) 0x203A), glyphs, offsets);
     ASSERT_EQ (glyphs.size(), 1);
     EXPECT_GT (glyphs[0], 0) << "U+203A maps to a real glyph, not the missing-glyph box";
+}
+
+// Keys are named by the characters they type (editing/ComputerKeys' keyName) only where the
+// LCD font draws them: every such name of the alphabets it names that way has a real glyph.
+TEST (LcdRenderer, FontDrawsEveryKeyNamedByItsCharacter)
+{
+    ui::LcdRenderer renderer;
+    const auto typeface = renderer.font (20.0f).getTypefacePtr();
+    juce::String missing;
+    for (int code = 0xa1; code < 0x2000; ++code)
+    {
+        const auto name = tarvo::keyName (code);
+        if (name.startsWithChar ('#'))
+            continue;
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        typeface->getGlyphPositions (name, glyphs, offsets);
+        if (glyphs.size() != 1 || glyphs[0] <= 0)
+            missing << juce::String::toHexString (code) << " ";
+    }
+    EXPECT_TRUE (missing.isEmpty()) << "named by a character the LCD font lacks: " << missing;
 }

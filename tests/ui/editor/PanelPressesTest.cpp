@@ -54,7 +54,9 @@ protected:
     // Holds these computer-piano keys as key mode reads them; none releases them all.
     void holdPianoKeys (juce::Array<int> codes)
     {
-        e.parts().inputs().keyRoad().piano().serve ([codes] (int code) { return codes.contains (code); }, false);
+        // A held letter's key lists both cases, as X keymaps do.
+        e.parts().inputs().keyRoad().piano().serve ([codes] (int code) { return codes.contains (code) || codes.contains (code ^ 0x20); },
+                                                    false);
     }
     std::uint32_t pianoKeysHeld() { return e.parts().inputs().keyRoad().piano().keysHeld(); }
 };

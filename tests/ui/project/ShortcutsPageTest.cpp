@@ -5,6 +5,8 @@
 #include "ui/project/KeyBindingMenu.h"
 #include "ui/project/ShortcutsPage.h"
 
+#include "editing/KeyNames.h"
+
 #include <gtest/gtest.h>
 
 using tarvo::ui::ProjectWindow;
@@ -244,6 +246,12 @@ TEST (ShortcutsPage, TheLineBelowThePlateListsKeysOffThePlate)
     rig.keys().bind ("stop", K::F13Key);
     rig.keys().bind ("rec", K::F14Key);
     EXPECT_EQ (rig.page->bottomLine(), "OTHER KEYS  F14=REC  F13=STOP  ") << "in command order";
+
+    // Keys beyond ASCII off the AZERTY plate read as the characters they type.
+    rig.keys().forgetAll();
+    rig.keys().bind ("stop", 0x439); // Cyrillic short i
+    rig.keys().bind ("rec", 0xfc);   // German u umlaut
+    EXPECT_EQ (rig.page->bottomLine(), juce::String::fromUTF8 ("OTHER KEYS  Ü=REC  Й=STOP  "));
 }
 
 TEST (ShortcutsPage, ModifierKeysSayWhatTheyAre)
@@ -348,7 +356,7 @@ TEST (ShortcutsPage, PlateBindingsRunFromKeysAsLinuxDeliversThem)
         if (! c.azerty)
             rig.clickButton ("dispo");
         rig.bindByMenu (c.plateCode, "GLOBAL");
-        EXPECT_EQ (rig.window.statusText(), "KEY " + K (c.plateCode).getTextDescription().toUpperCase() + " = GLOBAL");
+        EXPECT_EQ (rig.window.statusText(), "KEY " + tarvo::keyName (c.plateCode) + " = GLOBAL");
         rig.window.close();
         rig.processor.getMidiInput().keyMode.store (c.keyMode);
         rig.processor.getLive().selectedTrack.store (3);
