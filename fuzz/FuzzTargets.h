@@ -19,6 +19,11 @@ void readSampleBytes (const std::uint8_t* data, std::size_t size);
 // value comes back out of range or a set-up written back reads differently.
 void readMidiFileBytes (const std::uint8_t* data, std::size_t size);
 
+// Reads the bytes as text typed into a host parameter's field (two bytes choose the
+// parameter, one the machine of its track); aborts when the value leaves 0..1 or the
+// text that value shows does not read back as itself.
+void readTypedValueBytes (const std::uint8_t* data, std::size_t size);
+
 // Writes the bytes as a preset file, reads it as the preset lists read it and loads it
 // whole into the processor. False when the lists read a readable file, written back as
 // the framework writes it, otherwise than the whole parse, a refused file changed the

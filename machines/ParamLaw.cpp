@@ -1,7 +1,9 @@
 #include "machines/ParamLaw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace tarvo
 {
@@ -28,14 +30,9 @@ float quantised (float v, int steps)
 {
     return steps > 0 ? static_cast<float> (stepOf (v, steps)) / static_cast<float> (steps) : v;
 }
-} // namespace
 
-int roundHalfAway (float x)
-{
-    return static_cast<int> (std::round (x));
-}
-
-int fmRatioIndex (float n, float minimum, float maximum)
+// The first and last index of kFmRatios within minimum..maximum.
+std::pair<int, int> ratioStretch (float minimum, float maximum)
 {
     int lo = kRatioCount - 1;
     for (int i = 0; i < kRatioCount; ++i)
@@ -52,7 +49,38 @@ int fmRatioIndex (float n, float minimum, float maximum)
             hi = i;
             break;
         }
+    return { lo, hi };
+}
 
+// The index of the entry of the ascending table[from..to] nearest to x (the first of equals).
+int nearestIndex (const float* table, int from, int to, double x)
+{
+    x = std::clamp (x, static_cast<double> (table[from]), static_cast<double> (table[to]));
+    int best = from;
+    for (int i = from + 1; i <= to; ++i)
+        if (std::abs (table[i] - x) < std::abs (table[best] - x))
+            best = i;
+    return best;
+}
+
+// The normalised value of physical p on the law's mapping between minimum and maximum.
+double unquantised (const ParamSpec& s, double p)
+{
+    if (s.logarithmic)
+        return std::log (p / s.minimum) / std::log (static_cast<double> (s.maximum) / s.minimum);
+    const double w = (p - s.minimum) / (static_cast<double> (s.maximum) - s.minimum);
+    return s.cubic ? std::cbrt (w) : w;
+}
+} // namespace
+
+int roundHalfAway (float x)
+{
+    return static_cast<int> (std::round (x));
+}
+
+int fmRatioIndex (float n, float minimum, float maximum)
+{
+    const auto [lo, hi] = ratioStretch (minimum, maximum);
     return lo + roundHalfAway (static_cast<float> (std::max (hi - lo, 0)) * clampUnit (n));
 }
 
@@ -73,6 +101,22 @@ float physicalValue (const ParamSpec& s, float n)
 
     const float w = s.cubic ? v * v * v : v;
     return s.minimum + (s.maximum - s.minimum) * w;
+}
+
+float normalisedValue (const ParamSpec& s, double p)
+{
+    if (std::isnan (p))
+        return 0.0f;
+    if (s.unit == ParamUnit::RetrigTime)
+        return static_cast<float> (nearestIndex (kStepDivisions, 0, 16, p)) / 16.0f;
+    if (s.unit == ParamUnit::FmRatio)
+    {
+        const auto [lo, hi] = ratioStretch (s.minimum, s.maximum);
+        return hi > lo ? static_cast<float> (nearestIndex (kFmRatios, lo, hi, p) - lo) / static_cast<float> (hi - lo) : 0.0f;
+    }
+    const double v = unquantised (s, p);
+    const float w = std::isnan (v) ? 0.0f : clampUnit (static_cast<float> (v));
+    return quantised (w, s.steps);
 }
 
 bool isInfinite (const ParamSpec& s, float n)

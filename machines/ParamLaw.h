@@ -21,6 +21,10 @@ int fmRatioIndex (float n, float minimum, float maximum);
 // The physical value of normalised value n under spec s.
 float physicalValue (const ParamSpec& s, float n);
 
+// The normalised value whose physical value under spec s is nearest to p (clamped to the
+// range; the nearest table entry for units RetrigTime and FmRatio); NaN gives 0.
+float normalisedValue (const ParamSpec& s, double p);
+
 // True when a spec with infAtMax stands at its infinite top.
 bool isInfinite (const ParamSpec& s, float n);
 

@@ -1,7 +1,10 @@
 #include "machines/ParamLayoutHost.h"
 
+#include "machines/HostValueReading.h"
 #include "machines/MachineRegistry.h"
+#include "machines/PhysicalReading.h"
 #include "machines/ToggleParameter.h"
+#include "machines/TypedParameters.h"
 #include "machines/ValueTexts.h"
 #include <algorithm>
 
@@ -206,10 +209,10 @@ std::unique_ptr<juce::RangedAudioParameter> makeParam (const ParamDef& d, const 
     switch (d.kind)
     {
         case Kind::Float:
-            return std::make_unique<juce::AudioParameterFloat> (pid, name, juce::NormalisableRange<float> (d.start, d.end, d.interval, d.skew),
-                                                                d.def, attr (d.text));
+            return std::make_unique<FloatParameter> (pid, name, juce::NormalisableRange<float> (d.start, d.end, d.interval, d.skew),
+                                                     d.def, attr (d.text), readerOf (d.text));
         case Kind::Choice:
-            return std::make_unique<juce::AudioParameterChoice> (pid, name, d.choices(), 0);
+            return std::make_unique<ChoiceParameter> (pid, name, d.choices(), 0);
         case Kind::Bool:
             break;
     }
@@ -233,20 +236,33 @@ std::unique_ptr<juce::RangedAudioParameter> makeMachineParam (const std::atomic<
     const auto& defaults = MachineRegistry::get (0).layout;
     const float def = k < defaults.count ? defaults.specs[k].defaultValue : 0.0f;
     const auto text = [&requested, k] (float v, int) { return machineParamText (requested, k, v); };
-    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParamIds::machineParam (track, k), kParamIdVersion },
-                                                        trackLabel (track, "P" + juce::String (k + 1)),
-                                                        juce::NormalisableRange<float> (0.0f, 1.0f), def,
-                                                        juce::AudioParameterFloatAttributes().withStringFromValueFunction (text));
+    const auto read = [&requested, k] (const juce::String& typed) { return machineParamValue (requested, k, typed); };
+    return std::make_unique<FloatParameter> (juce::ParameterID { ParamIds::machineParam (track, k), kParamIdVersion },
+                                             trackLabel (track, "P" + juce::String (k + 1)),
+                                             juce::NormalisableRange<float> (0.0f, 1.0f), def,
+                                             juce::AudioParameterFloatAttributes().withStringFromValueFunction (text), read);
+}
+
+const ParamLayout& requestedLayout (const std::atomic<int>& requested)
+{
+    return MachineRegistry::get (std::clamp (requested.load(), 0, MachineRegistry::count() - 1)).layout;
 }
 } // namespace
 
 juce::String machineParamText (const std::atomic<int>& requested, int k, float v)
 {
-    const int machine = std::clamp (requested.load(), 0, MachineRegistry::count() - 1);
-    const auto& layout = MachineRegistry::get (machine).layout;
+    const auto& layout = requestedLayout (requested);
     if (k < 0 || k >= layout.count)
         return texts::decimals (v, 2);
     return texts::physicalText (layout.specs[k], v);
+}
+
+std::optional<float> machineParamValue (const std::atomic<int>& requested, int k, const juce::String& text)
+{
+    const auto& layout = requestedLayout (requested);
+    if (k < 0 || k >= layout.count)
+        return readerOf (texts::plain) (text);
+    return readPhysicalText (layout.specs[k], text);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout (const RequestedMachines& requested)

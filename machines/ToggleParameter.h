@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machines/TypedParameters.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -34,6 +35,7 @@ public:
 private:
     float getValue() const override { return state.load(); }
     void setValue (float raw) override { state.store (rounded (raw)); }
+    float getValueForText (const juce::String& text) const override { return typedValue (*this, text, onOffValue (*this, text)); }
 
     std::atomic<float> state;
 };

@@ -1,6 +1,7 @@
 #include "machines/ValueTexts.h"
 
 #include "machines/ParamLaw.h"
+#include "machines/ValueWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,12 @@ constexpr const char* kTrackNames[] = { "BD", "SD", "HT", "MT", "LT", "CP", "RS"
                                         "CH", "OH", "RD", "CR", "P1", "P2", "P3", "P4" };
 
 constexpr int kTableSize = (int) std::size (kRetrigTimes);
+
+// The number followed by a blank and word `w` of the unit.
+juce::String withUnit (const juce::String& number, const words::Unit& unit, int w = 0)
+{
+    return number + " " + unit.words[w].word;
+}
 
 int toInt (double rounded)
 {
@@ -52,17 +59,19 @@ bool nearlyWhole (float x)
 juce::String percentOf (const ParamSpec& spec, float p)
 {
     const bool tenths = (spec.cubic && p < 10.0f) || (spec.steps > 0 && ! nearlyWhole (p));
-    return (tenths ? decimals (p, 1) : whole (p)) + " %";
+    return withUnit (tenths ? decimals (p, 1) : whole (p), words::kPercent);
 }
 
 juce::String millisecondsOf (float p)
 {
-    return p < 1000.0f ? oneDecimalOrInt (p) + " ms" : decimals (p / 1000.0f, 2) + " s";
+    const auto second = static_cast<float> (words::kMilliseconds.words[1].scale);
+    return p < second ? withUnit (oneDecimalOrInt (p), words::kMilliseconds)
+                      : withUnit (decimals (p / second, 2), words::kMilliseconds, 1);
 }
 
 juce::String signedDecibelsOf (float p)
 {
-    return (p > 0.05f ? "+" : "") + tenthsNoNegativeZero (p) + " dB";
+    return withUnit ((p > 0.05f ? "+" : "") + tenthsNoNegativeZero (p), words::kDecibels);
 }
 
 // A track chosen by a whole number: `none` below 1, else the track's name (16 at most).
@@ -75,7 +84,7 @@ juce::String trackOf (float p, const char* none)
 juce::String rateOf (float p)
 {
     const int g = roundHalfEven (p);
-    return g < 2 ? juce::String ("FULL") : "1/" + juce::String (g);
+    return g < 2 ? juce::String (words::kFullRate) : "1/" + juce::String (g);
 }
 
 juce::String formatPhysical (const ParamSpec& spec, float p)
@@ -83,14 +92,14 @@ juce::String formatPhysical (const ParamSpec& spec, float p)
     switch (spec.unit)
     {
         case ParamUnit::Percent: return percentOf (spec, p);
-        case ParamUnit::Hertz: return oneDecimalOrInt (p) + " Hz";
+        case ParamUnit::Hertz: return hertz (p, 0);
         case ParamUnit::Milliseconds: return millisecondsOf (p);
-        case ParamUnit::Semitones: return decimals (p, 1) + " st";
+        case ParamUnit::Semitones: return withUnit (decimals (p, 1), words::kSemitones);
         case ParamUnit::Integer: return whole (p);
         case ParamUnit::Steps: return stepsText (p);
         case ParamUnit::Decibels: return signedDecibelsOf (p);
-        case ParamUnit::Source: return trackOf (p, "MAIN");
-        case ParamUnit::Destination: return trackOf (p, "NEXT");
+        case ParamUnit::Source: return trackOf (p, words::kMainMix);
+        case ParamUnit::Destination: return trackOf (p, words::kNextTrack);
         case ParamUnit::Rate: return rateOf (p);
         default: return decimals (p, 2); // Plain, FmRatio (the ratio itself) and unknown codes
     }
@@ -100,7 +109,7 @@ juce::String eighthsOfAStep (float x)
 {
     const int n = roundHalfEven (8.0f * x);
     const int g = std::gcd (n, 8);
-    return juce::String (n / g) + "/" + juce::String (8 / g) + " step";
+    return withUnit (juce::String (n / g) + "/" + juce::String (8 / g), words::kSteps);
 }
 } // namespace
 
@@ -130,17 +139,17 @@ bool nearlyEqual (float a, float b)
 
 juce::String decibels (float x, int)
 {
-    return tenthsNoNegativeZero (x) + " dB";
+    return withUnit (tenthsNoNegativeZero (x), words::kDecibels);
 }
 
 juce::String percentText (float x, int)
 {
-    return decimals (x, 1) + " %";
+    return withUnit (decimals (x, 1), words::kPercent);
 }
 
 juce::String hertz (float x, int)
 {
-    return oneDecimalOrInt (x) + " Hz";
+    return withUnit (oneDecimalOrInt (x), words::kHertz);
 }
 
 juce::String plain (float x, int)
@@ -150,15 +159,15 @@ juce::String plain (float x, int)
 
 juce::String levelText (float x, int maxLength)
 {
-    return x <= -60.0f ? juce::String ("-inf dB") : decibels (x, maxLength);
+    return x <= -60.0f ? juce::String (words::kSilence) : decibels (x, maxLength);
 }
 
 juce::String panText (float x, int)
 {
     const int n = roundHalfEven (100.0f * x);
     if (n == 0)
-        return "C";
-    return n < 0 ? juce::String (-(juce::int64) n) + " L" : juce::String (n) + " R";
+        return words::kCentre;
+    return n < 0 ? juce::String (-(juce::int64) n) + " " + words::kLeft : juce::String (n) + " " + words::kRight;
 }
 
 juce::String msText (float x, int)
@@ -168,7 +177,7 @@ juce::String msText (float x, int)
 
 juce::String rtrgText (float x, int)
 {
-    return x >= 16.5f ? juce::String ("INF") : whole (x);
+    return x >= 16.5f ? juce::String (words::kInfinite) : whole (x);
 }
 
 juce::String rtimText (float x, int)
@@ -183,7 +192,7 @@ juce::String value127Text (float x, int)
 
 juce::String bpmText (float x, int)
 {
-    return decimals (x, 2) + " BPM";
+    return withUnit (decimals (x, 2), words::kBpm);
 }
 
 juce::String delayTimeText (float x, int)
@@ -203,22 +212,22 @@ juce::String delayTimeText (float x, int)
 
 juce::String onOffText (float x, int)
 {
-    return x >= 0.5f ? "ON" : "OFF";
+    return x >= 0.5f ? words::kOn : words::kOff;
 }
 
 juce::String secondsText (float x, int)
 {
-    return decimals (x, 2) + " s";
+    return withUnit (decimals (x, 2), words::kSeconds);
 }
 
 juce::String qText (float x, int)
 {
-    return "Q " + decimals (x, 2);
+    return juce::String (words::kQuality) + " " + decimals (x, 2);
 }
 
 juce::String ratioText (float x, int)
 {
-    return decimals (x, 1) + ":1";
+    return decimals (x, 1) + words::kRatioWords[0].word;
 }
 
 juce::String oneDecimalOrInt (float x)
@@ -232,17 +241,17 @@ juce::String stepsText (float x)
         return "0";
     if (x < 1.0f)
         return eighthsOfAStep (x);
-    return trimZeros (decimals (x, 3)) + (nearlyEqual (x, 1.0f) ? " step" : " steps");
+    return withUnit (trimZeros (decimals (x, 3)), words::kSteps, nearlyEqual (x, 1.0f) ? 0 : 1);
 }
 
 juce::String physicalText (const ParamSpec& spec, float v)
 {
     if (isInfinite (spec, v))
-        return "INF";
+        return words::kInfinite;
     if (spec.blank)
         return "--";
     if (isOff (spec, v))
-        return "OFF";
+        return words::kOff;
     if (spec.unit == ParamUnit::RetrigTime)
         return divisionText (roundHalfAway (16.0f * clampUnit (v)));
     return formatPhysical (spec, physicalValue (spec, v));

@@ -115,6 +115,30 @@ TEST (ParamLaw, FmRatioWalksTheStretchOfTheRange)
         EXPECT_EQ (fmRatioIndex (c.n, c.lo, c.hi), c.index) << c.n << " " << c.lo << " " << c.hi;
 }
 
+TEST (ParamLaw, NormalisedValueInvertsTheLaw)
+{
+    const struct { ParamSpec s; double physical; float normalised; } kCases[] = {
+        { spec (ParamUnit::Semitones, 0, 48), 24.0, 0.5f },
+        { spec (ParamUnit::Hertz, 28, 110, true), 28.0 * std::sqrt (110.0 / 28.0), 0.5f },
+        { spec (ParamUnit::Percent, 0, 100, false, true), 12.5, 0.5f },
+        { spec (ParamUnit::Integer, 16, 2), 2.0, 1.0f },        // falling range
+        { spec (ParamUnit::Plain, 0, 1, false, false, 3), 0.4, 1.0f / 3.0f }, // nearest step
+        { spec (ParamUnit::Hertz, 28, 110, true), 1.0e9, 1.0f },  // beyond the ends: clamped
+        { spec (ParamUnit::Hertz, 28, 110, true), -5.0, 0.0f },
+        { spec (ParamUnit::Hertz, 28, 110, true), HUGE_VAL, 1.0f },
+        { spec (ParamUnit::Percent, 0, 100), std::nan (""), 0.0f },
+        { spec (ParamUnit::RetrigTime, 0, 16), 0.5, 5.0f / 16.0f },   // nearest division
+        { spec (ParamUnit::RetrigTime, 0, 16), 0.6, 6.0f / 16.0f }, // 2/3 is nearer than 1/2
+        { spec (ParamUnit::RetrigTime, 0, 16), HUGE_VAL, 1.0f },
+        { spec (ParamUnit::FmRatio, 0.5f, 2.0f), 1.5, 5.0f / 7.0f }, // nearest ratio of the stretch
+        { spec (ParamUnit::FmRatio, 0.5f, 2.0f), 9.0, 1.0f },
+    };
+    for (const auto& c : kCases)
+    {
+        EXPECT_NEAR (normalisedValue (c.s, c.physical), c.normalised, 1e-6f) << unitName (c.s.unit) << " " << c.physical;
+    }
+}
+
 TEST (ParamLaw, InfiniteAtTheTopStepOrThreshold)
 {
     const auto cont = spec (ParamUnit::Milliseconds, 5.0f, 4000.0f, true, false, 0, true);

@@ -40,6 +40,11 @@ TEST (FuzzCorpus, MidiFileSeedsReplay)
     EXPECT_GT (replay ("midi", tarvo::fuzz::readMidiFileBytes), 0);
 }
 
+TEST (FuzzCorpus, TypedValueSeedsReplay)
+{
+    EXPECT_GT (replay ("typed", tarvo::fuzz::readTypedValueBytes), 0);
+}
+
 TEST (FuzzCorpus, PresetSeedsLoadOrChangeNothing)
 {
     const auto processor = std::make_unique<TarvoAudioProcessor>();
