@@ -39,6 +39,8 @@ public:
     std::function<bool()> songDrives;
     std::function<void (int pattern)> selected;
     std::function<void()> mappingChanged;
+    // The chain changed, or a pattern was edited while it runs: it goes to the sequencer again.
+    std::function<void()> chainChanged;
 
     seq::Pattern& pattern (int p) noexcept { return patterns[(size_t) clamp (p)]; }
     const seq::Pattern& pattern (int p) const noexcept { return patterns[(size_t) clamp (p)]; }
@@ -83,9 +85,10 @@ public:
 
     // The pattern chain: appends p ("CHAIN FULL" at 64) and returns the message.
     juce::String chainAdd (int p);
-    // The tick: queues the next pattern of the chain once the playing one has started.
+    // The tick: the entry the sequencer's chain plays becomes the current pattern (a reader only).
     void serviceChain (bool songMode);
     const std::vector<int>& chain() const noexcept { return chainEntries; }
+    int chainAt() const noexcept { return chainPosition; }
 
     // Held by every edit of the patterns' content and by the state's writers and
     // readers, so a host saving or restoring on its own thread never sees half an
@@ -120,6 +123,8 @@ private:
     bool jumpNext = false;
     bool publishLater = false;
     std::atomic<int> patternMode { JUMP };
+    void handChainOver();
+
     std::vector<int> chainEntries;
     int chainPosition = 0;
 };
