@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace tarvo;
 
 namespace
@@ -64,17 +66,18 @@ TEST (ChainPlayback, EntriesPlayInTurnWithOrWithoutATick)
         for (const int tickEvery : { 1, 0 })
         {
             SCOPED_TRACE (testing::Message() << "tick every " << tickEvery << " blocks");
-            ChainRig rig;
-            rig.bank.select (c.chain[0]);
+            const auto rig = std::make_unique<ChainRig>(); // the bank is large: on the heap
+            rig->bank.select (c.chain[0]);
             for (size_t k = 1; k < c.chain.size(); ++k)
-                rig.bank.chainAdd (c.chain[k]);
-            EXPECT_EQ (rig.heard (5 * kLoop - kBlock, tickEvery), c.heard);
+                rig->bank.chainAdd (c.chain[k]);
+            EXPECT_EQ (rig->heard (5 * kLoop - kBlock, tickEvery), c.heard);
         }
 }
 
 TEST (ChainPlayback, TheTickShowsTheEntryPlayingAndAnEditReachesTheNextPass)
 {
-    ChainRig rig;
+    const auto holder = std::make_unique<ChainRig>();
+    auto& rig = *holder;
     rig.bank.chainAdd (1);
     rig.heard (kLoop + 4 * kBlock, 0);
     EXPECT_EQ (rig.sequencer.playingIndex.load(), 1);

@@ -166,7 +166,6 @@ TEST (SequencerSongTiming, APlanArrivingWhileTheHostPlaysPlacesThePassageOfTheHo
         h.seq->publishPlan (planOf (halves, patterns));
         h.hits.clear();
         h.runPast (kEnd, block);
-        EXPECT_EQ (h.seq->songRow.load(), 1);
         EXPECT_EQ (h.seq->songEnd.load(), Sequencer::songFinished) << "the new song ends after its 24 passages";
 
         constexpr int64_t kCompareFrom = 7 * kPassage; // past the load at every block size

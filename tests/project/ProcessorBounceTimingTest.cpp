@@ -94,7 +94,7 @@ TEST (BounceTiming, AChainPlaysEachEntryInTurnAtAnyTickRate)
                 rig.rig.p.setPlayHead (&rig.host);
             else
                 rig.rig.p.getSequencer().runRequest.store (true);
-            auto r = renderBounce (rig.rig, clock == SongRenderRig::Clock::host ? &rig.host : nullptr, 13 * kPassage, tickEvery, block);
+            auto r = renderBounce (rig.rig, clock == SongRenderRig::Clock::host ? &rig.host : nullptr, 29 * 4096, tickEvery, block); // into the 13th passage
             EXPECT_EQ (rig.rig.p.getKit().voice (2).getTriggerCount(), 4);
             return r;
         };
