@@ -180,6 +180,20 @@ TEST (ProcessorAllocation, BlocksThroughPatternMachineAutomationTakeAndMidiChang
     EXPECT_EQ (rig.p.getKit().noteOfSlot (5), 53);
 }
 
+namespace
+{
+// One block through processBlock, its heap use added to `counted`.
+void countedBlock (TarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, AllocationCounts& counted)
+{
+    buffer.clear();
+    armAllocationCounter();
+    p.processBlock (buffer, midi);
+    const auto c = disarmAllocationCounter();
+    counted.allocations += c.allocations;
+    counted.frees += c.frees;
+}
+} // namespace
+
 // The song walked on the audio thread: passage ends, the host jumping into the
 // song and past its end, blocks longer than the buffers, and plans handed over
 // after pattern edits.
@@ -208,12 +222,7 @@ TEST (ProcessorAllocation, TheSongOnEitherTransportNeverTouchesTheHeap)
                 song.host.samples = 40 * SongRenderRig::kPassage; // and past the song's end
             const int n = b % 25 == 0 ? kLongBlock : ProcessorRig::kBlock;
             buffer.setSize (buffer.getNumChannels(), n, false, false, true);
-            buffer.clear();
-            armAllocationCounter();
-            p.processBlock (buffer, midi);
-            const auto c = disarmAllocationCounter();
-            counted.allocations += c.allocations;
-            counted.frees += c.frees;
+            countedBlock (p, buffer, midi, counted);
             song.host.samples += n;
         }
         EXPECT_EQ (counted.allocations, 0);
@@ -260,12 +269,7 @@ TEST (ProcessorAllocation, ChainsAndSongsReplacedUnderTheHostNeverTouchTheHeap)
             rows.rows[1].tempo = 280;
             p.getSong().setSong (rows); // a new plan while the host plays the song
         }
-        buffer.clear();
-        armAllocationCounter();
-        p.processBlock (buffer, midi);
-        const auto c = disarmAllocationCounter();
-        counted.allocations += c.allocations;
-        counted.frees += c.frees;
+        countedBlock (p, buffer, midi, counted);
         song.host.samples += ProcessorRig::kBlock;
         if (b % 10 == 0)
             song.rig.tick();
