@@ -149,6 +149,10 @@ bool XDisplaySession::moveTo (juce::Point<int> p)
     return run ({ "xdotool", "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
 }
 
+bool XDisplaySession::type (const juce::String& text) { return run ({ "xdotool", "type", "--delay", "20", text }); }
+
+bool XDisplaySession::key (const juce::String& name) { return run ({ "xdotool", "key", name }); }
+
 // A bare server knows none of the window manager's atoms; the app only takes
 // those that exist when it starts, so they are made here, as a manager would.
 bool XDisplaySession::internWindowManagerAtoms()

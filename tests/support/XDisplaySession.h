@@ -23,6 +23,10 @@ public:
     juce::Image screenshot();
     bool click (juce::Point<int> screenPoint);
     bool moveTo (juce::Point<int> screenPoint);
+    // Types text into the window that has the keyboard focus, a key every 20 ms.
+    bool type (const juce::String& text);
+    // Presses and releases one key by its X name ("Down", "Return").
+    bool key (const juce::String& name);
     // Asks the window to close (WM_DELETE_WINDOW), as the window's close box does.
     bool closeWindow();
     bool waitForExit();

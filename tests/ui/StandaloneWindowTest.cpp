@@ -1,6 +1,7 @@
 // The standalone app in a real X window: an Xvfb display, pointer clicks by
 // xdotool at the step pads' screen positions, a screenshot by scrot, and the
 // state the app keeps when its window is closed.
+#include "project/PresetLibrary.h"
 #include "support/XDisplaySession.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/SkinEditor.h"
@@ -35,6 +36,13 @@ struct StandaloneTwin
         const auto* c = tarvo::ui::p2::find (id);
         const auto r = c->bounds().toFloat() * editor->panelScale() + editor->panelBounds().getPosition().toFloat();
         return r.getCentre().roundToInt();
+    }
+
+    // The centre of the top bar's preset field in editor pixels.
+    juce::Point<int> presetFieldCentre() const
+    {
+        auto& bar = editor->getTopBar();
+        return bar.getPosition() + bar.labels().presetField().getBounds().getCentre();
     }
 
     juce::Rectangle<int> zoneOf (const char* id) const
@@ -84,6 +92,17 @@ std::optional<juce::Point<int>> locate (const juce::Image& editor, const juce::I
         return std::nullopt;
     return at;
 }
+
+// Finds the editor in the app's window: its top-left corner on the screen.
+std::optional<juce::Point<int>> findEditor (XDisplaySession& x, const juce::Image& picture, juce::Rectangle<int> window)
+{
+    // The editor paints a moment after its window maps: retry the screenshot a bounded number of times.
+    std::optional<juce::Point<int>> origin;
+    for (int attempt = 0; attempt < 100 && ! origin; ++attempt)
+        if (const auto shot = x.screenshot(); shot.isValid())
+            origin = locate (picture, shot, window.getPosition());
+    return origin;
+}
 } // namespace
 
 TEST (StandaloneWindow, ClickedStepPadsLightAndAreKept)
@@ -105,11 +124,7 @@ TEST (StandaloneWindow, ClickedStepPadsLightAndAreKept)
     const auto window = x.waitForWindow ("TARVO");
     ASSERT_TRUE (window.has_value()) << x.failure();
 
-    // The editor paints a moment after its window maps: retry the screenshot a bounded number of times.
-    std::optional<juce::Point<int>> origin;
-    for (int attempt = 0; attempt < 100 && ! origin; ++attempt)
-        if (const auto shot = x.screenshot(); shot.isValid())
-            origin = locate (before, shot, window->getPosition());
+    const auto origin = findEditor (x, before, *window);
     ASSERT_TRUE (origin.has_value()) << "the editor's picture was not found in the app's window " << window->toString();
 
     for (const char* pad : { "step1", "step5" })
@@ -162,4 +177,44 @@ TEST (StandaloneWindow, ClickedStepPadsLightAndAreKept)
     const int track = kept->getLive().selectedTrack.load();
     for (int s = 0; s < 16; ++s)
         EXPECT_EQ (pattern.tracks[(size_t) track].steps[(size_t) s].trig == 1, s == 0 || s == 4) << "step " << s + 1;
+}
+
+// The preset import chooser in the app's window, as the framework's own dialog
+// shows it where the desktop has none: a file name typed into its field and
+// Return import that file.
+TEST (StandaloneWindow, TheImportChoosersFileNameFieldTakesTyping)
+{
+    const auto app = juce::File (TARVO_STANDALONE_APP);
+    ASSERT_TRUE (app.existsAsFile()) << "the standalone app is not built: " << app.getFullPathName();
+    const auto downloads = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads");
+    ASSERT_TRUE (downloads.createDirectory());
+    ASSERT_TRUE (juce::File (TARVO_STATE_CORPUS_DIR).getChildFile ("edited.xml").copyFileTo (downloads.getChildFile ("typed-in.xml")));
+    StandaloneTwin twin;
+
+    XDisplaySession x;
+    ASSERT_TRUE (x.start()) << x.failure();
+    ASSERT_TRUE (x.launch (app)) << x.failure();
+    const auto window = x.waitForWindow ("TARVO");
+    ASSERT_TRUE (window.has_value()) << x.failure();
+    const auto origin = findEditor (x, twin.picture(), *window);
+    ASSERT_TRUE (origin.has_value()) << "the editor's picture was not found in the app's window " << window->toString();
+
+    // The preset menu, then its IMPORT PRESETS... entry by the keys (NEW PRESET, RENAME... greyed without a preset).
+    ASSERT_TRUE (x.click (*origin + twin.presetFieldCentre())) << x.failure();
+    ASSERT_TRUE (x.waitForWindow ("menu").has_value()) << x.failure();
+    for (const char* k : { "Down", "Down", "Return" })
+        ASSERT_TRUE (x.key (k)) << x.failure();
+    const auto dialog = x.waitForWindow ("Import presets \\(\\.zip or \\.xml\\)"); // read as a pattern
+    ASSERT_TRUE (dialog.has_value()) << x.failure();
+
+    // The file name field lies above the dialog's buttons.
+    ASSERT_TRUE (x.click ({ dialog->getCentreX(), dialog->getBottom() - 65 })) << x.failure();
+    ASSERT_TRUE (x.type ("typed-in.xml")) << x.failure();
+    ASSERT_TRUE (x.key ("Return")) << x.failure();
+
+    const auto imported = tarvo::PresetLibrary::folder().getChildFile ("typed-in.xml");
+    for (int attempt = 0; attempt < 100 && ! imported.existsAsFile(); ++attempt)
+        juce::Thread::sleep (100); // the app imports on its own job
+    EXPECT_TRUE (imported.existsAsFile()) << "the typed name chose no file: nothing was imported into "
+                                          << imported.getParentDirectory().getFullPathName();
 }

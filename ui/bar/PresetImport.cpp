@@ -23,6 +23,12 @@ juce::String importMessage (const ImportTotals& t)
     return text;
 }
 
+int importChooserFlags (bool desktopDialog)
+{
+    const int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    return desktopDialog ? flags | juce::FileBrowserComponent::canSelectMultipleItems : flags;
+}
+
 juce::String importProgressText (float progress, bool cancelling)
 {
     if (cancelling)
@@ -40,8 +46,7 @@ void FileActions::askImport()
         "Import presets (.zip or .xml)",
         juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads"), "*.zip;*.xml",
         true);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                              | juce::FileBrowserComponent::canSelectMultipleItems,
+    chooser->launchAsync (importChooserFlags (juce::FileChooser::isPlatformDialogAvailable()),
                           [safe = juce::WeakReference<FileActions> (this)] (const juce::FileChooser& fc) {
                               if (safe != nullptr)
                                   safe->importFiles (fc.getResults());

@@ -17,6 +17,12 @@ struct ImportTotals
 // files failed beside presets imported or already in, their failure is said too.
 juce::String importMessage (const ImportTotals& totals);
 
+// The import chooser's flags: files to open, several at once where the
+// desktop's own dialog chooses them. The framework's dialog, used where the
+// desktop has none, makes its file name field read-only when several files
+// may be chosen: there it chooses one file, clicked or typed.
+int importChooserFlags (bool desktopDialog);
+
 // What the bar says while an import runs: its percentage first ("IMPORT 12%"), or
 // once a cancel was asked for, that it is cancelling.
 juce::String importProgressText (float progress, bool cancelling);

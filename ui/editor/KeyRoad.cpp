@@ -122,18 +122,7 @@ bool KeyRoad::shortcutOwnsKey (const juce::KeyPress& key) const
            && ! m.isCommandDown() && isBound (key.getKeyCode());
 }
 
-bool KeyRoad::projectWindowKey (const juce::KeyPress& key)
-{
-    if (key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::downKey))
-    {
-        projectWindow.moveSelection (key.isKeyCode (juce::KeyPress::upKey) ? -1 : 1);
-        return true;
-    }
-    if (! key.getModifiers().isCommandDown()
-        && (key.isKeyCode (juce::KeyPress::leftKey) || key.isKeyCode (juce::KeyPress::rightKey)))
-        return projectWindow.sideArrow (key.isKeyCode (juce::KeyPress::leftKey) ? -1 : 1);
-    return false;
-}
+bool KeyRoad::projectWindowKey (const juce::KeyPress& key) { return projectWindow.arrowKey (key); }
 
 // Command+L toggles the MIDI learn mode; Escape leaves it.
 bool KeyRoad::learnKey (const juce::KeyPress& key)

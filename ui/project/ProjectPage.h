@@ -39,6 +39,8 @@ public:
     virtual void moveSelection (int) {}
     // Left (-1) or right (+1) while the page is shown.
     virtual void sideArrow (int) {}
+    // A key while the page is shown, before the window's arrows; whether the page took it.
+    virtual bool key (const juce::KeyPress&) { return false; }
     // Another track is about to become the selected one.
     virtual void trackChanging (int) {}
     // The mouse wheel over the window while the page is shown.

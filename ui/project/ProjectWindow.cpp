@@ -129,6 +129,8 @@ bool ProjectWindow::arrowKey (const juce::KeyPress& key)
 {
     if (! isVisible())
         return false;
+    if (pageContent (page).key (key))
+        return true;
     const int code = key.getKeyCode();
     if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
     {

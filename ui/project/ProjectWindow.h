@@ -56,8 +56,9 @@ public:
     void moveSelection (int direction);
     // Left (-1) or right (+1): the shown page's; whether the window took it (whenever it shows).
     bool sideArrow (int direction);
-    // The arrow keys while the window shows: whether it took the key. Left
-    // and Right with the command key are left to others.
+    // The keys while the window shows: the shown page's own first, then the
+    // arrows; whether the window took the key. Left and Right with the
+    // command key are left to others.
     bool arrowKey (const juce::KeyPress& key);
     // Makes a track (clamped to 0..15) the selected one.
     void chooseTrack (int track);

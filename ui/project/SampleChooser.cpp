@@ -33,7 +33,7 @@ void launchSampleChooser (std::unique_ptr<juce::FileChooser>& holder, const juce
                           const juce::File& startFolder, std::function<void (const juce::File&)> done)
 {
     holder = std::make_unique<juce::FileChooser> (title, startFolder, kSamplePatterns, true, false);
-    holder->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+    holder->launchAsync (kSampleChooserFlags,
                          [done = std::move (done)] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
 }
 } // namespace tarvo::ui::project

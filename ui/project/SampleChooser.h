@@ -17,6 +17,10 @@ juce::String firstSampleFile (const juce::StringArray& paths);
 // the user's Music folder.
 juce::File sampleChooserFolder();
 
+// The sample chooser's flags: one existing file to open, so that the
+// framework's own dialog keeps its file name field open to typing.
+constexpr int kSampleChooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
 // Opens the desktop's chooser of one existing sample file, held in `holder`
 // (which destroys any chooser it held). `done` gets the chosen file, or the
 // empty file when the user cancels; it is not called once the holder lets

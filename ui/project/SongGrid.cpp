@@ -28,6 +28,20 @@ void followCursor (SongCursor& c, int rowCount, int visible)
         c.first = std::min (c.first, std::max (0, std::min (c.row, n - visible)));
 }
 
+void moveSongCursor (SongCursor& c, int rows, int rowCount, int visible)
+{
+    const int n = std::max (1, rowCount);
+    c.row = std::clamp (c.row, 0, n - 1) + std::clamp (rows, -n, n);
+    followCursor (c, n, visible);
+}
+
+void scrollSongRows (SongCursor& c, int rows, int rowCount, int visible)
+{
+    const int n = std::max (1, rowCount);
+    c.first = std::clamp (c.first + std::clamp (rows, -n, n), 0, std::max (0, n - visible));
+    c.row = std::clamp (c.row, c.first, std::max (c.first, std::min (c.first + visible, n) - 1));
+}
+
 bool SongGrid::shows (int row) const { return row >= first && row < end(); }
 
 int SongGrid::end() const { return std::min (first + visible(), rowCount); }

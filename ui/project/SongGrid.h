@@ -37,6 +37,10 @@ struct SongCursor
 int visibleSongRows (int height);
 // Keeps the cursor inside a song of `rowCount` rows and its row among the `visible` shown.
 void followCursor (SongCursor& cursor, int rowCount, int visible);
+// Moves the cursor row by `rows`, within the song; the rows shown follow it.
+void moveSongCursor (SongCursor& cursor, int rows, int rowCount, int visible);
+// Moves the rows shown by `rows`, within the song; the cursor row stays among them.
+void scrollSongRows (SongCursor& cursor, int rows, int rowCount, int visible);
 
 // One cell of the grid.
 struct SongCell

@@ -17,12 +17,21 @@ namespace tarvo::ui::project
 // cursor, chosen by a click and stepped by the wheel or the "-" and "+"
 // buttons; mute boxes per row; buttons for song mode, rows, playing, the song
 // clipboard and the song export, which renders off the message thread with a
-// progress bar at the bottom of the page. Message thread.
-class SongPage : public ProjectPage
+// progress bar at the bottom of the page. A song longer than the page gets a
+// scroll bar beside its rows; Up, Down, Page Up, Page Down, Home and End move
+// the cursor row and the rows follow it; the wheel scrolls the rows, and
+// steps a value only over the cell a click chose, until the rows scroll or the
+// keys move the cursor. The cursor row is always among the rows shown.
+// Message thread.
+class SongPage : public ProjectPage, private juce::ScrollBar::Listener
 {
 public:
     // Wheel movement per step of a value.
     static constexpr float kWheelStep = 0.12f;
+    // Wheel movement per row scrolled: a notch of a Linux wheel (50 / 256) scrolls three rows.
+    static constexpr float kWheelRow = 0.06f;
+    // The scroll bar's width, and the gap between it and the rows.
+    static constexpr int kScrollWidth = 14, kScrollGap = 4;
     // The export's bar: the lowest 30 pixels of the page, and the gap above it.
     static constexpr int kExportBand = 30, kExportGap = 10;
     static constexpr const char* kHelp =
@@ -35,20 +44,28 @@ public:
     void paint (juce::Graphics&, const Theme&) override;
     void click (juce::Point<int>) override;
     void shown() override { followCursor(); }
-    void tick() override { collectExport(); }
+    void tick() override;
     void wheel (juce::Point<int>, const juce::MouseWheelDetails&) override;
+    bool key (const juce::KeyPress&) override;
+    void themeChanged (const Theme&) override;
     bool paintButton (juce::Graphics&, const Theme&, const juce::String& id, juce::Rectangle<int> zone,
                       const juce::String& label) override;
 
     const SongCursor& cursor() const noexcept { return place; }
     float wheelRest() const noexcept { return wheelLeft; }
-    // Makes a cell the cursor.
+    // Whether the wheel over the cursor cell steps its value.
+    bool wheelSteps() const noexcept { return wheelArmed; }
+    // Makes a cell the cursor, as a click does: the wheel over it then steps it.
     void chooseCell (int row, SongField field);
     // Steps the cursor cell's value by delta.
     void stepCell (int delta);
-    // The grid as laid out now: the page body, less the export's bar while one runs.
+    // The grid as laid out now: the page body, less the export's bar while one
+    // runs and the scroll bar while the song has more rows than it shows.
     SongGrid grid() const;
     juce::Rectangle<int> exportBand() const;
+    // Where the scroll bar lies beside the rows shown; empty while every row shows.
+    juce::Rectangle<int> scrollZone() const;
+    const juce::ScrollBar& scrollBar() const noexcept { return bar; }
 
     bool exporting() const noexcept { return exporter.running(); }
     float exportProgress() const noexcept { return exporter.progress(); }
@@ -57,6 +74,16 @@ public:
 
 private:
     void followCursor();
+    // The page body less the export's bar while one runs.
+    juce::Rectangle<int> rowsArea() const;
+    int rowCount() const;
+    void moveCursor (int rows);
+    void scrollRows (int rows);
+    void moved();
+    void scrollByWheel (float delta);
+    void scrollBarMoved (juce::ScrollBar*, double start) override;
+    // The scroll bar follows the rows shown.
+    void placeScrollBar();
     void say (const juce::String& text);
     void setButtons();
     void toggleSongMode();
@@ -72,8 +99,10 @@ private:
     ProjectWindow& window;
     TarvoAudioProcessor& processor;
     SongCursor place;
-    float wheelLeft = 0.0f;
+    float wheelLeft = 0.0f, scrollLeft = 0.0f;
+    bool wheelArmed = false, onShow = false;
     juce::Rectangle<int> body;
+    juce::ScrollBar bar { true };
     PageExport exporter;
 };
 

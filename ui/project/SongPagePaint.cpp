@@ -1,5 +1,5 @@
 // The SONG page's drawing: the header line, the rows with the cursor, the
-// help line and the export's bar.
+// scroll bar's track, the help line and the export's bar.
 #include "ui/project/SongPage.h"
 
 #include "machines/ValueTexts.h"
@@ -35,8 +35,13 @@ Rect slot (Rect column, int k)
 
 void SongPage::paint (juce::Graphics& g, const Theme& theme)
 {
-    followCursor();
+    project::followCursor (place, rowCount(), grid().visible());
     const auto shown = grid();
+    if (const auto track = scrollZone(); ! track.isEmpty())
+    {
+        g.setColour (theme.dim);
+        g.drawRect (track, 1); // the scroll bar's thumb is drawn inside, as a child
+    }
     paintHeader (g, theme, shown);
     const auto& song = processor.getSong();
     const bool marking = song.playing() && processor.getPatterns().blinkOn();

@@ -39,15 +39,20 @@ TEST (SongPage, AClickChoosesTheCellAndTheWheelStepsItsValue)
     EXPECT_EQ (rig.song().rows[0].repetitions, 1) << "a reversed wheel steps down: -0.27, two steps";
     EXPECT_NEAR (rig.page->wheelRest(), -0.03f, 1e-5f);
 
-    rig.page->wheel (rig.cellCentre (1, F::repetitions), wheelBy (0.1f));
-    EXPECT_EQ (rig.page->cursor().row, 1) << "the wheel over another cell makes it the cursor";
-    EXPECT_NEAR (rig.page->wheelRest(), 0.1f, 1e-5f) << "and starts from nothing";
-    EXPECT_EQ (rig.song().rows[1].repetitions, 5);
-    EXPECT_EQ (rig.song().rows[0].repetitions, 1);
-
     rig.page->wheel ({ 2, 2 }, wheelBy (1.0f));
-    EXPECT_EQ (rig.song().rows[1].repetitions, 5) << "outside the cells the wheel does nothing";
-    EXPECT_NEAR (rig.page->wheelRest(), 0.1f, 1e-5f);
+    EXPECT_EQ (rig.song().rows[0].repetitions, 1) << "outside the rows the wheel does nothing";
+    EXPECT_NEAR (rig.page->wheelRest(), -0.03f, 1e-5f);
+
+    rig.page->wheel (rig.cellCentre (1, F::repetitions), wheelBy (0.3f));
+    EXPECT_EQ (rig.page->cursor().row, 0) << "the wheel over another cell chooses nothing";
+    EXPECT_EQ (rig.song().rows[1].repetitions, 5) << "and steps nothing";
+    EXPECT_EQ (rig.song().rows[0].repetitions, 1);
+    EXPECT_FALSE (rig.page->wheelSteps()) << "it scrolls, and the cursor cell waits for a click";
+
+    rig.clickCell (1, F::repetitions);
+    EXPECT_EQ (rig.page->wheelRest(), 0.0f) << "a click on another cell starts the wheel from nothing";
+    rig.page->wheel (rig.cellCentre (1, F::repetitions), wheelBy (0.15f));
+    EXPECT_EQ (rig.song().rows[1].repetitions, 6);
 }
 
 TEST (SongPage, MinusAndPlusStepOnlyAFieldTheRowHas)
