@@ -164,11 +164,23 @@ bool MachineChoice::workLeft() const
     for (int t = 0; t < kTracks; ++t)
     {
         const auto& voice = kit.voice (t);
-        if (voice.hasRetired())
-            return true;
-        if (! voice.swapHandedOver() && (requested (t) != voice.getMachineId() || forceRequest[(size_t) t].load()))
+        if (voice.hasRetired() || swapAwaited (t))
             return true;
     }
+    return false;
+}
+
+bool MachineChoice::swapAwaited (int track) const
+{
+    const auto& voice = kit.voice (track);
+    return ! voice.swapHandedOver() && (requested (track) != voice.getMachineId() || forceRequest[(size_t) track].load());
+}
+
+bool MachineChoice::swapsPending() const
+{
+    for (int t = 0; t < kTracks; ++t)
+        if (swapAwaited (t) && (kit.voice (t).canSwap() || kit.voice (t).hasRetired()))
+            return true;
     return false;
 }
 

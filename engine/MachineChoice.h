@@ -56,6 +56,9 @@ public:
     // pattern to free or a swap still to make (its voice was busy). A pair handed
     // over is the audio thread's until it retires the old one.
     bool workLeft() const;
+    // Any thread: a track asks for a machine that it neither plays nor has
+    // been handed, and the next pass can build it (its voice is not fading).
+    bool swapsPending() const;
 
     // Called when a machine is chosen or a rebuild asked for, never on the audio
     // thread (the owner wakes the worker with it).
@@ -70,6 +73,7 @@ private:
     void writeChoice (int track, int id);
     bool hasChoiceParameters (int track) const;
     void swapTrack (int track);
+    bool swapAwaited (int track) const;
     void askForSwap() const
     {
         if (swapAsked)

@@ -56,6 +56,12 @@ std::vector<int> PatternBank::chain() const
     return chainEntries;
 }
 
+int PatternBank::chainAt() const
+{
+    const Hold hold (editMutex);
+    return chainPosition;
+}
+
 void PatternBank::publishAtOnce()
 {
     const Hold hold (editMutex);
@@ -82,6 +88,14 @@ void PatternBank::push()
         queuePending (pendingPattern); // the queued copy carries the edit too
     if (pushed)
         pushed();
+    if (chainEntries.size() >= 2)
+        handChainOver();
+}
+
+void PatternBank::handChainOver()
+{
+    if (chainChanged)
+        chainChanged();
 }
 
 void PatternBank::retryDeferred()
@@ -141,8 +155,11 @@ void PatternBank::dropPending()
 void PatternBank::select (int p)
 {
     const Hold hold (editMutex);
+    const bool chained = ! chainEntries.empty();
     chainEntries.clear();
     chainPosition = 0;
+    if (chained)
+        handChainOver();
     reconcilePending();
     p = clamp (p);
 
@@ -195,6 +212,7 @@ juce::String PatternBank::chainAdd (int p)
     if ((int) chainEntries.size() >= kChainMax)
         return "CHAIN FULL";
     chainEntries.push_back (p);
+    handChainOver();
     juce::String text ("CHAIN");
     for (const int entry : chainEntries)
         text << " " << patternName (entry);
@@ -206,26 +224,14 @@ void PatternBank::serviceChain (bool songMode)
     const Hold hold (editMutex);
     if (chainEntries.size() < 2 || songMode)
         return;
-    reconcilePending();
-    const int n = (int) chainEntries.size();
-    chainPosition = std::clamp (chainPosition, 0, n - 1);
-    const int next = (chainPosition + 1) % n;
-    if (currentPattern != chainEntries[(size_t) chainPosition] && currentPattern == chainEntries[(size_t) next])
-        chainPosition = next; // the queued entry has started
-
-    if (! sequencer.playing.load() || pendingPattern >= 0 || currentPattern != chainEntries[(size_t) chainPosition])
+    const int row = sequencer.chainRow.load();
+    int played[seq::chainsong::kMaxEntries];
+    const int n = seq::chainsong::playedEntries (chainEntries.data(), (int) chainEntries.size(), played);
+    if (row < 0 || row >= n)
         return;
-    const int from = chainPosition;
-    for (int k = 1; k <= n; ++k)
-    {
-        const int at = (from + k) % n;
-        if (chainEntries[(size_t) at] != currentPattern)
-        {
-            queuePending (chainEntries[(size_t) at]); // its position is taken up once it starts
-            return;
-        }
-        chainPosition = at; // a repeat of the playing pattern collapses into its pass
-    }
+    reconcilePending();
+    chainPosition = played[row];
+    currentPattern = chainEntries[(size_t) chainPosition];
 }
 
 juce::String PatternBank::patternName (int p)

@@ -48,6 +48,8 @@ public:
     std::function<void (int pattern)> selected;
     std::function<void()> mappingChanged;
     std::function<void()> pushed;
+    // The chain changed, or a pattern was edited while it runs: it goes to the sequencer again.
+    std::function<void()> chainChanged;
 
     // The caller holds editLock() while it uses the reference.
     seq::Pattern& pattern (int p) noexcept { return patterns[(size_t) clamp (p)]; }
@@ -85,9 +87,10 @@ public:
 
     // The pattern chain: appends p ("CHAIN FULL" at 64) and returns the message.
     juce::String chainAdd (int p);
-    // The tick: queues the next pattern of the chain once the playing one has started.
+    // The tick: the entry the sequencer's chain plays becomes the current pattern (a reader only).
     void serviceChain (bool songMode);
     std::vector<int> chain() const;
+    int chainAt() const;
 
     // The lock of the rule above, held also by the state's writers and readers,
     // so a host saving or restoring on its own thread never sees half an edit
@@ -125,6 +128,8 @@ private:
     bool jumpNext = false;
     bool publishLater = false;
     std::atomic<int> patternMode { JUMP };
+    void handChainOver();
+
     std::vector<int> chainEntries;
     int chainPosition = 0;
 };

@@ -15,6 +15,11 @@ namespace
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kMinTempo = 20.0;
 constexpr double kMaxTempo = 300.0;
+// How far a host's position may stray from the sequencer's own count and still
+// be the same play: its rounding (a 1/1920 beat), or, when it reports its
+// sample count too, anything short of a real jump.
+constexpr double kHostRounding = 1.0 / 240.0;
+constexpr double kHostStray = 0.25;
 
 double clampTempo (double bpm)
 {
@@ -41,16 +46,29 @@ int Sequencer::process (const PlayHeadState& head, int n, bool seqOn, double bpm
     decideStart (t, seqOn, n);
     const bool runs = seqOn && t.decision;
     if (runs)
+    {
         placeHostSong (t);
-    else if (playing.load() && ! songStartedNow && songFollow == SongFollow::own)
+        armChain();
+    }
+    else if (! t.decision && playing.load() && ! songStartedNow && songFollow == SongFollow::own)
         songFollow = SongFollow::none; // the transport stopped: the song's walk is over
     const double blockTempo = publishTempo (t);
     if (! runs)
     {
         stopBlock (t);
+        hostFollow = HostFollow {};
+        publishChainRow();
         return 0;
     }
-    return runBlock (t, n, blockTempo, swing);
+    const int count = runBlock (t, n, blockTempo, swing);
+    noteHostBlock (t, n, position.load (std::memory_order_relaxed));
+    publishChainRow();
+    return count;
+}
+
+void Sequencer::publishChainRow()
+{
+    chainRow.store (songFollow == SongFollow::chain ? songCurrent.cursor.row : -1, std::memory_order_relaxed);
 }
 
 Sequencer::Transport Sequencer::readTransport (const PlayHeadState& head, double bpm) const
@@ -71,10 +89,33 @@ Sequencer::Transport Sequencer::readTransport (const PlayHeadState& head, double
     }
     if (head.isPlaying && ppq)
     {
-        t.P = *ppq * 4.0;
+        // While the host plays on, its own count beats its rounded musical position.
+        t.P = hostPlaysOn (head, *ppq * 4.0) ? hostFollow.position : *ppq * 4.0;
         t.fromHost = true;
+        t.hostSamples = head.timeInSamples;
     }
     return t;
+}
+
+// The host plays on from the last block: its sample count (when it gives one)
+// went on by that block, its tempo held and its position is where the last
+// block ended, but for its rounding.
+bool Sequencer::hostPlaysOn (const PlayHeadState& head, double ppqSteps) const
+{
+    if (! hostFollow.valid || ! head.bpm || *head.bpm != hostFollow.bpm)
+        return false;
+    const double stray = std::abs (ppqSteps - hostFollow.position);
+    if (head.timeInSamples && hostFollow.samples)
+        return *head.timeInSamples == *hostFollow.samples && stray < kHostStray;
+    return stray < kHostRounding;
+}
+
+void Sequencer::noteHostBlock (const Transport& t, int n, double end)
+{
+    hostFollow.valid = t.fromHost && t.hostTempo && ! t.startAt;
+    hostFollow.position = end;
+    hostFollow.bpm = t.hostTempo.value_or (0.0);
+    hostFollow.samples = t.hostSamples ? std::optional<int64_t> (*t.hostSamples + n) : std::nullopt;
 }
 
 // A start asked for a host time: now, later in this block, or in a later block.
@@ -147,10 +188,11 @@ void Sequencer::stopBlock (const Transport& t)
 }
 
 // The block runs in windows that each hold at most one of the song's passage
-// ends, so a long block plays every passage a short one would.
+// ends, so a long block plays every passage a short one would; a row's tempo
+// takes over on the row's first sample.
 int Sequencer::runBlock (Transport& t, int n, double blockTempo, double swing)
 {
-    const double Q = blockTempo / 60.0 * 4.0 / sampleRate;
+    double Q = blockTempo / 60.0 * 4.0 / sampleRate;
     double P = t.P;
     double low = -kInf;
     if (t.startAt)
@@ -158,26 +200,61 @@ int Sequencer::runBlock (Transport& t, int n, double blockTempo, double swing)
         P = -*t.startAt * Q;
         low = 0.0;
     }
-    const double E = P + n * Q;
-    position.store (E, std::memory_order_relaxed);
-    songExpected = E;
     if (! (Q > 0.0))
+    {
+        position.store (P + n * Q, std::memory_order_relaxed);
+        songExpected = P + n * Q;
         return 0;
+    }
 
     const bool fillOn = fill.load (std::memory_order_relaxed);
+    const bool rowTempos = ! t.hostTempo;
+    double at = P;
     for (int done = 0; done < n;)
     {
-        const double at = P + done * Q;
-        const int length = samplesToSongDecision (at, Q, n - done);
+        int length = samplesToSongDecision (at, Q, n - done);
+        if (rowTempos)
+            length = samplesToRowTempo (at, Q, length);
         runWindow ({ at, at + length * Q, Q, 0.5 * Q, length, swing, fillOn, done }, t.driven, low);
         done += length;
+        at = rowTempos ? enterRowTempo (at, length, Q) : at + length * Q;
     }
+    const double E = at;
+    position.store (E, std::memory_order_relaxed);
+    songExpected = E;
     const bool transition = hasOutgoing() && E < outgoingLimit - kTol;
     inTransition.store (transition);
     rowStartShown.store (rowStart, std::memory_order_relaxed);
     originShown.store (transition ? outgoingOrigin : origin, std::memory_order_relaxed);
     sortEvents();
     return numEvents;
+}
+
+// Samples before the playing row's own tempo starts (its first sample), when it
+// is still ahead.
+int Sequencer::samplesToRowTempo (double P, double Q, int left) const
+{
+    const double bpm = playingCopy.row.tempo;
+    if (! (bpm > 0.0) || bpm == rowTempo || ! (rowStart > P + kTol))
+        return left;
+    const double samples = std::ceil ((rowStart - P) / Q - 1.0e-9);
+    return (int) std::clamp (samples, 1.0, (double) left);
+}
+
+// The position after a window of `length` samples from P; when the playing
+// row's tempo started in it, the samples after its start run at that tempo.
+double Sequencer::enterRowTempo (double P, int length, double& Q)
+{
+    const double end = P + length * Q;
+    const double bpm = playingCopy.row.tempo;
+    if (! (bpm > 0.0) || bpm == rowTempo || end < rowStart - kTol)
+        return end;
+    const double rowSample = std::max (0.0, (rowStart - P) / Q);
+    rowTempo = bpm;
+    const double now = clampTempo (bpm);
+    tempo.exchange (now);
+    Q = now / 60.0 * 4.0 / sampleRate;
+    return std::max (rowStart, P) + (length - rowSample) * Q;
 }
 
 void Sequencer::runWindow (const Window& w, bool driven, double low)
@@ -224,7 +301,7 @@ double Sequencer::placeCopies (const Window& w)
     Incoming* next = queuedSlot.exchange (nullptr);
     if (next == nullptr)
         return kInf;
-    if (songFollow == SongFollow::own)
+    if (songFollow == SongFollow::own || songFollow == SongFollow::chain)
         songFollow = SongFollow::none;
     songPlaced.store (false, std::memory_order_relaxed);
     switchTo (Playing::of (next), F);
@@ -248,12 +325,16 @@ void Sequencer::switchTo (const Playing& next, double F)
     inTransition.store (true);
 }
 
+// Back to the row's start at position 0; a song walking on goes on from the
+// passage playing, now starting there.
 void Sequencer::restartRow()
 {
     rowStart = 0.0;
     origin = -(double) playingCopy.row.startOffset;
     countRowStart = false;
     songDoneUntil = -kInf;
+    songCurrent.start = 0.0;
+    songCurrent.origin = 0.0;
 }
 
 void Sequencer::countPassages (double P, double E)

@@ -21,6 +21,7 @@ struct PlayHeadState
     std::optional<double> ppq;        // quarter notes
     std::optional<double> bpm;
     std::optional<uint64_t> hostTimeNs;
+    std::optional<int64_t> timeInSamples;
 
     static PlayHeadState from (juce::AudioPlayHead* head);
 };
@@ -105,6 +106,11 @@ public:
     // Hands a song plan over, freeing a plan still waiting (message thread, or
     // the host's thread during a state load; callers serialise).
     void publishPlan (std::unique_ptr<SongPlan> plan);
+    // Hands a pattern chain over as the plan of its song (see chainsong), freeing
+    // a chain still waiting. Once the pattern of the plan's start row plays, the
+    // sequencer walks the chain itself at each pattern end; a plan without a
+    // start row ends the chain. Message thread.
+    void publishChain (std::unique_ptr<SongPlan> chain);
     // The walk of a song started on the own transport stops at the next block;
     // the passage playing runs on.
     void stopSongWalk() noexcept { songWalkStop.store (true); }
@@ -148,24 +154,28 @@ public:
     std::atomic<int32_t> songNextPattern { -1 };
     std::atomic<int32_t> songEnd { songPlays };
     std::atomic<bool> songPlaced { false };
+    // The chain's row playing, -1 while no chain walks.
+    std::atomic<int32_t> chainRow { -1 };
 
 private:
     friend struct SequencerTestAccess;
 
     // What a copy plays: a pattern held by a hand-over copy (its owner) or by
-    // the song plan (no owner), with its bank index and row.
+    // a song or chain plan (its source), with its bank index and row.
     struct Playing
     {
         const Pattern* pattern = nullptr;
         int32_t index = -1;
         RowInfo row {};
         Incoming* owner = nullptr;
+        const SongPlan* source = nullptr;
 
         static Playing of (Incoming* e) { return { &e->pattern, e->index, e->row, e }; }
     };
 
-    // Who walks the song: nobody, the own transport's start, or the host's position.
-    enum class SongFollow { none, own, host };
+    // Who walks the plan: nobody, the own transport's start, the host's
+    // position, or the pattern chain.
+    enum class SongFollow { none, own, host, chain };
 
     // The song's next decision: the end of the passage playing, the point
     // where the next must be taken (earlier by its lead), and the next passage.
@@ -187,6 +197,16 @@ private:
         uint64_t hostNs = 0;        // 0 = no host time
         std::optional<double> hostTempo;
         std::optional<double> startAt; // sample where a synchronised start falls
+        std::optional<int64_t> hostSamples; // the host's sample count at the block start
+    };
+
+    // Where the host's transport should be at the next block if it plays on.
+    struct HostFollow
+    {
+        bool valid = false;
+        double position = 0.0;          // in steps: the end of the last block
+        double bpm = 0.0;
+        std::optional<int64_t> samples; // the host's sample count expected next
     };
 
     // The window of one block: hits in [P - edge, E - edge) belong to it, edge
@@ -211,10 +231,16 @@ private:
     void serveInstallSlot();
     void startSongWalk (const Incoming& e);
     void takePlan();
+    bool adoptPlan (std::atomic<SongPlan*>& slot, std::atomic<SongPlan*>& retired, SongPlan*& held);
+    void armChain();
+    void publishChainRow();
+    const SongPlan* walked() const noexcept { return songFollow == SongFollow::chain ? chainPlan : plan; }
     void reset();
 
     // Block steps
     Transport readTransport (const PlayHeadState& head, double bpm) const;
+    bool hostPlaysOn (const PlayHeadState& head, double ppqSteps) const;
+    void noteHostBlock (const Transport& t, int n, double end);
     void decideStart (Transport& t, bool seqOn, int n);
     double publishTempo (const Transport& t);
     void stopBlock (const Transport& t);
@@ -225,6 +251,8 @@ private:
     void countPassages (double P, double E);
     void retireOutgoing();
     void restartRow();
+    int samplesToRowTempo (double P, double Q, int left) const;
+    double enterRowTempo (double P, int length, double& Q);
 
     // Song
     bool songWalks() const noexcept;
@@ -272,11 +300,16 @@ private:
     std::atomic<SongPlan*> planRetired { nullptr };
     std::atomic<bool> songWalkStop { false };
     SongPlan* plan = nullptr;
+    std::atomic<SongPlan*> chainSlot { nullptr };
+    std::atomic<SongPlan*> chainRetired { nullptr };
+    SongPlan* chainPlan = nullptr;
     SongFollow songFollow = SongFollow::none;
     SongPassage songCurrent {};
     double songDoneUntil = -1.0e300;
     double songExpected = 0.0;
     bool songStartedNow = false;
+    bool songReplace = false; // a plan arrived while the host plays the song: place its passage anew
+    HostFollow hostFollow;
 
     std::vector<Event> events;
     int numEvents = 0;

@@ -26,6 +26,7 @@ PlayHeadState PlayHeadState::from (juce::AudioPlayHead* head)
     s.ppq = toStd (pos->getPpqPosition());
     s.bpm = toStd (pos->getBpm());
     s.hostTimeNs = toStd (pos->getHostTimeNs());
+    s.timeInSamples = toStd (pos->getTimeInSamples());
     return s;
 }
 

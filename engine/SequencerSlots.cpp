@@ -21,6 +21,8 @@ Sequencer::~Sequencer()
     delete queuedSlot.exchange (nullptr);
     delete planSlot.exchange (nullptr);
     delete plan;
+    delete chainSlot.exchange (nullptr);
+    delete chainPlan;
     collectRetired();
 }
 
@@ -106,9 +108,18 @@ bool Sequencer::cancelQueued()
     return e != nullptr;
 }
 
+// A plan the audio thread retired is freed here too, so the next one is taken
+// even with no collector running.
 void Sequencer::publishPlan (std::unique_ptr<SongPlan> next)
 {
+    delete planRetired.exchange (nullptr);
     delete planSlot.exchange (next.release());
+}
+
+void Sequencer::publishChain (std::unique_ptr<SongPlan> chain)
+{
+    delete chainRetired.exchange (nullptr);
+    delete chainSlot.exchange (chain.release());
 }
 
 int Sequencer::freeRetireSlots() const
@@ -124,6 +135,7 @@ void Sequencer::collectRetired()
     for (auto& slot : retireSlots)
         delete slot.exchange (nullptr);
     delete planRetired.exchange (nullptr);
+    delete chainRetired.exchange (nullptr);
 }
 
 // Audio thread (or prepare): parks a copy for the collector. With every slot
@@ -151,22 +163,37 @@ void Sequencer::retireView (Playing& view)
     view = Playing {};
 }
 
+// A song plan arriving while the host plays the song places the passage of
+// the host position anew; a chain walks on from its row unless it ended.
+void Sequencer::takePlan()
+{
+    if (adoptPlan (planSlot, planRetired, plan))
+        songReplace = songFollow == SongFollow::host;
+    if (adoptPlan (chainSlot, chainRetired, chainPlan) && songFollow == SongFollow::chain
+        && (chainPlan->startRow < 0 || songCurrent.cursor.row >= chainPlan->song.count - 1))
+        songFollow = SongFollow::none;
+}
+
 // A plan waiting is taken once the previous one has been collected; what
 // plays from the old plan moves to the same pattern's copy in the new one
 // (a plan keeps every pattern its predecessor held).
-void Sequencer::takePlan()
+bool Sequencer::adoptPlan (std::atomic<SongPlan*>& slot, std::atomic<SongPlan*>& retired, SongPlan*& held)
 {
-    if (planSlot.load() == nullptr || planRetired.load() != nullptr)
-        return;
-    SongPlan* next = planSlot.exchange (nullptr);
+    if (slot.load() == nullptr || retired.load() != nullptr)
+        return false;
+    SongPlan* next = slot.exchange (nullptr);
     if (next == nullptr)
-        return;
+        return false;
     for (Playing* view : { &playingCopy, &outgoingCopy })
-        if (view->owner == nullptr && view->index >= 0)
+        if (view->owner == nullptr && view->index >= 0 && view->source == held)
             if (const Pattern* copy = next->pattern (view->index); copy != nullptr)
+            {
                 view->pattern = copy;
-    planRetired.store (plan);
-    plan = next;
+                view->source = next;
+            }
+    retired.store (held);
+    held = next;
+    return true;
 }
 Pattern Sequencer::snapshot() const
 {
@@ -182,18 +209,19 @@ void Sequencer::prepare (double rate, int maxBlock)
     reset();
 }
 
+// The play position goes back to 0 with the row playing; the transport's run
+// state stays, and a song on the own transport walks on from the passage
+// playing, so the message thread never sees a stop that did not happen.
 void Sequencer::reset()
 {
     retireOutgoing();
     position.store (0.0, std::memory_order_relaxed);
     numEvents = 0;
-    origin = 0.0;
-    rowStart = 0.0;
-    originShown.store (0.0, std::memory_order_relaxed);
-    countRowStart = false;
+    restartRow();
+    originShown.store (origin, std::memory_order_relaxed);
     for (auto& r : previousResult)
         r = false;
-    playing.store (false);
+    hostFollow = HostFollow {};
     if (songFollow == SongFollow::host)
         songFollow = SongFollow::none;
 }

@@ -47,15 +47,35 @@ void Sequencer::startSongWalk (const Incoming& e)
 
 bool Sequencer::songWalks() const noexcept
 {
-    return songFollow != SongFollow::none && plan != nullptr && songCurrent.pattern >= 0;
+    return songFollow != SongFollow::none && walked() != nullptr && songCurrent.pattern >= 0;
+}
+
+// A chain handed over starts walking once the pattern of its start row plays
+// on its own (nothing queued, no switch under way), outside song mode.
+void Sequencer::armChain()
+{
+    const bool songOn = songMode.load (std::memory_order_relaxed);
+    if (songFollow == SongFollow::chain && songOn)
+        songFollow = SongFollow::none;
+    if (songFollow != SongFollow::none || chainPlan == nullptr || songOn || hasOutgoing() || queuedSlot.load() != nullptr)
+        return;
+    const int row = chainPlan->startRow;
+    if (row < 0 || row >= chainPlan->song.count - 1 || playingIndex.load (std::memory_order_relaxed) != chainPlan->song.rows[row].pattern)
+        return;
+    SongPlayer cursor;
+    cursor.row = row;
+    songFollow = SongFollow::chain;
+    songCurrent = songwalk::from (*chainPlan, cursor, rowStart);
+    songDoneUntil = -kInf;
 }
 
 Sequencer::Playing Sequencer::songView (const SongPassage& passage) const
 {
     if (passage.pattern < 0)
-        return { &kSilence, -1, endRow(), nullptr };
-    const Pattern* pattern = plan->pattern (passage.pattern);
-    return { pattern != nullptr ? pattern : &kSilence, passage.pattern, songwalk::rowInfo (plan->song, passage.cursor.row), nullptr };
+        return { &kSilence, -1, endRow(), nullptr, nullptr };
+    const SongPlan* from = walked();
+    const Pattern* pattern = from->pattern (passage.pattern);
+    return { pattern != nullptr ? pattern : &kSilence, passage.pattern, songwalk::rowInfo (from->song, passage.cursor.row), nullptr, from };
 }
 
 // The end of the passage playing (after the last one the walk took) and what comes next.
@@ -68,7 +88,7 @@ bool Sequencer::songStep (double P, SongStep& step) const
         F = nextBoundary (songDoneUntil + 2.0 * kTol);
     if (! std::isfinite (F))
         return false;
-    step.next = songwalk::next (*plan, songCurrent);
+    step.next = songwalk::next (*walked(), songCurrent);
     step.switches = ! (step.next.pattern >= 0 && step.next.origin == songCurrent.origin);
     step.next.start = F;
     if (step.switches)
@@ -76,7 +96,7 @@ bool Sequencer::songStep (double P, SongStep& step) const
     step.boundary = F;
     step.takeAt = F;
     if (step.switches && step.next.pattern >= 0)
-        step.takeAt -= firstStepLead (*songView (step.next).pattern, songwalk::rowInfo (plan->song, step.next.cursor.row));
+        step.takeAt -= firstStepLead (*songView (step.next).pattern, songwalk::rowInfo (walked()->song, step.next.cursor.row));
     return true;
 }
 
@@ -107,6 +127,8 @@ void Sequencer::enterPassage (const SongPassage& passage, double boundary)
 {
     songCurrent = passage;
     songDoneUntil = boundary;
+    if (songFollow == SongFollow::chain)
+        return; // the chain's row goes out at the block's end
     songPlaced.store (true, std::memory_order_relaxed);
     if (passage.pattern < 0 && songFollow == SongFollow::own)
         songFollow = SongFollow::none; // the end plays: nothing more to walk
@@ -123,9 +145,10 @@ void Sequencer::placeHostSong (const Transport& t)
             songFollow = SongFollow::none;
         return;
     }
-    if (songFollow == SongFollow::host && near (t.P, songExpected))
+    if (songFollow == SongFollow::host && ! songReplace && near (t.P, songExpected))
         return; // the host plays on: the walk goes on
     songFollow = SongFollow::host;
+    songReplace = false;
     const double P = std::max (0.0, t.P);
     SongPassage passage;
     if (! songwalk::at (*plan, P, passage))

@@ -77,4 +77,51 @@ RowInfo rowInfo (const Song& song, int row)
     return info;
 }
 } // namespace songwalk
+
+namespace chainsong
+{
+int playedEntries (const int* entries, int count, int* played) noexcept
+{
+    count = std::clamp (count, 0, kMaxEntries);
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        if (n == 0 || entries[i] != entries[played[n - 1]])
+            played[n++] = i;
+    while (n > 1 && entries[played[n - 1]] == entries[played[0]])
+        --n;
+    return n;
+}
+
+int rowOf (const int* entries, int count, int at) noexcept
+{
+    int played[kMaxEntries];
+    const int n = playedEntries (entries, count, played);
+    int row = 0;
+    for (int r = 0; r < n; ++r)
+        if (played[r] <= at)
+            row = r;
+    // Entries after the last played one repeat the first.
+    return n > 0 && at > played[n - 1] && entries[std::clamp (at, 0, count - 1)] == entries[played[0]] ? 0 : row;
+}
+
+Song of (const int* entries, int count) noexcept
+{
+    int played[kMaxEntries];
+    const int n = playedEntries (entries, count, played);
+    Song song;
+    song.count = 0;
+    for (int r = 0; r < n; ++r)
+    {
+        song.rows[r].pattern = (int16_t) std::clamp (entries[played[r]], 0, kPlanPatterns - 1);
+        song.rows[r].repetitions = 1;
+    }
+    song.count = n;
+    SongRow loop; // an endless LOOP back to row 1
+    loop.pattern = -1;
+    loop.repetitions = 0;
+    loop.target = 0;
+    song.rows[song.count++] = loop;
+    return song;
+}
+} // namespace chainsong
 } // namespace tarvo::seq

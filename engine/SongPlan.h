@@ -19,6 +19,8 @@ struct SongPlan
     Song song {};
     std::array<std::shared_ptr<const Pattern>, kPlanPatterns> patterns {};
     std::array<double, kPlanPatterns> loopLengths {};
+    // A chain's plan: the row whose pattern, once it plays, starts the walk; -1 none.
+    int startRow = -1;
 
     // The copy of pattern p, null when the plan holds none.
     const Pattern* pattern (int p) const noexcept;
@@ -50,4 +52,17 @@ bool at (const SongPlan& plan, double position, SongPassage& out);
 // The row data a passage hands to the sequencer.
 RowInfo rowInfo (const Song& song, int row);
 } // namespace songwalk
+
+// A pattern chain played as a song: its entries one passage each, in a circle;
+// repeated neighbours (also across the end) play as one passage. Any thread.
+namespace chainsong
+{
+constexpr int kMaxEntries = 64;
+// The index in `entries` of each entry that plays (at most kMaxEntries), and their number.
+int playedEntries (const int* entries, int count, int* played) noexcept;
+// The row of the song that plays entry `at`.
+int rowOf (const int* entries, int count, int at) noexcept;
+// The song: one row per played entry, then an endless loop back to row 1.
+Song of (const int* entries, int count) noexcept;
+} // namespace chainsong
 } // namespace tarvo::seq

@@ -134,6 +134,7 @@ void TarvoAudioProcessor::wireHooks()
     };
     bank.mappingChanged = writeMapping;
     bank.pushed = [this] { song.followEdits(); };
+    bank.chainChanged = [this] { chainPlayback.handOver (bank.chain(), bank.chainAt()); };
     links.songMode = [this] { return song.songMode(); };
     links.mappingChanged = writeMapping;
     links.switchSet = [this] { tickSoon(); };
@@ -195,7 +196,26 @@ void TarvoAudioProcessor::releaseResources()
 void TarvoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     cadence.blockProcessed();
+    if (isNonRealtime())
+        awaitMachineSwaps();
     block.process (*this, buffer, midi);
+}
+
+// Offline, a block waits (at most kSwapWaitMs) for the machines the state asks
+// for, so a render started right after a load plays them from its first hit;
+// without a running worker the render thread builds them itself. In real time
+// a swap lands when the worker has built it.
+void TarvoAudioProcessor::awaitMachineSwaps()
+{
+    for (int waited = 0; waited < kSwapWaitMs && machines.swapsPending(); ++waited)
+    {
+        if (worker.isRunning())
+            worker.wake();
+        else if (const tarvo::MachineWorker::Turn turn { worker }; turn)
+            machines.servicePass();
+        if (machines.swapsPending())
+            juce::Thread::sleep (1);
+    }
 }
 
 void TarvoAudioProcessor::reset()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/ChainPlayback.h"
 #include "editing/Clipboard.h"
 #include "editing/ClipboardEditing.h"
 #include "editing/KnobPages.h"
@@ -52,6 +53,8 @@ class TarvoAudioProcessor : public juce::AudioProcessor, public juce::Timer, pri
 public:
     static constexpr int kTracks = 16;
     static constexpr int kTickMs = 25;
+    // The longest an offline block waits for the machines a state asks for.
+    static constexpr int kSwapWaitMs = 2000;
     // The one program hosts list.
     static constexpr const char* kProgramName = "Default";
 
@@ -158,6 +161,7 @@ private:
     void bindTracks();
     void wireHooks();
     void deliverTakes();
+    void awaitMachineSwaps();
     // A switch that keeps the tick busy was set: the next tick comes at the busy cadence.
     // Any thread: the timer is set on the message thread only, where the tick reads it.
     void tickSoon();
@@ -182,6 +186,7 @@ private:
     tarvo::InstanceLinks links { sequencer, parameterTree, wrapperType, clock };
     tarvo::SongPlayback song { { sequencer, bank, links, parameterTree } };
     tarvo::SongEditing songEditing { song, bank, parameterTree };
+    tarvo::ChainPlayback chainPlayback { sequencer, bank };
     tarvo::MidiInput midiInput { kit };
     tarvo::TakeRecorder takes;
     tarvo::AudioBlock block { { kit, sequencer, machines, live, midiInput, takes, master, links }, parameterTree };

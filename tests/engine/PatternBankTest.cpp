@@ -245,34 +245,25 @@ TEST (PatternBank, AddingAnswersTheChainAndStopsAtSixtyFour)
     EXPECT_EQ (bank.chainAdd (500), "CHAIN A05 H16");
 }
 
-TEST (PatternBank, ChainQueuesItsNextPatternOnlyWhilePlayingAndNotInSongMode)
+// The chain goes to the sequencer whole, through the hook, whenever it changes
+// or a pattern is edited while it runs; the tick queues nothing itself.
+TEST (PatternBank, TheChainIsHandedOverWholeAndTheTickQueuesNothing)
 {
-    struct Case
-    {
-        bool running;
-        bool songMode;
-        int pending;
-    };
-    for (const auto& c : { Case { true, false, 2 }, Case { false, false, -1 }, Case { true, true, -1 } })
-    {
-        const auto rig = std::make_unique<BankRig> (PatternBank::SEQ, c.running);
-        rig->bank.chainAdd (2);
-        rig->bank.serviceChain (c.songMode);
-        EXPECT_EQ (rig->bank.pendingIndex(), c.pending) << c.running << " " << c.songMode;
-    }
-
-    // Played through: A01, A03, A01 again, one pass each.
     const auto rig = std::make_unique<BankRig> (PatternBank::SEQ, true);
+    int handOvers = 0;
+    rig->bank.chainChanged = [&handOvers] { ++handOvers; };
     rig->bank.chainAdd (2);
-    std::vector<int> heard { rig->playing() };
-    while (rig->rendered < 3 * kLoop - kBlock)
-    {
-        rig->block();
-        rig->bank.serviceChain (false);
-        if (rig->playing() != heard.back())
-            heard.push_back (rig->playing());
-    }
-    EXPECT_EQ (heard, (std::vector<int> { 0, 2, 0 }));
+    EXPECT_EQ (handOvers, 1);
+    rig->bank.push();
+    EXPECT_EQ (handOvers, 2) << "an edit while the chain runs";
+    rig->bank.serviceChain (false);
+    EXPECT_EQ (rig->bank.pendingIndex(), -1) << "the tick queues nothing";
+    EXPECT_FALSE (rig->sequencer.queuedPending());
+    rig->bank.select (4);
+    EXPECT_EQ (handOvers, 3) << "choosing by hand ends the chain";
+    rig->bank.select (5);
+    rig->bank.push();
+    EXPECT_EQ (handOvers, 3) << "no chain, nothing to hand over";
 }
 
 TEST (PatternBank, QueriesForTheUserInterface)

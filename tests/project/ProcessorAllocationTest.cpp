@@ -180,6 +180,20 @@ TEST (ProcessorAllocation, BlocksThroughPatternMachineAutomationTakeAndMidiChang
     EXPECT_EQ (rig.p.getKit().noteOfSlot (5), 53);
 }
 
+namespace
+{
+// One block through processBlock, its heap use added to `counted`.
+void countedBlock (TarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, AllocationCounts& counted)
+{
+    buffer.clear();
+    armAllocationCounter();
+    p.processBlock (buffer, midi);
+    const auto c = disarmAllocationCounter();
+    counted.allocations += c.allocations;
+    counted.frees += c.frees;
+}
+} // namespace
+
 // The song walked on the audio thread: passage ends, the host jumping into the
 // song and past its end, blocks longer than the buffers, and plans handed over
 // after pattern edits.
@@ -208,16 +222,59 @@ TEST (ProcessorAllocation, TheSongOnEitherTransportNeverTouchesTheHeap)
                 song.host.samples = 40 * SongRenderRig::kPassage; // and past the song's end
             const int n = b % 25 == 0 ? kLongBlock : ProcessorRig::kBlock;
             buffer.setSize (buffer.getNumChannels(), n, false, false, true);
-            buffer.clear();
-            armAllocationCounter();
-            p.processBlock (buffer, midi);
-            const auto c = disarmAllocationCounter();
-            counted.allocations += c.allocations;
-            counted.frees += c.frees;
+            countedBlock (p, buffer, midi, counted);
             song.host.samples += n;
         }
         EXPECT_EQ (counted.allocations, 0);
         EXPECT_EQ (counted.frees, 0);
         EXPECT_GT (p.getKit().voice (0).getTriggerCount() + p.getKit().voice (1).getTriggerCount(), 8);
     }
+}
+
+// The chain walked on the audio thread and handed over again after edits, then
+// songs replaced while the host plays them (each placing the passage of the
+// host position anew), with row tempos taking over inside blocks.
+TEST (ProcessorAllocation, ChainsAndSongsReplacedUnderTheHostNeverTouchTheHeap)
+{
+    SongRenderRig song;
+    auto& p = song.rig.p;
+    auto& bank = p.getPatterns();
+    bank.select (0);
+    bank.chainAdd (1);
+    bank.chainAdd (0);
+    bank.chainAdd (1);
+    song.rig.set (ParamIds::seqOn, 1.0f);
+    p.setPlayHead (&song.host);
+    juce::AudioBuffer<float> buffer (std::max (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), ProcessorRig::kBlock);
+    juce::MidiBuffer midi;
+    AllocationCounts counted;
+    for (int b = 0; b < 400; ++b)
+    {
+        if (b % 40 == 20)
+        {
+            bank.pattern (b % 2).tracks[5].steps[b % 4].trig = 1; // an edit: the chain again
+            bank.markEdited (b % 2);
+            bank.push();
+        }
+        if (b == 200)
+            p.getSong().setSongMode (true);
+        if (b > 200 && b % 30 == 0)
+        {
+            seq::Song rows;
+            rows.count = 3;
+            rows.rows[0].pattern = (int16_t) (b % 2);
+            rows.rows[0].repetitions = 3;
+            rows.rows[0].tempo = (uint16_t) (150 + b % 100);
+            rows.rows[1].pattern = (int16_t) ((b + 1) % 2);
+            rows.rows[1].tempo = 280;
+            p.getSong().setSong (rows); // a new plan while the host plays the song
+        }
+        countedBlock (p, buffer, midi, counted);
+        song.host.samples += ProcessorRig::kBlock;
+        if (b % 10 == 0)
+            song.rig.tick();
+    }
+    EXPECT_EQ (counted.allocations, 0);
+    EXPECT_EQ (counted.frees, 0);
+    EXPECT_GT (p.getKit().voice (1).getTriggerCount(), 4) << "the chain and the songs moved on";
 }
