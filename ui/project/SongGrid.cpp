@@ -38,8 +38,15 @@ void moveSongCursor (SongCursor& c, int rows, int rowCount, int visible)
 void scrollSongRows (SongCursor& c, int rows, int rowCount, int visible)
 {
     const int n = std::max (1, rowCount);
-    c.first = std::clamp (c.first + std::clamp (rows, -n, n), 0, std::max (0, n - visible));
-    c.row = std::clamp (c.row, c.first, std::max (c.first, std::min (c.first + visible, n) - 1));
+    c.first += std::clamp (rows, -n, n);
+    keepSongView (c, n, visible);
+}
+
+void keepSongView (SongCursor& c, int rowCount, int visible)
+{
+    const int n = std::max (1, rowCount);
+    c.row = std::clamp (c.row, 0, n - 1);
+    c.first = std::clamp (c.first, 0, std::max (0, n - visible));
 }
 
 bool SongGrid::shows (int row) const { return row >= first && row < end(); }

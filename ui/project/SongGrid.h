@@ -39,8 +39,10 @@ int visibleSongRows (int height);
 void followCursor (SongCursor& cursor, int rowCount, int visible);
 // Moves the cursor row by `rows`, within the song; the rows shown follow it.
 void moveSongCursor (SongCursor& cursor, int rows, int rowCount, int visible);
-// Moves the rows shown by `rows`, within the song; the cursor row stays among them.
+// Moves the rows shown by `rows`, within the song; the cursor stays on its row, shown or not.
 void scrollSongRows (SongCursor& cursor, int rows, int rowCount, int visible);
+// Keeps the cursor row inside the song and the rows shown from running past its end.
+void keepSongView (SongCursor& cursor, int rowCount, int visible);
 
 // One cell of the grid.
 struct SongCell

@@ -73,6 +73,12 @@ void SongPage::followCursor()
     placeScrollBar();
 }
 
+void SongPage::keepInSong()
+{
+    keepSongView (place, rowCount(), grid().visible());
+    placeScrollBar();
+}
+
 void SongPage::say (const juce::String& text)
 {
     if (text.isNotEmpty())
@@ -105,7 +111,7 @@ void SongPage::click (juce::Point<int> p)
     if (! hit)
         return;
     if (hit->row != place.row || hit->field != place.field)
-        wheelLeft = 0.0f;
+        stepWheel.reset();
     chooseCell (hit->row, hit->field);
     if (hit->field != SongField::mutes)
         return;

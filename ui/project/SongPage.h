@@ -3,6 +3,7 @@
 #include "ui/project/PageExport.h"
 #include "ui/project/ProjectPage.h"
 #include "ui/project/SongGrid.h"
+#include "ui/project/WheelCounter.h"
 
 class TarvoAudioProcessor;
 
@@ -19,17 +20,19 @@ namespace tarvo::ui::project
 // clipboard and the song export, which renders off the message thread with a
 // progress bar at the bottom of the page. A song longer than the page gets a
 // scroll bar beside its rows; Up, Down, Page Up, Page Down, Home and End move
-// the cursor row and the rows follow it; the wheel scrolls the rows, and
-// steps a value only over the cell a click chose, until the rows scroll or the
-// keys move the cursor. The cursor row is always among the rows shown.
+// the cursor row and the rows follow it. The wheel and the scroll bar move the
+// rows shown only: the cursor stays on its row, shown or not, until a key, a
+// click or an edit brings the rows back to it. A wheel notch scrolls three
+// rows, or steps the value of the cell a click chose by one while the pointer
+// is over it, until the rows scroll or the keys move the cursor.
 // Message thread.
 class SongPage : public ProjectPage, private juce::ScrollBar::Listener
 {
 public:
-    // Wheel movement per step of a value.
-    static constexpr float kWheelStep = 0.12f;
-    // Wheel movement per row scrolled: a notch of a Linux wheel (50 / 256) scrolls three rows.
-    static constexpr float kWheelRow = 0.06f;
+    // Rows a wheel notch scrolls; a notch steps a value by one.
+    static constexpr int kNotchRows = 3;
+    // Smooth wheel movement per step of a value, and per row scrolled (a notch's worth scrolls three rows).
+    static constexpr float kWheelStep = 0.12f, kWheelRow = WheelCounter::kNotch / (float) kNotchRows;
     // The scroll bar's width, and the gap between it and the rows.
     static constexpr int kScrollWidth = 14, kScrollGap = 4;
     // The export's bar: the lowest 30 pixels of the page, and the gap above it.
@@ -43,7 +46,7 @@ public:
     void layout (const Layout&, bool shown) override;
     void paint (juce::Graphics&, const Theme&) override;
     void click (juce::Point<int>) override;
-    void shown() override { followCursor(); }
+    void shown() override { keepInSong(); }
     void tick() override;
     void wheel (juce::Point<int>, const juce::MouseWheelDetails&) override;
     bool key (const juce::KeyPress&) override;
@@ -52,7 +55,7 @@ public:
                       const juce::String& label) override;
 
     const SongCursor& cursor() const noexcept { return place; }
-    float wheelRest() const noexcept { return wheelLeft; }
+    float wheelRest() const noexcept { return stepWheel.rest(); }
     // Whether the wheel over the cursor cell steps its value.
     bool wheelSteps() const noexcept { return wheelArmed; }
     // Makes a cell the cursor, as a click does: the wheel over it then steps it.
@@ -74,13 +77,16 @@ public:
 
 private:
     void followCursor();
+    // Keeps the cursor and the rows shown inside the song, wherever the view stands.
+    void keepInSong();
     // The page body less the export's bar while one runs.
     juce::Rectangle<int> rowsArea() const;
     int rowCount() const;
     void moveCursor (int rows);
     void scrollRows (int rows);
     void moved();
-    void scrollByWheel (float delta);
+    void stepByWheel (const juce::MouseWheelDetails&);
+    void scrollByWheel (const juce::MouseWheelDetails&);
     void scrollBarMoved (juce::ScrollBar*, double start) override;
     // The scroll bar follows the rows shown.
     void placeScrollBar();
@@ -99,7 +105,7 @@ private:
     ProjectWindow& window;
     TarvoAudioProcessor& processor;
     SongCursor place;
-    float wheelLeft = 0.0f, scrollLeft = 0.0f;
+    WheelCounter stepWheel, scrollWheel;
     bool wheelArmed = false, onShow = false;
     juce::Rectangle<int> body;
     juce::ScrollBar bar { true };

@@ -1,6 +1,6 @@
 // How the SONG page moves through a long song: the keys move the cursor row,
-// the wheel and the scroll bar move the rows shown, and the wheel steps a
-// value only over the cell a click chose.
+// the wheel and the scroll bar move the rows shown only, and the wheel steps
+// a value only over the cell a click chose.
 #include "ui/project/SongPage.h"
 
 #include "ui/project/ProjectWindow.h"
@@ -27,56 +27,56 @@ bool SongPage::key (const juce::KeyPress& key)
 
 void SongPage::moveCursor (int rows)
 {
+    const auto before = place;
     moveSongCursor (place, rows, rowCount(), grid().visible());
-    moved();
+    if (place.row != before.row || place.first != before.first)
+        moved();
 }
 
+// The rows shown move; the cursor stays on its row.
 void SongPage::scrollRows (int rows)
 {
+    const int before = place.first;
     scrollSongRows (place, rows, rowCount(), grid().visible());
-    moved();
+    if (place.first != before)
+        moved();
 }
 
 // The cursor or the rows moved without a click: the wheel scrolls until a cell is clicked.
 void SongPage::moved()
 {
     wheelArmed = false;
-    wheelLeft = 0.0f;
+    stepWheel.reset();
     placeScrollBar();
     window.repaint();
 }
 
 // Over the cell a click chose, the wheel steps its value; anywhere else over
-// the rows it scrolls them, and then steps nothing until a cell is clicked:
-// a cursor that the scrolling brings under the pointer is not edited.
+// the rows it scrolls them, and once they scroll steps nothing until a cell is
+// clicked: a cursor that the scrolling brings under the pointer is not edited.
 void SongPage::wheel (juce::Point<int> p, const juce::MouseWheelDetails& details)
 {
-    const float delta = details.isReversed ? -details.deltaY : details.deltaY;
     const auto shown = grid();
     const auto hit = shown.cellAt (p);
     if (wheelArmed && hit && hit->row == place.row && hit->field == place.field)
-    {
-        wheelLeft += delta;
-        for (; wheelLeft >= kWheelStep; wheelLeft -= kWheelStep)
-            stepCell (+1);
-        for (; wheelLeft <= -kWheelStep; wheelLeft += kWheelStep)
-            stepCell (-1);
-        return;
-    }
+        return stepByWheel (details);
     if (shown.area.contains (p))
-        scrollByWheel (delta);
+        scrollByWheel (details);
 }
 
-// The wheel turned up (a positive delta) shows earlier rows.
-void SongPage::scrollByWheel (float delta)
+// One notch, one step.
+void SongPage::stepByWheel (const juce::MouseWheelDetails& details)
 {
-    scrollLeft += delta;
-    const int rows = (int) (scrollLeft / kWheelRow);
-    scrollLeft -= (float) rows * kWheelRow;
-    if (rows != 0)
+    const int steps = stepWheel.take (details, 1, kWheelStep);
+    for (int i = 0; i < std::abs (steps); ++i)
+        stepCell (steps > 0 ? 1 : -1);
+}
+
+// The wheel turned up shows earlier rows.
+void SongPage::scrollByWheel (const juce::MouseWheelDetails& details)
+{
+    if (const int rows = scrollWheel.take (details, kNotchRows, kWheelRow); rows != 0)
         scrollRows (-rows);
-    else
-        wheelArmed = false;
 }
 
 void SongPage::scrollBarMoved (juce::ScrollBar*, double start) { scrollRows (juce::roundToInt (start) - place.first); }

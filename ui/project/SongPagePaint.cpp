@@ -35,7 +35,7 @@ Rect slot (Rect column, int k)
 
 void SongPage::paint (juce::Graphics& g, const Theme& theme)
 {
-    project::followCursor (place, rowCount(), grid().visible());
+    keepSongView (place, rowCount(), grid().visible());
     const auto shown = grid();
     if (const auto track = scrollZone(); ! track.isEmpty())
     {

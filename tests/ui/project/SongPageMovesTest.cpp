@@ -123,13 +123,17 @@ TEST (SongPageMoves, TheWheelScrollsTheRowsWithoutEditingThem)
     rig.page->wheel (overRow10, notches (-3.0f));
     EXPECT_TRUE (sameSong (rig.song(), before)) << "three notches over row 10 edit nothing";
     EXPECT_EQ (rig.first(), 9) << "they scroll three rows each";
-    EXPECT_TRUE (rig.cursorShown()) << "the cursor row stays among the rows shown";
-    EXPECT_EQ (rig.row(), 9);
+    EXPECT_EQ (rig.row(), 0) << "the cursor stays on its row";
+    EXPECT_FALSE (rig.cursorShown());
 
-    // The cursor now lies under the pointer: the wheel still scrolls.
-    const auto underPointer = rig.page->grid().cellAt (overRow10);
-    ASSERT_TRUE (underPointer.has_value());
-    rig.page->wheel (overRow10, notches (-40.0f));
+    // A chosen cell that the scrolling brings under the pointer is not edited.
+    rig.clickCell (20, F::pattern);
+    const auto chosen = rig.cellCentre (20, F::pattern);
+    rig.page->wheel (rig.cellCentre (17, F::pattern), notches (-1.0f));
+    ASSERT_EQ (rig.page->grid().cellAt (chosen)->row, 23);
+    rig.page->wheel (rig.cellCentre (17, F::pattern), notches (1.0f));
+    ASSERT_EQ (rig.page->grid().cellAt (chosen)->row, 20) << "row 21 is under the pointer again";
+    rig.page->wheel (chosen, notches (-40.0f));
     EXPECT_TRUE (sameSong (rig.song(), before)) << "a scrolling wheel edits no cell that passes under it";
     EXPECT_EQ (rig.first(), 75) << "it stops at the last rows";
     rig.page->wheel (rig.cellCentre (80, F::pattern), notches (-2.0f));
@@ -139,15 +143,15 @@ TEST (SongPageMoves, TheWheelScrollsTheRowsWithoutEditingThem)
 
     // A click chooses a cell: the wheel over it steps it, as the help line says.
     rig.clickCell (80, F::pattern);
-    const auto chosen = rig.cellCentre (80, F::pattern);
-    rig.page->wheel (chosen, notches (1.0f));
+    const auto clicked = rig.cellCentre (80, F::pattern);
+    rig.page->wheel (clicked, notches (1.0f));
     EXPECT_EQ (rig.song().rows[80].pattern, 1) << "one notch, one step: A01 -> A02";
     EXPECT_EQ (rig.first(), 69) << "and the rows stay";
     // Moving the cursor by keys leaves the wheel to scrolling again.
     rig.keys.tap (KeyPress::downKey);
     rig.keys.tap (KeyPress::upKey);
     const auto edited = rig.song();
-    rig.page->wheel (chosen, notches (1.0f));
+    rig.page->wheel (clicked, notches (1.0f));
     EXPECT_TRUE (sameSong (rig.song(), edited));
 }
 
@@ -166,11 +170,14 @@ TEST (SongPageMoves, AScrollBarShowsWhereALongSongStands)
     rig.keys.tap (KeyPress::endKey);
     EXPECT_EQ (bar.getCurrentRange(), juce::Range<double> (75.0, 99.0)) << "the bar follows the cursor";
 
-    // Dragging the bar scrolls the rows; the cursor comes along.
+    // Moving the bar scrolls the rows; the cursor stays on its row.
     const_cast<juce::ScrollBar&> (bar).setCurrentRangeStart (40.0, juce::sendNotificationSync);
     EXPECT_EQ (rig.first(), 40);
-    EXPECT_EQ (rig.row(), 63);
-    EXPECT_TRUE (rig.cursorShown());
+    EXPECT_EQ (rig.row(), 98);
+    EXPECT_FALSE (rig.cursorShown());
+    rig.keys.tap (KeyPress::upKey);
+    EXPECT_EQ (rig.row(), 97);
+    EXPECT_TRUE (rig.cursorShown()) << "a key brings the rows back to the cursor";
 
     rig.window.showPage (ui::project::Page::project);
     EXPECT_FALSE (bar.isVisible()) << "only on the SONG page";
@@ -237,4 +244,164 @@ TEST (SongPageMoves, TheScrollBarIsDrawnInBothThemes)
         const auto last = rig.page->grid().cell (98, F::pattern);
         EXPECT_EQ (pixel ({ last.getRight() - 3, last.getCentreY() }), theme.ink) << dark << ": the END row's cursor cell";
     }
+}
+
+namespace
+{
+// A wheel event as the X11 peer builds it for a notch (button 4 up, 5 down).
+juce::MouseWheelDetails x11Notch (bool up)
+{
+    juce::MouseWheelDetails d;
+    d.deltaX = 0.0f;
+    d.deltaY = up ? 50.0f / 256.0f : -50.0f / 256.0f;
+    d.isReversed = false;
+    d.isSmooth = false;
+    d.isInertial = false;
+    return d;
+}
+
+// The wheel turned at a point of the page, through the window as the framework delivers it.
+void turnAt (SongPageRig& rig, juce::Point<int> point, const juce::MouseWheelDetails& d)
+{
+    const auto at = rig.window.sheetToWindow ({ point.x, point.y, 1, 1 }).getPosition().toFloat();
+    const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), at, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                              &rig.window, &rig.window, juce::Time(), at, juce::Time(), 0, false);
+    rig.window.mouseWheelMove (e, d);
+}
+
+juce::MouseEvent barEvent (juce::ScrollBar& bar, float y, juce::Point<float> down, bool dragged)
+{
+    const juce::Point<float> at (down.x, y);
+    return { juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+             1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &bar, &bar, juce::Time(), down, juce::Time(), 1, dragged };
+}
+
+// Presses the bar at `y` (bar pixels), drags it by `by` pixels in steps of 10, and lets it go;
+// the bar tells its listeners on the message loop, here after each step.
+void dragBar (juce::ScrollBar& bar, int y, int by)
+{
+    const juce::Point<float> down ((float) bar.getWidth() / 2.0f, (float) y);
+    bar.mouseDown (barEvent (bar, down.y, down, false));
+    for (int moved = 10; moved <= by; moved += 10)
+    {
+        bar.mouseDrag (barEvent (bar, down.y + (float) moved, down, true));
+        bar.handleUpdateNowIfNeeded();
+    }
+    bar.mouseUp (barEvent (bar, down.y + (float) by, down, true));
+}
+} // namespace
+
+TEST (SongPageMoves, EachLinuxNotchScrollsThreeRowsOrStepsOneValue)
+{
+    LongSongRig rig;
+    const auto pointer = rig.cellCentre (10, F::repetitions);
+    juce::String scrolled, stepped;
+    const auto turn = [&] (bool up, juce::String& record, auto read) {
+        const int before = read();
+        turnAt (rig, pointer, x11Notch (up));
+        record << juce::String (std::abs (read() - before)) << " ";
+    };
+    const auto first = [&] { return rig.first(); };
+    for (const bool up : { false, false, false, false, false, false, true, true, true, true, true, true })
+        turn (up, scrolled, first);
+    EXPECT_EQ (scrolled, "3 3 3 3 3 3 3 3 3 3 3 3 ") << "rows scrolled by each notch down, then up";
+    EXPECT_EQ (rig.first(), 0);
+    EXPECT_EQ (rig.row(), 0) << "the wheel moves the rows shown, not the cursor";
+
+    rig.clickCell (10, F::repetitions);
+    const auto reps = [&] { return (int) rig.song().rows[10].repetitions; };
+    for (const bool up : { true, true, true, true, true, true, false, false, false })
+        turn (up, stepped, reps);
+    EXPECT_EQ (stepped, "1 1 1 1 1 1 1 1 1 ") << "steps of the chosen cell's value by each notch up, then down";
+    EXPECT_EQ (reps(), 4) << "x01, six up to x07, three down to x04";
+    EXPECT_EQ (rig.first(), 0) << "stepping scrolls nothing";
+
+    // Run down to the last rows: 25 notches of three rows, then the end.
+    scrolled.clear();
+    const auto elsewhere = rig.cellCentre (12, F::pattern);
+    for (int i = 0; i < 27; ++i)
+    {
+        const int before = rig.first();
+        turnAt (rig, elsewhere, x11Notch (false));
+        scrolled << juce::String (rig.first() - before);
+    }
+    EXPECT_EQ (scrolled, juce::String::repeatedString ("3", 25) + "00");
+    EXPECT_EQ (rig.first(), 75);
+}
+
+TEST (SongPageMoves, WheelsOfOtherPlatformsAndTrackpadsScrollByTheirTravel)
+{
+    struct Case
+    {
+        const char* what;
+        float delta;
+        bool smooth;
+        int events, rows;
+    };
+    constexpr float notch = 50.0f / 256.0f, windowsNotch = 120.0f / 512.0f;
+    const Case cases[] = {
+        { "Windows notches", -windowsNotch, false, 2, 6 },
+        { "two Windows notches in one event", -2.0f * windowsNotch, false, 1, 6 },
+        { "a fine-grained wheel, an eighth of a notch per event", -notch / 8.0f, false, 8, 3 },
+        { "a trackpad, a sixth of a notch per event", -notch / 6.0f, true, 12, 6 },
+        { "a trackpad moving up", notch / 6.0f, true, 12, -6 },
+        { "a large trackpad sweep", -3.0f * notch, true, 1, 9 },
+    };
+    for (const auto& c : cases)
+    {
+        LongSongRig rig;
+        rig.page->wheel (rig.cellCentre (5, F::pattern), notches (-10.0f)); // rows 30 on
+        const auto pointer = rig.cellCentre (40, F::pattern);
+        juce::MouseWheelDetails d {};
+        d.deltaY = c.delta;
+        d.isSmooth = c.smooth;
+        for (int i = 0; i < c.events; ++i)
+            rig.page->wheel (pointer, d);
+        EXPECT_EQ (rig.first() - 30, c.rows) << c.what;
+    }
+}
+
+TEST (SongPageMoves, AChosenCellStaysChosenUntilTheRowsScroll)
+{
+    // A song that fits the page: a stray notch over a neighbour scrolls nothing.
+    SongPageRig rig;
+    rig.setSong ({ patternRow (0, 1), patternRow (1, 5), kEndRow });
+    rig.clickCell (0, F::repetitions);
+    turnAt (rig, rig.cellCentre (1, F::repetitions), x11Notch (true));
+    turnAt (rig, rig.cellCentre (1, F::offset), x11Notch (false));
+    EXPECT_TRUE (rig.page->wheelSteps()) << "nothing scrolled: the chosen cell stays chosen";
+    turnAt (rig, rig.cellCentre (0, F::repetitions), x11Notch (true));
+    EXPECT_EQ (rig.song().rows[0].repetitions, 2) << "the wheel back over it steps it";
+    EXPECT_EQ (rig.song().rows[1].repetitions, 5) << "and the neighbour was never stepped";
+
+    // A long song at its last rows: a notch further down scrolls nothing either.
+    LongSongRig longRig;
+    longRig.keys.tap (KeyPress::endKey);
+    longRig.clickCell (98, F::pattern);
+    turnAt (longRig, longRig.cellCentre (85, F::pattern), x11Notch (false));
+    EXPECT_TRUE (longRig.page->wheelSteps());
+    longRig.keys.tap (KeyPress::endKey);
+    EXPECT_TRUE (longRig.page->wheelSteps()) << "a key that moves nothing keeps it chosen";
+    turnAt (longRig, longRig.cellCentre (85, F::pattern), x11Notch (true));
+    EXPECT_EQ (longRig.first(), 72);
+    EXPECT_FALSE (longRig.page->wheelSteps()) << "rows that scroll end the choice";
+}
+
+TEST (SongPageMoves, DraggingTheScrollBarMovesTheRowsShownOnly)
+{
+    LongSongRig rig;
+    rig.clickCell (5, F::repetitions);
+    auto& bar = const_cast<juce::ScrollBar&> (rig.page->scrollBar());
+    ASSERT_TRUE (bar.isVisible());
+    const int thumbMiddle = bar.getHeight() * 12 / 99; // the thumb covers rows 0 to 23 of 99
+    dragBar (bar, thumbMiddle, 200);
+    EXPECT_GT (rig.first(), 20) << "the rows followed the drag";
+    EXPECT_EQ (bar.getCurrentRangeStart(), (double) rig.first());
+    EXPECT_EQ (rig.row(), 5) << "the cursor stayed on its row";
+    EXPECT_EQ (rig.page->cursor().field, F::repetitions);
+    EXPECT_FALSE (rig.cursorShown());
+    const auto song = rig.song();
+    rig.press ("plus");
+    EXPECT_EQ (rig.song().rows[5].repetitions, song.rows[5].repetitions + 1) << "+ steps the cursor cell";
+    EXPECT_TRUE (rig.cursorShown()) << "and brings the rows back to it";
 }

@@ -10,11 +10,13 @@ using F = seq::SongField;
 
 namespace
 {
+// Smooth movement, as a trackpad's: it gathers until it makes a step.
 juce::MouseWheelDetails wheelBy (float deltaY, bool reversed = false)
 {
     juce::MouseWheelDetails d {};
     d.deltaY = deltaY;
     d.isReversed = reversed;
+    d.isSmooth = true;
     return d;
 }
 } // namespace
@@ -47,7 +49,7 @@ TEST (SongPage, AClickChoosesTheCellAndTheWheelStepsItsValue)
     EXPECT_EQ (rig.page->cursor().row, 0) << "the wheel over another cell chooses nothing";
     EXPECT_EQ (rig.song().rows[1].repetitions, 5) << "and steps nothing";
     EXPECT_EQ (rig.song().rows[0].repetitions, 1);
-    EXPECT_FALSE (rig.page->wheelSteps()) << "it scrolls, and the cursor cell waits for a click";
+    EXPECT_TRUE (rig.page->wheelSteps()) << "the song fits the page: nothing scrolled, the cursor cell stays chosen";
 
     rig.clickCell (1, F::repetitions);
     EXPECT_EQ (rig.page->wheelRest(), 0.0f) << "a click on another cell starts the wheel from nothing";
