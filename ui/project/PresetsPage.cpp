@@ -111,7 +111,7 @@ void PresetsPage::closing() { patches.closing(); }
 void PresetsPage::tick()
 {
     if (const auto result = exporter.poll())
-        say (patternExportMessage (*result));
+        window.sayOutcome (patternExportMessage (*result));
     rescan();
     patches.poll();
     followSelection();

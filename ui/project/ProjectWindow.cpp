@@ -23,11 +23,13 @@ ProjectWindow::ProjectWindow (TarvoAudioProcessor& p) : processor (p)
     pickupsSeen = processor.getMidiLearn().messages().pickupCount;
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
+    addMouseListener (&childPresses, true);
     setVisible (false);
 }
 
 ProjectWindow::~ProjectWindow()
 {
+    removeMouseListener (&childPresses);
     stopTimer();
     for (auto& p : pages) // pages may remove children from the window
         p.reset();
@@ -101,6 +103,7 @@ void ProjectWindow::filesDropped (const juce::StringArray& files, int x, int y)
 
 void ProjectWindow::clickAt (juce::Point<int> point)
 {
+    endOutcome();
     if (const auto tab = project::tabAt (layout(), point))
         return showPage (*tab);
     if (auto* b = keys.at (point, page))
@@ -129,6 +132,7 @@ bool ProjectWindow::arrowKey (const juce::KeyPress& key)
 {
     if (! isVisible())
         return false;
+    endOutcome();
     if (pageContent (page).key (key))
         return true;
     const int code = key.getKeyCode();

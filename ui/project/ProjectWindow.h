@@ -51,6 +51,8 @@ public:
     void close();
     // Puts a text on the status line for 4000 ms.
     void say (const juce::String& text);
+    // Puts an outcome on the status line until the next press or key on the window.
+    void sayOutcome (const juce::String& text);
     void showPage (Page page);
     // Up (-1) or down (+1) in the list of the shown page (MIDI) or of PROJECT.
     void moveSelection (int direction);
@@ -102,6 +104,8 @@ private:
     std::function<juce::Array<Command>()> listCommands;
     juce::LookAndFeel* menuLook = nullptr;
     void timerCallback() override { tick(); }
+    // The user acted on the window: a held outcome goes.
+    void endOutcome();
     template <typename F>
     void forEachPage (F f)
     {
@@ -117,6 +121,14 @@ private:
     Page page = Page::project;
     int pickupsSeen = 0;
     project::StatusLine status;
+
+    // A press on a page's own component (a list, a field) is an action on the window too.
+    struct ChildPresses : juce::MouseListener
+    {
+        explicit ChildPresses (ProjectWindow& w) : window (w) {}
+        void mouseDown (const juce::MouseEvent& e) override;
+        ProjectWindow& window;
+    } childPresses { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProjectWindow)
 };

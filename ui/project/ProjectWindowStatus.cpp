@@ -9,6 +9,27 @@ void ProjectWindow::say (const juce::String& text)
     repaint();
 }
 
+void ProjectWindow::sayOutcome (const juce::String& text)
+{
+    status.hold (text);
+    repaint();
+}
+
+// The window's own presses end a held outcome in clickAt, before they act.
+void ProjectWindow::ChildPresses::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent != &window)
+        window.endOutcome();
+}
+
+void ProjectWindow::endOutcome()
+{
+    if (! status.holding())
+        return;
+    status.actionTaken();
+    repaint();
+}
+
 void ProjectWindow::tick()
 {
     if (! isVisible())

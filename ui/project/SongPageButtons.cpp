@@ -59,7 +59,7 @@ void SongPage::startExport()
 void SongPage::collectExport()
 {
     if (const auto result = exporter.poll())
-        say (songExportMessage (*result));
+        window.sayOutcome (songExportMessage (*result));
 }
 
 bool SongPage::paintButton (juce::Graphics& g, const Theme& theme, const juce::String& id, juce::Rectangle<int> zone,

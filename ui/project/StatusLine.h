@@ -8,7 +8,8 @@
 namespace tarvo::ui::project
 {
 // The project window's status line in the tab band: a text shown for 4000 ms,
-// the idle text otherwise. Message thread.
+// or an outcome held until the next action, the idle text otherwise.
+// Message thread.
 class StatusLine
 {
 public:
@@ -16,9 +17,30 @@ public:
     static constexpr const char* kIdleText = "PROJECT or ESC closes";
 
     // Shows a text for 4000 ms.
-    void say (const juce::String& text) { message.say (text); }
-    // `ms` went by: the text goes once its time is up.
-    void countDown (int ms) { message.countDown (ms); }
+    void say (const juce::String& text)
+    {
+        held = false;
+        message.say (text);
+    }
+    // Shows a text until the next action ends it, however long that takes.
+    void hold (const juce::String& text)
+    {
+        say (text);
+        held = true;
+    }
+    // The user acted on the window: a held text goes.
+    void actionTaken()
+    {
+        if (held)
+            say ({});
+    }
+    // `ms` went by: a text said goes once its time is up.
+    void countDown (int ms)
+    {
+        if (! held)
+            message.countDown (ms);
+    }
+    bool holding() const noexcept { return held; }
 
     const juce::String& text() const noexcept { return message.text(); }
     int msLeft() const noexcept { return message.msLeft(); }
@@ -27,5 +49,6 @@ public:
 
 private:
     TimedText message { kMessageMs };
+    bool held = false;
 };
 } // namespace tarvo::ui::project

@@ -87,3 +87,19 @@ TEST (PresetsExport, CANCELOnTheProgressBarStopsTheExportAndLeavesNoFile)
         EXPECT_TRUE (OfflineRenderer::defaultFolder().findChildFiles (juce::File::findFiles, false, "*.wav").isEmpty());
     }
 }
+
+TEST (PresetsExport, TheOutcomeStaysUntilTheNextPress)
+{
+    PresetsRig rig;
+    rig.window.open();
+    rig.clickButton ("export");
+    ASSERT_TRUE (rig.page->patternExport().waitUntilFinished (120000));
+    rig.window.tick();
+    const auto outcome = rig.status();
+    ASSERT_TRUE (outcome.startsWith ("EXPORTED: ")) << outcome;
+    for (int i = 0; i < 80; ++i) // ten seconds of the 8 Hz timer
+        rig.window.tick();
+    EXPECT_EQ (rig.status(), outcome);
+    rig.window.clickAt (rig.window.layout().tabs[(size_t) tarvo::ui::project::Page::project].getCentre());
+    EXPECT_EQ (rig.status(), juce::String()) << "a click on the window ends it";
+}

@@ -145,3 +145,52 @@ TEST (SongExport, ClosingTheEditorMidExportLeavesNoFile)
     rig.editor.reset();
     EXPECT_EQ (exportedFiles().size(), 0);
 }
+
+// An export's outcome stays on the status line however long nobody acts, and
+// goes with the next press or key on the window; other texts still time out.
+TEST (SongExport, TheOutcomeStaysUntilTheNextPressOrKey)
+{
+    constexpr int kTenSeconds = 80; // ticks of the window's 8 Hz timer
+    struct Action
+    {
+        const char* what;
+        std::function<void (SongPageRig&, LinuxKeys&)> act;
+    };
+    const Action actions[] = {
+        { "a click on a cell", [] (SongPageRig& rig, LinuxKeys&) { rig.clickCell (0, seq::SongField::repetitions); } },
+        { "a click on the SONG tab",
+          [] (SongPageRig& rig, LinuxKeys&) {
+              rig.window.clickAt (rig.window.layout().tabs[(size_t) ui::project::Page::song].getCentre());
+          } },
+        { "the Down key", [] (SongPageRig&, LinuxKeys& keys) { keys.tap (juce::KeyPress::downKey); } },
+    };
+    const std::vector<seq::SongRow> songs[] = { { kEndRow }, { patternRow (0), kEndRow } };
+    for (const auto& action : actions)
+        for (const auto& song : songs)
+        {
+            SongPageRig rig;
+            LinuxKeys keys { *rig.editor, rig.editor->getTopBar() };
+            setPattern (rig.processor, 16, 2);
+            rig.setSong (song);
+            rig.press ("songExport");
+            ASSERT_TRUE (rig.page->waitForExport (kWaitMs));
+            rig.tickBoth();
+            const auto outcome = rig.window.statusText();
+            ASSERT_TRUE (outcome.startsWith ("EXPORT")) << outcome;
+            ASSERT_EQ (rig.window.tickPeriodMs(), 125);
+            for (int i = 0; i < kTenSeconds; ++i)
+                rig.window.tick();
+            EXPECT_EQ (rig.window.statusText(), outcome) << action.what << ": ten seconds later";
+            action.act (rig, keys);
+            EXPECT_EQ (rig.window.statusText(), juce::String()) << action.what << " ends " << outcome;
+            for (auto& f : exportedFiles())
+                f.deleteFile();
+        }
+
+    SongPageRig rig;
+    rig.press ("songMode");
+    ASSERT_EQ (rig.window.statusText(), juce::String ("SONG MODE -- PLAY RUNS THE SONG"));
+    for (int i = 0; i < 4000 / 125; ++i)
+        rig.window.tick();
+    EXPECT_EQ (rig.window.statusText(), juce::String()) << "a button's text goes after 4000 ms";
+}
