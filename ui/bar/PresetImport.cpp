@@ -29,6 +29,13 @@ int importChooserFlags (bool desktopDialog)
     return desktopDialog ? flags | juce::FileBrowserComponent::canSelectMultipleItems : flags;
 }
 
+juce::File importChooserFolder()
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto downloads = home.getChildFile ("Downloads");
+    return downloads.isDirectory() ? downloads : home;
+}
+
 juce::String importProgressText (float progress, bool cancelling)
 {
     if (cancelling)
@@ -42,10 +49,7 @@ void FileActions::askImport()
         return bar.say ("AN IMPORT IS RUNNING");
     if (onChooseImport != nullptr)
         return onChooseImport();
-    chooser = std::make_unique<juce::FileChooser> (
-        "Import presets (.zip or .xml)",
-        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads"), "*.zip;*.xml",
-        true);
+    chooser = std::make_unique<juce::FileChooser> ("Import presets (.zip or .xml)", importChooserFolder(), "*.zip;*.xml", true);
     chooser->launchAsync (importChooserFlags (juce::FileChooser::isPlatformDialogAvailable()),
                           [safe = juce::WeakReference<FileActions> (this)] (const juce::FileChooser& fc) {
                               if (safe != nullptr)

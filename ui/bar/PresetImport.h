@@ -23,6 +23,11 @@ juce::String importMessage (const ImportTotals& totals);
 // may be chosen: there it chooses one file, clicked or typed.
 int importChooserFlags (bool desktopDialog);
 
+// Where the import chooser starts: the home's Downloads folder, or the home
+// itself where it has none (a missing start folder would open the home with
+// "Downloads" typed as the file's name).
+juce::File importChooserFolder();
+
 // What the bar says while an import runs: its percentage first ("IMPORT 12%"), or
 // once a cancel was asked for, that it is cancelling.
 juce::String importProgressText (float progress, bool cancelling);

@@ -26,7 +26,9 @@ juce::String firstSampleFile (const juce::StringArray& paths)
 juce::File sampleChooserFolder()
 {
     const auto folder = PresetLibrary::sampleFolder();
-    return folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userMusicDirectory);
+    if (folder.createDirectory().wasOk())
+        return folder;
+    return juce::File::getSpecialLocation (juce::File::userMusicDirectory);
 }
 
 void launchSampleChooser (std::unique_ptr<juce::FileChooser>& holder, const juce::String& title,

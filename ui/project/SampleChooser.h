@@ -13,8 +13,8 @@ bool isSampleFile (const juce::String& path);
 // The first path of the list that is a sample file, the empty text for none.
 juce::String firstSampleFile (const juce::StringArray& paths);
 
-// Where a sample chooser starts: the sample folder when it is a folder, else
-// the user's Music folder.
+// Where a sample chooser starts: the sample folder, made when missing; the
+// user's Music folder only when it cannot be made.
 juce::File sampleChooserFolder();
 
 // The sample chooser's flags: one existing file to open, so that the

@@ -85,3 +85,26 @@ TEST (DialogFields, TheImportChooserTakesSeveralFilesWhereTheDesktopsDialogChoos
         EXPECT_EQ (flags & juce::FileBrowserComponent::canSelectDirectories, 0);
     }
 }
+
+// The import chooser starts in the home's Downloads folder, or in the home
+// where there is none: the framework's dialog, given a missing folder, would
+// open its parent with the folder's name typed as the file to import.
+TEST (DialogFields, TheImportChooserStartsInAFolderThatIsThere)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto downloads = home.getChildFile ("Downloads");
+    juce::WildcardFileFilter filter ("*.zip;*.xml", "*", "presets");
+    for (const bool there : { false, true })
+    {
+        if (there)
+            ASSERT_TRUE (downloads.createDirectory());
+        else
+            ASSERT_FALSE (downloads.exists());
+        const auto start = tarvo::ui::importChooserFolder();
+        EXPECT_EQ (start, there ? downloads : home);
+        juce::FileBrowserComponent browser (tarvo::ui::importChooserFlags (false), start, &filter, nullptr);
+        EXPECT_EQ (browser.getRoot(), start);
+        ASSERT_NE (nameFieldOf (browser), nullptr);
+        EXPECT_EQ (nameFieldOf (browser)->getText(), juce::String()) << "nothing typed in the name field, Downloads there: " << (int) there;
+    }
+}

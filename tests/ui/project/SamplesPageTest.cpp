@@ -3,6 +3,7 @@
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
 #include "ui/project/ProjectWindow.h"
+#include "ui/project/SampleChooser.h"
 #include "ui/project/SampleTexts.h"
 #include "ui/project/SamplesPage.h"
 
@@ -173,17 +174,25 @@ TEST (SamplesPage, TheChoosersAnswerDoesNothingOnceTheWindowIsGone)
     EXPECT_EQ (rig.processor.getSamples().file (0), juce::File());
 }
 
-TEST (SamplesPage, TheChooserStartsInTheSampleFolderWhenThereIsOne)
+// LOAD... says it opens the chooser in Samples/: it does, making the folder when missing.
+TEST (SamplesPage, TheChooserStartsInTheSampleFolderMadeWhenMissing)
 {
     SamplesRig rig;
     const auto folder = tarvo::PresetLibrary::sampleFolder();
+    ASSERT_TRUE (juce::String (texts::kHelp[0]).contains ("in Samples/"));
     folder.deleteRecursively();
     rig.clickButton ("loadSample");
-    folder.createDirectory();
+    ASSERT_EQ (rig.choosers.size(), 1u);
+    EXPECT_EQ (rig.choosers[0].folder, folder);
+    EXPECT_TRUE (folder.isDirectory()) << "the sample folder is made";
+    EXPECT_EQ (tarvo::ui::project::sampleChooserFolder(), folder) << "the panel's sample chooser starts there too";
+
+    // Only where it cannot be made does the chooser fall back to the Music folder.
+    folder.deleteRecursively();
+    ASSERT_TRUE (folder.replaceWithText ("not a folder"));
     rig.clickButton ("loadSample");
     ASSERT_EQ (rig.choosers.size(), 2u);
-    EXPECT_EQ (rig.choosers[0].folder, juce::File::getSpecialLocation (juce::File::userMusicDirectory));
-    EXPECT_EQ (rig.choosers[1].folder, folder);
+    EXPECT_EQ (rig.choosers[1].folder, juce::File::getSpecialLocation (juce::File::userMusicDirectory));
 }
 
 TEST (SamplesPage, DropsLoadTheFirstAudioFileOntoTheRowUnderThePoint)
