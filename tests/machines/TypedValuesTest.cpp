@@ -176,7 +176,7 @@ TEST_F (TypedValues, TypedFormsGiveTheValueTheyName)
         const int track = 0;
         host.requested[track] = c.machine != nullptr ? machineNamed (c.machine) : 0;
         ASSERT_GE (host.requested[track].load(), 0) << c.id << " " << c.typed;
-        EXPECT_EQ (afterTyping (host.param (c.id), juce::String::fromUTF8 (c.typed)), c.shows) << c.id << " typed \"" << c.typed << "\"";
+        EXPECT_EQ (afterTyping (host.param (c.id), juce::String::fromUTF8 (c.typed)), juce::String (c.shows)) << c.id << " typed \"" << c.typed << "\"";
     }
 }
 
