@@ -1,6 +1,7 @@
 #include "machines/HostValueReading.h"
 
 #include "machines/ParamLaw.h"
+#include "machines/Scale.h"
 #include "machines/TypedText.h"
 #include "machines/ValueTexts.h"
 
@@ -53,16 +54,16 @@ std::optional<float> pan (const juce::String& text)
     return toFloat (sign * std::abs (n->value) / kPanPercent);
 }
 
-// A retrig time by its name ("2/3"), else the division nearest to a length in steps.
+// A retrig time by its name ("2/3"), else the division a length in steps equals.
 std::optional<float> retrigTime (const juce::String& text)
 {
     if (const auto i = typed::nameIndex (text, kRetrigTimes, [] (int r) { return texts::rtimText ((float) r, 0); }))
         return static_cast<float> (*i);
-    const auto steps = typed::inUnit (text, words::kSteps);
-    if (! steps)
-        return std::nullopt;
     ParamSpec division;
     division.unit = ParamUnit::RetrigTime;
+    const auto steps = typed::inUnit (text, words::kSteps);
+    if (! steps || ! namesAValue (division, *steps))
+        return std::nullopt;
     return normalisedValue (division, *steps) * (kRetrigTimes - 1);
 }
 
@@ -99,6 +100,12 @@ const Reading kReadings[] = {
     { texts::ratioText, measure<words::kRatio> },
 };
 } // namespace
+
+std::optional<float> scaleKeyIndex (const juce::String& text)
+{
+    const int key = scale::pitchClassOf (text);
+    return key >= 0 ? std::optional<float> ((float) key) : std::nullopt;
+}
 
 ValueReadFn readerOf (ValueTextFn text)
 {

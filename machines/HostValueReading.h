@@ -14,4 +14,7 @@ using ValueReadFn = std::optional<float> (*) (const juce::String&);
 // nothing when it names none. A function with no reader of its own gets the plain
 // number reader. Pure; any thread.
 ValueReadFn readerOf (ValueTextFn text);
+
+// The index of the scale key a typed name gives, flats too ("Bb" is A#, 10). Pure; any thread.
+std::optional<float> scaleKeyIndex (const juce::String& text);
 } // namespace tarvo

@@ -22,6 +22,8 @@ constexpr const char* kUnitNames[ParamUnit::count] = { "Percent", "Hertz",   "Mi
 constexpr int kRatioCount = 24;
 constexpr float kInfThreshold = 253.0f / 254.0f;
 constexpr float kOffThreshold = 1.0f / 254.0f;
+// Half the last place of a table entry written with two decimals.
+constexpr double kEntryTolerance = 0.005 + 1.0e-9;
 
 // R(v k): the step that v falls on, in float arithmetic like the machines.
 int stepOf (float v, int steps) { return roundHalfAway (v * static_cast<float> (steps)); }
@@ -126,6 +128,13 @@ bool isInfinite (const ParamSpec& s, float n)
 
     const float v = clampUnit (n);
     return s.steps > 0 ? stepOf (v, s.steps) >= s.steps : v >= kInfThreshold;
+}
+
+bool namesAValue (const ParamSpec& s, double p)
+{
+    if (s.unit != ParamUnit::RetrigTime && s.unit != ParamUnit::FmRatio)
+        return true;
+    return std::abs (physicalValue (s, normalisedValue (s, p)) - p) <= kEntryTolerance;
 }
 
 bool isOff (const ParamSpec& s, float n)

@@ -28,6 +28,10 @@ float normalisedValue (const ParamSpec& s, double p);
 // True when a spec with infAtMax stands at its infinite top.
 bool isInfinite (const ParamSpec& s, float n);
 
+// False when physical p names no value of spec s: units RetrigTime and FmRatio take only the
+// entries of their tables within the range, to two decimals (1/3 as 0.33). True otherwise.
+bool namesAValue (const ParamSpec& s, double p);
+
 // True when a Decibels spec stands at silence (below 1/254).
 bool isOff (const ParamSpec& s, float n);
 

@@ -28,6 +28,7 @@ struct ParamDef
     float start = 0.0f, end = 1.0f, interval = 0.0f, skew = 1.0f, def = 0.0f;
     TextFn text = nullptr;
     ChoicesFn choices = nullptr;
+    ValueReadFn otherNames = nullptr; // of a choice: the index a text other than its choices names
 };
 
 constexpr ParamDef flt (const char* key, const char* label, float start, float end, float interval, float skew,
@@ -36,9 +37,9 @@ constexpr ParamDef flt (const char* key, const char* label, float start, float e
     return { key, label, Kind::Float, start, end, interval, skew, def, text, nullptr };
 }
 
-constexpr ParamDef choice (const char* key, const char* label, ChoicesFn choices)
+constexpr ParamDef choice (const char* key, const char* label, ChoicesFn choices, ValueReadFn otherNames = nullptr)
 {
-    return { key, label, Kind::Choice, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, nullptr, choices };
+    return { key, label, Kind::Choice, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, nullptr, choices, otherNames };
 }
 
 constexpr ParamDef toggle (const char* key, const char* label, bool def, TextFn text = nullptr)
@@ -117,7 +118,7 @@ const ParamDef kTrackChain[] = {
     choice ("choke", "Choke", chokeGroups),
     toggle ("mute", "Mute", false),
     choice ("scale", "Scale", scales),
-    choice ("skey", "Scale Key", scaleKeys),
+    choice ("skey", "Scale Key", scaleKeys, scaleKeyIndex),
     flt ("amd", "AM Depth", 0, 100, 0.1f, 1, 0, texts::percentText),
     flt ("amf", "AM Freq", 0.1f, 2000, 0.01f, 0.25f, 8, texts::hertz),
     flt ("eqf", "EQ Freq", 40, 16000, 0.01f, 0.25f, 1000, texts::hertz),
@@ -212,7 +213,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeParam (const ParamDef& d, const 
             return std::make_unique<FloatParameter> (pid, name, juce::NormalisableRange<float> (d.start, d.end, d.interval, d.skew),
                                                      d.def, attr (d.text), readerOf (d.text));
         case Kind::Choice:
-            return std::make_unique<ChoiceParameter> (pid, name, d.choices(), 0);
+            return std::make_unique<ChoiceParameter> (pid, name, d.choices(), 0,
+                                                      d.otherNames != nullptr ? TypedReader (d.otherNames) : TypedReader());
         case Kind::Bool:
             break;
     }

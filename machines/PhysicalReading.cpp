@@ -67,7 +67,7 @@ std::optional<float> readPhysicalText (const ParamSpec& spec, const juce::String
     if (spec.unit == ParamUnit::Decibels && typed::same (text, words::kOff))
         return 0.0f;
     const auto p = physicalOf (spec, text);
-    if (! p)
+    if (! p || ! namesAValue (spec, *p))
         return std::nullopt;
     if (spec.infAtMax && std::isinf (*p) && *p > 0.0)
         return 1.0f;

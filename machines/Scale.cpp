@@ -38,6 +38,18 @@ constexpr const char* kPitchClassNames[12] = { "C", "C#", "D", "D#", "E", "F", "
 // Semitones above C of the letters A..G.
 constexpr int kLetterValues[7] = { 9, 11, 0, 2, 4, 5, 7 };
 
+constexpr int kNoAccidental = 2;
+
+// +1 for a sharp, -1 for a flat, kNoAccidental for any other character.
+int accidentalOf (juce::juce_wchar c)
+{
+    if (c == '#' || c == 0x266f)
+        return 1;
+    if (c == 'b' || c == 0x266d)
+        return -1;
+    return kNoAccidental;
+}
+
 bool isSeparator (juce::juce_wchar c) { return c == ' ' || c == '-' || c == '.' || c == '_'; }
 
 bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
@@ -91,6 +103,18 @@ float snap (float x, int scale, int key, int root)
 }
 
 const char* pitchClassName (int n) { return kPitchClassNames[pitchClass (n)]; }
+
+int pitchClassOf (const juce::String& text)
+{
+    const auto t = text.trim();
+    if (t.isEmpty() || t.length() > 2)
+        return -1;
+    const auto letter = juce::CharacterFunctions::toUpperCase (t[0]);
+    const int accidental = t.length() == 2 ? accidentalOf (t[1]) : 0;
+    if (letter < 'A' || letter > 'G' || accidental == kNoAccidental)
+        return -1;
+    return pitchClass (kLetterValues[letter - 'A'] + accidental);
+}
 
 juce::String noteName (int note)
 {

@@ -21,6 +21,10 @@ float snap (float x, int scale, int key, int root);
 // "C" .. "B" for pitch classes 0..11 (any integer is taken modulo 12).
 const char* pitchClassName (int pitchClass);
 
+// The pitch class a key's name gives: a letter A..G in either case, then optionally a sharp
+// ("#", "♯") or a flat ("b", "♭"): "Bb" is 10, "Cb" 11, "E#" 5; -1 for other text. Trimmed.
+int pitchClassOf (const juce::String& text);
+
 // The note's name with its octave, MIDI note 60 = "C4", 0 = "C-1".
 juce::String noteName (int note);
 

@@ -2,6 +2,7 @@
 
 #include "machines/TypedText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo
@@ -17,6 +18,31 @@ bool shows (const juce::AudioProcessorParameter& p, float v, const juce::String&
     return typed::same (p.getText (v, kTextLength), text);
 }
 
+// The first value past the run of values around v that show what v shows, walking up
+// (direction 1) or down (-1); nothing when the run reaches the end of the range.
+std::optional<float> pastRun (const juce::AudioProcessorParameter& p, float v, float direction)
+{
+    const auto own = p.getText (v, kTextLength);
+    float inside = v;
+    std::optional<float> outside;
+    for (int e = kFinestStep; e >= 0 && ! outside; --e)
+    {
+        const float candidate = std::clamp (v + direction * std::ldexp (1.0f, -e), 0.0f, 1.0f);
+        if (p.getText (candidate, kTextLength) != own)
+            outside = candidate;
+        else
+            inside = candidate;
+    }
+    if (! outside)
+        return std::nullopt;
+    for (float middle = inside + (*outside - inside) / 2; middle != inside && middle != *outside;
+         middle = inside + (*outside - inside) / 2)
+        (p.getText (middle, kTextLength) == own ? inside : *outside) = middle;
+    return outside;
+}
+
+// The nearest value to v showing the text: near v, else just past the run of values that
+// show what v shows (a text the last value before "INF" shows reads as that value).
 float nearestShowing (const juce::AudioProcessorParameter& p, float v, const juce::String& text)
 {
     if (shows (p, v, text))
@@ -28,7 +54,12 @@ float nearestShowing (const juce::AudioProcessorParameter& p, float v, const juc
             if (candidate >= 0.0f && candidate <= 1.0f && shows (p, candidate, text))
                 return candidate;
     }
-    return v;
+    std::optional<float> nearest;
+    for (const float direction : { -1.0f, 1.0f })
+        if (const auto past = pastRun (p, v, direction); past && shows (p, *past, text))
+            if (! nearest || std::abs (*past - v) < std::abs (*nearest - v))
+                nearest = past;
+    return nearest.value_or (v);
 }
 
 template <typename Words>
@@ -60,10 +91,17 @@ float FloatParameter::getValueForText (const juce::String& text) const
     return typedValue (*this, text, read (text));
 }
 
+ChoiceParameter::ChoiceParameter (const juce::ParameterID& id, const juce::String& name, const juce::StringArray& choices,
+                                  int defaultIndex, TypedReader otherNames)
+    : juce::AudioParameterChoice (id, name, choices, defaultIndex), otherNames (std::move (otherNames))
+{
+}
+
 float ChoiceParameter::getValueForText (const juce::String& text) const
 {
-    const auto index = typed::nameIndex (text, choices.size(), [this] (int i) { return choices[i]; });
-    return typedValue (*this, text, index ? std::optional<float> ((float) *index) : std::nullopt);
+    if (const auto index = typed::nameIndex (text, choices.size(), [this] (int i) { return choices[i]; }))
+        return typedValue (*this, text, (float) *index);
+    return typedValue (*this, text, otherNames ? otherNames (text) : std::nullopt);
 }
 
 std::optional<float> onOffValue (const juce::AudioProcessorParameter& p, const juce::String& text)

@@ -29,14 +29,18 @@ private:
     TypedReader read;
 };
 
-// Reads a choice by its text, trimmed and ignoring case.
+// Reads a choice by its text, trimmed and ignoring case, else by `otherNames` (the index
+// of the choice a text names), when given.
 class ChoiceParameter final : public juce::AudioParameterChoice
 {
 public:
-    using juce::AudioParameterChoice::AudioParameterChoice;
+    ChoiceParameter (const juce::ParameterID& id, const juce::String& name, const juce::StringArray& choices,
+                     int defaultIndex, TypedReader otherNames = {});
 
 private:
     float getValueForText (const juce::String& text) const override;
+
+    TypedReader otherNames;
 };
 
 // On or off from typed text: the parameter's own two texts, the framework's words

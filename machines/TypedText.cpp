@@ -29,6 +29,12 @@ struct Scan
         return i;
     }
 
+    // A decimal point, or a decimal comma between digits ("1,5").
+    bool point (std::size_t i) const
+    {
+        return at (i) == '.' || (at (i) == ',' && i > 0 && digit (i - 1) && digit (i + 1));
+    }
+
     // The end of an unsigned decimal or "INF" at i, or 0 when none starts there.
     std::size_t unsignedEnd (std::size_t i) const
     {
@@ -37,14 +43,16 @@ struct Scan
         std::size_t j = i;
         while (digit (j))
             ++j;
-        if (at (j) == '.' && (j > i || digit (j + 1)))
+        if (point (j) && (j > i || digit (j + 1)))
             for (++j; digit (j); ++j) {}
         return j > i ? j : 0;
     }
 
     double unsignedValue (std::size_t from, std::size_t to) const
     {
-        return infinite (from) ? HUGE_VAL : juce::String (s.data() + from, to - from).getDoubleValue();
+        if (infinite (from))
+            return HUGE_VAL;
+        return juce::String (s.data() + from, to - from).replaceCharacter (',', '.').getDoubleValue();
     }
 };
 

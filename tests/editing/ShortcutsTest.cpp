@@ -206,6 +206,7 @@ TEST (Shortcuts, KeysAreNamedByTheCharacterTheyType)
                            { 0x3c2, "ς" }, { 0x131, "ı" },       { 0x130, "İ" },        { 0x15f, "Ş" },  { 0xa7, "§" },
                            { 'a', "A" },   { '&', "&" },         { ' ', "SPACEBAR" },      { juce::KeyPress::F5Key, "F5" },
                            { 0x5d0, "#5D0" } /* Hebrew alef */ };
+    setScreenFont ({}); // no screen font known: every letter of the alphabets names its key
     for (const auto& c : cases)
         EXPECT_EQ (keyName (c.code), juce::String::fromUTF8 (c.name)) << c.code;
 

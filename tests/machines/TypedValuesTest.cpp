@@ -146,13 +146,37 @@ TEST_F (TypedValues, TypedFormsGiveTheValueTheyName)
         { "s1_mute", nullptr, "1", "On" },
         { "mfx_del_pp", nullptr, "on", "ON" },
         { "master_lim", nullptr, "off", "Off" },
+        // The text the last value before INF shows reads as that value (fuzz input AkMpMzg5Ng==);
+        // beyond it a time reads as INF.
+        { "s1_p2", "rm_play", "3896", "3.90 s" },
+        { "s1_p2", "rm_play", "3.90 s", "3.90 s" },
+        { "s1_p2", "rm_play", "3.95 s", "INF" },
+        { "s1_p2", "rm_play", "INF", "INF" },
+        // A division or ratio by a number it equals, to two decimals; one naming none leaves the value.
+        { "s1_rtim", nullptr, "1/16", "1/2" },
+        { "s1_rtim", nullptr, "0.33", "1/3" },
+        { "s1_rtim", nullptr, "0.0625 steps", "1/2" },
+        { "s1_p2", "fm_kick", "1.68", "1.68" },
+        { "s1_p2", "fm_kick", "1.3", "1.41" },
+        // A flat names its key, a sharp too, in either case.
+        { "s1_skey", nullptr, "Bb", "A#" },
+        { "s1_skey", nullptr, "db", "C#" },
+        { "s1_skey", nullptr, "Cb", "B" },
+        { "s1_skey", nullptr, "E#", "F" },
+        { "s1_skey", nullptr, " g# ", "G#" },
+        { "s1_skey", nullptr, "B\xe2\x99\xad", "A#" },
+        // A decimal comma reads as a point.
+        { "s1_enva", nullptr, "1,5 s", "1.50 s" },
+        { "s1_p1", "an_kick", "55,5 Hz", "55.5 Hz" },
+        { "mfx_eq_pq", nullptr, "Q 1,63", "Q 1.63" },
+        { "s1_pan", nullptr, "L 12,4", "12 L" },
     };
     for (const auto& c : kCases)
     {
         const int track = 0;
         host.requested[track] = c.machine != nullptr ? machineNamed (c.machine) : 0;
         ASSERT_GE (host.requested[track].load(), 0) << c.id << " " << c.typed;
-        EXPECT_EQ (afterTyping (host.param (c.id), c.typed), c.shows) << c.id << " typed \"" << c.typed << "\"";
+        EXPECT_EQ (afterTyping (host.param (c.id), juce::String::fromUTF8 (c.typed)), juce::String (c.shows)) << c.id << " typed \"" << c.typed << "\"";
     }
 }
 
@@ -168,6 +192,24 @@ TEST_F (TypedValues, TextNamingNoValueLeavesTheValueAsItIs)
         auto& p = host.param (id);
         for (const char* typed : { "", "  ", "hello", "Hz", "12 parsecs", "1/0", "nan", "--", "L 5 R", "Q", "1e" })
             EXPECT_EQ (p.getValueForText (typed), p.getValue()) << id << " typed \"" << typed << "\"";
+    }
+}
+
+// The lists of divisions and ratios: a number that is none of their entries names no choice.
+TEST_F (TypedValues, NumbersNamingNoEntryOfAListLeaveTheValue)
+{
+    host.requested[1] = machineNamed ("rm_play");
+    host.requested[2] = machineNamed ("fm_kick");
+    const struct { const char* id; float value; const char* typed; } kCases[] = {
+        { "s2_rtim", 5.0f, "1/16" }, { "s2_rtim", 5.0f, "20" }, { "s2_rtim", 5.0f, "-1" },
+        { "s2_p8", 0.3125f, "1/16" }, { "s2_p8", 0.3125f, "1/16 step" }, { "s2_p8", 0.3125f, "20 steps" },
+        { "s3_p2", 0.5f, "1.3" }, { "s3_p2", 0.5f, "3" }, { "s3_p2", 0.5f, "0.1" },
+    };
+    for (const auto& c : kCases)
+    {
+        host.set (c.id, c.value);
+        auto& p = host.param (c.id);
+        EXPECT_EQ (p.getValueForText (c.typed), p.getValue()) << c.id << " typed \"" << c.typed << "\"";
     }
 }
 

@@ -40,3 +40,24 @@ TEST (HostTypedText, ShownTextsReadBackAfterTracksChangeMachines)
     failed = shown::failures (processor->getParameters());
     EXPECT_TRUE (failed.empty()) << shown::describe (failed);
 }
+
+// The forms the fuzz target and users found, typed into the instrument's own parameters:
+// S13 P2 of the player (the fuzz input AkMpMzg5Ng==), a division, a flat key, a decimal comma.
+TEST (HostTypedText, TypedFormsReadAsTheyAreShown)
+{
+    const auto processor = std::make_unique<TarvoAudioProcessor>();
+    chooseMachine (*processor, 12, "rm_play");
+    const struct { juce::String id; const char* typed; const char* shows; } kCases[] = {
+        { tarvo::ParamIds::machineParam (12, 1), "3896", "3.90 s" },
+        { tarvo::ParamIds::machineParam (12, 1), "3.90 s", "3.90 s" },
+        { tarvo::ParamIds::trackId (12, "rtim"), "1/16", "1/2" },
+        { tarvo::ParamIds::trackId (12, "skey"), "Bb", "A#" },
+        { tarvo::ParamIds::trackId (12, "enva"), "1,5 s", "1.50 s" },
+    };
+    for (const auto& c : kCases)
+    {
+        auto* p = processor->getParameterTree().getParameter (c.id);
+        ASSERT_NE (p, nullptr) << c.id;
+        EXPECT_EQ (p->getText (p->getValueForText (c.typed), 64), c.shows) << c.id << " typed \"" << c.typed << "\"";
+    }
+}

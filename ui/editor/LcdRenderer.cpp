@@ -1,6 +1,7 @@
 #include "ui/editor/LcdRenderer.h"
 
 #include "TarvoResources.h"
+#include "editing/KeyNames.h"
 
 #include <cmath>
 
@@ -19,15 +20,39 @@ juce::Colour inkColour (int ink, juce::Colour bright, juce::Colour dim, juce::Co
 {
     return ink == 1 ? dim : ink == 2 ? bright : glass;
 }
+
+// A noncharacter no font maps: it gets the missing-glyph box.
+constexpr juce::juce_wchar kSurelyMissing = 0xffff;
+
+// The outline the typeface draws for c (the framework's typeface gives every character a
+// glyph, the missing-glyph box where the font has none).
+juce::Path outlineOf (juce::Typeface& typeface, juce::juce_wchar c)
+{
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    typeface.getGlyphPositions (juce::String::charToString (c), glyphs, offsets);
+    juce::Path outline;
+    if (glyphs.size() == 1)
+        typeface.getOutlineForGlyph (glyphs.getFirst(), outline);
+    return outline;
+}
 } // namespace
 
 LcdTypeface::LcdTypeface()
     : typeface (juce::Typeface::createSystemTypefaceFor (TarvoResources::JetBrainsMonoBold_ttf,
-                                                         (size_t) TarvoResources::JetBrainsMonoBold_ttfSize))
+                                                         (size_t) TarvoResources::JetBrainsMonoBold_ttfSize)),
+      missing (outlineOf (*typeface, kSurelyMissing))
 {
+    setScreenFont ([this] (juce::juce_wchar c) { return draws (c); });
 }
 
 juce::Font LcdTypeface::font (float height) const { return juce::Font (typeface).withHeight (height); }
+
+bool LcdTypeface::draws (juce::juce_wchar c) const
+{
+    const auto outline = outlineOf (*typeface, c);
+    return ! outline.isEmpty() && outline != missing;
+}
 
 void LcdRenderer::paint (juce::Graphics& g, const lcd::Screen& screen, juce::Rectangle<float> zone, juce::Colour bright,
                          juce::Colour dim, juce::Colour glow, juce::Colour glass)

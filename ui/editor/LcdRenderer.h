@@ -11,14 +11,18 @@ namespace tarvo::ui
 {
 // The LCD font (JetBrains Mono Bold, embedded; the panel prints its track names
 // in it too), shared by every editor in the process and released with the last of them.
+// Made, it tells key naming which characters it draws.
 class LcdTypeface
 {
 public:
     LcdTypeface();
     juce::Font font (float height) const;
+    // True when the font draws c: its outline is neither empty nor the missing-glyph box.
+    bool draws (juce::juce_wchar c) const;
 
 private:
     juce::Typeface::Ptr typeface;
+    juce::Path missing;
 };
 
 class LcdRenderer
@@ -32,6 +36,8 @@ public:
                       juce::Colour dim, juce::Colour glass) const;
     // The LCD font at a height.
     juce::Font font (float height) const { return typeface->font (height); }
+    // True when the LCD font draws c.
+    bool draws (juce::juce_wchar c) const { return typeface->draws (c); }
     // How many times the cached image was drawn afresh.
     int renderCount() const noexcept { return renders; }
 

@@ -1,5 +1,6 @@
 // The LCD in vector mode records traces instead of pixels, and the renderer
 // draws them through a cache that only re-renders when something changed.
+#include "editing/ComputerKeys.h"
 #include "editing/KeyNames.h"
 #include "ui/editor/LcdDrawings.h"
 #include "ui/editor/LcdRenderer.h"
@@ -141,35 +142,77 @@ TEST (LcdRenderer, WideTextShrinksIntoItsZoneOnly)
     EXPECT_GT (inkColumns (loose), 2 * 60);
 }
 
+namespace
+{
+// The outline the LCD font draws for c. The framework's typeface gives every character a
+// glyph number; one the font lacks draws as the missing-glyph box, that of U+FFFF.
+juce::Path lcdOutline (const ui::LcdRenderer& renderer, juce::juce_wchar c)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (renderer.font (20.0f), juce::String::charToString (c), 0.0f, 0.0f);
+    juce::Path outline;
+    glyphs.createPath (outline);
+    return outline;
+}
+
+bool lcdDraws (const ui::LcdRenderer& renderer, juce::juce_wchar c)
+{
+    const auto outline = lcdOutline (renderer, c);
+    return ! outline.isEmpty() && outline != lcdOutline (renderer, 0xffff);
+}
+} // namespace
+
 TEST (LcdRenderer, FontHasTheSingleAngleQuote)
 {
     ui::LcdRenderer renderer;
-    const auto f = renderer.font (20.0f);
-    EXPECT_TRUE (f.getTypefacePtr()->getName().containsIgnoreCase ("JetBrains"));
-    juce::Array<int> glyphs;
-    juce::Array<float> offsets;
-    f.getTypefacePtr()->getGlyphPositions (juce::String::charToString ((juce::juce_wchar) 0x203A), glyphs, offsets);
-    ASSERT_EQ (glyphs.size(), 1);
-    EXPECT_GT (glyphs[0], 0) << "U+203A maps to a real glyph, not the missing-glyph box";
+    EXPECT_TRUE (renderer.font (20.0f).getTypefacePtr()->getName().containsIgnoreCase ("JetBrains"));
+    EXPECT_TRUE (lcdDraws (renderer, 0x203A)) << "U+203A has an outline of its own, not the missing-glyph box";
 }
 
-// Keys are named by the characters they type (editing/ComputerKeys' keyName) only where the
-// LCD font draws them: every such name of the alphabets it names that way has a real glyph.
+// Keys are named by the characters they type (editing/KeyNames' keyName) only where the
+// LCD font draws them: every such name has an outline of its own, not the missing-glyph box.
 TEST (LcdRenderer, FontDrawsEveryKeyNamedByItsCharacter)
 {
     ui::LcdRenderer renderer;
-    const auto typeface = renderer.font (20.0f).getTypefacePtr();
     juce::String missing;
     for (int code = 0xa1; code < 0x2000; ++code)
     {
         const auto name = tarvo::keyName (code);
         if (name.startsWithChar ('#'))
             continue;
-        juce::Array<int> glyphs;
-        juce::Array<float> offsets;
-        typeface->getGlyphPositions (name, glyphs, offsets);
-        if (glyphs.size() != 1 || glyphs[0] <= 0)
+        if (name.length() != 1 || ! lcdDraws (renderer, name[0]))
             missing << juce::String::toHexString (code) << " ";
     }
     EXPECT_TRUE (missing.isEmpty()) << "named by a character the LCD font lacks: " << missing;
+}
+
+// Keys that layouts type without modifiers, against the LCD font's outlines: a key is named
+// by its character where the font draws it, else by its code.
+TEST (LcdRenderer, KeysOfLayoutsAreNamedByCharacterOnlyWhereTheFontDrawsThem)
+{
+    struct Case
+    {
+        const char* layout;
+        int code;
+        bool drawn;
+        const char* name;
+    };
+    const Case kCases[] = {
+        { "Tatar", 0x497 /* җ */, false, "#497" },    { "Tatar", 0x4af /* ү */, true, "Ү" },
+        { "Tatar", 0x4a3 /* ң */, true, "Ң" },        { "Tatar", 0x4bb /* һ */, true, "Һ" },
+        { "Tatar", 0x4e9 /* ө */, true, "Ө" },        { "Bashkir", 0x499 /* ҙ */, false, "#499" },
+        { "Bashkir", 0x4a1 /* ҡ */, false, "#4A1" },  { "Bashkir", 0x4ab /* ҫ */, false, "#4AB" },
+        { "Bashkir", 0x493 /* ғ */, true, "Ғ" },      { "Bashkir", 0x4d9 /* ә */, true, "Ә" },
+        { "Ossetian", 0x4d5 /* ӕ */, false, "#4D5" }, { "French", 0xe9 /* é */, true, "É" },
+        { "German", 0xdf /* ß */, true, "ß" },        { "German", 0xfc /* ü */, true, "Ü" },
+        { "Russian", 0x439 /* й */, true, "Й" },      { "Greek", 0x3c3 /* σ */, true, "Σ" },
+    };
+    ui::LcdRenderer renderer;
+    for (const auto& c : kCases)
+    {
+        const auto name = juce::String::fromUTF8 (c.name);
+        const auto shown = (juce::juce_wchar) tarvo::keyIdentity (c.code);
+        EXPECT_EQ (lcdDraws (renderer, shown), c.drawn) << c.layout << " " << juce::String::toHexString (c.code);
+        EXPECT_EQ (tarvo::keyName (c.code), name) << c.layout << " " << juce::String::toHexString (c.code);
+    }
 }
