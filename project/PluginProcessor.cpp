@@ -123,7 +123,8 @@ void TarvoAudioProcessor::wireHooks()
     state.hostLoadStarts = [this] {
         audition.endForHostLoad();
         stateRestored = true;
-        hostStateArrived = true;
+        if (! hostStateArrived.exchange (true)) // the first load since the tick: the preset current before it
+            heldBeforeHostLoad = { presets.currentPreset(), presets.favouriteOn(), {} };
     };
     state.documentMade = [this] (juce::XmlElement& document) { audition.ownSoundInto (document); };
     audition.report = [this] (const juce::String& message) { status.post (message); };
@@ -251,7 +252,7 @@ void TarvoAudioProcessor::tick()
         messageThreadWork();
         audition.tick();
         if (hostStateArrived.exchange (false))
-            compareWithRestoredPreset();
+            takeHostLoad();
         undo.tick (now);
     }
     if (offline)
@@ -262,6 +263,14 @@ void TarvoAudioProcessor::tick()
     const bool workPending = importing || keepBusy || undo.captureWaits() || machines.workLeft();
     if (const int ms = cadence.nextIntervalMs (now, workPending); ms != getTimerInterval())
         startTimer (ms);
+}
+
+void TarvoAudioProcessor::takeHostLoad()
+{
+    auto before = heldBeforeHostLoad;
+    before.saved = undo.presetHeld().saved; // still the state as saved before the load
+    compareWithRestoredPreset();
+    undo.captureHostLoad (before);
 }
 
 void TarvoAudioProcessor::compareWithRestoredPreset()

@@ -165,7 +165,9 @@ private:
     // A switch that keeps the tick busy was set: the next tick comes at the busy cadence.
     // Any thread: the timer is set on the message thread only, where the tick reads it.
     void tickSoon();
-    // After a host's state load: the "*" compares the state with the preset file it names.
+    // After a host's state load: the "*" compares the state with the preset file it names,
+    // and the history takes the load (the preset current before it held in its step).
+    void takeHostLoad();
     void compareWithRestoredPreset();
 
     const bool offline;
@@ -209,6 +211,8 @@ private:
     tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::TickCadence cadence;
     tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state, presets } };
+    // The preset and mark current before the host's loads since the last tick (under the state lock).
+    tarvo::UndoHistory::PresetHeld heldBeforeHostLoad;
     tarvo::SoundFiles sounds { { clipboardEditing, clipboard, parameterTree, samples, undo },
                                [] { return tarvo::PresetLibrary::folder(); },
                                [] { return tarvo::PresetLibrary::sampleFolder(); } };

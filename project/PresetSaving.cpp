@@ -284,6 +284,7 @@ juce::String PresetSaving::rename (const juce::File& preset, const juce::String&
         return {};
     }
     PresetLibrary::renameInOrder (preset, target);
+    parts.undo.presetMoved (preset, target);
     if (preset == parts.presets.currentPreset())
     {
         parts.presets.setCurrentPreset (target);
@@ -297,6 +298,7 @@ bool PresetSaving::moveToTrash (const juce::File& file)
 {
     if (! file.exists() || ! trash (file) || file.exists())
         return false;
+    parts.undo.presetMoved (file, {});
     if (file == parts.presets.currentPreset())
     {
         parts.presets.setCurrentPreset ({});

@@ -145,6 +145,8 @@ void StateDocument::placePatterns (const std::function<const seq::Pattern& (int)
         {
             bank.pattern (p) = stored;
             bank.markEdited (p);
+            if (patternPlaced)
+                patternPlaced (p);
         }
     parts.song.restore (song, songMode);
     bank.restoreCurrent (current);

@@ -63,6 +63,9 @@ public:
     // applied; a document of the current state is made (it may be changed).
     std::function<void()> hostLoadStarts;
     std::function<void (juce::XmlElement&)> documentMade;
+    // Under the state lock, each time a load has written one pattern of the bank (its
+    // index): where a reader of the bank can be tried against a load half done.
+    std::function<void (int pattern)> patternPlaced;
 
     // The whole state, packed for the host.
     void save (juce::MemoryBlock& destination);

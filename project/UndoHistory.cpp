@@ -195,6 +195,34 @@ void UndoHistory::captureLoad (const PresetHeld& before)
     fileChanges.back() = FileChange { before, std::move (after) };
 }
 
+bool UndoHistory::atOpening() const noexcept
+{
+    return history.size() == 1 && ! capturePending && liveEditHash == snapshotHash && ! isAside();
+}
+
+void UndoHistory::captureHostLoad (const PresetHeld& before)
+{
+    if (! atOpening())
+        return captureLoad (before);
+    history.clear();
+    fileChanges.clear();
+    liveEditHash = editHash();
+    isModified = differsFromSaved (liveEditHash);
+    capturePending = false;
+    appendSnapshot (liveEditHash);
+}
+
+void UndoHistory::presetMoved (const juce::File& from, const juce::File& to)
+{
+    if (from == juce::File())
+        return;
+    for (auto& change : fileChanges)
+        if (change)
+            for (auto* held : { &change->before, &change->after })
+                if (held->preset == from)
+                    *held = to == juce::File() ? PresetHeld {} : PresetHeld { to, held->favourite, held->saved };
+}
+
 void UndoHistory::markPartLoaded()
 {
     liveEditHash = editHash();

@@ -93,6 +93,13 @@ public:
     // to or its mark (`before` was held), a step of its own that undo and redo cross with
     // the preset held on either side.
     void captureLoad (const PresetHeld& before);
+    // After a host's state load (`before` was held before it): before any change of the
+    // user's, the history starts again at the state it brought (UNDO has nothing before an
+    // opened project); after one, it is a step as a preset load is.
+    void captureHostLoad (const PresetHeld& before);
+    // A preset file was renamed (`to` its new file) or moved to the trash (`to` none):
+    // the steps that bring it back name it as it is now, or no file.
+    void presetMoved (const juce::File& from, const juce::File& to);
     // A part of a preset was loaded over the state: modified, whatever the hash.
     void markPartLoaded();
     // No capture is pending until the next change.
@@ -143,6 +150,8 @@ private:
         PresetHeld before, after;
     };
     void appendSnapshot (std::uint64_t hash);
+    // The history holds only its first snapshot and no change of the user's since.
+    bool atOpening() const noexcept;
     void restoreSnapshot (const StateSnapshot& snapshot, const PresetHeld* held);
     std::uint64_t patternHash (int p) const;
 

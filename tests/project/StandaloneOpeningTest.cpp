@@ -123,3 +123,52 @@ TEST (StandaloneOpening, TheStateTheAppKeptStaysWithItsPresetAndItsMark)
         EXPECT_FALSE (unchanged.p->getUndo().modified());
     }
 }
+
+// UNDO right after a restart: the kept state, with the user's edits or without, is where
+// the history starts. Nothing before it (the constructor's blank project) comes back; an
+// edit made after it goes back to it, and REDO brings the edit again.
+TEST (StandaloneOpening, UndoRightAfterARestartHasNothingBeforeTheKeptState)
+{
+    const auto kitOne = lastPreset();
+    juce::MemoryBlock edited, clean;
+    {
+        AppRun first;
+        clean = first.quit();
+        for (const int step : { 4, 8, 12 })
+            first.p->getPatterns().pattern (0).tracks[0].steps[(size_t) step].trig = 1;
+        first.p->getPatterns().markEdited (0);
+        first.settle();
+        edited = first.quit();
+    }
+    for (const bool hostThread : { false, true })
+        for (const auto* kept : { &edited, &clean })
+        {
+            SCOPED_TRACE (juce::String (hostThread ? "another thread, " : "message thread, ")
+                          + (kept == &edited ? "with edits" : "without edits"));
+            const bool withEdits = kept == &edited;
+            AppRun again (kept, hostThread);
+            auto& undo = again.p->getUndo();
+            const bool modified = undo.modified();
+            EXPECT_EQ (modified, withEdits);
+            EXPECT_EQ (undo.position(), 0) << "UNDO is not lit";
+
+            EXPECT_FALSE (undo.undo()) << "nothing before the kept state";
+            EXPECT_TRUE (again.stepOn (0, 0)) << "Kit one's step is kept";
+            EXPECT_EQ (again.stepOn (0, 8), withEdits);
+            EXPECT_EQ (again.p->getPresets().currentPreset(), kitOne);
+            EXPECT_EQ (undo.modified(), modified);
+
+            again.p->getPatterns().pattern (0).tracks[0].steps[2].trig = 1;
+            again.p->getPatterns().markEdited (0);
+            again.settle();
+            ASSERT_TRUE (undo.undo());
+            EXPECT_FALSE (again.stepOn (0, 2));
+            EXPECT_TRUE (again.stepOn (0, 0));
+            EXPECT_EQ (again.stepOn (0, 8), withEdits);
+            EXPECT_EQ (undo.modified(), modified);
+            EXPECT_FALSE (undo.undo()) << "UNDO twice: still nothing before the kept state";
+            EXPECT_TRUE (again.stepOn (0, 0));
+            ASSERT_TRUE (undo.redo());
+            EXPECT_TRUE (again.stepOn (0, 2));
+        }
+}

@@ -219,3 +219,60 @@ TEST (UndoRedo, AnAllTracksRandomOrClearIsOneUndoStep)
         EXPECT_FALSE (undo.redo());
     }
 }
+
+// A host opening its project (restoring twice, as some do; on its own thread or the
+// message thread): the state restored before any change of the user's is where the history
+// starts. Once the user changed something, a host's load (its A/B compare) is a step: UNDO
+// brings back the work from before it, REDO the loaded state.
+TEST (UndoRedo, AHostOpeningItsProjectStartsTheHistoryALaterHostLoadIsAStep)
+{
+    juce::MemoryBlock project, compared;
+    {
+        ProcessorRig saved;
+        toggleStep (saved.p, 0, 0, 0);
+        saved.set (ParamIds::masterGain, -6.0f);
+        saved.p.getStateInformation (project);
+        toggleStep (saved.p, 0, 1, 3);
+        saved.p.getStateInformation (compared);
+    }
+    const auto on = [] (ProcessorRig& rig, int track, int step) {
+        return rig.p.getPatterns().pattern (0).tracks[(size_t) track].steps[(size_t) step].trig != 0;
+    };
+    for (const bool hostThread : { false, true })
+    {
+        SCOPED_TRACE (hostThread ? "the host's thread" : "the message thread");
+        ProcessorRig rig;
+        auto& undo = rig.p.getUndo();
+        const auto load = [&] (const juce::MemoryBlock& state) {
+            const auto restore = [&] { rig.p.setStateInformation (state.getData(), (int) state.getSize()); };
+            if (hostThread)
+                std::thread (restore).join();
+            else
+                restore();
+            settle (rig);
+        };
+        load (project);
+        load (project);
+        EXPECT_EQ (undo.position(), 0);
+        EXPECT_FALSE (undo.undo()) << "nothing before the opened project";
+        EXPECT_TRUE (on (rig, 0, 0));
+        EXPECT_EQ (rig.get (ParamIds::masterGain), -6.0f);
+
+        toggleStep (rig.p, 0, 2, 5);
+        settle (rig);
+        load (compared);
+        ASSERT_TRUE (on (rig, 1, 3));
+        ASSERT_TRUE (undo.undo());
+        EXPECT_FALSE (on (rig, 1, 3));
+        EXPECT_TRUE (on (rig, 2, 5)) << "the user's work from before the host's load";
+        EXPECT_EQ (rig.get (ParamIds::masterGain), -6.0f);
+        ASSERT_TRUE (undo.undo());
+        EXPECT_FALSE (on (rig, 2, 5));
+        EXPECT_TRUE (on (rig, 0, 0)) << "the opened project, not a blank one";
+        EXPECT_FALSE (undo.undo());
+        ASSERT_TRUE (undo.redo());
+        ASSERT_TRUE (undo.redo());
+        EXPECT_TRUE (on (rig, 1, 3));
+        EXPECT_FALSE (on (rig, 2, 5));
+    }
+}

@@ -253,6 +253,43 @@ TEST (StandaloneWindow, ARestartKeepsTheEditsMadeOverTheLastPreset)
     ASSERT_EQ (app.close(), "");
 }
 
+// The last preset (a step on 9) loads at the first start, steps 1 and 5 are clicked over
+// it; after a restart UNDO (Ctrl+Z) has nothing before the kept state, and SAVE (Ctrl+S)
+// writes that work into the preset's file: its steps 1, 5 and 9, not the blank project.
+TEST (StandaloneWindow, UndoAfterARestartKeepsTheWorkThatSaveWrites)
+{
+    WindowFlow app;
+    ASSERT_EQ (app.start(), "");
+    juce::File kitOne;
+    {
+        const auto other = std::make_unique<TarvoAudioProcessor>();
+        other->getPatterns().pattern (0).tracks[0].steps[8].trig = 1;
+        other->getPatterns().markEdited (0);
+        kitOne = juce::File (other->getPresetSaving().saveNamed ("Kit one"));
+        ASSERT_TRUE (kitOne.existsAsFile()) << "the last preset";
+    }
+    ASSERT_EQ (app.open(), "");
+    ASSERT_EQ (app.clickSteps(), "");
+    ASSERT_EQ (app.stepsLit(), "") << "the clicked pads are not lit";
+    ASSERT_EQ (app.close(), "");
+
+    ASSERT_EQ (app.open(), "");
+    ASSERT_TRUE (app.x.click (app.origin + app.twin.centreOf ("tempoLed"))) << app.x.failure(); // the keys go to the window
+    ASSERT_TRUE (app.x.key ("ctrl+z")) << app.x.failure(); // UNDO
+    const auto written = kitOne.getLastModificationTime();
+    ASSERT_TRUE (app.x.key ("ctrl+s")) << app.x.failure(); // SAVE
+    for (int attempt = 0; attempt < 100 && kitOne.getLastModificationTime() == written; ++attempt)
+        app.x.screenshot(); // the app takes the key in its own time
+    EXPECT_NE (kitOne.getLastModificationTime(), written) << "SAVE wrote nothing";
+    ASSERT_EQ (app.close(), "");
+
+    const auto saved = std::make_unique<TarvoAudioProcessor>();
+    ASSERT_TRUE (saved->getPresetLoading().load (kitOne, tarvo::PresetPart::whole));
+    const auto& track = saved->getPatterns().current().tracks[0];
+    for (int s = 0; s < 16; ++s)
+        EXPECT_EQ (track.steps[(size_t) s].trig == 1, s == 0 || s == 4 || s == 8) << "step " << s + 1 << " in the saved file";
+}
+
 // A pad key on é, tapped as a drummer taps (20 ms) on a French map, in the
 // real window: each tap selects its track, as s selects SD.
 TEST (StandaloneWindow, ShortTapsOnPadKeysSelectTheirTracksOnAFrenchMap)

@@ -41,7 +41,9 @@ juce::String PresetsTexts::browseLine() const
 
 juce::String PresetsTexts::patternCellText (int pattern) const
 {
-    const int hits = patternHits (processor.getPatterns().pattern (pattern));
+    auto& bank = processor.getPatterns();
+    const std::lock_guard<std::recursive_mutex> hold (bank.editLock());
+    const int hits = patternHits (bank.pattern (pattern));
     return PatternBank::patternName (pattern) + "  " + (hits >= 1 ? juce::String (hits) + " HITS" : juce::String ("--"));
 }
 

@@ -7,6 +7,7 @@ namespace tarvo::ui::project
 ProjectSummary summarise (TarvoAudioProcessor& processor)
 {
     auto& bank = processor.getPatterns();
+    const std::lock_guard<std::recursive_mutex> hold (bank.editLock()); // a host's load is whole or not begun
     ProjectSummary s;
     s.file = processor.getPresets().currentPreset();
     s.modified = processor.getUndo().modified();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 using tarvo::ui::TopBar;
 
@@ -430,6 +431,168 @@ TEST (TopBar, UndoOfAPresetLoadBringsBackThePresetCurrentBeforeIt)
         EXPECT_EQ (p.getPresets().currentPreset(), after);
         EXPECT_EQ (p.getPresets().favouriteOn(), markAfter);
         EXPECT_EQ (p.getUndo().modified(), after == aud0) << "a whole load's state is its file; a part load is an edit";
+    }
+}
+
+namespace
+{
+bool clearedPresetFolder()
+{
+    const auto folder = tarvo::PresetLibrary::folder();
+    folder.deleteRecursively();
+    return folder.createDirectory();
+}
+
+// A bar over an empty preset folder, its processor on a clock of the test's.
+struct HistoryBar
+{
+    const bool cleared = clearedPresetFolder();
+    BareBar b;
+    TarvoAudioProcessor& p = b.processor;
+    juce::uint32 clock = 1000;
+
+    HistoryBar() { p.getClock().setSource ([this] { return clock; }); }
+
+    // Long enough for the history to take what changed.
+    void settle()
+    {
+        for (juce::uint32 waited = 0; waited <= tarvo::UndoHistory::kQuietMs; waited += TarvoAudioProcessor::kTickMs)
+        {
+            clock += TarvoAudioProcessor::kTickMs;
+            p.tick();
+        }
+    }
+
+    void knob (float v) { p.getParameterTree().getParameter (tarvo::ParamIds::masterGain)->setValueNotifyingHost (v); }
+
+    void setStep (int step)
+    {
+        const std::lock_guard<std::recursive_mutex> hold (p.getPatterns().editLock());
+        p.getPatterns().pattern (0).tracks[0].steps[(size_t) step].trig = 1;
+        p.getPatterns().markEdited (0);
+    }
+
+    // SAVE AS under the name; the file written.
+    juce::File saveAs (const juce::String& name)
+    {
+        EXPECT_TRUE (b.bar.fileActions().saveUnderName (name)) << name;
+        return tarvo::PresetLibrary::folder().getChildFile (name + ".xml");
+    }
+
+    void load (const juce::File& preset)
+    {
+        EXPECT_TRUE (b.bar.presetBrowsing().loadListedPreset (preset)) << preset.getFileName();
+        settle();
+    }
+};
+} // namespace
+
+// The user's favourite "mine" is loaded; the host loads a state that names the preset
+// "theirs" (its A/B compare), on its own thread or the message thread. UNDO brings back
+// mine's work with mine's name, star and saved state, so SAVE writes mine and leaves
+// theirs.xml as it was, byte for byte; REDO brings theirs back.
+TEST (TopBar, UndoOfAHostLoadBringsBackThePresetCurrentBeforeIt)
+{
+    for (const bool hostThread : { false, true })
+    {
+        SCOPED_TRACE (hostThread ? "loaded on the host's thread" : "loaded on the message thread");
+        HistoryBar h;
+        h.knob (0.3f);
+        const auto theirs = h.saveAs ("theirs");
+        juce::MemoryBlock theirsState;
+        h.p.getStateInformation (theirsState);
+        h.knob (0.8f);
+        h.setStep (2);
+        const auto mine = h.saveAs ("mine");
+        ASSERT_TRUE (h.p.getPresetSaving().toggleFavourite (mine));
+        const auto theirsText = theirs.loadFileAsString(), mineText = mine.loadFileAsString();
+        h.load (mine);
+        ASSERT_EQ (shownPreset (h.b), "mine");
+
+        const auto hostLoad = [&] { h.p.setStateInformation (theirsState.getData(), (int) theirsState.getSize()); };
+        if (hostThread)
+            std::thread (hostLoad).join();
+        else
+            hostLoad();
+        h.settle();
+        ASSERT_EQ (shownPreset (h.b), "theirs");
+        ASSERT_FALSE (h.p.getPresets().favouriteOn());
+
+        h.b.bar.undo().undoOrRedo (false);
+        EXPECT_EQ (shownPreset (h.b), "mine") << "mine's work under mine's name, as saved";
+        EXPECT_TRUE (h.p.getPresets().favouriteOn()) << "mine's star";
+        ASSERT_TRUE (h.b.bar.commands().pressButton ("save"));
+        EXPECT_EQ (h.b.bar.messageText(), "SAVED: mine");
+        EXPECT_EQ (theirs.loadFileAsString(), theirsText) << "theirs.xml was overwritten";
+        EXPECT_EQ (mine.loadFileAsString(), mineText);
+
+        h.b.bar.undo().undoOrRedo (true);
+        EXPECT_EQ (shownPreset (h.b), "theirs");
+        EXPECT_FALSE (h.p.getPresets().favouriteOn());
+    }
+}
+
+// Load "one", load "two", then rename one (RENAME on the PROJECT page) or move it to the
+// trash, and UNDO. After a rename, one's work comes back under its
+// new name, and SAVE writes it there; after the trash it is UNTITLED and SAVE asks for a
+// name, leaving alone a new "one" saved meanwhile. two's file is never touched.
+TEST (TopBar, UndoOfALoadFollowsTheEarlierPresetRenamedOrTrashed)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (HistoryBar&, const juce::File& one)> change;
+        const char* shown;
+        const char* renamed; // the file SAVE writes; none: SAVE asks for a name
+    };
+    const Case cases[] {
+        { "RENAME on the PROJECT page",
+          [] (HistoryBar& h, const juce::File& one) { EXPECT_NE (h.p.getPresetSaving().rename (one, "one renamed"), ""); },
+          "one renamed", "one renamed" },
+        { "moved to the trash",
+          [] (HistoryBar& h, const juce::File& one) {
+              EXPECT_TRUE (h.p.getPresetSaving().moveToTrash (one));
+              EXPECT_TRUE (tarvo::PresetLibrary::folder().getChildFile ("two.xml").copyFileTo (one)) << "a new one";
+          },
+          "UNTITLED *", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HistoryBar h;
+        h.knob (0.3f);
+        const auto one = h.saveAs ("one");
+        h.knob (0.8f);
+        h.setStep (2);
+        const auto two = h.saveAs ("two");
+        const auto oneText = one.loadFileAsString(), twoText = two.loadFileAsString();
+        h.load (one);
+        h.load (two);
+
+        c.change (h, one);
+        ASSERT_EQ (shownPreset (h.b), "two");
+        h.b.bar.undo().undoOrRedo (false);
+        EXPECT_EQ (shownPreset (h.b), c.shown);
+        EXPECT_NEAR (h.p.getParameterTree().getParameter (tarvo::ParamIds::masterGain)->getValue(), 0.3f, 1.0e-3f) << "one's work";
+        bool askedName = false;
+        h.b.bar.fileActions().setSaveAs ([&askedName] { askedName = true; });
+        const auto newOneText = one.loadFileAsString();
+        ASSERT_TRUE (h.b.bar.commands().pressButton ("save"));
+        if (c.renamed != nullptr)
+        {
+            EXPECT_FALSE (askedName);
+            EXPECT_EQ (h.b.bar.messageText(), "SAVED: " + juce::String (c.renamed));
+            EXPECT_EQ (tarvo::PresetLibrary::folder().getChildFile (juce::String (c.renamed) + ".xml").loadFileAsString(),
+                       oneText.replace ("preset=\"one\"", "preset=\"" + juce::String (c.renamed) + "\""))
+                << "one's file as it was, under its new name";
+        }
+        else
+        {
+            EXPECT_TRUE (askedName) << "SAVE asks for a name";
+            EXPECT_EQ (one.loadFileAsString(), newOneText) << "the new one was overwritten";
+            EXPECT_TRUE (h.b.bar.fileActions().saveUnderName ("one again")) << "the name SAVE AS is given";
+        }
+        EXPECT_EQ (two.loadFileAsString(), twoText) << "two's file was overwritten";
     }
 }
 

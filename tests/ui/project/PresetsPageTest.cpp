@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using tarvo::PresetPart;
 using tarvo::test::PresetsRig;
 using tarvo::ui::project::Page;
@@ -470,4 +474,46 @@ TEST (PresetsPage, AReplacedPageTakesBackOnlyItsOwnButtonActions)
         EXPECT_EQ (rig.window.button (id)->action, nullptr) << id;
     EXPECT_EQ (childNamed (rig.window, "presets"), nullptr);
     EXPECT_EQ (childNamed (rig.window, "nom"), nullptr);
+}
+
+// A host's load on its own thread writes the 128 patterns while the page reads its save
+// summary; the read made when 8 patterns are written waits for the whole load, and never
+// counts half of it.
+TEST (PresetsPage, TheSummaryReadDuringAHostLoadCountsTheWholeLoad)
+{
+    juce::MemoryBlock everyPatternUsed;
+    {
+        const auto other = std::make_unique<TarvoAudioProcessor>();
+        for (int p = 0; p < tarvo::PatternBank::kPatterns; ++p)
+            other->getPatterns().pattern (p).tracks[0].steps[0].trig = 1;
+        other->getStateInformation (everyPatternUsed);
+    }
+    PresetsRig rig;
+    rig.window.open();
+    std::mutex m;
+    std::condition_variable changed;
+    bool midLoad = false, read = false;
+    rig.processor.getState().patternPlaced = [&] (int p) {
+        if (p != 7)
+            return;
+        std::unique_lock<std::mutex> lock (m);
+        midLoad = true;
+        changed.notify_all();
+        changed.wait_for (lock, std::chrono::milliseconds (500), [&] { return read; }); // the page's turn to read
+    };
+    std::thread host ([&] { rig.processor.setStateInformation (everyPatternUsed.getData(), (int) everyPatternUsed.getSize()); });
+    {
+        std::unique_lock<std::mutex> lock (m);
+        changed.wait (lock, [&] { return midLoad; });
+    }
+    const auto lines = rig.page->pageTexts().summaryLines();
+    {
+        const std::lock_guard<std::mutex> lock (m);
+        read = true;
+        changed.notify_all();
+    }
+    host.join();
+    rig.processor.getState().patternPlaced = nullptr;
+    ASSERT_EQ (lines.size(), 4);
+    EXPECT_EQ (lines[2], "kit 16 tracks, 128 patterns used");
 }
