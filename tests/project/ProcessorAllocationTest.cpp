@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
 #include <thread>
 
 using namespace tarvo;
@@ -125,6 +127,22 @@ void automate (ProcessorRig& rig, int block)
         rig.param (id).setValueNotifyingHost (x);
 }
 } // namespace
+
+// The counter itself sees a lock of each kind the code uses, and a sleep.
+TEST (ProcessorAllocation, TheCounterSeesLocksAndWaits)
+{
+    std::mutex plain;
+    std::recursive_mutex recursive;
+    juce::CriticalSection section;
+    armAllocationCounter();
+    {
+        const std::lock_guard<std::mutex> a (plain);
+        const std::lock_guard<std::recursive_mutex> b (recursive);
+        const juce::ScopedLock c (section);
+    }
+    std::this_thread::sleep_for (std::chrono::microseconds (1));
+    EXPECT_EQ (disarmAllocationCounter().locks, 4);
+}
 
 TEST (ProcessorAllocation, BlocksThroughPatternMachineAutomationTakeAndMidiChangesNeverTouchTheHeap)
 {
