@@ -108,10 +108,9 @@ public:
     // the host's thread during a state load; callers serialise).
     void publishPlan (std::unique_ptr<SongPlan> plan);
     // Hands a pattern chain over as the plan of its song (see chainsong), freeing
-    // a chain still waiting. Whenever one of its entries plays on its own outside
-    // song mode (the start row's first), the sequencer walks the chain itself at
-    // each pattern end; a plan without a start row ends the chain. Message
-    // thread, or the host's during a state load.
+    // a chain still waiting. Whenever an entry plays on its own outside song
+    // mode, the sequencer walks the chain itself at each pattern end; a plan
+    // without a start row ends the chain. Message thread or a host's load.
     void publishChain (std::unique_ptr<SongPlan> chain);
     // The walk of a song started on the own transport stops at the next block;
     // the passage playing runs on.
