@@ -106,6 +106,7 @@ juce::String SongPlayback::startAtCursor (bool& started)
         return "SONG HAS NO PATTERN";
     }
     publishPlan (rows, true);
+    parts.sequencer.forgetRowTempo.store (true); // the tempo of a row played before, even if the song ended since the last tick
     if (! parts.sequencer.startSong (&parts.bank.pattern (p), p, seq::songwalk::rowInfo (rows, player.row), player))
         return kNotStarted;
     parts.sequencer.songRow.store (player.row);

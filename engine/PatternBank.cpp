@@ -77,6 +77,22 @@ void PatternBank::reconcilePending()
         currentPattern = pendingPattern;
         pendingPattern = -1;
     }
+    followChain();
+}
+
+// The entry the sequencer's chain plays is the current pattern, so that a
+// hand-over, a save or a load right after sees it with or without a tick.
+void PatternBank::followChain()
+{
+    if (chainEntries.size() < 2)
+        return;
+    const int row = sequencer.chainRow.load();
+    int played[seq::chainsong::kMaxEntries];
+    const int n = seq::chainsong::playedEntries (chainEntries.data(), (int) chainEntries.size(), played);
+    if (row < 0 || row >= n)
+        return;
+    chainPosition = played[row];
+    currentPattern = chainEntries[(size_t) chainPosition];
 }
 
 void PatternBank::push()
@@ -108,8 +124,7 @@ void PatternBank::retryDeferred()
 void PatternBank::publishCurrent()
 {
     const Hold hold (editMutex);
-    if (sequencer.installPending() || sequencer.freeRetireSlots() <= 2
-        || ! sequencer.installPattern (&patterns[(size_t) currentPattern], currentPattern, jumpNext, seq::RowInfo {}))
+    if (! sequencer.installCollecting (&patterns[(size_t) currentPattern], currentPattern, jumpNext, seq::RowInfo {}))
     {
         publishLater = true;
         return;
@@ -221,17 +236,8 @@ juce::String PatternBank::chainAdd (int p)
 
 void PatternBank::serviceChain (bool songMode)
 {
-    const Hold hold (editMutex);
-    if (chainEntries.size() < 2 || songMode)
-        return;
-    const int row = sequencer.chainRow.load();
-    int played[seq::chainsong::kMaxEntries];
-    const int n = seq::chainsong::playedEntries (chainEntries.data(), (int) chainEntries.size(), played);
-    if (row < 0 || row >= n)
-        return;
-    reconcilePending();
-    chainPosition = played[row];
-    currentPattern = chainEntries[(size_t) chainPosition];
+    if (! songMode)
+        reconcilePending();
 }
 
 juce::String PatternBank::patternName (int p)

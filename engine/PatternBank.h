@@ -67,13 +67,16 @@ public:
 
     // Hands the current pattern (and a fresh copy of the pending one) to the sequencer.
     void push();
-    // Hands the current pattern over; deferred to the tick when the slots are busy.
+    // Hands the current pattern over at once, replacing a copy the audio thread
+    // has not taken yet. Deferred to the tick only while the sequencer refuses
+    // every hand-over (a test seam: emptied retire slots always make room).
     void publishCurrent();
     // As publishCurrent, the copy taking over at once from whatever plays (a song's row or its end).
     void publishAtOnce();
     // Queues p to start at the end of the playing pattern.
     void queuePending (int p);
-    // A pending copy that the sequencer has taken and switched to becomes the current pattern.
+    // A pending copy that the sequencer has taken and switched to becomes the
+    // current pattern, as does the entry the sequencer's chain plays.
     void reconcilePending();
     void dropPending();
     // The tick: retries a deferred hand-over.
@@ -87,7 +90,7 @@ public:
 
     // The pattern chain: appends p ("CHAIN FULL" at 64) and returns the message.
     juce::String chainAdd (int p);
-    // The tick: the entry the sequencer's chain plays becomes the current pattern (a reader only).
+    // The tick: reconcilePending outside song mode, for the displays (every hand-over, save and load does it too).
     void serviceChain (bool songMode);
     std::vector<int> chain() const;
     int chainAt() const;
@@ -129,6 +132,7 @@ private:
     bool publishLater = false;
     std::atomic<int> patternMode { JUMP };
     void handChainOver();
+    void followChain();
 
     std::vector<int> chainEntries;
     int chainPosition = 0;

@@ -68,6 +68,8 @@ int Sequencer::process (const PlayHeadState& head, int n, bool seqOn, double bpm
 
 void Sequencer::publishChainRow()
 {
+    if (songFollow == SongFollow::chain)
+        chainLeft = songCurrent.cursor.row;
     chainRow.store (songFollow == SongFollow::chain ? songCurrent.cursor.row : -1, std::memory_order_relaxed);
 }
 

@@ -85,8 +85,9 @@ public:
     const Pattern& playingPattern() const { return *playingCopy.pattern; }
 
     // Message thread --------------------------------------------------------
-    // Copies the pattern into the install slot (freeing a copy still waiting
-    // there). False when the pattern is null or too few retire slots are free.
+    // Copies the pattern into the install slot, replacing a copy still waiting
+    // there at once (see takeOver; the replaced copy is freed here). False when
+    // the pattern is null or too few retire slots are free.
     // A copy that is not immediate and has the playing index replaces the
     // playing copy in place and keeps its row (offset, length, tempo, mutes).
     [[nodiscard]] bool installPattern (const Pattern* pattern, int index, bool immediate, const RowInfo& row);
@@ -107,9 +108,9 @@ public:
     // the host's thread during a state load; callers serialise).
     void publishPlan (std::unique_ptr<SongPlan> plan);
     // Hands a pattern chain over as the plan of its song (see chainsong), freeing
-    // a chain still waiting. Once the pattern of the plan's start row plays, the
-    // sequencer walks the chain itself at each pattern end; a plan without a
-    // start row ends the chain. Message thread.
+    // a chain still waiting. Whenever an entry plays on its own outside song
+    // mode, the sequencer walks the chain itself at each pattern end; a plan
+    // without a start row ends the chain. Message thread or a host's load.
     void publishChain (std::unique_ptr<SongPlan> chain);
     // The walk of a song started on the own transport stops at the next block;
     // the passage playing runs on.
@@ -159,6 +160,8 @@ public:
 
 private:
     friend struct SequencerTestAccess;
+
+    using PlanRetired = std::atomic<SongPlan*>[2];
 
     // What a copy plays: a pattern held by a hand-over copy (its owner) or by
     // a song or chain plan (its source), with its bank index and row.
@@ -226,13 +229,17 @@ private:
     // Hand-over
     bool mayHandOver() const;
     bool installCopy (const Pattern* pattern, int index, bool immediate, const RowInfo& row, const SongPlayer* songCursor);
+    static bool takeOver (Incoming& newer, const Incoming& waiting);
     void retire (Incoming* e);
     void retireView (Playing& view);
     void serveInstallSlot();
     void startSongWalk (const Incoming& e);
     void takePlan();
-    bool adoptPlan (std::atomic<SongPlan*>& slot, std::atomic<SongPlan*>& retired, SongPlan*& held);
+    bool adoptPlan (std::atomic<SongPlan*>& slot, PlanRetired& retired, SongPlan*& held);
+    static void freeRetired (PlanRetired& retired);
     void armChain();
+    int chainRowPlaying() const;
+    void noteChainTaken();
     void publishChainRow();
     const SongPlan* walked() const noexcept { return songFollow == SongFollow::chain ? chainPlan : plan; }
     void reset();
@@ -297,12 +304,17 @@ private:
     bool previousResult[kTracks] {};
 
     std::atomic<SongPlan*> planSlot { nullptr };
-    std::atomic<SongPlan*> planRetired { nullptr };
+    // Two retire places per plan kind: between two hand-overs (each freeing
+    // both) the audio thread takes at most two plans, so a plan never waits
+    // for a collector.
+    PlanRetired planRetired {};
     std::atomic<bool> songWalkStop { false };
     SongPlan* plan = nullptr;
     std::atomic<SongPlan*> chainSlot { nullptr };
-    std::atomic<SongPlan*> chainRetired { nullptr };
+    PlanRetired chainRetired {};
     SongPlan* chainPlan = nullptr;
+    int chainLeft = -1;               // the chain's row walked last, kept while the walk pauses
+    std::uint64_t chainDigest = 0;    // a digest of the chain's rows, to tell a new chain
     SongFollow songFollow = SongFollow::none;
     SongPassage songCurrent {};
     double songDoneUntil = -1.0e300;

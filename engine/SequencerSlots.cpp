@@ -57,7 +57,27 @@ bool Sequencer::installCopy (const Pattern* pattern, int index, bool immediate, 
         e->songStart = 1;
         e->cursor = *songCursor;
     }
-    delete installSlot.exchange (e.release());
+    std::unique_ptr<Incoming> waiting (installSlot.exchange (nullptr));
+    if (waiting != nullptr && ! takeOver (*e, *waiting))
+        e = std::move (waiting); // an edit of a pattern the waiting jump leaves: the jump stays
+    delete installSlot.exchange (e.release()); // null: callers serialise
+    return true;
+}
+
+// A newer copy replaces one the audio thread has not taken yet. An edit in
+// place of the waiting copy's pattern keeps what that copy asked for (a jump,
+// a song start, its row); an edit of another pattern gives way to a waiting
+// jump. False when the waiting copy stays.
+bool Sequencer::takeOver (Incoming& newer, const Incoming& waiting)
+{
+    if (newer.immediate != 0 || waiting.immediate == 0)
+        return true;
+    if (newer.index != waiting.index)
+        return false;
+    newer.immediate = waiting.immediate;
+    newer.songStart = waiting.songStart;
+    newer.cursor = waiting.cursor;
+    newer.row = waiting.row;
     return true;
 }
 
@@ -112,13 +132,13 @@ bool Sequencer::cancelQueued()
 // even with no collector running.
 void Sequencer::publishPlan (std::unique_ptr<SongPlan> next)
 {
-    delete planRetired.exchange (nullptr);
+    freeRetired (planRetired);
     delete planSlot.exchange (next.release());
 }
 
 void Sequencer::publishChain (std::unique_ptr<SongPlan> chain)
 {
-    delete chainRetired.exchange (nullptr);
+    freeRetired (chainRetired);
     delete chainSlot.exchange (chain.release());
 }
 
@@ -134,8 +154,14 @@ void Sequencer::collectRetired()
 {
     for (auto& slot : retireSlots)
         delete slot.exchange (nullptr);
-    delete planRetired.exchange (nullptr);
-    delete chainRetired.exchange (nullptr);
+    freeRetired (planRetired);
+    freeRetired (chainRetired);
+}
+
+void Sequencer::freeRetired (PlanRetired& retired)
+{
+    for (auto& place : retired)
+        delete place.exchange (nullptr);
 }
 
 // Audio thread (or prepare): parks a copy for the collector. With every slot
@@ -169,17 +195,25 @@ void Sequencer::takePlan()
 {
     if (adoptPlan (planSlot, planRetired, plan))
         songReplace = songFollow == SongFollow::host;
-    if (adoptPlan (chainSlot, chainRetired, chainPlan) && songFollow == SongFollow::chain
-        && (chainPlan->startRow < 0 || songCurrent.cursor.row >= chainPlan->song.count - 1))
+    if (! adoptPlan (chainSlot, chainRetired, chainPlan))
+        return;
+    noteChainTaken();
+    if (songFollow == SongFollow::chain && (chainPlan->startRow < 0 || songCurrent.cursor.row >= chainPlan->song.count - 1))
         songFollow = SongFollow::none;
 }
 
-// A plan waiting is taken once the previous one has been collected; what
-// plays from the old plan moves to the same pattern's copy in the new one
-// (a plan keeps every pattern its predecessor held).
-bool Sequencer::adoptPlan (std::atomic<SongPlan*>& slot, std::atomic<SongPlan*>& retired, SongPlan*& held)
+// A plan waiting is taken at the next block (a free retire place is always
+// there, see planRetired); what plays from the old plan moves to the same
+// pattern's copy in the new one (a plan keeps every pattern its predecessor held).
+bool Sequencer::adoptPlan (std::atomic<SongPlan*>& slot, PlanRetired& retired, SongPlan*& held)
 {
-    if (slot.load() == nullptr || retired.load() != nullptr)
+    if (slot.load() == nullptr)
+        return false;
+    std::atomic<SongPlan*>* place = nullptr;
+    for (auto& r : retired)
+        if (place == nullptr && r.load() == nullptr)
+            place = &r;
+    if (place == nullptr)
         return false;
     SongPlan* next = slot.exchange (nullptr);
     if (next == nullptr)
@@ -191,10 +225,11 @@ bool Sequencer::adoptPlan (std::atomic<SongPlan*>& slot, std::atomic<SongPlan*>&
                 view->pattern = copy;
                 view->source = next;
             }
-    retired.store (held);
+    place->store (held);
     held = next;
     return true;
 }
+
 Pattern Sequencer::snapshot() const
 {
     if (const Incoming* waiting = installSlot.load())

@@ -50,8 +50,9 @@ bool Sequencer::songWalks() const noexcept
     return songFollow != SongFollow::none && walked() != nullptr && songCurrent.pattern >= 0;
 }
 
-// A chain handed over starts walking once the pattern of its start row plays
-// on its own (nothing queued, no switch under way), outside song mode.
+// A chain handed over walks whenever one of its entries plays on its own
+// (nothing queued, no switch under way) outside song mode: at the start, and
+// again after song mode, a jump or a load took over from it.
 void Sequencer::armChain()
 {
     const bool songOn = songMode.load (std::memory_order_relaxed);
@@ -59,14 +60,42 @@ void Sequencer::armChain()
         songFollow = SongFollow::none;
     if (songFollow != SongFollow::none || chainPlan == nullptr || songOn || hasOutgoing() || queuedSlot.load() != nullptr)
         return;
-    const int row = chainPlan->startRow;
-    if (row < 0 || row >= chainPlan->song.count - 1 || playingIndex.load (std::memory_order_relaxed) != chainPlan->song.rows[row].pattern)
+    const int row = chainRowPlaying();
+    if (row < 0)
         return;
     SongPlayer cursor;
     cursor.row = row;
     songFollow = SongFollow::chain;
     songCurrent = songwalk::from (*chainPlan, cursor, rowStart);
     songDoneUntil = -kInf;
+}
+
+// The chain's row of the pattern playing, searched from the row the walk left
+// (else the start row) so that a pattern chained twice goes on where it was;
+// -1 when the pattern is no entry or the chain ended.
+int Sequencer::chainRowPlaying() const
+{
+    const int rows = chainPlan->song.count - 1; // the last row loops back
+    const int start = chainPlan->startRow;
+    if (start < 0 || start >= rows)
+        return -1;
+    const int playing = playingIndex.load (std::memory_order_relaxed);
+    const int from = chainLeft >= 0 && chainLeft < rows ? chainLeft : start;
+    for (int k = 0; k < rows; ++k)
+        if (const int row = (from + k) % rows; chainPlan->song.rows[row].pattern == playing)
+            return row;
+    return -1;
+}
+
+// A chain whose entries differ from the last one's is a new chain: it starts at its start row.
+void Sequencer::noteChainTaken()
+{
+    std::uint64_t entries = 1469598103934665603ull;
+    for (int row = 0; row < chainPlan->song.count; ++row)
+        entries = (entries ^ (std::uint64_t) (chainPlan->song.rows[row].pattern + 3)) * 1099511628211ull;
+    if (entries != chainDigest)
+        chainLeft = -1;
+    chainDigest = entries;
 }
 
 Sequencer::Playing Sequencer::songView (const SongPassage& passage) const

@@ -183,37 +183,26 @@ TEST (PatternBank, ModeChangesWriteTheMappingAndJumpPlaysThePendingPatternAtOnce
     EXPECT_EQ (rig->bank.currentIndex(), 2);
 }
 
-TEST (PatternBank, BusyInstallSlotDefersTheHandOverUntilTheRetry)
+TEST (PatternBank, ASelectionReplacesTheCopyStillWaitingAtOnce)
 {
     const auto rig = std::make_unique<BankRig>();
     rig->bank.select (3);
-    rig->bank.select (4); // the copy of A04 waits in the slot
-    EXPECT_TRUE (rig->bank.publishDeferred());
-    EXPECT_TRUE (rig->bank.jumpPending());
-    EXPECT_EQ (rig->bank.currentIndex(), 4);
-
-    rig->bank.retryDeferred();
-    EXPECT_TRUE (rig->bank.publishDeferred()) << "still busy";
-    rig->block();
-    EXPECT_EQ (rig->playing(), 3);
-    rig->bank.retryDeferred();
+    rig->bank.select (4); // the copy of A04 replaces that of A03 in the slot
     EXPECT_FALSE (rig->bank.publishDeferred());
     EXPECT_FALSE (rig->bank.jumpPending());
+    EXPECT_EQ (rig->bank.currentIndex(), 4);
     rig->block();
     EXPECT_EQ (rig->playing(), 4);
 }
 
-TEST (PatternBank, FullRetireSlotsDeferAJumpButNeverLoseAQueuedSelection)
+TEST (PatternBank, FullRetireSlotsAreEmptiedByTheHandOverAndARefusalIsRetried)
 {
     {
         const auto rig = std::make_unique<BankRig>();
         rig->fillRetireSlots();
         ASSERT_LE (rig->sequencer.freeRetireSlots(), seq::Sequencer::kRetireReserve);
         rig->bank.select (6);
-        EXPECT_TRUE (rig->bank.publishDeferred());
-        rig->sequencer.collectRetired(); // as the worker does
-        rig->bank.retryDeferred();
-        EXPECT_FALSE (rig->bank.publishDeferred());
+        EXPECT_FALSE (rig->bank.publishDeferred()) << "the retired copies were collected to make room";
         rig->block();
         EXPECT_EQ (rig->playing(), 6);
     }
@@ -225,6 +214,18 @@ TEST (PatternBank, FullRetireSlotsDeferAJumpButNeverLoseAQueuedSelection)
         EXPECT_EQ (rig->bank.pendingIndex(), 7);
         EXPECT_TRUE (rig->sequencer.queuedPending()) << "the retired copies were collected to make room";
         EXPECT_FALSE (rig->bank.publishDeferred());
+    }
+    {
+        const auto rig = std::make_unique<BankRig>();
+        rig->sequencer.refuseHandOversForTest (true);
+        rig->bank.select (5);
+        EXPECT_TRUE (rig->bank.publishDeferred());
+        EXPECT_TRUE (rig->bank.jumpPending());
+        rig->sequencer.refuseHandOversForTest (false);
+        rig->bank.retryDeferred();
+        EXPECT_FALSE (rig->bank.publishDeferred());
+        rig->block();
+        EXPECT_EQ (rig->playing(), 5);
     }
 }
 

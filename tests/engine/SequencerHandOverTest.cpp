@@ -213,3 +213,52 @@ TEST (SequencerHandOver, SnapshotAndSlotQueries)
     EXPECT_EQ (seq.queuePattern (nullptr, 2, {}), Sequencer::QueueOutcome::refused);
     EXPECT_FALSE (seq.cancelQueued());
 }
+
+// Two hand-overs with no block between: the newer replaces the waiting copy at
+// once. An edit in place of the waiting copy's pattern keeps its jump (and the
+// edit plays); an edit of another pattern leaves a waiting jump alone; a newer
+// jump wins over anything waiting.
+TEST (SequencerHandOver, ANewerCopyReplacesTheWaitingOneAtOnce)
+{
+    struct Hand
+    {
+        int index;
+        bool immediate;
+        int track; // the copy hits this track on step 1
+    };
+    struct Case
+    {
+        const char* name;
+        Hand first, second;
+        int playing, track;
+    };
+    const Case kCases[] = {
+        { "jump, then an edit of its pattern", { 1, true, 1 }, { 1, false, 2 }, 1, 2 },
+        { "jump, then an edit of another pattern", { 1, true, 1 }, { 5, false, 2 }, 1, 1 },
+        { "edit, then a newer edit", { 0, false, 1 }, { 0, false, 2 }, 0, 2 },
+        { "edit, then a jump", { 0, false, 1 }, { 3, true, 2 }, 3, 2 },
+        { "jump, then another jump", { 1, true, 1 }, { 3, true, 2 }, 3, 2 },
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE (c.name);
+        Harness h;
+        auto a = makePattern();
+        on (*a, 0, 0);
+        ASSERT_TRUE (h.start (*a, 0));
+        h.runTo (96000 - 1000, 1000); // the last step of the first pass
+        for (const auto& hand : { c.first, c.second })
+        {
+            auto copy = makePattern();
+            on (*copy, hand.track, 0);
+            ASSERT_TRUE (h.seq->installPattern (copy.get(), hand.index, hand.immediate, inPlace()));
+        }
+        EXPECT_TRUE (h.seq->installPending());
+        h.runTo (96000 + 1000, 1000);
+        EXPECT_EQ (h.seq->playingIndex.load(), c.playing);
+        EXPECT_EQ (samplesOf (h.hitsOf (c.track)), (std::vector<int64_t> { 96000 })) << "the copy that plays hits at the loop start";
+        EXPECT_TRUE (h.hitsOf (c.track == 1 ? 2 : 1).empty()) << "the other copy is never heard";
+        h.seq->collectRetired();
+        EXPECT_EQ (h.seq->freeRetireSlots(), Sequencer::kRetireSlots) << "the replaced copy was freed by the hand-over";
+    }
+}

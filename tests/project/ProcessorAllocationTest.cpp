@@ -4,13 +4,17 @@
 // input in every routing: pads, learned notes and controllers, each kind of
 // learning armed, the pad-base and keyboard modes, the mute window and live
 // recording. What happens between blocks runs uncounted; every block never
-// touches the heap.
+// touches the heap, takes a lock or waits.
 #include "project/ProcessorHarness.h"
 #include "machines/MachineRegistry.h"
 #include "support/AllocationCounter.h"
 #include "tests/project/SongRenderRig.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -124,6 +128,22 @@ void automate (ProcessorRig& rig, int block)
 }
 } // namespace
 
+// The counter itself sees a lock of each kind the code uses, and a sleep.
+TEST (ProcessorAllocation, TheCounterSeesLocksAndWaits)
+{
+    std::mutex plain;
+    std::recursive_mutex recursive;
+    juce::CriticalSection section;
+    armAllocationCounter();
+    {
+        const std::lock_guard<std::mutex> a (plain);
+        const std::lock_guard<std::recursive_mutex> b (recursive);
+        const juce::ScopedLock c (section);
+    }
+    std::this_thread::sleep_for (std::chrono::microseconds (1));
+    EXPECT_EQ (disarmAllocationCounter().locks, 4);
+}
+
 TEST (ProcessorAllocation, BlocksThroughPatternMachineAutomationTakeAndMidiChangesNeverTouchTheHeap)
 {
     ProcessorRig rig;
@@ -162,12 +182,14 @@ TEST (ProcessorAllocation, BlocksThroughPatternMachineAutomationTakeAndMidiChang
             const auto c = disarmAllocationCounter();
             counted.allocations += c.allocations;
             counted.frees += c.frees;
+            counted.locks += c.locks;
         }
         ASSERT_TRUE (std::isfinite (buffer.getMagnitude (0, ProcessorRig::kBlock))) << "block " << b;
     }
 
     EXPECT_EQ (counted.allocations, 0);
     EXPECT_EQ (counted.frees, 0);
+    EXPECT_EQ (counted.locks, 0);
     EXPECT_GT (between.nextMachine, 40) << "machines were swapped";
     EXPECT_GT (rig.p.getKit().voice (kRecorderTrack).getTriggerCount(), 10);
     // What the MIDI did, taken up by the ticks between blocks.
@@ -182,7 +204,7 @@ TEST (ProcessorAllocation, BlocksThroughPatternMachineAutomationTakeAndMidiChang
 
 namespace
 {
-// One block through processBlock, its heap use added to `counted`.
+// One block through processBlock, its heap use, locks and waits added to `counted`.
 void countedBlock (TarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, AllocationCounts& counted)
 {
     buffer.clear();
@@ -191,6 +213,7 @@ void countedBlock (TarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, juc
     const auto c = disarmAllocationCounter();
     counted.allocations += c.allocations;
     counted.frees += c.frees;
+    counted.locks += c.locks;
 }
 } // namespace
 
@@ -227,6 +250,7 @@ TEST (ProcessorAllocation, TheSongOnEitherTransportNeverTouchesTheHeap)
         }
         EXPECT_EQ (counted.allocations, 0);
         EXPECT_EQ (counted.frees, 0);
+        EXPECT_EQ (counted.locks, 0);
         EXPECT_GT (p.getKit().voice (0).getTriggerCount() + p.getKit().voice (1).getTriggerCount(), 8);
     }
 }
@@ -276,5 +300,65 @@ TEST (ProcessorAllocation, ChainsAndSongsReplacedUnderTheHostNeverTouchTheHeap)
     }
     EXPECT_EQ (counted.allocations, 0);
     EXPECT_EQ (counted.frees, 0);
+    EXPECT_EQ (counted.locks, 0);
     EXPECT_GT (p.getKit().voice (1).getTriggerCount(), 4) << "the chain and the songs moved on";
+}
+
+// The chain on the own transport handing over to song mode and back, to an
+// undo and to two host loads on the host's thread with no block between
+// (each replacing the copy still waiting), then walking on from the entry
+// playing; at every block size, with the tick now and then or never.
+TEST (ProcessorAllocation, AChainResumingAfterSongModeUndoAndLoadsNeverTouchesTheHeap)
+{
+    for (const int block : { 64, 512, 4096 })
+        for (const int tickEvery : { 0, 10 })
+        {
+            SCOPED_TRACE (testing::Message() << "blocks of " << block << ", tick every " << tickEvery);
+            SongRenderRig song (block);
+            auto& p = song.rig.p;
+            auto& bank = p.getPatterns();
+            for (auto& t : bank.pattern (2).tracks)
+                t.length = 4;
+            bank.pattern (2).tracks[2].steps[0].trig = 1;
+            song.rig.set (ParamIds::seqOn, 1.0f);
+            bank.select (2);
+            juce::MemoryBlock state;
+            p.getStateInformation (state);
+            p.getUndo().captureSnapshot();
+            bank.select (0);
+            p.getUndo().captureSnapshot();
+            bank.chainAdd (1);
+            bank.chainAdd (2);
+            p.getSequencer().runRequest.store (true);
+
+            juce::AudioBuffer<float> buffer (std::max (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), block);
+            juce::MidiBuffer midi;
+            AllocationCounts counted;
+            const juce::int64 total = 40 * SongRenderRig::kPassage;
+            for (juce::int64 done = 0, b = 0; done < total; done += block, ++b)
+            {
+                const auto passage = done / SongRenderRig::kPassage, previous = (done - block) / SongRenderRig::kPassage;
+                if (done > 0 && passage != previous)
+                {
+                    if (passage == 4)
+                        p.getSong().setSongMode (true);
+                    if (passage == 6)
+                        p.getSong().setSongMode (false);
+                    if (passage == 13)
+                        p.getUndo().undo();
+                    if (passage == 20)
+                        std::thread ([&] {
+                            p.setStateInformation (state.getData(), (int) state.getSize());
+                            p.setStateInformation (state.getData(), (int) state.getSize());
+                        }).join();
+                }
+                countedBlock (p, buffer, midi, counted);
+                if (tickEvery > 0 && b % tickEvery == 0)
+                    song.rig.tick();
+            }
+            EXPECT_EQ (counted.allocations, 0);
+            EXPECT_EQ (counted.frees, 0);
+            EXPECT_EQ (counted.locks, 0);
+            EXPECT_GE (p.getKit().voice (2).getTriggerCount(), 8) << "the chain walked on";
+        }
 }

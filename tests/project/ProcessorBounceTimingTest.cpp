@@ -211,6 +211,28 @@ TEST (BounceTiming, ARowsTempoHoldsFromItsFirstSampleAtAnyBlockSize)
     atEveryRateAndBlock (render, [] (const Bounce& r) { EXPECT_EQ (r.patterns, (std::vector<int> { 0, 1 })); });
 }
 
+// A song whose second row sets 300 BPM plays to its end and stops; started
+// again before any tick, its first row (no tempo of its own) plays at the
+// instrument's 120 BPM, not at the tempo the song ended on.
+TEST (BounceTiming, ASongStartedAgainAfterItsEndForgetsTheTempoItEndedOn)
+{
+    for (const int block : kBounceBlocks)
+        for (const auto& rate : kBounceRates)
+        {
+            SCOPED_TRACE (testing::Message() << rate.name << ", blocks of " << block);
+            SongRenderRig song (block);
+            song.rig.p.getSong().setSong (songOf ({ patternRow (0, 1), patternRow (1, 1, 300) }));
+            song.rig.set (ParamIds::seqBpm, 120.0f);
+            song.start (SongRenderRig::Clock::own);
+            const auto r = renderBounce (song.rig, nullptr, 12 * 4096, rate.everySamples, block);
+            ASSERT_GE (r.stoppedAt, 0) << "the song ended";
+            song.rig.p.getSong().play();
+            song.rig.block (block);
+            EXPECT_EQ (song.rig.p.getSequencer().playingIndex.load(), 0);
+            EXPECT_EQ (song.rig.p.getSequencer().tempo.load(), 120.0);
+        }
+}
+
 namespace
 {
 // A host that rounds its musical position to 1/1920 beat.

@@ -150,7 +150,7 @@ TEST (PatternSelection, QueuingTheCurrentPatternCancelsTheQueueAndRepublishes)
     EXPECT_EQ (rig.p.getSequencer().playingPattern().tracks[4].steps[2].trig, 1);
 }
 
-TEST (PatternSelection, EditsReachTheQueuedCopyAndABusyInstallSlotIsRetriedByTheTick)
+TEST (PatternSelection, EditsReachTheQueuedCopyAndANewerEditReplacesTheWaitingOne)
 {
     HandOverRig rig (tarvo::PatternBank::SEQ);
     rig.p.getPatterns().select (1);
@@ -160,11 +160,10 @@ TEST (PatternSelection, EditsReachTheQueuedCopyAndABusyInstallSlotIsRetriedByThe
     rig.p.getPatterns().push();
     rig.p.getPatterns().pattern (0).tracks[0].steps[2].trig = 1;
     rig.p.getPatterns().push();
-    EXPECT_TRUE (rig.p.getPatterns().publishDeferred()) << "the install slot still held the first edit";
+    EXPECT_FALSE (rig.p.getPatterns().publishDeferred()) << "the second edit replaced the first in the install slot";
 
-    rig.step(); // takes the first edit; the tick publishes the second
-    EXPECT_FALSE (rig.p.getPatterns().publishDeferred());
-    rig.step();
+    rig.step(); // takes the second edit, no tick needed
+    EXPECT_EQ (rig.p.getSequencer().playingPattern().tracks[0].steps[1].trig, 1);
     EXPECT_EQ (rig.p.getSequencer().playingPattern().tracks[0].steps[2].trig, 1);
     const auto starts = rig.starts (kLoop + kBlock);
     ASSERT_EQ (starts.size(), 2u);

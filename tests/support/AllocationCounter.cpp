@@ -4,12 +4,30 @@
 #include <cstdlib>
 #include <new>
 
+#include <pthread.h>
+#include <semaphore.h>
+#include <time.h>
+#include <unistd.h>
+
 extern "C"
 {
 void* __real_malloc (std::size_t size);
 void* __real_calloc (std::size_t count, std::size_t size);
 void* __real_realloc (void* p, std::size_t size);
 void __real_free (void* p);
+int __real_pthread_mutex_lock (pthread_mutex_t* m);
+int __real_pthread_mutex_trylock (pthread_mutex_t* m);
+int __real_pthread_rwlock_rdlock (pthread_rwlock_t* l);
+int __real_pthread_rwlock_wrlock (pthread_rwlock_t* l);
+int __real_pthread_rwlock_tryrdlock (pthread_rwlock_t* l);
+int __real_pthread_rwlock_trywrlock (pthread_rwlock_t* l);
+int __real_pthread_cond_wait (pthread_cond_t* c, pthread_mutex_t* m);
+int __real_pthread_cond_timedwait (pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* t);
+int __real_sem_wait (sem_t* s);
+int __real_sem_timedwait (sem_t* s, const struct timespec* t);
+int __real_nanosleep (const struct timespec* t, struct timespec* left);
+int __real_clock_nanosleep (clockid_t clock, int flags, const struct timespec* t, struct timespec* left);
+int __real_usleep (useconds_t us);
 }
 
 namespace
@@ -17,6 +35,13 @@ namespace
 thread_local bool armed = false;
 thread_local long allocations = 0;
 thread_local long frees = 0;
+thread_local long locks = 0;
+
+void noteLock()
+{
+    if (armed)
+        ++locks;
+}
 
 void noteAllocation()
 {
@@ -57,18 +82,19 @@ void armAllocationCounter()
 {
     allocations = 0;
     frees = 0;
+    locks = 0;
     armed = true;
 }
 
 AllocationCounts disarmAllocationCounter()
 {
     armed = false;
-    return { allocations, frees };
+    return { allocations, frees, locks };
 }
 
 AllocationCounts ScopedAllocationCounter::counts() const
 {
-    return { allocations, frees };
+    return { allocations, frees, locks };
 }
 } // namespace tarvo::test
 
@@ -98,6 +124,31 @@ void __wrap_free (void* p)
 {
     release (p);
 }
+}
+
+// ---------------------------------------------------------------------------- locks and waits (linker --wrap)
+
+extern "C"
+{
+int __wrap_pthread_mutex_lock (pthread_mutex_t* m) { return noteLock(), __real_pthread_mutex_lock (m); }
+int __wrap_pthread_mutex_trylock (pthread_mutex_t* m) { return noteLock(), __real_pthread_mutex_trylock (m); }
+int __wrap_pthread_rwlock_rdlock (pthread_rwlock_t* l) { return noteLock(), __real_pthread_rwlock_rdlock (l); }
+int __wrap_pthread_rwlock_wrlock (pthread_rwlock_t* l) { return noteLock(), __real_pthread_rwlock_wrlock (l); }
+int __wrap_pthread_rwlock_tryrdlock (pthread_rwlock_t* l) { return noteLock(), __real_pthread_rwlock_tryrdlock (l); }
+int __wrap_pthread_rwlock_trywrlock (pthread_rwlock_t* l) { return noteLock(), __real_pthread_rwlock_trywrlock (l); }
+int __wrap_pthread_cond_wait (pthread_cond_t* c, pthread_mutex_t* m) { return noteLock(), __real_pthread_cond_wait (c, m); }
+int __wrap_pthread_cond_timedwait (pthread_cond_t* c, pthread_mutex_t* m, const struct timespec* t)
+{
+    return noteLock(), __real_pthread_cond_timedwait (c, m, t);
+}
+int __wrap_sem_wait (sem_t* s) { return noteLock(), __real_sem_wait (s); }
+int __wrap_sem_timedwait (sem_t* s, const struct timespec* t) { return noteLock(), __real_sem_timedwait (s, t); }
+int __wrap_nanosleep (const struct timespec* t, struct timespec* left) { return noteLock(), __real_nanosleep (t, left); }
+int __wrap_clock_nanosleep (clockid_t clock, int flags, const struct timespec* t, struct timespec* left)
+{
+    return noteLock(), __real_clock_nanosleep (clock, flags, t, left);
+}
+int __wrap_usleep (useconds_t us) { return noteLock(), __real_usleep (us); }
 }
 
 // ---------------------------------------------------------------------------- global operator new and delete

@@ -1,14 +1,16 @@
 #pragma once
 
-// Counts heap allocations and frees made on the calling thread while armed:
-// the test binary replaces the global operator new and delete and wraps the C
-// allocator (malloc, calloc, realloc, free) at link time.
+// Counts heap allocations and frees, and locks taken or waits begun, on the
+// calling thread while armed: the test binary replaces the global operator new
+// and delete and wraps the C allocator (malloc, calloc, realloc, free) and the
+// POSIX locks, condition and semaphore waits and sleeps at link time.
 namespace tarvo::test
 {
 struct AllocationCounts
 {
     long allocations = 0;
     long frees = 0;
+    long locks = 0; // mutex and rwlock takes (tries too), condition and semaphore waits, sleeps
 };
 
 // Starts counting on this thread from zero.
