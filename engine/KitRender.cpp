@@ -140,10 +140,14 @@ void Kit::render (const Destination* outputs, float* delaySend, float* reverbSen
     for (int pos = 0; pos < numSamples;)
     {
         // A segment never exceeds the prepared block, whatever the caller sends.
+        // Nor does it run past a retrig or a tail check.
         int len = std::min (numSamples - pos, blockSize);
         for (const auto& v : voices)
+        {
             if (v.hasRetrigs())
                 len = std::min (len, std::max (v.getRetrigCountdown(), 1));
+            len = std::min (len, v.samplesToTailCheck());
+        }
 
         if (pos > 0 || len < numSamples)
         {

@@ -165,6 +165,7 @@ void Voice::prepare (double sampleRate, int newMaxBlock)
     fadeStep = static_cast<float> (1.0 / std::max (machineRate * 0.001, 1.0));
 
     latency = measureLatency();
+    jassert (latency + 8 <= kTailGrid); // a check finds the machines' last samples through the oversampler
     reset();
 }
 
@@ -208,7 +209,9 @@ void Voice::reset()
     instanceGain[0] = instanceGain[1] = 0.0f;
     fadingGain = 0.0f;
     tail = false;
-    tailLeft = 0;
+    gridPhase = 0;
+    onGrid = false;
+    sinceSound = 0;
     chainLocked = 0;
     slideLeft = slideLength = 0;
     jumpSmoothers = false;

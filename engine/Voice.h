@@ -40,6 +40,9 @@ class Voice
 {
 public:
     static constexpr int kMaxVolumeInputs = 16;
+    // A tail may end only every kTailGrid samples of the voice's own count since
+    // prepare or reset, so it ends on the same sample whatever the segments.
+    static constexpr int kTailGrid = 512;
 
     Voice();
     ~Voice();
@@ -91,11 +94,14 @@ public:
         float* host = nullptr; // the host-rate block, set by toHostRate
         int n = 0; // host samples
         int m = 0; // machine samples
+        bool sounded = false; // an instance rendered into `buffer`
     };
     MachineRun renderMachines (int n, bool mayDefer);
     void toHostRate (MachineRun& run);
     dsp::DcBlocker& getDcBlocker() { return dcBlocker; }
     void writeHost (const MachineRun& run, float* left, float* right, float* delaySend, float* reverbSend);
+    // The samples up to the next tail check: a caller's segment must not run past it.
+    int samplesToTailCheck() const { return kTailGrid - gridPhase; }
     float computeEnvelope (int n);
     void armRetrig (double samplesPerStep);
     void fireRetrig();
@@ -194,7 +200,9 @@ private:
     void writeOutput (float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
     void writeSteady (float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
     void writeSmoothed (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
-    void updateTail (int n);
+    void renderPart (float* left, float* right, float* delaySend, float* reverbSend, int n);
+    void followSound (const MachineRun& run);
+    void updateTail();
     void tuneFilter (int i, int ratio);
     void processSteady (float* buffer, int m, bool eqOn, bool filterOn);
 
@@ -217,7 +225,9 @@ private:
     float fadingGain = 0.0f;
     float fadeStep = 1.0f / 192.0f;
     bool tail = false;
-    int tailLeft = 0;
+    int gridPhase = 0; // samples since the last tail check
+    bool onGrid = false; // the segment ends on a tail check
+    int sinceSound = 0; // host samples since the machines' last sample that was not 0
     std::vector<float> hostBuffer, scratch, downBuffer, neighbourBuffer, envBuffer;
     int envState = 0;
     float envLevel = 0.0f;

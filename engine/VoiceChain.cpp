@@ -498,31 +498,48 @@ void Voice::writeSmoothed (const float* host, float* left, float* right, float* 
     }
 }
 
-void Voice::updateTail (int n)
+// Counts the host samples since the last one the machines sounded in (their
+// output, not 0), from the run itself: the same count at any segment boundaries.
+void Voice::followSound (const MachineRun& run)
 {
-    if (instanceActive (0) || instanceActive (1) || fading != nullptr)
-    {
-        tailLeft = latency + 8;
-        tail = true;
-        return;
-    }
+    const int factor = run.m / std::max (run.n, 1);
+    int last = -1;
+    if (run.sounded)
+        for (int i = run.m - 1; i >= 0 && last < 0; --i)
+            if (run.buffer[i] != 0.0f)
+                last = i / factor;
+    sinceSound = last >= 0 ? run.n - 1 - last : std::min (sinceSound + run.n, latency + 8);
+}
 
-    tailLeft = std::max (tailLeft - n, 0);
-    if (tailLeft > 0 || ! filter.settled (kSilenceLimit))
-    {
-        tail = true;
+// The tail ends only on a tail check, once the machines have stopped and
+// their last sound has come through the oversampler, and the filter and the
+// DC blocker have settled: the same sample at any segment boundaries.
+void Voice::updateTail()
+{
+    const bool machinesSound = instanceActive (0) || instanceActive (1) || fading != nullptr;
+    tail = tail || machinesSound;
+    if (! onGrid || machinesSound || sinceSound < latency + 8)
         return;
-    }
+    if (! filter.settled (kSilenceLimit) || std::abs (dcBlocker.y1) > kSilenceLimit)
+        return;
 
-    tail = std::abs (dcBlocker.y1) > kSilenceLimit;
-    if (! tail)
-    {
-        filter.clear();
-        dcBlocker.reset();
-    }
+    tail = false;
+    filter.clear();
+    dcBlocker.reset();
 }
 
 void Voice::render (float* left, float* right, float* delaySend, float* reverbSend, int n)
+{
+    auto at = [] (float* p, int offset) { return p != nullptr ? p + offset : nullptr; };
+    for (int done = 0; done < n;)
+    {
+        const int len = std::min (n - done, samplesToTailCheck());
+        renderPart (at (left, done), at (right, done), at (delaySend, done), at (reverbSend, done), len);
+        done += len;
+    }
+}
+
+void Voice::renderPart (float* left, float* right, float* delaySend, float* reverbSend, int n)
 {
     MachineRun run = renderMachines (n, false);
     toHostRate (run);
@@ -535,6 +552,9 @@ void Voice::render (float* left, float* right, float* delaySend, float* reverbSe
 Voice::MachineRun Voice::renderMachines (int n, bool mayDefer)
 {
     n = std::min (n, capacity);
+    gridPhase += std::max (n, 0);
+    onGrid = gridPhase == kTailGrid; // a run past a check (a caller that did not split) skips it
+    gridPhase %= kTailGrid;
     const bool neighbourTrack = neighbourIn != nullptr && isNeighbour() && playable();
     if (neighbourTrack)
         followKnobs(); // an effect follows its knobs, asleep or not
@@ -554,6 +574,7 @@ Voice::MachineRun Voice::renderMachines (int n, bool mayDefer)
         feedNeighbour (run.m);
     // Two instances alone sum alike in either order: only then may one wait.
     const bool defer = mayDefer && ! neighbour && fading == nullptr;
+    run.sounded = fading != nullptr || instanceActive (0) || instanceActive (1);
     renderFadingPair (run.buffer, run.m);
     renderPair (*current, run.buffer, run.m, defer ? &run.deferred : nullptr);
     return run;
@@ -564,6 +585,7 @@ void Voice::toHostRate (MachineRun& run)
     if (run.buffer == nullptr)
         return;
     const int n = run.n;
+    followSound (run);
     updatePosition();
 
     setTargets (computeTargets());
@@ -587,6 +609,6 @@ void Voice::writeHost (const MachineRun& run, float* left, float* right, float* 
     if (run.host == nullptr)
         return;
     writeOutput (run.host, left, right, delaySend, reverbSend, run.n);
-    updateTail (run.n);
+    updateTail();
 }
 } // namespace tarvo

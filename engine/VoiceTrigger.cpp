@@ -60,8 +60,10 @@ void Voice::chooseInstance()
     instanceFading[activeInstance] = false;
 }
 
+// A hit starts the tail on its own sample: the voice renders at least up to the next tail check.
 void Voice::fireActive (float hitVelocity)
 {
+    tail = true;
     Machine& m = *machine (activeInstance);
     m.setTempo (tempo);
     m.setScale (roundedValue (binding.scale), roundedValue (binding.skey));
@@ -192,8 +194,10 @@ void Voice::triggerFollower (float hitVelocity)
     if (! playable() || ! machine (0)->isNeighbour())
         return;
     Machine& m = *machine (activeInstance);
-    if (m.followsNotes())
-        m.trigger (hitVelocity);
+    if (! m.followsNotes())
+        return;
+    tail = true;
+    m.trigger (hitVelocity);
 }
 
 void Voice::fireRetrig()

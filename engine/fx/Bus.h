@@ -93,11 +93,13 @@ private:
         float a, b;
     };
 
-    // The echo and room returns of a block; returns their peak.
-    float renderReturns (const float* echoSend, const float* roomSend, float* left, float* right, int n);
-    // Counts how long sends and returns stayed silent; once longer than a pass
-    // through the lines, clears the returns' state and lets them sleep.
-    void followQuiet (bool sendsSilent, float returnPeak, int n);
+    // The first of n samples sent to the echo or the room, n without one.
+    static int firstSent (const float* echoSend, const float* roomSend, int n);
+    // The echo and room returns of a block.
+    void renderReturns (const float* echoSend, const float* roomSend, float* left, float* right, int n);
+    // Counts the samples in a row with silent sends and returns; once longer
+    // than `longest`, a pass through the lines, clears the returns' state and lets them sleep.
+    void followQuiet (bool quiet, int longest);
     void clearReturns();
     int longestPass() const;
 

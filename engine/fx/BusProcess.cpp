@@ -22,22 +22,18 @@ double clampedPosition (double p, int size)
 
 // Returns below this (-180 dB) count as silence for the sleep of the returns.
 constexpr float kQuietReturn = 1.0e-9f;
-
-bool silent (const float* x, int n)
-{
-    return std::all_of (x, x + n, [] (float v) { return v == 0.0f; });
-}
 } // namespace
 
 void Bus::process (const float* echoSend, const float* roomSend, float* left, float* right, int n)
 {
     if (n <= 0 || lineA.size() == 0) // nothing to do, or not prepared
         return;
-    const bool sendsSilent = silent (echoSend, n) && silent (roomSend, n);
-    if (! (returnsAsleep && sendsSilent))
+    // Asleep, the returns wake on the first sample sent to them.
+    const int from = returnsAsleep ? firstSent (echoSend, roomSend, n) : 0;
+    if (from < n)
     {
         returnsAsleep = false;
-        followQuiet (sendsSilent, renderReturns (echoSend, roomSend, left, right, n), n);
+        renderReturns (echoSend + from, roomSend + from, left + from, right + from, n - from);
     }
     if (sections[lowL].active || sections[highL].active || sections[peakL].active)
         equalise (left, right, n);
@@ -45,11 +41,25 @@ void Bus::process (const float* echoSend, const float* roomSend, float* left, fl
         compress (left, right, n);
 }
 
-float Bus::renderReturns (const float* echoSend, const float* roomSend, float* left, float* right, int n)
+int Bus::firstSent (const float* echoSend, const float* roomSend, int n)
 {
-    float peak = 0.0f;
+    for (int i = 0; i < n; ++i)
+        if (echoSend[i] != 0.0f || roomSend[i] != 0.0f)
+            return i;
+    return n;
+}
+
+// The returns fall asleep, and wake, on a sample of their own, whatever the blocks.
+void Bus::renderReturns (const float* echoSend, const float* roomSend, float* left, float* right, int n)
+{
+    const int longest = longestPass();
     for (int i = 0; i < n; ++i)
     {
+        const bool sent = echoSend[i] != 0.0f || roomSend[i] != 0.0f;
+        if (returnsAsleep && ! sent)
+            continue;
+        returnsAsleep = false;
+
         const auto reads = readEcho();
         writeEcho (reads, echoSend[i]);
         float x = roomSend[i];
@@ -59,19 +69,18 @@ float Bus::renderReturns (const float* echoSend, const float* roomSend, float* l
         room (x, roomL, roomR);
         left[i] += reads.a * echoReturn + roomL * roomReturn;
         right[i] += reads.b * echoReturn + roomR * roomReturn;
-        peak = std::max ({ peak, std::abs (reads.a), std::abs (reads.b), std::abs (roomL), std::abs (roomR) });
+        const float peak = std::max ({ std::abs (reads.a), std::abs (reads.b), std::abs (roomL), std::abs (roomR) });
+        followQuiet (! sent && peak < kQuietReturn, longest);
     }
-    return peak;
 }
 
-void Bus::followQuiet (bool sendsSilent, float returnPeak, int n)
+void Bus::followQuiet (bool quiet, int longest)
 {
-    quietSamples = sendsSilent && returnPeak < kQuietReturn ? quietSamples + n : 0;
-    if (quietSamples <= longestPass())
+    quietSamples = quiet ? quietSamples + 1 : 0;
+    if (quietSamples <= longest)
         return;
     clearReturns();
     returnsAsleep = true;
-    quietSamples = 0;
 }
 
 // A sample's longest way through the lines: twice round the echo, the pre-delay,

@@ -341,3 +341,39 @@ TEST_F (VoiceTest, ASlideGlidesTheChainFromItsValueBeforeTheHitButNotRightAfterA
     const Stereo jump = renderVoice (voice, 960);
     EXPECT_NEAR (db (rms (jump.left, 240, 960)), 0.0, 0.2) << "nothing rendered since the reset: no glide";
 }
+
+// A short tone through a ringing filter, rendered in runs of different and
+// uneven lengths: the same samples, the tail's end included, which falls on
+// the same sample whatever the runs.
+TEST_F (VoiceTest, TheTailEndsOnTheSameSampleWhateverTheRunLengths)
+{
+    ProbeMachine::Settings shortTone;
+    shortTone.seconds = 0.01;
+    h.set (0, "cutoff", 300.0f);
+    h.set (0, "res", 90.0f);
+    constexpr int kLength = 24000;
+    const std::vector<std::vector<int>> runs { { 256 }, { 8 }, { 64 }, { 37 }, { 250, 7, 1, 100 } };
+
+    std::vector<float> reference;
+    for (const auto& lengths : runs)
+    {
+        SCOPED_TRACE (testing::Message() << "first run " << lengths.front() << " of " << lengths.size());
+        install (shortTone);
+        voice.reset();
+        hit();
+        std::vector<float> out;
+        for (size_t k = 0; (int) out.size() < kLength; ++k)
+        {
+            const int n = std::min (lengths[k % lengths.size()], kLength - (int) out.size());
+            const Stereo part = renderVoice (voice, n, n);
+            out.insert (out.end(), part.left.begin(), part.left.end());
+        }
+        EXPECT_FALSE (voice.isActive()) << "the tail ended";
+        if (reference.empty())
+            reference = out;
+        const auto differs = std::mismatch (out.begin(), out.end(), reference.begin());
+        EXPECT_EQ (differs.first - out.begin(), kLength) << "sample for sample";
+    }
+    const auto last = std::find_if (reference.rbegin(), reference.rend(), [] (float x) { return x != 0.0f; });
+    EXPECT_GT (reference.rend() - last, 4800) << "the tail rings past the tone";
+}

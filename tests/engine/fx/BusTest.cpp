@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -454,4 +455,38 @@ TEST (MasterBus, UnpreparedBusLeavesThePairAlone)
     const auto in = run.left;
     run.through (bus, Settings {});
     EXPECT_TRUE (sameBits (run.left, in));
+}
+
+// Short bursts into both sends, far enough apart for the returns to fall
+// asleep in between: in blocks of 64, 4096 or uneven sizes the bus gives the
+// same samples, so the returns sleep and wake on samples of their own.
+TEST (MasterBus, TheReturnsSleepAndWakeOnTheSameSampleAtAnyBlockSize)
+{
+    constexpr int kLength = 6 * 48000;
+    Settings r;
+    r.delFeedback = 0.0f;
+    r.revDecay = 0.3f;
+    auto render = [&] (const std::vector<int>& blocks) {
+        auto bus = preparedBus();
+        BusRun run (kLength);
+        for (const int at : { 100, 2 * 48000 + 777, 4 * 48000 + 4000 })
+            for (int i = 0; i < 200; ++i)
+                run.echo[(size_t) (at + i)] = run.room[(size_t) (at + i)] = 0.5f * std::sin (0.05f * (float) i);
+        for (int at = 0, k = 0; at < kLength; ++k)
+        {
+            const int n = std::min (blocks[(size_t) k % blocks.size()], kLength - at);
+            bus->apply (r);
+            bus->process (&run.echo[(size_t) at], &run.room[(size_t) at], &run.left[(size_t) at], &run.right[(size_t) at], n);
+            at += n;
+        }
+        return run;
+    };
+    const BusRun reference = render ({ 64 });
+    EXPECT_EQ (reference.left[(size_t) (2 * 48000 + 700)], 0.0f) << "asleep before the second burst";
+    for (const auto& blocks : { std::vector<int> { 4096 }, std::vector<int> { 512 }, std::vector<int> { 64, 4096, 17, 511 } })
+    {
+        SCOPED_TRACE (testing::Message() << "first block " << blocks.front() << " of " << blocks.size());
+        const BusRun run = render (blocks);
+        EXPECT_TRUE (run.left == reference.left && run.right == reference.right) << "sample for sample";
+    }
 }

@@ -1,0 +1,143 @@
+// The block size never changes what plays: a busy state with long tails, the
+// master section on, rendered in blocks of 64, 512 and 4096 samples, in blocks
+// of uneven sizes and with MIDI notes inside blocks, is the same sample for
+// sample, with the tick as in real time or never.
+#include "tests/project/BounceRender.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace
+{
+constexpr int kPadNote = Kit::kFirstPadNote;
+constexpr juce::int64 kPlayed = 12 * 4096; // then the sequencer stops and the tails ring out
+constexpr juce::int64 kLength = 40 * 4096;
+
+// Tracks of different machines, hits on many steps, resonant filters, long
+// sends into a long echo and room, the limiter pushed by the master gain.
+void buildBusyState (ProcessorRig& rig)
+{
+    seq::Pattern busy;
+    for (int t = 0; t < 8; ++t)
+    {
+        busy.tracks[t].length = 16;
+        for (int s = t % 3; s < 16; s += 3 + t % 4)
+        {
+            busy.tracks[t].steps[s].trig = 1;
+            busy.tracks[t].steps[s].velocity = 0.4f + 0.07f * (float) t;
+        }
+        rig.set (ParamIds::resonance (t), 60.0f + 4.0f * (float) t);
+        rig.set (ParamIds::cutoff (t), 400.0f + 300.0f * (float) t);
+        rig.set (ParamIds::delaySend (t), 40.0f);
+        rig.set (ParamIds::reverbSend (t), 60.0f);
+        rig.set (ParamIds::pan (t), -0.8f + 0.2f * (float) t);
+    }
+    rig.set (ParamIds::masterGain, 12.0f);
+    rig.set (ParamIds::masterLimit, 1.0f);
+    rig.set ("mfx_del_fb", 80.0f);
+    rig.set ("mfx_rev_dec", 6.0f);
+    rig.set (ParamIds::seqBpm, 137.0f);
+    rig.play (busy);
+}
+
+struct Render
+{
+    std::vector<float> left, right;
+};
+
+// Renders the busy state in blocks cycling through `blocks` (prepared for the
+// largest), pad notes through MIDI at `notes` (absolute samples) and, when
+// `prepareAt` is reached on a block start, a second prepareToPlay there.
+Render renderBusy (const std::vector<int>& blocks, int tickEvery, const std::vector<juce::int64>& notes = {},
+                   juce::int64 prepareAt = -1)
+{
+    const int largest = *std::max_element (blocks.begin(), blocks.end());
+    ProcessorRig rig (false, largest);
+    buildBusyState (rig);
+    Render r;
+    juce::int64 sinceTick = 0;
+    size_t k = 0;
+    for (juce::int64 done = 0; done < kLength; ++k)
+    {
+        const int n = (int) std::min<juce::int64> (blocks[k % blocks.size()], kLength - done);
+        if (done == kPlayed)
+            rig.set (ParamIds::seqOn, 0.0f);
+        if (done == prepareAt)
+            rig.p.prepareToPlay (ProcessorRig::kRate, largest);
+        juce::MidiBuffer midi;
+        for (const auto at : notes)
+            if (at >= done && at < done + n)
+                midi.addEvent (juce::MidiMessage::noteOn (1, kPadNote + (int) (at % 5), (juce::uint8) 110), (int) (at - done));
+        const auto out = rig.block (n, midi);
+        r.left.insert (r.left.end(), out.getReadPointer (0), out.getReadPointer (0) + n);
+        r.right.insert (r.right.end(), out.getReadPointer (1), out.getReadPointer (1) + n);
+        done += n;
+        if (tickEvery > 0 && (sinceTick += n) >= tickEvery)
+        {
+            sinceTick %= tickEvery;
+            rig.tick();
+        }
+    }
+    return r;
+}
+
+// The last sample above `floor` in magnitude, -1 without one.
+juce::int64 lastSound (const std::vector<float>& v, float floor)
+{
+    for (size_t i = v.size(); i-- > 0;)
+        if (std::abs (v[i]) > floor)
+            return (juce::int64) i;
+    return -1;
+}
+
+void expectSameRender (const Render& a, const Render& reference)
+{
+    EXPECT_EQ (firstDifference (a.left, reference.left), -1) << "left, sample for sample";
+    EXPECT_EQ (firstDifference (a.right, reference.right), -1) << "right, sample for sample";
+}
+} // namespace
+
+// Blocks of 64, 512 and 4096 samples, with and without ticks: the same samples,
+// tails and their ends included.
+TEST (BlockSizeNull, ABusyStateWithLongTailsRendersTheSameAtEveryBlockSize)
+{
+    for (const auto& rate : { kBounceRates[0], kBounceRates[2] })
+    {
+        SCOPED_TRACE (rate.name);
+        const Render reference = renderBusy ({ kBounceBlocks[0] }, rate.everySamples);
+        ASSERT_GT (lastSound (reference.left, 1.0e-3f), kPlayed + 4096) << "the tails ring on after the stop";
+        for (const int block : kBounceBlocks)
+        {
+            SCOPED_TRACE (testing::Message() << "blocks of " << block);
+            expectSameRender (renderBusy ({ block }, rate.everySamples), reference);
+        }
+    }
+}
+
+// A host that varies its block size, pad notes through MIDI inside blocks,
+// and a second prepareToPlay: the same samples as blocks of 64.
+TEST (BlockSizeNull, UnevenBlocksMidiNotesInsideBlocksAndASecondPrepareChangeNothing)
+{
+    const std::vector<juce::int64> notes { 1000, 7777, 20000, 33333, 51001, 70000, 99999 };
+    const std::vector<int> uneven { 64, 3504, 17, 511 }; // 4096 in all: the stop falls on a block start
+    struct Case
+    {
+        const char* name;
+        std::vector<int> blocks;
+        int tickEvery;
+        juce::int64 prepareAt; // on a block start of both renders
+    };
+    const Case cases[] = {
+        { "uneven blocks", uneven, 0, -1 },
+        { "uneven blocks, real-time tick", uneven, kRealTimeTick, -1 },
+        { "blocks of 4096, prepareToPlay again", { 4096 }, 0, 16 * 4096 },
+        { "blocks of 512, prepareToPlay again, real-time tick", { 512 }, kRealTimeTick, 16 * 4096 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        expectSameRender (renderBusy (c.blocks, c.tickEvery, notes, c.prepareAt), renderBusy ({ 64 }, c.tickEvery, notes, c.prepareAt));
+    }
+}
