@@ -173,6 +173,7 @@ double Sequencer::publishTempo (const Transport& t)
 
 void Sequencer::stopBlock (const Transport& t)
 {
+    clockRuns = false;
     position.store (t.fromHost ? t.P : 0.0, std::memory_order_relaxed);
     retireOutgoing();
     if (songFollow == SongFollow::host)
@@ -194,34 +195,32 @@ void Sequencer::stopBlock (const Transport& t)
 // takes over on the row's first sample.
 int Sequencer::runBlock (Transport& t, int n, double blockTempo, double swing)
 {
-    double Q = blockTempo / 60.0 * 4.0 / sampleRate;
-    double P = t.P;
-    double low = -kInf;
-    if (t.startAt)
-    {
-        P = -*t.startAt * Q;
-        low = 0.0;
-    }
+    const double Q = blockTempo / 60.0 * 4.0 / sampleRate;
     if (! (Q > 0.0))
     {
+        const double P = t.startAt ? -*t.startAt * Q : t.P;
+        clockRuns = false;
         position.store (P + n * Q, std::memory_order_relaxed);
         songExpected = P + n * Q;
         return 0;
     }
-
+    setClock (t, Q);
+    const double low = t.startAt ? 0.0 : -kInf;
     const bool fillOn = fill.load (std::memory_order_relaxed);
     const bool rowTempos = ! t.hostTempo;
-    double at = P;
     for (int done = 0; done < n;)
     {
-        int length = samplesToSongDecision (at, Q, n - done);
+        int length = samplesToSongDecision (windowAt (done, n - done, swing, fillOn));
         if (rowTempos)
-            length = samplesToRowTempo (at, Q, length);
-        runWindow ({ at, at + length * Q, Q, 0.5 * Q, length, swing, fillOn, done }, t.driven, low);
+            length = samplesToRowTempo (windowAt (done, length, swing, fillOn));
+        const Window w = windowAt (done, length, swing, fillOn);
+        runWindow (w, t.driven, low);
+        if (rowTempos)
+            enterRowTempo (w);
         done += length;
-        at = rowTempos ? enterRowTempo (at, length, Q) : at + length * Q;
     }
-    const double E = at;
+    clockAt += n;
+    const double E = clock.at (clockAt);
     position.store (E, std::memory_order_relaxed);
     songExpected = E;
     const bool transition = hasOutgoing() && E < outgoingLimit - kTol;
@@ -232,31 +231,58 @@ int Sequencer::runBlock (Transport& t, int n, double blockTempo, double swing)
     return numEvents;
 }
 
-// Samples before the playing row's own tempo starts (its first sample), when it
-// is still ahead.
-int Sequencer::samplesToRowTempo (double P, double Q, int left) const
+// The clock goes on from the last block when the block starts where that one
+// ended, with a new rate when the tempo changed; otherwise (a start, a jump of
+// the host) it starts anew at the block's position.
+void Sequencer::setClock (const Transport& t, double Q)
 {
-    const double bpm = playingCopy.row.tempo;
-    if (! (bpm > 0.0) || bpm == rowTempo || ! (rowStart > P + kTol))
-        return left;
-    const double samples = std::ceil ((rowStart - P) / Q - 1.0e-9);
-    return (int) std::clamp (samples, 1.0, (double) left);
+    if (t.startAt)
+    {
+        clock.jump (0.0, *t.startAt, Q);
+        clockAt = 0;
+    }
+    else if (! clockRuns || t.P != clock.at (clockAt))
+    {
+        clock.jump (t.P, 0.0, Q);
+        clockAt = 0;
+    }
+    else if (Q != clock.rate())
+        clock.change (t.P, (double) clockAt, Q);
+    clockRuns = true;
 }
 
-// The position after a window of `length` samples from P; when the playing
-// row's tempo started in it, the samples after its start run at that tempo.
-double Sequencer::enterRowTempo (double P, int length, double& Q)
+Sequencer::Window Sequencer::windowAt (int done, int length, double swing, bool fillOn) const
 {
-    const double end = P + length * Q;
+    const int64_t first = clockAt + done;
+    return { clock.at (first), clock.at (first + length), clock.rate(), length, swing, fillOn, done, first, &clock };
+}
+
+// The window up to the playing row's first sample, when its own tempo starts
+// there and is still ahead.
+int Sequencer::samplesToRowTempo (const Window& w) const
+{
     const double bpm = playingCopy.row.tempo;
-    if (! (bpm > 0.0) || bpm == rowTempo || end < rowStart - kTol)
-        return end;
-    const double rowSample = std::max (0.0, (rowStart - P) / Q);
+    if (! (bpm > 0.0) || bpm == rowTempo || ! (rowStart > w.P + kTol))
+        return w.n;
+    const double samples = std::ceil (w.clock->exact (rowStart) - (double) w.first - 1.0e-9);
+    return (int) std::clamp (samples, 1.0, (double) w.n);
+}
+
+// When the playing row's tempo started by the window's end, the clock runs at
+// that tempo from the row's start (from the window's start for a row that
+// started in an earlier window).
+void Sequencer::enterRowTempo (const Window& w)
+{
+    const double bpm = playingCopy.row.tempo;
+    if (! (bpm > 0.0) || bpm == rowTempo || w.E < rowStart - kTol)
+        return;
+    const bool earlier = w.sampleOf (rowStart) < w.first;
+    const double at = earlier ? w.P : rowStart;
+    const double sample = earlier ? (double) w.first : clock.exact (rowStart);
     rowTempo = bpm;
     const double now = clampTempo (bpm);
     tempo.exchange (now);
-    Q = now / 60.0 * 4.0 / sampleRate;
-    return std::max (rowStart, P) + (length - rowSample) * Q;
+    clock.change (at, sample, now / 60.0 * 4.0 / sampleRate);
 }
 
 void Sequencer::runWindow (const Window& w, bool driven, double low)
@@ -298,7 +324,7 @@ double Sequencer::placeCopies (const Window& w)
         return songWalks() ? songTakeFrom (w) : kInf;
     const double s = switchPosition.load (std::memory_order_relaxed);
     const double F = s >= 0.0 ? s : nextBoundary (w.P);
-    if (! (w.E - w.edge > F - queuedLead.load (std::memory_order_relaxed)))
+    if (! w.reaches (F - queuedLead.load (std::memory_order_relaxed)))
         return F;
     Incoming* next = queuedSlot.exchange (nullptr);
     if (next == nullptr)

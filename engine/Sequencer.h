@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Pattern.h"
+#include "engine/SequencerTiming.h"
 #include "engine/SongPlan.h"
 
 #include <atomic>
@@ -212,18 +213,25 @@ private:
         std::optional<int64_t> samples; // the host's sample count expected next
     };
 
-    // The window of one block: hits in [P - edge, E - edge) belong to it, edge
-    // being half a sample, so each hit lands in exactly one block on its
-    // nearest sample.
+    // The window of one block: the clock's samples [first, first + n), the
+    // positions [P, E) at Q steps per sample. A hit belongs to the window that
+    // holds the sample the clock places it on, so each lands in exactly one.
     struct Window
     {
-        double P = 0.0, E = 0.0, Q = 0.0, edge = 0.0;
+        double P = 0.0, E = 0.0, Q = 0.0;
         int n = 0;
         double swing = 50.0;
         bool fill = false;
-        int base = 0; // sample offset of the window in the block
+        int base = 0;      // sample offset of the window in the block
+        int64_t first = 0; // the clock's count at the window's first sample
+        const timing::Clock* clock = nullptr;
 
-        bool contains (double h) const { return h >= P - edge && h < E - edge; }
+        int64_t sampleOf (double h) const { return clock->sampleOf (h); }
+        bool holds (int64_t s) const { return s >= first && s < first + n; }
+        bool contains (double h) const { return holds (sampleOf (h)); }
+        // h sounds in this window or an earlier one.
+        bool reaches (double h) const { return sampleOf (h) < first + n; }
+        int offsetOf (int64_t s) const { return (int) (s - first) + base; }
     };
 
     // Hand-over
@@ -252,20 +260,22 @@ private:
     double publishTempo (const Transport& t);
     void stopBlock (const Transport& t);
     int runBlock (Transport& t, int n, double blockTempo, double swing);
+    void setClock (const Transport& t, double Q);
+    Window windowAt (int done, int length, double swing, bool fillOn) const;
     void runWindow (const Window& w, bool driven, double low);
     double placeCopies (const Window& w);
     void switchTo (const Playing& next, double F);
     void countPassages (double P, double E);
     void retireOutgoing();
     void restartRow();
-    int samplesToRowTempo (double P, double Q, int left) const;
-    double enterRowTempo (double P, int length, double& Q);
+    int samplesToRowTempo (const Window& w) const;
+    void enterRowTempo (const Window& w);
 
     // Song
     bool songWalks() const noexcept;
     bool songStep (double P, SongStep& step) const;
     double songTakeFrom (const Window& w);
-    int samplesToSongDecision (double P, double Q, int left) const;
+    int samplesToSongDecision (const Window& w) const;
     void placeHostSong (const Transport& t);
     void placeSongPassage (const SongPassage& passage, double rowAt);
     void enterPassage (const SongPassage& passage, double boundary);
@@ -302,6 +312,10 @@ private:
     bool countRowStart = false;
     double rowTempo = 0.0;
     bool previousResult[kTracks] {};
+    // The running transport's clock, and its count at the block start.
+    timing::Clock clock;
+    int64_t clockAt = 0;
+    bool clockRuns = false;
 
     std::atomic<SongPlan*> planSlot { nullptr };
     // Two retire places per plan kind: between two hand-overs (each freeing

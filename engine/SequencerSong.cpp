@@ -130,13 +130,12 @@ bool Sequencer::songStep (double P, SongStep& step) const
 }
 
 // Samples up to and including the song's next decision, so a window holds at most one.
-int Sequencer::samplesToSongDecision (double P, double Q, int left) const
+int Sequencer::samplesToSongDecision (const Window& w) const
 {
     SongStep step;
-    if (! songStep (P, step))
-        return left;
-    const double samples = std::floor ((step.takeAt - P) / Q + 0.5) + 1.0;
-    return (int) std::clamp (samples, 1.0, (double) left);
+    if (! songStep (w.P, step))
+        return w.n;
+    return (int) std::clamp<int64_t> (w.sampleOf (step.takeAt) - w.first + 1, 1, w.n);
 }
 
 double Sequencer::songTakeFrom (const Window& w)
@@ -144,7 +143,7 @@ double Sequencer::songTakeFrom (const Window& w)
     SongStep step;
     if (! songStep (w.P, step))
         return kInf;
-    if (! (w.E - w.edge > step.takeAt))
+    if (! w.reaches (step.takeAt))
         return step.switches ? step.boundary : kInf;
     if (step.switches)
         switchTo (songView (step.next), step.boundary);

@@ -49,7 +49,7 @@ void Sequencer::sweepTrack (const Track& track, int t, double o, const Window& w
         const double h0 = o + ((double) j + microSteps (step) + timing::swingDelay (j, w.swing)) / f;
         const int c = ratchetHits (step.ratchet);
         const double lastHit = h0 + (double) (c - 1) / (c * f);
-        if (lastHit < w.P - w.edge || ! (h0 < w.E - w.edge))
+        if (w.sampleOf (lastHit) < w.first || ! w.reaches (h0))
             continue; // no hit in this block (a step between two hits changes nothing either)
         if (! conditionPlays (step, j, L, t, w.contains (h0), w))
             continue;
@@ -78,13 +78,12 @@ bool Sequencer::emitHits (const Track& track, int t, int s, double h0, const Win
     float decay = 1.0f;
     for (int k = 0; k < c; ++k, decay *= kRatchetDecay)
     {
-        const double hk = h0 + (double) k / (c * f);
-        if (! w.contains (hk))
+        const int64_t at = w.sampleOf (h0 + (double) k / (c * f));
+        if (! w.holds (at))
             continue;
         if (numEvents >= (int) events.size())
             return false;
-        const auto offset = std::clamp<int64_t> (nearest ((hk - w.P) / w.Q), 0, w.n - 1) + w.base;
-        events[(size_t) numEvents++] = Event { (int32_t) offset, t, v * decay, s, &step, slide, &track.patternLocks };
+        events[(size_t) numEvents++] = Event { (int32_t) w.offsetOf (at), t, v * decay, s, &step, slide, &track.patternLocks };
     }
     return true;
 }

@@ -4,9 +4,16 @@
 
 namespace tarvo::seq::timing
 {
+namespace
+{
+constexpr double kLimit = 9.0e18;
+// Rounding error allowed on a position in samples, far below the finest step
+// fraction (a 24th of micro timing) and far above what hours of counting add.
+constexpr double kSampleTol = 1.0e-5;
+} // namespace
+
 int64_t nearest (double x)
 {
-    constexpr double kLimit = 9.0e18;
     if (! (x == x))
         return 0;
     return (int64_t) std::round (std::clamp (x, -kLimit, kLimit));
@@ -45,5 +52,19 @@ int slideSamples (double samplesPerStep, double sampleRate)
     if (sps <= 0)
         return 1;
     return (int) std::min (sps, second);
+}
+
+double Clock::exact (double h) const
+{
+    const Segment& s = h < now.position ? before : now;
+    return s.sample + (h - s.position) / s.rate;
+}
+
+int64_t Clock::sampleOf (double h) const
+{
+    const double x = exact (h) + 0.5 + kSampleTol;
+    if (! (x == x))
+        return (int64_t) kLimit; // no position: never sounds
+    return (int64_t) std::floor (std::clamp (x, -kLimit, kLimit));
 }
 } // namespace tarvo::seq::timing

@@ -26,4 +26,30 @@ bool probabilityPlays (int probability, int64_t absoluteCounter, int track);
 
 // Glide length of a sliding step: one track step in samples, 1..one second.
 int slideSamples (double samplesPerStep, double sampleRate);
+
+// The play position at every sample counted since the transport last jumped:
+// a position reached at a (possibly fractional) sample and the rate from it on,
+// in steps per sample; the rate before the last change still places the
+// positions before it. A hit sounds on the sample nearest its position, a hit
+// half-way between two on the later one, whatever the blocks around it.
+struct Clock
+{
+    struct Segment
+    {
+        double position = 0.0, sample = 0.0, rate = 0.0;
+    };
+    Segment now, before;
+
+    // A new time line: position `at` on `sample`.
+    void jump (double at, double sample, double rate) { now = before = { at, sample, rate }; }
+    // A new rate from position `at`, which the clock reaches on `sample`.
+    void change (double at, double sample, double rate) { before = now; now = { at, sample, rate }; }
+    double rate() const { return now.rate; }
+    // The position at sample s.
+    double at (int64_t s) const { return now.position + ((double) s - now.sample) * now.rate; }
+    // Where position h falls, in samples, and the sample it sounds on (the
+    // nearest, the later of two at the same distance).
+    double exact (double h) const;
+    int64_t sampleOf (double h) const;
+};
 } // namespace tarvo::seq::timing

@@ -53,11 +53,12 @@ inline Step& on (Pattern& p, int track, int step, float velocity = 0.8f)
 
 struct Harness
 {
-    explicit Harness (int maxBlock = 8192) : seq (std::make_unique<Sequencer>())
+    explicit Harness (int maxBlock = 8192, double sampleRate = kRate) : rate (sampleRate), seq (std::make_unique<Sequencer>())
     {
-        seq->prepare (kRate, maxBlock);
+        seq->prepare (rate, maxBlock);
     }
 
+    double rate;
     // The play head of the next blocks: none (free run) or a host that plays
     // from sample 0 at the harness tempo.
     bool hostDriven = false;
@@ -75,7 +76,7 @@ struct Harness
             return h;
         h.present = true;
         h.isPlaying = true;
-        h.ppq = (double) rendered * bpm / 60.0 / kRate;
+        h.ppq = (double) rendered * bpm / 60.0 / rate;
         h.bpm = bpm;
         return h;
     }

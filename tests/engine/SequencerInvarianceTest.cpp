@@ -1,10 +1,13 @@
-// The same patterns rendered in blocks of any size give the same hits.
+// The same patterns rendered in blocks of any size give the same hits, also
+// where steps fall half-way between two samples.
 #include "engine/PatternTables.h"
 #include "tests/engine/SequencerHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <ostream>
 
 using namespace tarvo::seq;
 using namespace tarvo::seq::test;
@@ -113,11 +116,34 @@ struct Rendering
     double position = 0.0;
 };
 
-Rendering render (int blockSize, bool hostDriven)
+// A rate and tempo to render at, on the own clock or under a host's play head.
+struct Run
 {
-    Harness h (blockSize);
-    h.hostDriven = hostDriven;
-    h.bpm = 130.0; // steps of 5538.46 samples: hits fall between samples
+    const char* name;
+    bool hostDriven;
+    double rate;
+    double bpm;
+};
+
+void PrintTo (const Run& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
+// At 48 kHz and 130 BPM steps last 5538.46 samples: hits fall between samples;
+// at 44.1 kHz and 120 BPM 5512.5 samples: odd steps fall half-way between two,
+// at 128 BPM 5167.97 samples: every sixteenth step does.
+const Run kRuns[] = {
+    { "FreeRunning", false, kRate, 130.0 },         { "HostPlayHead", true, kRate, 130.0 },
+    { "FreeRunning44k120Bpm", false, 44100.0, 120.0 }, { "HostPlayHead44k120Bpm", true, 44100.0, 120.0 },
+    { "FreeRunning44k128Bpm", false, 44100.0, 128.0 }, { "HostPlayHead44k128Bpm", true, 44100.0, 128.0 },
+};
+
+Rendering render (int blockSize, const Run& run)
+{
+    Harness h (blockSize, run.rate);
+    h.hostDriven = run.hostDriven;
+    h.bpm = run.bpm;
     h.swing = 70.0;
     const auto a = patternA();
     const auto b = patternB();
@@ -136,23 +162,22 @@ Rendering render (int blockSize, bool hostDriven)
     return { h.hits, h.seq->passages.load(), h.seq->position.load() };
 }
 
-class SequencerInvariance : public ::testing::TestWithParam<bool>
+class SequencerInvariance : public ::testing::TestWithParam<Run>
 {
 };
 } // namespace
 
 TEST_P (SequencerInvariance, HitsDoNotDependOnTheBlockSize)
 {
-    const bool hostDriven = GetParam();
-    const Rendering reference = render (8192, hostDriven);
+    const Rendering reference = render (8192, GetParam());
     ASSERT_GT (reference.hits.size(), 150u);
     for (int track : { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11 })
         EXPECT_TRUE (std::any_of (reference.hits.begin(), reference.hits.end(), [track] (const Hit& x) { return x.track == track; }))
             << "track " << track << " plays";
 
-    for (int blockSize : { 1, 64, 511 })
+    for (int blockSize : { 1, 37, 64, 100, 511, 512, 4096 })
     {
-        const Rendering run = render (blockSize, hostDriven);
+        const Rendering run = render (blockSize, GetParam());
         EXPECT_EQ (run.passages, reference.passages) << "blocks of " << blockSize;
         EXPECT_NEAR (run.position, reference.position, 1e-9);
         ASSERT_EQ (run.hits.size(), reference.hits.size()) << "blocks of " << blockSize;
@@ -164,12 +189,16 @@ TEST_P (SequencerInvariance, HitsDoNotDependOnTheBlockSize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (FreeAndHost, SequencerInvariance, ::testing::Values (false, true),
-                          [] (const ::testing::TestParamInfo<bool>& run) { return run.param ? "HostPlayHead" : "FreeRunning"; });
+INSTANTIATE_TEST_SUITE_P (FreeAndHost, SequencerInvariance, ::testing::ValuesIn (kRuns),
+                          [] (const ::testing::TestParamInfo<Run>& run) { return run.param.name; });
 
 TEST (SequencerInvarianceCheck, FreeRunningAndHostDrivenAgree)
 {
-    const Rendering freeRun = render (511, false);
-    const Rendering host = render (511, true);
-    EXPECT_EQ (freeRun.hits, host.hits);
+    for (size_t k = 0; k < std::size (kRuns); k += 2)
+    {
+        SCOPED_TRACE (kRuns[k].name);
+        const Rendering freeRun = render (511, kRuns[k]);
+        const Rendering host = render (511, kRuns[k + 1]);
+        EXPECT_EQ (freeRun.hits, host.hits);
+    }
 }

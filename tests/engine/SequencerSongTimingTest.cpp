@@ -1,6 +1,7 @@
 // Where the sequencer's song and host timing land, whatever the block size: a
-// row's tempo from its first sample, a host's rounded position followed by its
-// sample count, and a plan handed over while the host plays the song.
+// row's tempo from its first sample (also one between two samples), a host's
+// rounded position followed by its sample count, and a plan handed over while
+// the host plays the song.
 #include "tests/engine/SequencerHarness.h"
 
 #include "engine/SongPlan.h"
@@ -96,6 +97,24 @@ TEST (SequencerSongTiming, ARowsTempoHoldsFromItsFirstSampleAtAnyBlockSize)
         EXPECT_EQ (samplesOf (h.hitsOf (0)), (std::vector<int64_t> { 0, 2400, 4800, 7200, 9600, 12000 }));
         EXPECT_EQ (samplesOf (h.hitsOf (1)), (std::vector<int64_t> { 14400, 19200, 24000 }));
         EXPECT_DOUBLE_EQ (h.seq->tempo.load(), 150.0);
+    }
+}
+
+// At 44.1 kHz, row 1 at 120 BPM ends after three steps, 16537.5 samples in;
+// row 2 at 60 BPM (11025 samples a step) starts there: its steps sound on the
+// later of the two samples around them, at every block size.
+TEST (SequencerSongTiming, ARowStartingBetweenTwoSamplesPlaysTheSameAtAnyBlockSize)
+{
+    const std::map<int, Pattern> patterns { { 0, patternOf (3, 0, { 0, 1, 2 }) }, { 1, patternOf (16, 1, { 0, 1, 2 }) } };
+    const Song song = songOf ({ patternRow (0, 1, 120), patternRow (1, 1, 60) });
+    for (const int block : { 1, 37, 100, 512, 4096 })
+    {
+        SCOPED_TRACE (block);
+        Harness h (block, 44100.0);
+        startSong (h, song, patterns);
+        h.runPast (40000, block);
+        EXPECT_EQ (samplesOf (h.hitsOf (0)), (std::vector<int64_t> { 0, 5513, 11025 }));
+        EXPECT_EQ (samplesOf (h.hitsOf (1)), (std::vector<int64_t> { 16538, 27563, 38588 }));
     }
 }
 

@@ -1,7 +1,9 @@
 // The block size never changes what plays: a busy state with long tails, the
 // master section on, rendered in blocks of 64, 512 and 4096 samples, in blocks
 // of uneven sizes and with MIDI notes inside blocks, is the same sample for
-// sample, with the tick as in real time or never.
+// sample, with the tick as in real time or never; and at 44.1 kHz, where steps
+// fall half-way between two samples, in blocks of 37 and 512, on the own clock
+// and under a host's play head.
 #include "tests/project/BounceRender.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,16 @@ namespace
 constexpr int kPadNote = Kit::kFirstPadNote;
 constexpr juce::int64 kPlayed = 12 * 4096; // then the sequencer stops and the tails ring out
 constexpr juce::int64 kLength = 40 * 4096;
+
+// The rate, tempo and transport of a render; the busy state's own by default.
+struct Setting
+{
+    double rate = ProcessorRig::kRate;
+    float bpm = 137.0f;
+    bool host = false; // a host's play head, playing from sample 0
+    juce::int64 played = kPlayed;
+    juce::int64 length = kLength;
+};
 
 // Tracks of different machines, hits on many steps, resonant filters, long
 // sends into a long echo and room, the limiter pushed by the master gain.
@@ -38,7 +50,6 @@ void buildBusyState (ProcessorRig& rig)
     rig.set (ParamIds::masterLimit, 1.0f);
     rig.set ("mfx_del_fb", 80.0f);
     rig.set ("mfx_rev_dec", 6.0f);
-    rig.set (ParamIds::seqBpm, 137.0f);
     rig.play (busy);
 }
 
@@ -51,21 +62,29 @@ struct Render
 // largest), pad notes through MIDI at `notes` (absolute samples) and, when
 // `prepareAt` is reached on a block start, a second prepareToPlay there.
 Render renderBusy (const std::vector<int>& blocks, int tickEvery, const std::vector<juce::int64>& notes = {},
-                   juce::int64 prepareAt = -1)
+                   juce::int64 prepareAt = -1, const Setting& setting = {})
 {
     const int largest = *std::max_element (blocks.begin(), blocks.end());
     ProcessorRig rig (false, largest);
+    if (setting.rate != ProcessorRig::kRate)
+        rig.p.prepareToPlay (setting.rate, largest);
+    HostTransport host (setting.bpm);
+    host.rate = setting.rate;
+    if (setting.host)
+        rig.p.setPlayHead (&host);
     buildBusyState (rig);
+    rig.set (ParamIds::seqBpm, setting.bpm);
     Render r;
     juce::int64 sinceTick = 0;
     size_t k = 0;
-    for (juce::int64 done = 0; done < kLength; ++k)
+    for (juce::int64 done = 0; done < setting.length; ++k)
     {
-        const int n = (int) std::min<juce::int64> (blocks[k % blocks.size()], kLength - done);
-        if (done == kPlayed)
+        const int n = (int) std::min<juce::int64> (blocks[k % blocks.size()], setting.length - done);
+        host.samples = done;
+        if (done == setting.played)
             rig.set (ParamIds::seqOn, 0.0f);
         if (done == prepareAt)
-            rig.p.prepareToPlay (ProcessorRig::kRate, largest);
+            rig.p.prepareToPlay (setting.rate, largest);
         juce::MidiBuffer midi;
         for (const auto at : notes)
             if (at >= done && at < done + n)
@@ -114,6 +133,23 @@ TEST (BlockSizeNull, ABusyStateWithLongTailsRendersTheSameAtEveryBlockSize)
             expectSameRender (renderBusy ({ block }, rate.everySamples), reference);
         }
     }
+}
+
+// At 44.1 kHz and 120 BPM every odd step falls half-way between two samples, at
+// 128 BPM the start of every second loop: blocks of 37 and 512 samples render
+// the same, on the own clock and under a host's play head.
+TEST (BlockSizeNull, StepsHalfWayBetweenTwoSamplesRenderTheSameInBlocksOf37And512)
+{
+    constexpr juce::int64 kHalfStepsPlayed = 60 * 4096; // two 16-step loops and more at 128 BPM
+    for (const float bpm : { 120.0f, 128.0f })
+        for (const bool host : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << bpm << " BPM" << (host ? ", host play head" : ", own clock"));
+            const Setting setting { 44100.0, bpm, host, kHalfStepsPlayed, kHalfStepsPlayed + 8 * 4096 };
+            const Render reference = renderBusy ({ 512 }, kRealTimeTick, {}, -1, setting);
+            ASSERT_GT (lastSound (reference.left, 1.0e-3f), kHalfStepsPlayed) << "it plays";
+            expectSameRender (renderBusy ({ 37 }, kRealTimeTick, {}, -1, setting), reference);
+        }
 }
 
 // A host that varies its block size, pad notes through MIDI inside blocks,

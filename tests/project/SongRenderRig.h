@@ -25,12 +25,13 @@ public:
         info.setIsPlaying (true);
         info.setBpm (bpm);
         info.setTimeInSamples (samples);
-        info.setPpqPosition ((double) samples / ProcessorRig::kRate * bpm / 60.0);
+        info.setPpqPosition ((double) samples / rate * bpm / 60.0);
         return info;
     }
 
     double bpm;
     juce::int64 samples = 0;
+    double rate = ProcessorRig::kRate;
 };
 
 // Twelve rows alternating A01 and A02, passages of four steps at 300 BPM
