@@ -140,7 +140,7 @@ TEST (BlockSizeNull, ABusyStateWithLongTailsRendersTheSameAtEveryBlockSize)
 // the same, on the own clock and under a host's play head.
 TEST (BlockSizeNull, StepsHalfWayBetweenTwoSamplesRenderTheSameInBlocksOf37And512)
 {
-    constexpr juce::int64 kHalfStepsPlayed = 60 * 4096; // two 16-step loops and more at 128 BPM
+    constexpr juce::int64 kHalfStepsPlayed = 13 * 37 * 512; // a block start of both; 47 steps at 128 BPM
     for (const float bpm : { 120.0f, 128.0f })
         for (const bool host : { false, true })
         {
