@@ -22,6 +22,7 @@ struct Setting
 {
     double rate = ProcessorRig::kRate;
     float bpm = 137.0f;
+    float swing = 50.0f;
     bool host = false; // a host's play head, playing from sample 0
     juce::int64 played = kPlayed;
     juce::int64 length = kLength;
@@ -74,6 +75,7 @@ Render renderBusy (const std::vector<int>& blocks, int tickEvery, const std::vec
         rig.p.setPlayHead (&host);
     buildBusyState (rig);
     rig.set (ParamIds::seqBpm, setting.bpm);
+    rig.set (ParamIds::seqSwing, setting.swing);
     Render r;
     juce::int64 sinceTick = 0;
     size_t k = 0;
@@ -135,17 +137,22 @@ TEST (BlockSizeNull, ABusyStateWithLongTailsRendersTheSameAtEveryBlockSize)
     }
 }
 
-// At 44.1 kHz and 120 BPM every odd step falls half-way between two samples, at
-// 128 BPM the start of every second loop: blocks of 37 and 512 samples render
-// the same, on the own clock and under a host's play head.
+// At 44.1 kHz and 120 BPM every odd step falls half-way between two samples; at
+// 128 BPM the start of every second loop and, with swing 70, steps 3 and 35:
+// blocks of 37 and 512 samples render the same, on the own clock and under a
+// host's play head.
 TEST (BlockSizeNull, StepsHalfWayBetweenTwoSamplesRenderTheSameInBlocksOf37And512)
 {
     constexpr juce::int64 kHalfStepsPlayed = 13 * 37 * 512; // a block start of both; 47 steps at 128 BPM
-    for (const float bpm : { 120.0f, 128.0f })
+    struct Tempo
+    {
+        float bpm, swing;
+    };
+    for (const auto tempo : { Tempo { 120.0f, 50.0f }, Tempo { 128.0f, 50.0f }, Tempo { 128.0f, 70.0f } })
         for (const bool host : { false, true })
         {
-            SCOPED_TRACE (testing::Message() << bpm << " BPM" << (host ? ", host play head" : ", own clock"));
-            const Setting setting { 44100.0, bpm, host, kHalfStepsPlayed, kHalfStepsPlayed + 8 * 4096 };
+            SCOPED_TRACE (testing::Message() << tempo.bpm << " BPM, swing " << tempo.swing << (host ? ", host play head" : ", own clock"));
+            const Setting setting { 44100.0, tempo.bpm, tempo.swing, host, kHalfStepsPlayed, kHalfStepsPlayed + 8 * 4096 };
             const Render reference = renderBusy ({ 512 }, kRealTimeTick, {}, -1, setting);
             ASSERT_GT (lastSound (reference.left, 1.0e-3f), kHalfStepsPlayed) << "it plays";
             expectSameRender (renderBusy ({ 37 }, kRealTimeTick, {}, -1, setting), reference);
