@@ -304,6 +304,7 @@ bool PresetSaving::moveToTrash (const juce::File& file)
         parts.presets.setCurrentPreset ({});
         parts.presets.setFavourite (false);
         parts.state.writeMapping();
+        parts.undo.setSavedHash (std::nullopt); // no preset file holds the work now
     }
     return true;
 }

@@ -365,9 +365,12 @@ bool UndoHistory::redo()
 
 // The run state, the pattern mode, the song mode, the instance-link switch and (unless the
 // global MIDI-learn file governs) the learned links stay as they are; the current preset too,
-// unless `held` brings one back.
+// unless `held` brings one back (none, and modified, when its file is gone).
 void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot, const PresetHeld* held)
 {
+    const PresetHeld gone; // a preset whose file went meanwhile, out of the instrument too: no file holds the work
+    if (held != nullptr && held->preset != juce::File() && ! held->preset.existsAsFile())
+        held = &gone;
     const auto patternMode = parts.bank.mode();
     const bool songMode = parts.song.songMode();
     const bool linked = parts.links.instanceLinkOn();

@@ -3,6 +3,7 @@
 #include "ui/bar/PresetImport.h"
 
 #include "ui/bar/FileActions.h"
+#include "ui/project/ChooserFolder.h"
 
 namespace tarvo::ui
 {
@@ -31,9 +32,7 @@ int importChooserFlags (bool desktopDialog)
 
 juce::File importChooserFolder()
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    const auto downloads = home.getChildFile ("Downloads");
-    return downloads.isDirectory() ? downloads : home;
+    return firstExistingFolder ({ juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads") });
 }
 
 juce::String importProgressText (float progress, bool cancelling)

@@ -24,8 +24,7 @@ juce::String importMessage (const ImportTotals& totals);
 int importChooserFlags (bool desktopDialog);
 
 // Where the import chooser starts: the home's Downloads folder, or the home
-// itself where it has none (a missing start folder would open the home with
-// "Downloads" typed as the file's name).
+// itself where it has none (firstExistingFolder).
 juce::File importChooserFolder();
 
 // What the bar says while an import runs: its percentage first ("IMPORT 12%"), or

@@ -34,6 +34,7 @@ public:
     void selectRow (int row);
     // Selects the first row of that file; false (selection unchanged) when it is not listed.
     bool selectFile (const juce::File& file);
+    void clearSelection() { list.deselectAllRows(); }
     // The selected row moved by `direction`, clamped to the list.
     void moveSelection (int direction);
     void recolour (const Theme& theme);

@@ -101,7 +101,8 @@ void PresetsPage::opened()
 {
     relist();
     patches.opened(); // gathers the patches once, says the presets source's message when it opens on it
-    presets.selectFile (processor.getPresets().currentPreset());
+    followedPreset = processor.getPresets().currentPreset();
+    presets.selectFile (followedPreset);
     followedRow = -2;
     followSelection();
 }
@@ -114,6 +115,7 @@ void PresetsPage::tick()
         window.sayOutcome (patternExportMessage (*result));
     rescan();
     patches.poll();
+    followCurrentPreset();
     followSelection();
 }
 
@@ -147,6 +149,20 @@ void PresetsPage::followSelection()
     name.setText (presets.selectedFile().existsAsFile() ? presets.selectedFile().getFileNameWithoutExtension()
                                                         : juce::String(),
                   false);
+}
+
+void PresetsPage::followCurrentPreset()
+{
+    const auto current = processor.getPresets().currentPreset();
+    if (current == followedPreset)
+        return;
+    if (current.existsAsFile() && ! presets.files().contains (current))
+        return; // not listed yet: the next rescan lists it
+    followedPreset = current;
+    if (! presets.selectFile (current))
+        presets.clearSelection();
+    followedRow = presets.selectedRow();
+    name.setText (current.existsAsFile() ? current.getFileNameWithoutExtension() : juce::String(), false);
 }
 
 void PresetsPage::showFileName (const juce::File& file)

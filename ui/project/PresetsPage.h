@@ -61,6 +61,10 @@ public:
     void rescanAfterWrite();
     // Copies the selected preset's name into the name field when the selection moved.
     void followSelection();
+    // When the current preset changed since the page last saw it (a load, UNDO or REDO,
+    // a host's load, the bar's browsing), selects its row and shows its name in the
+    // name field, as after a load; no preset: no row, an empty field.
+    void followCurrentPreset();
 
     // The texts the page draws.
     const PresetsTexts& pageTexts() const noexcept { return texts; }
@@ -110,6 +114,7 @@ private:
     FolderWatch folders;
     std::function<juce::Time()> clock = [] { return juce::Time::getCurrentTime(); };
     int followedRow = -2; // the preset row last copied into the name field; -2 none
+    juce::File followedPreset; // the current preset as the page last followed it
     bool presetsFirst = false;
 };
 } // namespace tarvo::ui::project

@@ -1,6 +1,7 @@
 #include "ui/project/SampleChooser.h"
 
 #include "project/PresetLibrary.h"
+#include "ui/project/ChooserFolder.h"
 
 namespace tarvo::ui::project
 {
@@ -26,15 +27,14 @@ juce::String firstSampleFile (const juce::StringArray& paths)
 juce::File sampleChooserFolder()
 {
     const auto folder = PresetLibrary::sampleFolder();
-    if (folder.createDirectory().wasOk())
-        return folder;
-    return juce::File::getSpecialLocation (juce::File::userMusicDirectory);
+    folder.createDirectory();
+    return firstExistingFolder ({ folder, juce::File::getSpecialLocation (juce::File::userMusicDirectory) });
 }
 
 void launchSampleChooser (std::unique_ptr<juce::FileChooser>& holder, const juce::String& title,
                           const juce::File& startFolder, std::function<void (const juce::File&)> done)
 {
-    holder = std::make_unique<juce::FileChooser> (title, startFolder, kSamplePatterns, true, false);
+    holder = std::make_unique<juce::FileChooser> (title, firstExistingFolder ({ startFolder }), kSamplePatterns, true, false);
     holder->launchAsync (kSampleChooserFlags,
                          [done = std::move (done)] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
 }

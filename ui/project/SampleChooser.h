@@ -14,7 +14,8 @@ bool isSampleFile (const juce::String& path);
 juce::String firstSampleFile (const juce::StringArray& paths);
 
 // Where a sample chooser starts: the sample folder, made when missing; the
-// user's Music folder only when it cannot be made.
+// user's Music folder only when it cannot be made, the home when that is
+// missing too (firstExistingFolder).
 juce::File sampleChooserFolder();
 
 // The sample chooser's flags: one existing file to open, so that the

@@ -484,6 +484,20 @@ struct HistoryBar
         EXPECT_TRUE (b.bar.presetBrowsing().loadListedPreset (preset)) << preset.getFileName();
         settle();
     }
+
+    // "one" (the master gain at 0.3) and "two" (at 0.8, step 3 set) saved, then loaded in
+    // that order; their files.
+    std::pair<juce::File, juce::File> loadOneThenTwo()
+    {
+        knob (0.3f);
+        const auto one = saveAs ("one");
+        knob (0.8f);
+        setStep (2);
+        const auto two = saveAs ("two");
+        load (one);
+        load (two);
+        return { one, two };
+    }
 };
 } // namespace
 
@@ -560,14 +574,8 @@ TEST (TopBar, UndoOfALoadFollowsTheEarlierPresetRenamedOrTrashed)
     {
         SCOPED_TRACE (c.what);
         HistoryBar h;
-        h.knob (0.3f);
-        const auto one = h.saveAs ("one");
-        h.knob (0.8f);
-        h.setStep (2);
-        const auto two = h.saveAs ("two");
+        const auto [one, two] = h.loadOneThenTwo();
         const auto oneText = one.loadFileAsString(), twoText = two.loadFileAsString();
-        h.load (one);
-        h.load (two);
 
         c.change (h, one);
         ASSERT_EQ (shownPreset (h.b), "two");
@@ -593,6 +601,64 @@ TEST (TopBar, UndoOfALoadFollowsTheEarlierPresetRenamedOrTrashed)
             EXPECT_TRUE (h.b.bar.fileActions().saveUnderName ("one again")) << "the name SAVE AS is given";
         }
         EXPECT_EQ (two.loadFileAsString(), twoText) << "two's file was overwritten";
+    }
+}
+
+// Work whose file went to the trash is held by no preset file: the bar marks it, whether
+// UNDO brings back the work of a preset trashed since (load "one", load "two", trash
+// "one" in the bar or the desktop, UNDO) or the current preset itself goes (through the
+// bar's DELETE or TIDY UP).
+// REDO brings back two's work as saved, unmarked.
+TEST (TopBar, WorkThatOnlyTheTrashHoldsIsMarked)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (HistoryBar&, const juce::File& one, const juce::File& two)> change;
+        const char* shown;
+    };
+    const auto deleteFromTheBar = [] (HistoryBar& h, const juce::File& preset) {
+        ASSERT_TRUE (h.b.bar.presetBrowsing().deletePreset (preset));
+    };
+    const Case cases[] {
+        { "one trashed, then UNDO",
+          [&] (HistoryBar& h, const juce::File& one, const juce::File&) {
+              deleteFromTheBar (h, one);
+              h.settle();
+              h.b.bar.undo().undoOrRedo (false);
+          },
+          "UNTITLED *" },
+        { "one trashed outside the instrument, then UNDO",
+          [] (HistoryBar& h, const juce::File& one, const juce::File&) {
+              ASSERT_TRUE (one.moveToTrash());
+              h.settle();
+              h.b.bar.undo().undoOrRedo (false);
+          },
+          "UNTITLED *" },
+        { "one trashed, then UNDO and REDO",
+          [&] (HistoryBar& h, const juce::File& one, const juce::File&) {
+              deleteFromTheBar (h, one);
+              h.b.bar.undo().undoOrRedo (false);
+              h.settle();
+              h.b.bar.undo().undoOrRedo (true);
+          },
+          "two" },
+        { "the current preset trashed by DELETE",
+          [&] (HistoryBar& h, const juce::File&, const juce::File& two) { deleteFromTheBar (h, two); }, "UNTITLED *" },
+        { "the current preset trashed by TIDY UP",
+          [] (HistoryBar& h, const juce::File&, const juce::File&) { EXPECT_EQ (h.b.bar.presetBrowsing().tidyPresets(), 2); },
+          "UNTITLED *" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HistoryBar h;
+        const auto [one, two] = h.loadOneThenTwo();
+        ASSERT_EQ (shownPreset (h.b), "two");
+        c.change (h, one, two);
+        h.settle();
+        EXPECT_EQ (shownPreset (h.b), juce::String (c.shown));
+        EXPECT_EQ (h.p.getUndo().modified(), juce::String (c.shown).endsWith (" *")) << "the mark the LCD and the PROJECT page show";
     }
 }
 

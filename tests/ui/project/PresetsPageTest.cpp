@@ -517,3 +517,79 @@ TEST (PresetsPage, TheSummaryReadDuringAHostLoadCountsTheWholeLoad)
     ASSERT_EQ (lines.size(), 4);
     EXPECT_EQ (lines[2], "kit 16 tracks, 128 patterns used");
 }
+
+// "one" and "two" loaded on the page, "one" renamed "one renamed", then the user looks at
+// "three" in the list. Each road that changes the current preset (UNDO, REDO, a host's load,
+// the bar's PRESET >, the bar's delete of the current preset) selects that preset's row and
+// puts its name in the NAME field, as a load does; RENAME then works on it, not on the
+// stale text. No preset current: no row and an empty field.
+TEST (PresetsPage, TheNameFieldFollowsTheCurrentPresetOnEveryRoad)
+{
+    struct Case
+    {
+        const char* road;
+        std::function<void (PresetsRig&, const juce::MemoryBlock& twoState)> before, change;
+    };
+    const auto undo = [] (PresetsRig& rig, const juce::MemoryBlock&) { rig.editor->getTopBar().undo().undoOrRedo (false); };
+    const auto none = [] (PresetsRig&, const juce::MemoryBlock&) {};
+    const Case cases[] {
+        { "UNDO", none, undo },
+        { "REDO", undo, [] (PresetsRig& rig, const juce::MemoryBlock&) { rig.editor->getTopBar().undo().undoOrRedo (true); } },
+        { "a host's load", undo,
+          [] (PresetsRig& rig, const juce::MemoryBlock& twoState) {
+              rig.processor.setStateInformation (twoState.getData(), (int) twoState.getSize());
+          } },
+        { "the bar's PRESET > (again when it lands on three)", none,
+          [] (PresetsRig& rig, const juce::MemoryBlock&) {
+              auto& commands = rig.editor->getTopBar().commands();
+              ASSERT_TRUE (commands.pressButton ("presetNext"));
+              if (rig.processor.getPresets().currentPreset().getFileName() == "three.xml")
+                  ASSERT_TRUE (commands.pressButton ("presetNext"));
+          } },
+        { "the bar's delete of the current preset", none,
+          [] (PresetsRig& rig, const juce::MemoryBlock&) {
+              ASSERT_TRUE (rig.home.getChildFile (".local/share/Trash/files").createDirectory());
+              ASSERT_TRUE (rig.editor->getTopBar().presetBrowsing().deletePreset (PresetsRig::presetFolder().getChildFile ("two.xml")));
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.road);
+        PresetsRig rig;
+        for (auto* name : { "one", "two", "three" })
+            rig.makePreset (name);
+        rig.window.open();
+        for (auto* name : { "one", "two" })
+        {
+            rig.select (name);
+            rig.clickButton ("loadAll");
+        }
+        juce::MemoryBlock twoState;
+        rig.processor.getStateInformation (twoState);
+        rig.select ("one");
+        rig.nameField().setText ("one renamed", false);
+        rig.clickButton ("rename");
+        ASSERT_EQ (rig.status(), "RENAMED: one -> one renamed");
+        rig.window.tick();
+        c.before (rig, twoState);
+        rig.window.tick();
+        rig.select ("three");
+        rig.window.tick();
+        ASSERT_EQ (rig.nameField().getText(), "three");
+
+        c.change (rig, twoState);
+        const auto current = rig.processor.getPresets().currentPreset();
+        ASSERT_NE (current.getFileName(), "three.xml") << "the road changes the current preset";
+        const auto expected = current.getFileNameWithoutExtension();
+        rig.window.tick();
+        EXPECT_EQ (rig.nameField().getText(), expected);
+        EXPECT_EQ (rig.selectedName(), expected);
+        rig.nameField().setText ("typed here", false);
+        rig.window.tick();
+        EXPECT_EQ (rig.nameField().getText(), "typed here") << "typing is not overwritten while the current preset stays";
+        rig.nameField().setText (expected, false);
+        rig.clickButton ("rename");
+        EXPECT_EQ (rig.status(), expected.isEmpty() ? juce::String ("NO FILE SELECTED") : "NAME UNCHANGED: " + expected);
+        EXPECT_TRUE (PresetsRig::presetFolder().getChildFile ("three.xml").existsAsFile());
+    }
+}

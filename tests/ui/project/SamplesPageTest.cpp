@@ -2,12 +2,15 @@
 
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
+#include "ui/bar/PresetImport.h"
 #include "ui/project/ProjectWindow.h"
 #include "ui/project/SampleChooser.h"
 #include "ui/project/SampleTexts.h"
 #include "ui/project/SamplesPage.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using tarvo::ui::ProjectWindow;
 using tarvo::ui::project::Page;
@@ -193,6 +196,88 @@ TEST (SamplesPage, TheChooserStartsInTheSampleFolderMadeWhenMissing)
     rig.clickButton ("loadSample");
     ASSERT_EQ (rig.choosers.size(), 2u);
     EXPECT_EQ (rig.choosers[1].folder, juce::File::getSpecialLocation (juce::File::userMusicDirectory));
+}
+
+namespace
+{
+// A home laid out for one case, in place of the test's while it lives.
+struct LaidOutHome
+{
+    const juce::String previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+
+    explicit LaidOutHome (const juce::File& home) { setenv ("HOME", home.getFullPathName().toRawUTF8(), 1); }
+    ~LaidOutHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
+};
+} // namespace
+
+// Every chooser (IMPORT PRESETS... on the bar, LOAD... on this page, the panel's chooser of
+// a track's sample, each by the folder it opens in) starts in a folder that exists, the
+// first of its own list: Downloads, else the home, for presets; Samples/ (made when
+// missing), else Music, else the home, for samples; above a home that is missing, the
+// nearest folder that exists. The framework's dialog opened there has no file name typed in.
+TEST (SamplesPage, EveryChooserStartsInAFolderThatExists)
+{
+    enum Start { downloads, samples, music, home, aboveHome };
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File (const juce::File& base)> layOut; // the home
+        Start presets, sampleFiles;
+    };
+    const auto presetFolder = [] (const juce::File& home) { return home.getChildFile ("Music/Korvel Audio/TARVO"); };
+    const Case cases[] {
+        { "Downloads there, Samples/ made",
+          [] (const juce::File& base) { return base.getChildFile ("Downloads").createDirectory().wasOk() ? base : juce::File(); },
+          downloads, samples },
+        { "a file called Samples in the preset folder",
+          [&] (const juce::File& base) {
+              presetFolder (base).createDirectory();
+              return presetFolder (base).getChildFile ("Samples").replaceWithText ("not a folder") ? base : juce::File();
+          },
+          home, music },
+        { "a file called Music: no preset folder",
+          [] (const juce::File& base) {
+              base.createDirectory();
+              return base.getChildFile ("Music").replaceWithText ("not a folder") ? base : juce::File();
+          },
+          home, home },
+        { "a home that is missing and cannot be made",
+          [] (const juce::File& base) {
+              base.createDirectory();
+              return base.getChildFile ("blocker").replaceWithText ("not a folder") ? base.getChildFile ("blocker/home") : juce::File();
+          },
+          aboveHome, aboveHome },
+    };
+    SamplesRig rig;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto base = juce::File::createTempFile ("chooser-home");
+        const auto homeFolder = c.layOut (base);
+        ASSERT_NE (homeFolder, juce::File());
+        const LaidOutHome laidOut (homeFolder);
+        const auto where = [&] (Start s) {
+            const juce::File folders[] { base.getChildFile ("Downloads"), presetFolder (base).getChildFile ("Samples"),
+                                         base.getChildFile ("Music"), base, base };
+            return folders[(size_t) s];
+        };
+
+        rig.clickButton ("loadSample");
+        const std::pair<const char*, std::pair<juce::File, juce::File>> starts[] {
+            { "IMPORT PRESETS...", { tarvo::ui::importChooserFolder(), where (c.presets) } },
+            { "LOAD...", { rig.choosers.back().folder, where (c.sampleFiles) } },
+            { "the panel's sample chooser", { tarvo::ui::project::sampleChooserFolder(), where (c.sampleFiles) } },
+        };
+        for (const auto& [chooser, started] : starts)
+        {
+            EXPECT_EQ (started.first.getFullPathName(), started.second.getFullPathName()) << chooser;
+            EXPECT_TRUE (started.first.isDirectory()) << chooser;
+            juce::FileBrowserComponent dialog (tarvo::ui::project::kSampleChooserFlags, started.first, nullptr, nullptr);
+            EXPECT_EQ (dialog.getRoot(), started.first) << chooser;
+            EXPECT_EQ (dialog.getNumSelectedFiles(), 0) << chooser << ": nothing typed as the file's name";
+        }
+        base.deleteRecursively();
+    }
 }
 
 TEST (SamplesPage, DropsLoadTheFirstAudioFileOntoTheRowUnderThePoint)
