@@ -396,18 +396,21 @@ struct LearningRig : LinuxPlateRig
 {
     tarvo::ui::panel::ControlMenus& controls = editor->parts().inputs().menus().controls();
 
-    // Learns the key for ACCENT from the panel button's menu, typed as Linux delivers it.
+    // The key typed without Shift, as Linux delivers it.
+    void type (const tarvo::test::MapKey& key)
+    {
+        keyboard.pressKey (key, key.plain, {}, (juce::juce_wchar) key.plain);
+        keyboard.releaseKey (key);
+    }
     void learnForAccent (const tarvo::test::MapKey& key)
     {
         controls.applyKeySection (itemFor (controls.buildMidiMenu ("accentBtn"), "Learn key"), "accentBtn");
-        keyboard.pressKey (key, key.plain, {}, (juce::juce_wchar) key.plain);
-        keyboard.releaseKey (key);
+        type (key);
     }
     void learnForFx (const tarvo::test::MapKey& key)
     {
         tarvo::ui::BarLearnMenu::apply (processor.getMidiLearn(), tarvo::ui::BarLearnMenu::kLearnKey, "bar:fx", "FX");
-        keyboard.pressKey (key, key.plain, {}, (juce::juce_wchar) key.plain);
-        keyboard.releaseKey (key);
+        type (key);
     }
     // The last item of a learn menu: "Forget key (NAME)".
     static juce::String forgetItem (const juce::PopupMenu& menu)
