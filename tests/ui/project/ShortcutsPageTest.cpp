@@ -456,7 +456,7 @@ TEST (ShortcutsPage, ALearnedKeyHasOneNameOnTheLcdInTheMenusAndOnThePlate)
         { "Bashkir", { 0x493, 0x492, 0x1000493, 0x1000492 } /* ғ */, "\xd2\x92" },
         { "Armenian", { 0x561, 0x531, 0x1000561, 0x1000531 } /* ա */, "#561" },
         { "US", { ';', ':' }, ";" },
-        { "US", { 'q', 'Q' }, "Q" },
+        { "US", { 'b', 'B' }, "B" },
         { "French", { 0xe9, '2' } /* é */, "\xc3\x89" },
         { "French", { 0xf9, '%' } /* ù */, "\xc3\x99" },
         { "German", { 0xfc, 0xdc } /* ü */, "\xc3\x9c" },
