@@ -182,7 +182,7 @@ TEST_F (TypedValues, TypedFormsGiveTheValueTheyName)
         { "s1_cutoff", nullptr, "12,000 Hz", "12000 Hz" },
         { "s1_eqf", nullptr, "2,500 Hz", "2500 Hz" },
         { "s1_amf", nullptr, "1,500 Hz", "1500 Hz" },
-        { "s1_cutoff", nullptr, "1,000,000", "20000 Hz" },
+        { "s1_eqf", nullptr, "1,000,000", "16000 Hz" },
         { "s1_cutoff", nullptr, "1,000.4 Hz", "1000 Hz" },
         { "s1_enva", nullptr, "1,250 ms", "1.25 s" },
     };
