@@ -70,6 +70,7 @@ juce::String keyName (int keyCode)
 {
     if (isNamedByCharacter (keyCode))
         return juce::String::charToString ((juce::juce_wchar) keyIdentity (keyCode));
-    return juce::KeyPress (keyCode).getTextDescription().toUpperCase();
+    // A code as the key types it without Shift: a key has one name whichever case holds it.
+    return juce::KeyPress (smallLetter (keyCode)).getTextDescription().toUpperCase();
 }
 } // namespace tarvo

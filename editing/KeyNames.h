@@ -10,8 +10,9 @@ namespace tarvo
 // the LCD: beyond ASCII, the character the key types, as its identity (é reads
 // É, й reads Й, ς stays ς), for the alphabets the panel's fonts draw (Latin,
 // Greek, Cyrillic) where the screen font draws that character; otherwise the
-// framework's description in upper case (A, F5, SPACE, or a code such as #5D0
-// or #497 for Tatar җ). One name for a key everywhere. Any thread.
+// framework's description in upper case (A, F5, SPACE, or a code such as #5D0,
+// the code the key types without Shift: #497 for Tatar җ, whether the key comes as
+// җ or as its identity Җ). One name for a key everywhere. Any thread.
 juce::String keyName (int keyCode);
 
 // Whether the screen font draws a character.

@@ -130,6 +130,17 @@ bool isInfinite (const ParamSpec& s, float n)
     return s.steps > 0 ? stepOf (v, s.steps) >= s.steps : v >= kInfThreshold;
 }
 
+float finiteOrInfinite (const ParamSpec& s, double p)
+{
+    const float n = normalisedValue (s, p);
+    if (! isInfinite (s, n))
+        return n;
+    const float lastFinite = s.steps > 0 ? static_cast<float> (s.steps - 1) / static_cast<float> (s.steps)
+                                         : std::nextafter (kInfThreshold, 0.0f);
+    const bool nearerTheTop = std::abs (p - physicalValue (s, 1.0f)) < std::abs (p - physicalValue (s, lastFinite));
+    return nearerTheTop ? 1.0f : lastFinite;
+}
+
 bool namesAValue (const ParamSpec& s, double p)
 {
     if (s.unit != ParamUnit::RetrigTime && s.unit != ParamUnit::FmRatio)

@@ -28,6 +28,11 @@ float normalisedValue (const ParamSpec& s, double p);
 // True when a spec with infAtMax stands at its infinite top.
 bool isInfinite (const ParamSpec& s, float n);
 
+// The normalised value that finite physical p names on a spec with infAtMax: the infinite top
+// (1) only when p is nearer the top of the range than the last finite value, else the nearest
+// finite value, so a number the last finite value shows lands on it.
+float finiteOrInfinite (const ParamSpec& s, double p);
+
 // False when physical p names no value of spec s: units RetrigTime and FmRatio take only the
 // entries of their tables within the range, to two decimals (1/3 as 0.33). True otherwise.
 bool namesAValue (const ParamSpec& s, double p);

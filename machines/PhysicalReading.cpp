@@ -71,6 +71,6 @@ std::optional<float> readPhysicalText (const ParamSpec& spec, const juce::String
         return std::nullopt;
     if (spec.infAtMax && std::isinf (*p) && *p > 0.0)
         return 1.0f;
-    return normalisedValue (spec, *p);
+    return spec.infAtMax ? finiteOrInfinite (spec, *p) : normalisedValue (spec, *p);
 }
 } // namespace tarvo

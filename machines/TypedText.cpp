@@ -29,10 +29,33 @@ struct Scan
         return i;
     }
 
-    // A decimal point, or a decimal comma between digits ("1,5").
-    bool point (std::size_t i) const
+    // A thousands separator at i: a comma, then a group of exactly three digits.
+    bool separator (std::size_t i) const
     {
-        return at (i) == '.' || (at (i) == ',' && i > 0 && digit (i - 1) && digit (i + 1));
+        return at (i) == ',' && digit (i + 1) && digit (i + 2) && digit (i + 3) && ! digit (i + 4);
+    }
+
+    // The end of the digits at i grouped in thousands ("12,000", "1,000,000"), or i when they
+    // are not: one to three digits, not starting with 0, then groups only.
+    std::size_t groupedEnd (std::size_t i) const
+    {
+        std::size_t j = i;
+        while (digit (j))
+            ++j;
+        if (j == i || j - i > 3 || at (i) == '0' || ! separator (j))
+            return i;
+        while (separator (j))
+            j += 4;
+        return j;
+    }
+
+    // A decimal point, or a decimal comma between digits ("1,5", "1,63") where no thousands go
+    // before. A comma before exactly three digits is never a decimal comma.
+    bool point (std::size_t i, bool grouped) const
+    {
+        if (at (i) == '.')
+            return true;
+        return ! grouped && at (i) == ',' && i > 0 && digit (i - 1) && digit (i + 1) && ! separator (i);
     }
 
     // The end of an unsigned decimal or "INF" at i, or 0 when none starts there.
@@ -40,10 +63,11 @@ struct Scan
     {
         if (infinite (i))
             return i + std::strlen (words::kInfinite);
-        std::size_t j = i;
+        std::size_t j = groupedEnd (i);
+        const bool grouped = j > i;
         while (digit (j))
             ++j;
-        if (point (j) && (j > i || digit (j + 1)))
+        if (point (j, grouped) && (j > i || digit (j + 1)))
             for (++j; digit (j); ++j) {}
         return j > i ? j : 0;
     }
@@ -52,7 +76,9 @@ struct Scan
     {
         if (infinite (from))
             return HUGE_VAL;
-        return juce::String (s.data() + from, to - from).replaceCharacter (',', '.').getDoubleValue();
+        const juce::String text (s.data() + from, to - from);
+        const bool grouped = groupedEnd (from) > from;
+        return (grouped ? text.removeCharacters (",") : text.replaceCharacter (',', '.')).getDoubleValue();
     }
 };
 

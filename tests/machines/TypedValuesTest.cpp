@@ -152,6 +152,13 @@ TEST_F (TypedValues, TypedFormsGiveTheValueTheyName)
         { "s1_p2", "rm_play", "3.90 s", "3.90 s" },
         { "s1_p2", "rm_play", "3.95 s", "INF" },
         { "s1_p2", "rm_play", "INF", "INF" },
+        // A number the last finite value shows, in any form, is that value; INF only nearer the top.
+        { "s1_p2", "rm_play", "3.9 s", "3.90 s" },
+        { "s1_p2", "rm_play", "3900 ms", "3.90 s" },
+        { "s1_p2", "rm_play", "3900", "3.90 s" },
+        { "s1_p2", "rm_play", "3.94 s", "3.90 s" },
+        { "s1_p2", "rm_play", "4 s", "INF" },
+        { "s1_p2", "rm_loop", "7.8 s", "7.77 s" },
         // A division or ratio by a number it equals, to two decimals; one naming none leaves the value.
         { "s1_rtim", nullptr, "1/16", "1/2" },
         { "s1_rtim", nullptr, "0.33", "1/3" },
@@ -170,6 +177,14 @@ TEST_F (TypedValues, TypedFormsGiveTheValueTheyName)
         { "s1_p1", "an_kick", "55,5 Hz", "55.5 Hz" },
         { "mfx_eq_pq", nullptr, "Q 1,63", "Q 1.63" },
         { "s1_pan", nullptr, "L 12,4", "12 L" },
+        { "s1_enva", nullptr, "1,5000 s", "1.50 s" },
+        // A comma before a group of three digits separates thousands.
+        { "s1_cutoff", nullptr, "12,000 Hz", "12000 Hz" },
+        { "s1_eqf", nullptr, "2,500 Hz", "2500 Hz" },
+        { "s1_amf", nullptr, "1,500 Hz", "1500 Hz" },
+        { "s1_eqf", nullptr, "1,000,000", "16000 Hz" },
+        { "s1_cutoff", nullptr, "1,000.4 Hz", "1000 Hz" },
+        { "s1_enva", nullptr, "1,250 ms", "1.25 s" },
     };
     for (const auto& c : kCases)
     {
@@ -190,7 +205,9 @@ TEST_F (TypedValues, TextNamingNoValueLeavesTheValueAsItIs)
     for (const char* id : { "s2_cutoff", "s2_p1", "s2_ftype", "s2_mute", "mfx_del_time", "s2_pan", "s2_rtim", "mfx_eq_pq" })
     {
         auto& p = host.param (id);
-        for (const char* typed : { "", "  ", "hello", "Hz", "12 parsecs", "1/0", "nan", "--", "L 5 R", "Q", "1e" })
+        for (const char* typed : { "", "  ", "hello", "Hz", "12 parsecs", "1/0", "nan", "--", "L 5 R", "Q", "1e",
+                                   // thousands that are not grouped as such: the number is unclear
+                                   "1.000,5", "1,000,5", "1234,567", "0,500", "1,00,000" })
             EXPECT_EQ (p.getValueForText (typed), p.getValue()) << id << " typed \"" << typed << "\"";
     }
 }

@@ -2,6 +2,7 @@
 #include "../editor/MenuText.h"
 
 #include "ui/bar/BarLearnMenu.h"
+#include "ui/editor/ControlMenus.h"
 #include "ui/project/KeyBindingMenu.h"
 #include "ui/project/ShortcutsPage.h"
 
@@ -386,6 +387,99 @@ TEST (ShortcutsPage, AKeyLearnedFromABarMenuShowsOnThePlate)
     const auto text = tarvo::test::menuText (rig.menus.back().menu);
     EXPECT_TRUE (text.contains ("> Top bar *")) << text;
     EXPECT_TRUE (tarvo::test::menuText (*tarvo::test::subMenu (rig.menus.back().menu, "Top bar")).contains (" FX *"));
+}
+
+namespace
+{
+// A key learned for ACCENT from its button's menu on the panel, and for FX from the bar's.
+struct LearningRig : LinuxPlateRig
+{
+    tarvo::ui::panel::ControlMenus& controls = editor->parts().inputs().menus().controls();
+
+    // The key typed without Shift, as Linux delivers it.
+    void type (const tarvo::test::MapKey& key)
+    {
+        keyboard.pressKey (key, key.plain, {}, (juce::juce_wchar) key.plain);
+        keyboard.releaseKey (key);
+    }
+    void learnForAccent (const tarvo::test::MapKey& key)
+    {
+        controls.applyKeySection (itemFor (controls.buildMidiMenu ("accentBtn"), "Learn key"), "accentBtn");
+        type (key);
+    }
+    void learnForFx (const tarvo::test::MapKey& key)
+    {
+        tarvo::ui::BarLearnMenu::apply (processor.getMidiLearn(), tarvo::ui::BarLearnMenu::kLearnKey, "bar:fx", "FX");
+        type (key);
+    }
+    // The last item of a learn menu: "Forget key (NAME)".
+    static juce::String forgetItem (const juce::PopupMenu& menu)
+    {
+        juce::String last;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            last = it.getItem().text;
+        return last;
+    }
+    // The name the plate, as drawn, gives the key of a command: its key's label on the plate,
+    // else its entry in the line below ("NAME=LABEL").
+    juce::String plateName (int code, const juce::String& label)
+    {
+        editor->getTopBar().getHooks().onProject();
+        window.createComponentSnapshot (window.getLocalBounds()); // paints: the page reads its command list
+        for (const auto& k : page->plate())
+            if (! k.modifier && tarvo::sameKey (k.keyCode, code))
+                return faceText (code) == label ? k.label : "(face " + faceText (code) + ")";
+        const auto entry = "=" + label + "  ";
+        const auto line = page->bottomLine();
+        return line.contains (entry) ? line.upToFirstOccurrenceOf (entry, false, false).fromLastOccurrenceOf ("  ", false, false)
+                                     : "(line " + line + ")";
+    }
+};
+} // namespace
+
+// Keys of layouts learned as Linux delivers them (the code the key types without Shift, its
+// key listed under X11's symbols): the LCD's message, the learn menus and the plate give each
+// key one name, its character where the LCD font draws it, else the code it types.
+TEST (ShortcutsPage, ALearnedKeyHasOneNameOnTheLcdInTheMenusAndOnThePlate)
+{
+    struct Case
+    {
+        const char* layout;
+        tarvo::test::MapKey key;
+        const char* name;
+    };
+    const Case kCases[] = {
+        { "Tatar", { 0x497, 0x496, 0x1000497, 0x1000496 } /* җ */, "#497" },
+        { "Tatar", { 0x4af, 0x4ae, 0x10004af, 0x10004ae } /* ү */, "\xd2\xae" },
+        { "Bashkir", { 0x499, 0x498, 0x1000499, 0x1000498 } /* ҙ */, "#499" },
+        { "Bashkir", { 0x4a1, 0x4a0, 0x10004a1, 0x10004a0 } /* ҡ */, "#4A1" },
+        { "Bashkir", { 0x493, 0x492, 0x1000493, 0x1000492 } /* ғ */, "\xd2\x92" },
+        { "Armenian", { 0x561, 0x531, 0x1000561, 0x1000531 } /* ա */, "#561" },
+        { "US", { ';', ':' }, ";" },
+        { "US", { 'b', 'B' }, "B" },
+        { "French", { 0xe9, '2' } /* é */, "\xc3\x89" },
+        { "French", { 0xf9, '%' } /* ù */, "\xc3\x99" },
+        { "German", { 0xfc, 0xdc } /* ü */, "\xc3\x9c" },
+        { "German", { 0xdf, '?' } /* ß */, "\xc3\x9f" },
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE (juce::String (c.layout) + " " + juce::String::toHexString (c.key.plain));
+        const auto name = juce::String::fromUTF8 (c.name);
+        LearningRig rig;
+        rig.window.close();
+
+        rig.learnForAccent (c.key);
+        EXPECT_EQ (rig.editor->messageText(), "ACCENT: KEY " + name) << "the LCD";
+        EXPECT_EQ (rig.forgetItem (rig.controls.buildMidiMenu ("accentBtn")), "Forget key (" + name + ")");
+        EXPECT_EQ (rig.plateName (c.key.plain, "ACCENT"), name);
+        rig.window.close();
+
+        rig.learnForFx (c.key);
+        EXPECT_EQ (rig.editor->getTopBar().messageText(), "FX: KEY " + name) << "the bar";
+        EXPECT_EQ (rig.forgetItem (tarvo::ui::BarLearnMenu::build (rig.processor.getMidiLearn(), "bar:fx")), "Forget key (" + name + ")");
+        EXPECT_EQ (rig.plateName (c.key.plain, "FX"), name);
+    }
 }
 
 // Key mode's piano keys and octave keys have a role of their own: none is free.
