@@ -1,7 +1,7 @@
 #include "editing/SongPlayback.h"
 
+#include "editing/RunSwitch.h"
 #include "engine/SongModel.h"
-#include "machines/ParamIds.h"
 
 #include <algorithm>
 #include <mutex>
@@ -131,11 +131,7 @@ juce::String SongPlayback::play()
     }
     if (! started)
         return message;
-    // The run state is set (notifying the host) outside the lock.
-    if (auto* on = parts.parameters.getParameter (ParamIds::seqOn); on != nullptr && on->getValue() < 0.5f)
-        on->setValueNotifyingHost (1.0f);
-    if (! parts.sequencer.hostDriven.load())
-        parts.sequencer.runRequest.store (true);
+    startInstrument (parts.parameters, parts.sequencer, parts.bank.editLock(), ! parts.sequencer.hostDriven.load());
     return message;
 }
 

@@ -1,5 +1,6 @@
 #include "editing/Transport.h"
 
+#include "editing/RunSwitch.h"
 #include "machines/ParamIds.h"
 
 namespace tarvo
@@ -33,11 +34,7 @@ juce::String Transport::local (bool start)
         }
     }
     else
-    {
-        if (auto* on = parameters.getParameter (ParamIds::seqOn))
-            on->setValueNotifyingHost (1.0f);
-        sequencer.runRequest.store (true);
-    }
+        startInstrument (parameters, sequencer, bank.editLock(), true);
     links.announceTransport (true, t, song.drivesPatterns() ? song.playingPattern() : bank.currentIndex());
     return message;
 }

@@ -21,12 +21,14 @@ int PatternBank::currentIndex() const
 void PatternBank::setCurrentIndex (int p)
 {
     const Hold hold (editMutex);
+    sequencer.choiceMade();
     currentPattern = clamp (p);
 }
 
 void PatternBank::restoreCurrent (int p)
 {
     const Hold hold (editMutex);
+    sequencer.choiceMade(); // the walk reported so far no longer decides
     if (clamp (p) != currentPattern)
         jumpNext = true;
     currentPattern = clamp (p);
@@ -81,12 +83,14 @@ void PatternBank::reconcilePending()
 }
 
 // The entry the sequencer's chain plays is the current pattern, so that a
-// hand-over, a save or a load right after sees it with or without a tick.
+// hand-over, a save or a load right after sees it with or without a tick; a
+// row reported before the audio thread took the newest hand-over counts for
+// nothing: the pattern chosen last stays current.
 void PatternBank::followChain()
 {
     if (chainEntries.size() < 2)
         return;
-    const int row = sequencer.chainRow.load();
+    const int row = sequencer.chainRowOfLatest();
     int played[seq::chainsong::kMaxEntries];
     const int n = seq::chainsong::playedEntries (chainEntries.data(), (int) chainEntries.size(), played);
     if (row < 0 || row >= n)

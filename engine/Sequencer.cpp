@@ -45,6 +45,7 @@ int Sequencer::process (const PlayHeadState& head, int n, bool seqOn, double bpm
     Transport t = readTransport (head, bpm);
     decideStart (t, seqOn, n);
     const bool runs = seqOn && t.decision;
+    sounding.store (runs);
     if (runs)
     {
         placeHostSong (t);
@@ -70,7 +71,9 @@ void Sequencer::publishChainRow()
 {
     if (songFollow == SongFollow::chain)
         chainLeft = songCurrent.cursor.row;
-    chainRow.store (songFollow == SongFollow::chain ? songCurrent.cursor.row : -1, std::memory_order_relaxed);
+    const int row = songFollow == SongFollow::chain ? songCurrent.cursor.row : -1;
+    chainRow.store (row, std::memory_order_relaxed);
+    chainReport.store (((uint64_t) handOversTaken << 32) | (uint32_t) (row + 1));
 }
 
 Sequencer::Transport Sequencer::readTransport (const PlayHeadState& head, double bpm) const

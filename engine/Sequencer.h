@@ -56,6 +56,7 @@ public:
         uint8_t songStart = 0;  // the song starts here: the sequencer walks the plan from `cursor`
         RowInfo row {};
         SongPlayer cursor {};
+        uint32_t generation = 0; // the hand-over that made it (see chainRowOfLatest)
     };
 
     // How the song ended, as the audio thread reports it.
@@ -113,6 +114,12 @@ public:
     // mode, the sequencer walks the chain itself at each pattern end; a plan
     // without a start row ends the chain. Message thread or a host's load.
     void publishChain (std::unique_ptr<SongPlan> chain);
+    // The chain's row the audio thread reports, counted only once it has taken
+    // every pattern and chain hand-over made so far: -1 while a newer choice is
+    // on its way, or while no chain walks. Any thread.
+    int chainRowOfLatest() const noexcept;
+    // A pattern chosen and not yet handed over counts as a hand-over too.
+    void choiceMade() noexcept { nextHandOver(); }
     // The walk of a song started on the own transport stops at the next block;
     // the passage playing runs on.
     void stopSongWalk() noexcept { songWalkStop.store (true); }
@@ -130,6 +137,10 @@ public:
     // retire slots again faster than they are emptied.
     void refuseHandOversForTest (bool on) noexcept { handOversRefused.store (on); }
 
+    // The transport runs: the own run request, or the transport the last block
+    // followed (the host's, when it drives). Any thread.
+    bool transportRuns() const noexcept { return runRequest.load() || playing.load(); }
+
     // Written by other threads ----------------------------------------------
     std::atomic<bool> runRequest { false };
     std::atomic<int64_t> startRequestNs { 0 };
@@ -142,6 +153,8 @@ public:
     // Written by the audio thread, read by others ---------------------------
     std::atomic<double> tempo { 120.0 };
     std::atomic<bool> playing { false };
+    // The last block played: its transport ran and "Seq On" was on (what PLAY shows).
+    std::atomic<bool> sounding { false };
     std::atomic<bool> inTransition { false };
     std::atomic<bool> hostDriven { false };
     std::atomic<int32_t> passages { 0 };
@@ -156,7 +169,7 @@ public:
     std::atomic<int32_t> songNextPattern { -1 };
     std::atomic<int32_t> songEnd { songPlays };
     std::atomic<bool> songPlaced { false };
-    // The chain's row playing, -1 while no chain walks.
+    // The chain's row playing, -1 while no chain walks (for displays; see chainRowOfLatest).
     std::atomic<int32_t> chainRow { -1 };
 
 private:
@@ -247,8 +260,10 @@ private:
     static void freeRetired (PlanRetired& retired);
     void armChain();
     int chainRowPlaying() const;
-    void noteChainTaken();
+    bool noteChainTaken();
     void publishChainRow();
+    uint32_t nextHandOver() noexcept { return handOversMade.fetch_add (1) + 1; }
+    void noteHandOverTaken (uint32_t generation) noexcept;
     const SongPlan* walked() const noexcept { return songFollow == SongFollow::chain ? chainPlan : plan; }
     void reset();
 
@@ -329,6 +344,13 @@ private:
     SongPlan* chainPlan = nullptr;
     int chainLeft = -1;               // the chain's row walked last, kept while the walk pauses
     std::uint64_t chainDigest = 0;    // a digest of the chain's rows, to tell a new chain
+    // Every hand-over of a copy to the install slot or of a chain counts here; the
+    // audio thread reports the chain's row with the newest count it has taken
+    // (high half: the count, low half: the row + 1), so a row from before the
+    // newest choice never overrules it.
+    std::atomic<uint32_t> handOversMade { 0 };
+    uint32_t handOversTaken = 0;
+    std::atomic<uint64_t> chainReport { 0 };
     SongFollow songFollow = SongFollow::none;
     SongPassage songCurrent {};
     double songDoneUntil = -1.0e300;

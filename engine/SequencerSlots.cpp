@@ -43,8 +43,11 @@ bool Sequencer::installPattern (const Pattern* pattern, int index, bool immediat
     return installCopy (pattern, index, immediate, row, nullptr);
 }
 
+// A refused copy still counts as a hand-over: until a later one reaches the
+// audio thread, no chain row it reports overrules the choice.
 bool Sequencer::installCopy (const Pattern* pattern, int index, bool immediate, const RowInfo& row, const SongPlayer* songCursor)
 {
+    const uint32_t generation = nextHandOver();
     if (pattern == nullptr || ! mayHandOver())
         return false;
     auto e = std::make_unique<Incoming>();
@@ -60,6 +63,7 @@ bool Sequencer::installCopy (const Pattern* pattern, int index, bool immediate, 
     std::unique_ptr<Incoming> waiting (installSlot.exchange (nullptr));
     if (waiting != nullptr && ! takeOver (*e, *waiting))
         e = std::move (waiting); // an edit of a pattern the waiting jump leaves: the jump stays
+    e->generation = generation;
     delete installSlot.exchange (e.release()); // null: callers serialise
     return true;
 }
@@ -138,6 +142,9 @@ void Sequencer::publishPlan (std::unique_ptr<SongPlan> next)
 
 void Sequencer::publishChain (std::unique_ptr<SongPlan> chain)
 {
+    if (chain == nullptr)
+        return;
+    chain->generation = nextHandOver();
     freeRetired (chainRetired);
     delete chainSlot.exchange (chain.release());
 }
@@ -197,9 +204,25 @@ void Sequencer::takePlan()
         songReplace = songFollow == SongFollow::host;
     if (! adoptPlan (chainSlot, chainRetired, chainPlan))
         return;
-    noteChainTaken();
-    if (songFollow == SongFollow::chain && (chainPlan->startRow < 0 || songCurrent.cursor.row >= chainPlan->song.count - 1))
-        songFollow = SongFollow::none;
+    noteHandOverTaken (chainPlan->generation);
+    const bool newChain = noteChainTaken();
+    if (songFollow == SongFollow::chain
+        && (newChain || chainPlan->startRow < 0 || songCurrent.cursor.row >= chainPlan->song.count - 1))
+        songFollow = SongFollow::none; // a new chain walks from the entry that plays (armChain)
+}
+
+void Sequencer::noteHandOverTaken (uint32_t generation) noexcept
+{
+    if ((int32_t) (generation - handOversTaken) > 0)
+        handOversTaken = generation;
+}
+
+int Sequencer::chainRowOfLatest() const noexcept
+{
+    const uint64_t report = chainReport.load();
+    if ((uint32_t) (report >> 32) != handOversMade.load())
+        return -1;
+    return (int) (uint32_t) report - 1;
 }
 
 // A plan waiting is taken at the next block (a free retire place is always
@@ -267,6 +290,7 @@ void Sequencer::serveInstallSlot()
     Incoming* e = installSlot.exchange (nullptr);
     if (e == nullptr)
         return;
+    noteHandOverTaken (e->generation);
     const int playingIdx = playingIndex.load (std::memory_order_relaxed);
     if (e->immediate == 0 && e->index >= 0 && playingIdx >= 0 && e->index != playingIdx)
     {

@@ -87,15 +87,18 @@ int Sequencer::chainRowPlaying() const
     return -1;
 }
 
-// A chain whose entries differ from the last one's is a new chain: it starts at its start row.
-void Sequencer::noteChainTaken()
+// A chain whose entries differ from the last one's is a new chain: it starts at
+// its start row. True for a new chain.
+bool Sequencer::noteChainTaken()
 {
     std::uint64_t entries = 1469598103934665603ull;
     for (int row = 0; row < chainPlan->song.count; ++row)
         entries = (entries ^ (std::uint64_t) (chainPlan->song.rows[row].pattern + 3)) * 1099511628211ull;
-    if (entries != chainDigest)
+    const bool changed = entries != chainDigest;
+    if (changed)
         chainLeft = -1;
     chainDigest = entries;
+    return changed;
 }
 
 Sequencer::Playing Sequencer::songView (const SongPassage& passage) const

@@ -4,6 +4,7 @@
 #include "engine/Song.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace tarvo::seq
@@ -21,6 +22,8 @@ struct SongPlan
     std::array<double, kPlanPatterns> loopLengths {};
     // A chain's plan: the row whose pattern, once it plays, starts the walk; -1 none.
     int startRow = -1;
+    // The hand-over that made it (set by the sequencer).
+    uint32_t generation = 0;
 
     // The copy of pattern p, null when the plan holds none.
     const Pattern* pattern (int p) const noexcept;

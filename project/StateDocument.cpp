@@ -186,7 +186,7 @@ void StateDocument::apply (const juce::XmlElement& document, RunState runState, 
     const float running = parameters.getRawParameterValue (ParamIds::seqOn)->load();
     parameters.replaceState (juce::ValueTree::fromXml (*copy));
     parts.machines.refreshMirrors();
-    if (runState == RunState::kept)
+    if (runState == RunState::kept || parts.sequencer.transportRuns())
         keepRunState (running);
     readMapping();
     readPatterns (patterns.get());

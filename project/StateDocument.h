@@ -46,6 +46,7 @@ public:
         MachineChoice& machines;
         MachineWorker& worker;
         PresetLibrary& presets;
+        const seq::Sequencer& sequencer;
     };
 
     StateDocument (juce::AudioProcessorValueTreeState& parameters, Parts parts);
@@ -70,19 +71,21 @@ public:
     // The whole state, packed for the host.
     void save (juce::MemoryBlock& destination);
     // Whether a load takes the stored run state ("seq_on") or keeps the current
-    // one: a host restores every parameter as saved, an undo step never starts
-    // or stops the sequencer.
-    enum class RunState { stored, kept };
+    // one. A host's load never starts or stops what plays: while the transport
+    // runs (the own run request, or the host's transport) the run state stays;
+    // while it is stopped the stored one is taken (it only arms the transport).
+    // An undo step or a preset keeps it.
+    enum class RunState { storedWhileStopped, kept };
 
     // Restores a packed state (the worker paused); an unreadable one, or one of
     // another root, changes nothing.
-    void load (const void* data, int size, RunState runState = RunState::stored);
+    void load (const void* data, int size, RunState runState = RunState::storedWhileStopped);
     // Whether reading the patterns cancels a queued pattern change (a kit-only
     // preset load keeps it).
     enum class PendingChange { cancelled, kept };
 
     // Applies a state document (a copy of it is cleaned first).
-    void apply (const juce::XmlElement& document, RunState runState = RunState::stored,
+    void apply (const juce::XmlElement& document, RunState runState = RunState::storedWhileStopped,
                 PendingChange pending = PendingChange::cancelled);
     // An undo step of the state as it is, sharing with `previous` (the step it
     // follows, may be null) the blocks that did not change.

@@ -105,3 +105,44 @@ TEST (ChainPlayback, TheTickShowsTheEntryPlayingAndAnEditReachesTheNextPass)
     EXPECT_EQ (rig.sequencer.playingIndex.load(), 3);
     EXPECT_EQ (rig.sequencer.chainRow.load(), -1);
 }
+
+// While entry A02 of A01 -> A02 -> A03 plays, a choice is handed over with no
+// block between: the row the sequencer reported for the old walk counts for
+// nothing until it has taken the choice, so the pattern chosen is current at
+// once and plays from the next block; a longer chain walks on from the entry playing.
+TEST (ChainPlayback, AChainRowCountsOnlyOnceTheNewestHandOverIsTaken)
+{
+    struct Case
+    {
+        const char* name;
+        void (*choose) (PatternBank&);
+        int current;               // right after the choice and after the next block
+        std::vector<int> heard;    // from the next block on
+    };
+    const Case kCases[] = {
+        { "a load making A04 current", [] (PatternBank& b) { b.restoreCurrent (3); b.push(); }, 3, { 3 } },
+        { "a new chain A04 -> A01", [] (PatternBank& b) { b.select (3); b.chainAdd (0); }, 3, { 3, 0, 3 } },
+        { "A04 added to the chain", [] (PatternBank& b) { b.chainAdd (3); }, 1, { 1, 2, 3, 0 } },
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto rig = std::make_unique<ChainRig>();
+        rig->bank.restoreMode (PatternBank::JUMP);
+        rig->bank.chainAdd (1);
+        rig->bank.chainAdd (2);
+        rig->heard (kLoop + kLoop / 2, 0);
+        rig->bank.serviceChain (false);
+        ASSERT_EQ (rig->bank.currentIndex(), 1);
+        ASSERT_EQ (rig->sequencer.chainRowOfLatest(), 1);
+
+        c.choose (rig->bank);
+        EXPECT_EQ (rig->sequencer.chainRowOfLatest(), -1) << "the old walk's row counts for nothing";
+        EXPECT_EQ (rig->bank.currentIndex(), c.current) << "current at once";
+        rig->heard (rig->rendered + kBlock, 0);
+        rig->bank.serviceChain (false);
+        EXPECT_EQ (rig->bank.currentIndex(), c.current);
+        EXPECT_EQ (rig->sequencer.playingIndex.load(), c.current) << "it plays from the next block";
+        EXPECT_EQ (rig->heard (rig->rendered + ((int) c.heard.size() - 1) * kLoop + kLoop / 4, 0), c.heard);
+    }
+}

@@ -307,7 +307,8 @@ TEST (ProcessorAllocation, ChainsAndSongsReplacedUnderTheHostNeverTouchTheHeap)
 // The chain on the own transport handing over to song mode and back, to an
 // undo and to two host loads on the host's thread with no block between
 // (each replacing the copy still waiting), then walking on from the entry
-// playing; at every block size, with the tick now and then or never.
+// playing; then a new chain made between two blocks and a load of a state
+// saved while stopped; at every block size, with the tick now and then or never.
 TEST (ProcessorAllocation, AChainResumingAfterSongModeUndoAndLoadsNeverTouchesTheHeap)
 {
     for (const int block : { 64, 512, 4096 })
@@ -322,8 +323,11 @@ TEST (ProcessorAllocation, AChainResumingAfterSongModeUndoAndLoadsNeverTouchesTh
             bank.pattern (2).tracks[2].steps[0].trig = 1;
             song.rig.set (ParamIds::seqOn, 1.0f);
             bank.select (2);
-            juce::MemoryBlock state;
+            juce::MemoryBlock state, stoppedState;
             p.getStateInformation (state);
+            song.rig.set (ParamIds::seqOn, 0.0f);
+            p.getStateInformation (stoppedState);
+            song.rig.set (ParamIds::seqOn, 1.0f);
             p.getUndo().captureSnapshot();
             bank.select (0);
             p.getUndo().captureSnapshot();
@@ -351,6 +355,14 @@ TEST (ProcessorAllocation, AChainResumingAfterSongModeUndoAndLoadsNeverTouchesTh
                             p.setStateInformation (state.getData(), (int) state.getSize());
                             p.setStateInformation (state.getData(), (int) state.getSize());
                         }).join();
+                    if (passage == 26)
+                    {
+                        bank.select (1);
+                        bank.chainAdd (2);
+                        bank.chainAdd (0);
+                    }
+                    if (passage == 30)
+                        std::thread ([&] { p.setStateInformation (stoppedState.getData(), (int) stoppedState.getSize()); }).join();
                 }
                 countedBlock (p, buffer, midi, counted);
                 if (tickEvery > 0 && b % tickEvery == 0)
@@ -360,5 +372,6 @@ TEST (ProcessorAllocation, AChainResumingAfterSongModeUndoAndLoadsNeverTouchesTh
             EXPECT_EQ (counted.frees, 0);
             EXPECT_EQ (counted.locks, 0);
             EXPECT_GE (p.getKit().voice (2).getTriggerCount(), 8) << "the chain walked on";
+            EXPECT_TRUE (p.getSequencer().sounding.load()) << "the load kept the instrument playing";
         }
 }

@@ -25,7 +25,7 @@ struct StateParts
     PresetLibrary presets;
     juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("presets");
     MidiLearn midiLearn { midi, kit, [this] { return folder; } };
-    StateDocument state { host.tree, { kit, live, bank, song, links, midi, midiLearn, machines, worker, presets } };
+    StateDocument state { host.tree, { kit, live, bank, song, links, midi, midiLearn, machines, worker, presets, sequencer } };
     UndoHistory undo { { host, bank, song, links, kit, midiLearn, midi, samples, state, presets } };
 
     StateParts()

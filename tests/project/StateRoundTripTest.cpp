@@ -4,6 +4,7 @@
 #include "project/PatternDocument.h"
 #include "project/ProcessorHarness.h"
 #include "project/StateHarness.h"
+#include "tests/project/SongRenderRig.h"
 
 #include <gtest/gtest.h>
 
@@ -164,22 +165,37 @@ TEST (StateRoundTrip, ANewInstanceWritesParametersThenMappingThenPatternsThenSam
                juce::String ("<pat i=\"0\"><trk i=\"0\" len=\"16\" spd=\"2\"/><trk i=\"1\""));
 }
 
-// A host restores every parameter as saved, the run state included (an undo
-// step keeps it: see UndoRedo).
-TEST (StateRoundTrip, AHostLoadTakesTheSavedRunState)
+// A host load never starts or stops what plays: while the transport runs (the
+// own run request, or the host's transport) "Seq On" stays as it is; while it
+// is stopped the state's "Seq On" is taken, arming the transport or not, as the
+// host saved it (an undo step always keeps it: see UndoRedo).
+TEST (StateRoundTrip, AHostLoadTakesTheSavedRunStateOnlyWhileTheTransportIsStopped)
 {
-    for (const float saved : { 0.0f, 1.0f })
-    {
-        ProcessorRig source;
-        source.set (ParamIds::seqOn, saved);
-        juce::MemoryBlock state;
-        source.p.getStateInformation (state);
+    enum class Transport { stopped, own, host };
+    for (const auto transport : { Transport::stopped, Transport::own, Transport::host })
+        for (const float saved : { 0.0f, 1.0f })
+        {
+            SCOPED_TRACE (testing::Message() << "transport " << (int) transport << ", saved " << saved);
+            ProcessorRig source;
+            source.set (ParamIds::seqOn, saved);
+            juce::MemoryBlock state;
+            source.p.getStateInformation (state);
 
-        ProcessorRig rig;
-        rig.set (ParamIds::seqOn, 1.0f - saved);
-        rig.p.setStateInformation (state.getData(), (int) state.getSize());
-        EXPECT_EQ (rig.get (ParamIds::seqOn), saved);
-    }
+            ProcessorRig rig;
+            HostTransport host (120.0);
+            rig.set (ParamIds::seqOn, 1.0f - saved);
+            if (transport == Transport::own)
+                rig.p.getSequencer().runRequest.store (true);
+            if (transport == Transport::host)
+                rig.p.setPlayHead (&host);
+            rig.block();
+            rig.p.setStateInformation (state.getData(), (int) state.getSize());
+            EXPECT_EQ (rig.get (ParamIds::seqOn), transport == Transport::stopped ? saved : 1.0f - saved);
+            rig.block();
+            EXPECT_EQ (rig.p.getSequencer().sounding.load(), transport != Transport::stopped && saved == 0.0f)
+                << "what plays goes on as it was";
+            rig.p.setPlayHead (nullptr);
+        }
 }
 
 TEST (StateRoundTrip, AStateOfTheEarlierBuildLoadsAndKeepsThePatterns)

@@ -190,7 +190,7 @@ int EditorTick::waveformColumn()
 bool EditorTick::tickWatchedChanges (const PlayState& s, bool messageEnded)
 {
     const int transport = (in.sequencer.playing.load() ? 1 : 0) + 2 * (in.sequencer.runRequest.load() ? 1 : 0)
-                          + 4 * (in.live.recordOn.load() ? 1 : 0);
+                          + 4 * (in.live.recordOn.load() ? 1 : 0) + 8 * (in.sequencer.sounding.load() ? 1 : 0);
     const int pattern = in.patterns.currentIndex();
     if (s.patternBlink == blinkSeen && s.muteBlink == muteBlinkSeen && ! messageEnded && transport == transportSeen
         && pattern == patternSeen && s.pageBlink == pageBlinkSeen && s.playedPage == playedPageSeen)

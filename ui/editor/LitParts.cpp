@@ -330,7 +330,7 @@ void LitParts::drawLamps (juce::Graphics& g)
     led ("songLed", songMode);
     led ("tempoLed", tick.tempoLedOn());
     led ("recLed", live.recordOn.load() && tick.recBlinkOn());
-    led ("playLed", playing, palette::kLampGreen);
+    led ("playLed", in.sequencer.sounding.load(), palette::kLampGreen);
 
     if (presses.functionLatch())
         litButton (g, "functionBtn", palette::kLedOn);

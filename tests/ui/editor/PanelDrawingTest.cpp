@@ -81,7 +81,7 @@ TEST_P (PanelDrawing, LedsShowTheirStateAtTheirCentres)
     const auto playOff = shot.centreOf ("playLed");
     EXPECT_LT (brightness (playOff), 90.0f);
 
-    rig.processor.getSequencer().playing.store (true);
+    rig.processor.getSequencer().sounding.store (true); // the last block played
     rig.processor.getLive().locksOn.store (false);
     shot = shoot (rig);
     const auto playOn = shot.centreOf ("playLed");

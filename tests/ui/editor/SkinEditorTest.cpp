@@ -95,6 +95,7 @@ TEST (SkinEditor, TransportChangesRepaintAtOnce)
     auto& sequencer = rig.processor.getSequencer();
     const std::function<void()> changes[] = {
         [&] { sequencer.playing.store (true); },
+        [&] { sequencer.sounding.store (true); },
         [&] { sequencer.runRequest.store (true); },
         [&] { rig.processor.getLive().recordOn.store (true); },
         [&] { sequencer.playing.store (false); },
