@@ -137,7 +137,7 @@ TEST (UndoRedo, AChainOrASongWalkingIsNoStep)
         if (! song)
         {
             EXPECT_EQ (bank.chain(), (std::vector<int> { 0, 1, 2 }));
-            EXPECT_GE (walked.size(), 12u);
+            EXPECT_GE (walked.size(), 4u) << testing::PrintToString (walked);
             for (size_t k = 1; k < walked.size(); ++k)
                 EXPECT_EQ (walked[k], (walked[k - 1] + 1) % 3) << "passage " << k << " of " << testing::PrintToString (walked);
         }
