@@ -128,7 +128,10 @@ void TarvoAudioProcessor::wireHooks()
         heldBeforeHostLoad = { presets.currentPreset(), presets.favouriteOn(), {} };
     };
     state.hostLoadEnds = [this] (const void* data, int size) { recordHostLoad (data, size); };
-    undo.settleAside = [this] { audition.tick(); };
+    undo.settleAside = [this] {
+        if (! audition.pending()) // an audition the host's load ended; one starting now stays
+            audition.tick();
+    };
     state.documentMade = [this] (juce::XmlElement& document) { audition.ownSoundInto (document); };
     audition.report = [this] (const juce::String& message) { status.post (message); };
     bank.songDrives = [this] { return song.drivesPatterns(); };
