@@ -20,6 +20,16 @@ void settle (ProcessorRig& rig)
         rig.tick();
 }
 
+// A host's restore of the state, on its own thread or the message thread.
+void hostRestore (ProcessorRig& rig, const juce::MemoryBlock& state, bool hostThread)
+{
+    const auto restore = [&] { rig.p.setStateInformation (state.getData(), (int) state.getSize()); };
+    if (hostThread)
+        std::thread (restore).join();
+    else
+        restore();
+}
+
 // An edit of a pattern as the editing operations make it: under the edit lock, counted.
 void toggleStep (TarvoAudioProcessor& p, int pattern, int track, int step)
 {
@@ -311,11 +321,7 @@ TEST (UndoRedo, AHostOpeningItsProjectStartsTheHistoryALaterHostLoadIsAStep)
         ProcessorRig rig;
         auto& undo = rig.p.getUndo();
         const auto load = [&] (const juce::MemoryBlock& state) {
-            const auto restore = [&] { rig.p.setStateInformation (state.getData(), (int) state.getSize()); };
-            if (hostThread)
-                std::thread (restore).join();
-            else
-                restore();
+            hostRestore (rig, state, hostThread);
             settle (rig);
         };
         load (project);
@@ -373,11 +379,7 @@ TEST (UndoRedo, AHostLoadAfterTheOpeningIsAStepBackToTheOpenedProject)
             ProcessorRig rig;
             auto& undo = rig.p.getUndo();
             const auto load = [&] (const juce::MemoryBlock& state) {
-                const auto restore = [&] { rig.p.setStateInformation (state.getData(), (int) state.getSize()); };
-                if (hostThread)
-                    std::thread (restore).join();
-                else
-                    restore();
+                hostRestore (rig, state, hostThread);
                 if (ticks)
                     settle (rig);
             };
