@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 namespace
 {
@@ -123,8 +125,12 @@ void TarvoAudioProcessor::wireHooks()
     state.hostLoadStarts = [this] {
         audition.endForHostLoad();
         stateRestored = true;
-        if (! hostStateArrived.exchange (true)) // the first load since the tick: the preset current before it
-            heldBeforeHostLoad = { presets.currentPreset(), presets.favouriteOn(), {} };
+        heldBeforeHostLoad = { presets.currentPreset(), presets.favouriteOn(), {} };
+    };
+    state.hostLoadEnds = [this] (const void* data, int size) { recordHostLoad (data, size); };
+    undo.settleAside = [this] {
+        if (! audition.pending()) // an audition the host's load ended; one starting now stays
+            audition.tick();
     };
     state.documentMade = [this] (juce::XmlElement& document) { audition.ownSoundInto (document); };
     audition.report = [this] (const juce::String& message) { status.post (message); };
@@ -251,8 +257,6 @@ void TarvoAudioProcessor::tick()
         const std::lock_guard<std::recursive_mutex> guard (state.lock());
         messageThreadWork();
         audition.tick();
-        if (hostStateArrived.exchange (false))
-            takeHostLoad();
         undo.tick (now);
     }
     if (offline)
@@ -265,22 +269,22 @@ void TarvoAudioProcessor::tick()
         startTimer (ms);
 }
 
-void TarvoAudioProcessor::takeHostLoad()
+// The host's thread, under the state lock: the history gets the load before anything after it.
+void TarvoAudioProcessor::recordHostLoad (const void* data, int size)
 {
-    auto before = heldBeforeHostLoad;
-    before.saved = undo.presetHeld().saved; // still the state as saved before the load
-    compareWithRestoredPreset();
-    undo.captureHostLoad (before);
+    const auto document = std::hash<std::string_view> {}(std::string_view (static_cast<const char*> (data), (size_t) size));
+    undo.hostLoadEnded ({ heldBeforeHostLoad, savedHashOfRestoredPreset(), (std::uint64_t) document });
 }
 
-void TarvoAudioProcessor::compareWithRestoredPreset()
+// The "*" compares the state with the preset file it names; none: no such file, the saved hash stays.
+std::optional<std::optional<std::uint64_t>> TarvoAudioProcessor::savedHashOfRestoredPreset()
 {
     const auto preset = presets.currentPreset();
     if (offline || ! preset.existsAsFile())
-        return;
+        return std::nullopt;
     juce::MemoryBlock restored;
     state.save (restored);
-    undo.setSavedHash (tarvo::presetHashOver (restored, preset));
+    return tarvo::presetHashOver (restored, preset);
 }
 
 // A state load on the host's thread sets switches too: its request goes to the message thread.

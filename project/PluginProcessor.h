@@ -165,14 +165,13 @@ private:
     // A switch that keeps the tick busy was set: the next tick comes at the busy cadence.
     // Any thread: the timer is set on the message thread only, where the tick reads it.
     void tickSoon();
-    // After a host's state load: the "*" compares the state with the preset file it names,
-    // and the history takes the load (the preset current before it held in its step).
-    void takeHostLoad();
-    void compareWithRestoredPreset();
+    // At the end of a host's state load (its thread, under the state lock): the history
+    // takes the load, the preset current before it held in its step.
+    void recordHostLoad (const void* data, int size);
+    std::optional<std::optional<std::uint64_t>> savedHashOfRestoredPreset();
 
     const bool offline;
     std::atomic<bool> stateRestored { false };
-    std::atomic<bool> hostStateArrived { false }; // taken by the tick
     tarvo::MilliClock clock;
     // In construction order.
     tarvo::RequestedMachines requestedMachines {};
@@ -211,7 +210,7 @@ private:
     tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::TickCadence cadence;
     tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state, presets } };
-    // The preset and mark current before the host's loads since the last tick (under the state lock).
+    // The preset and mark current when the host's load began (under the state lock).
     tarvo::UndoHistory::PresetHeld heldBeforeHostLoad;
     tarvo::SoundFiles sounds { { clipboardEditing, clipboard, parameterTree, samples, undo },
                                [] { return tarvo::PresetLibrary::folder(); },

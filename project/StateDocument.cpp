@@ -149,7 +149,8 @@ void StateDocument::placePatterns (const std::function<const seq::Pattern& (int)
                 patternPlaced (p);
         }
     parts.song.restore (song, songMode);
-    bank.restoreCurrent (current);
+    if (current != StateSnapshot::kCurrentKept)
+        bank.restoreCurrent (current);
     bank.push();
 }
 
@@ -263,6 +264,8 @@ void StateDocument::load (const void* data, int size, RunState runState)
     if (hostLoadStarts)
         hostLoadStarts();
     apply (*xml, runState);
+    if (hostLoadEnds)
+        hostLoadEnds (data, size);
 }
 
 juce::String StateDocument::asXmlText()

@@ -61,8 +61,9 @@ public:
     std::function<void()> writeSampleElements;
     std::function<void (MissingSamples)> readSampleElements;
     // Hooks under the state lock, on the caller's thread: a host's state is about to be
-    // applied; a document of the current state is made (it may be changed).
+    // applied, or has been (its data); a document of the current state is made (it may be changed).
     std::function<void()> hostLoadStarts;
+    std::function<void (const void* data, int size)> hostLoadEnds;
     std::function<void (juce::XmlElement&)> documentMade;
     // Under the state lock, each time a load has written one pattern of the bank (its
     // index): where a reader of the bank can be tried against a load half done.
@@ -130,7 +131,8 @@ private:
     void readBank (const juce::XmlElement& patterns);
     std::unique_ptr<juce::XmlElement> patternsElement();
     // Puts the patterns in place (those that differ count as edited), then the
-    // song and the current pattern, and hands the current pattern over.
+    // song and the current pattern (StateSnapshot::kCurrentKept: it stays), and hands the
+    // current pattern over.
     void placePatterns (const std::function<const seq::Pattern& (int)>& patternAt, const seq::Song& song,
                         bool songMode, int current);
     void restoreParameters (const StateSnapshot::Values& values);

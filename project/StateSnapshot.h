@@ -28,6 +28,8 @@ struct StateSnapshot
     std::array<PatternBlock, PatternBank::kPatterns> patterns {};
     // The bank's edit counts when the blocks were taken.
     std::array<std::uint32_t, PatternBank::kPatterns> revisions {};
+    // The pattern the user chose; kCurrentKept: a restore leaves the current pattern.
+    static constexpr int kCurrentKept = -1;
     int current = 0;
     seq::Song song {};
     bool songMode = false;

@@ -109,8 +109,9 @@ std::uint64_t UndoHistory::editHash (const TrackSound* instead) const
     }
 
     hasher.tag ("PATT");
-    hasher.add (parts.bank.currentIndex());
-    for (const auto& track : parts.bank.current().tracks)
+    const int chosen = chosenPattern();
+    hasher.add (chosen);
+    for (const auto& track : parts.bank.pattern (chosen).tracks)
         hasher.add (track, track.playedLength());
     // Every pattern, its content hashed again only after an edit counted on it.
     for (int p = 0; p < PatternBank::kPatterns; ++p)
@@ -139,6 +140,13 @@ std::uint64_t UndoHistory::editHash (const TrackSound* instead) const
     return hasher.h;
 }
 
+int UndoHistory::chosenPattern() const
+{
+    const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
+    const auto chain = parts.bank.chain();
+    return chain.size() >= 2 ? chain.front() : parts.bank.currentIndex();
+}
+
 std::uint64_t UndoHistory::patternHash (int p) const
 {
     auto& cached = patternHashes[(size_t) p];
@@ -161,6 +169,7 @@ void UndoHistory::start()
 
 void UndoHistory::markSaved()
 {
+    catchUp();
     liveEditHash = editHash();
     savedEditHash = workHash (liveEditHash);
     isModified = false;
@@ -174,63 +183,21 @@ std::uint64_t UndoHistory::workHash (std::uint64_t live) const
 
 void UndoHistory::setSavedHash (std::optional<std::uint64_t> hash)
 {
+    catchUp();
     savedEditHash = hash;
     isModified = differsFromSaved (workHash (editHash()));
 }
 
-UndoHistory::PresetHeld UndoHistory::presetHeld() const
-{
-    return { parts.presets.currentPreset(), parts.presets.favouriteOn(), savedEditHash };
-}
-
-void UndoHistory::captureLoad (const PresetHeld& before)
-{
-    auto after = presetHeld();
-    // Untitled on both sides: only the state as saved tells the work apart.
-    const bool same = before.preset == after.preset && before.favourite == after.favourite
-                      && (before.preset != juce::File() || before.saved == after.saved);
-    if (same || isAside())
-        return captureSnapshot();
-    appendSnapshot (editHash()); // a step even over an equal state: the file or its mark changed
-    fileChanges.back() = FileChange { before, std::move (after) };
-}
-
-bool UndoHistory::atOpening() const noexcept
-{
-    return history.size() == 1 && ! capturePending && liveEditHash == snapshotHash && ! isAside();
-}
-
-void UndoHistory::captureHostLoad (const PresetHeld& before)
-{
-    if (! atOpening())
-        return captureLoad (before);
-    history.clear();
-    fileChanges.clear();
-    liveEditHash = editHash();
-    isModified = differsFromSaved (liveEditHash);
-    capturePending = false;
-    appendSnapshot (liveEditHash);
-}
-
-void UndoHistory::presetMoved (const juce::File& from, const juce::File& to)
-{
-    if (from == juce::File())
-        return;
-    for (auto& change : fileChanges)
-        if (change)
-            for (auto* held : { &change->before, &change->after })
-                if (held->preset == from)
-                    *held = to == juce::File() ? PresetHeld {} : PresetHeld { to, held->favourite, held->saved };
-}
-
 void UndoHistory::markPartLoaded()
 {
+    catchUp();
     liveEditHash = editHash();
     isModified = true;
 }
 
 void UndoHistory::keepCleanAcross (const std::function<void()>& change)
 {
+    catchUp();
     const bool wasClean = ! isModified && ! differsFromSaved (liveEditHash);
     change();
     const auto h = editHash();
@@ -268,6 +235,7 @@ void UndoHistory::endAside (bool kept)
 
 void UndoHistory::closeAside (AsideEnd how)
 {
+    catchUp();
     if (! isAside())
         return;
     if (const auto end = std::exchange (asideEnd, nullptr))
@@ -278,6 +246,7 @@ void UndoHistory::closeAside (AsideEnd how)
 
 void UndoHistory::captureSnapshot()
 {
+    catchUp();
     if (isAside())
         return;
     const auto h = editHash();
@@ -286,15 +255,24 @@ void UndoHistory::captureSnapshot()
     appendSnapshot (h);
 }
 
-void UndoHistory::appendSnapshot (std::uint64_t h)
+StateSnapshot UndoHistory::takeSnapshot (const StateSnapshot* previous)
 {
+    const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
+    auto snapshot = parts.state.snapshot (previous);
+    snapshot.current = chosenPattern();
+    return snapshot;
+}
+
+// Under the state lock: a host's load on its own thread takes its snapshot after the last one.
+void UndoHistory::appendSnapshot (std::uint64_t h, std::optional<StateSnapshot> taken)
+{
+    const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
     if (! history.empty())
     {
         history.resize ((size_t) cursor + 1); // the redo tail goes
         fileChanges.resize (history.size());
     }
-    auto snapshot = parts.state.snapshot (history.empty() ? nullptr : &history.back());
-    history.push_back (std::move (snapshot));
+    history.push_back (taken ? std::move (*taken) : takeSnapshot (history.empty() ? nullptr : &history.back()));
     fileChanges.emplace_back();
     if (history.size() > kMaxSnapshots)
     {
@@ -308,6 +286,7 @@ void UndoHistory::appendSnapshot (std::uint64_t h)
 
 void UndoHistory::tick (std::uint32_t nowMs)
 {
+    catchUp();
     const auto h = editHash();
     if (h != liveEditHash)
     {
@@ -376,8 +355,15 @@ void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot, const PresetHe
     const bool linked = parts.links.instanceLinkOn();
     const auto links = parts.midiLearn.table();
 
+    // While a chain walks, the entry that plays stays: the walk is no step.
+    std::optional<StateSnapshot> walking;
+    if (parts.bank.chain().size() >= 2)
+    {
+        walking = snapshot;
+        walking->current = StateSnapshot::kCurrentKept;
+    }
     // Put back under the restore's lock: a host's save never sees the step's switches.
-    parts.state.restore (snapshot, [&] {
+    parts.state.restore (walking ? *walking : snapshot, [&] {
         if (! parts.midiLearn.globalFileGoverns())
             parts.midiLearn.putTable (links);
         parts.bank.restoreMode (patternMode);

@@ -13,6 +13,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,7 +26,10 @@ namespace tarvo
 // keeps the 64 newest, and undo and redo restore them. Each snapshot shares
 // with the one it follows what did not change. A step keeps the current preset,
 // but a whole preset load: its undo and redo bring back the preset that was
-// current before and after it. Message thread.
+// current before and after it. A chain's walk is playback, no step: the hash and
+// the snapshots hold the pattern the user chose (a chain's first entry), and a step
+// restored while a chain walks leaves the entry that plays. Message thread, but
+// hostLoadEnded.
 class UndoHistory
 {
 public:
@@ -93,10 +97,21 @@ public:
     // to or its mark (`before` was held), a step of its own that undo and redo cross with
     // the preset held on either side.
     void captureLoad (const PresetHeld& before);
-    // After a host's state load (`before` was held before it): before any change of the
-    // user's, the history starts again at the state it brought (UNDO has nothing before an
-    // opened project); after one, it is a step as a preset load is.
-    void captureHostLoad (const PresetHeld& before);
+    // A host's state load that has just ended: `before` the preset held when it began,
+    // `saved` the saved hash it brings (none: the saved hash stays), `document` its data.
+    struct HostLoad
+    {
+        PresetHeld before;
+        std::optional<std::optional<std::uint64_t>> saved;
+        std::uint64_t document = 0; // a hash of the data
+    };
+    // The host's thread, under the state lock: the snapshot of the state the load brought
+    // is taken now, and reaches the history at the start of the next action on it (the
+    // tick's included), before anything that followed the load.
+    void hostLoadEnded (const HostLoad& load);
+    // Runs (message thread) before host loads reach the history: a set-aside stretch a
+    // host's load ended is settled by its owner first.
+    std::function<void()> settleAside;
     // A preset file was renamed (`to` its new file) or moved to the trash (`to` none):
     // the steps that bring it back name it as it is now, or no file.
     void presetMoved (const juce::File& from, const juce::File& to);
@@ -149,9 +164,31 @@ private:
     {
         PresetHeld before, after;
     };
-    void appendSnapshot (std::uint64_t hash);
+    // Appends `taken`, or a snapshot of the state as it is, under the state lock.
+    void appendSnapshot (std::uint64_t hash, std::optional<StateSnapshot> taken = {});
+    // A load's step: one of its own when the file the work belongs to or its mark changed.
+    void appendLoad (const PresetHeld& before, PresetHeld after, std::uint64_t hash, std::optional<StateSnapshot> taken);
+    // The state as it is, the snapshot it follows sharing what did not change (under the state lock).
+    StateSnapshot takeSnapshot (const StateSnapshot* previous);
+    // The pattern the user chose: a walking chain's first entry, else the current pattern.
+    int chosenPattern() const;
     // The history holds only its first snapshot and no change of the user's since.
     bool atOpening() const noexcept;
+    // What changed elsewhere reaches the history before any action on it.
+    void catchUp();
+    // Hands the host loads that ended to the history, in order. The first restore, or the
+    // same document restored again before any change (hosts that restore twice on opening),
+    // starts the history at the state it brought; any other is a step as a preset load is.
+    void takeHostLoads();
+    // A host's load with what it left: the preset held, the snapshot and its hash.
+    struct TakenLoad
+    {
+        HostLoad load;
+        PresetHeld after;
+        StateSnapshot snapshot;
+        std::uint64_t hash = 0;
+    };
+    void takeHostLoad (TakenLoad& taken);
     void restoreSnapshot (const StateSnapshot& snapshot, const PresetHeld* held);
     std::uint64_t patternHash (int p) const;
 
@@ -179,6 +216,12 @@ private:
     int asides = 0;
     std::function<void (AsideEnd)> asideEnd;
     std::function<const TrackSound*()> asideSound;
+    // Host loads not yet in the history (under the state lock).
+    std::vector<TakenLoad> hostLoads;
+    std::atomic<bool> loadsWaiting { false };
+    bool catchingUp = false;
+    // The document the history was opened with (none before the first restore).
+    std::optional<std::uint64_t> openedDocument;
     mutable std::array<PatternHash, PatternBank::kPatterns> patternHashes {};
 };
 } // namespace tarvo

@@ -172,3 +172,57 @@ TEST (StandaloneOpening, UndoRightAfterARestartHasNothingBeforeTheKeptState)
             EXPECT_TRUE (again.stepOn (0, 2));
         }
 }
+
+// The app restarts with the state it kept (restored once, or twice as some wrappers do),
+// then, before any edit, another state is loaded as a host loads it: UNDO brings back the
+// kept state, with the user's edits and Kit one's name, and nothing before it.
+TEST (StandaloneOpening, ALoadAfterTheRestartIsAStepBackToTheKeptState)
+{
+    const auto kitOne = lastPreset();
+    juce::MemoryBlock kept, another;
+    juce::File kitTwo;
+    {
+        AppRun first;
+        first.p->getPatterns().pattern (0).tracks[0].steps[8].trig = 1;
+        first.p->getPatterns().markEdited (0);
+        first.settle();
+        kept = first.quit();
+    }
+    {
+        ProcessorRig other;
+        other.p.getPatterns().pattern (0).tracks[0].steps[3].trig = 1;
+        other.p.getPatterns().markEdited (0);
+        kitTwo = juce::File (other.p.getPresetSaving().saveNamed ("Kit two"));
+        other.p.getStateInformation (another);
+    }
+    for (const bool hostThread : { false, true })
+        for (const bool twice : { false, true })
+        {
+            SCOPED_TRACE (juce::String (hostThread ? "another thread" : "the message thread") + (twice ? ", restored twice" : ""));
+            AppRun again (&kept, hostThread);
+            const auto load = [&again, hostThread] (const juce::MemoryBlock& state) {
+                const auto restore = [&] { again.p->setStateInformation (state.getData(), (int) state.getSize()); };
+                if (hostThread)
+                    std::thread (restore).join();
+                else
+                    restore();
+                again.settle();
+            };
+            if (twice)
+                load (kept);
+            auto& undo = again.p->getUndo();
+            ASSERT_EQ (again.p->getPresets().currentPreset(), kitOne);
+            const bool modified = undo.modified();
+            load (another);
+            ASSERT_EQ (again.p->getPresets().currentPreset(), kitTwo);
+            ASSERT_TRUE (again.stepOn (0, 3));
+
+            ASSERT_TRUE (undo.undo()) << "the kept state comes back";
+            EXPECT_TRUE (again.stepOn (0, 8)) << "with the user's edit";
+            EXPECT_TRUE (again.stepOn (0, 0));
+            EXPECT_FALSE (again.stepOn (0, 3));
+            EXPECT_EQ (again.p->getPresets().currentPreset(), kitOne) << "with its preset's name";
+            EXPECT_EQ (undo.modified(), modified);
+            EXPECT_FALSE (undo.undo()) << "nothing before the kept state";
+        }
+}

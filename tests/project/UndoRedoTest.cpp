@@ -1,6 +1,7 @@
 // The edit hash, the snapshot capture and undo and redo on a processor.
 #include "project/ProcessorHarness.h"
 #include "project/StateHarness.h"
+#include "tests/project/BounceRender.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,16 @@ void settle (ProcessorRig& rig)
 {
     for (juce::uint32 waited = 0; waited <= UndoHistory::kQuietMs; waited += TarvoAudioProcessor::kTickMs)
         rig.tick();
+}
+
+// A host's restore of the state, on its own thread or the message thread.
+void hostRestore (ProcessorRig& rig, const juce::MemoryBlock& state, bool hostThread)
+{
+    const auto restore = [&] { rig.p.setStateInformation (state.getData(), (int) state.getSize()); };
+    if (hostThread)
+        std::thread (restore).join();
+    else
+        restore();
 }
 
 // An edit of a pattern as the editing operations make it: under the edit lock, counted.
@@ -81,6 +92,72 @@ TEST (UndoRedo, PlayingAndStoppingAreNotEdits)
     EXPECT_EQ (undo.editHash(), before);
     EXPECT_EQ (undo.snapshots().size(), 1u);
     EXPECT_FALSE (undo.modified());
+}
+
+// A knob turned, then a chain A01 -> A02 -> A03 (or the song) played by PLAY, each entry
+// a bar long enough for a capture, with the tick as in real time: the walk adds no step.
+// An UNDO during it keeps its REDO a bar later and leaves the chain walking on from the
+// entry that plays; after STOP, one UNDO takes the knob back.
+TEST (UndoRedo, AChainOrASongWalkingIsNoStep)
+{
+    constexpr juce::int64 kBar = 4 * SongRenderRig::kPassage; // sixteen steps at 300 BPM: 0.8 s
+    const std::pair<const char*, bool> walks[] = { { "chain", false }, { "song", true } };
+    for (const auto& [name, song] : walks)
+    {
+        SCOPED_TRACE (name);
+        SongRenderRig r;
+        auto& rig = r.rig;
+        auto& bank = rig.p.getPatterns();
+        auto& undo = rig.p.getUndo();
+        for (int p = 0; p < 3; ++p)
+        {
+            for (auto& t : bank.pattern (p).tracks)
+                t.length = 16;
+            bank.pattern (p).tracks[(size_t) p].steps[0].trig = 1;
+            bank.markEdited (p);
+        }
+        settle (rig);
+        const float gainBefore = rig.get (ParamIds::masterGain);
+        rig.set (ParamIds::masterGain, -7.0f);
+        settle (rig);
+        const int knobStep = undo.position();
+
+        if (song)
+            rig.p.getSong().setSongMode (true);
+        else
+            for (const int entry : { 1, 2 })
+                bank.chainAdd (entry);
+        rig.p.getTransport().local (true);
+        std::vector<int> walked;
+        const auto play = [&] (juce::int64 samples) {
+            for (const int p : r.run (samples, kRealTimeTick).patterns)
+                if (p >= 0 && (walked.empty() || walked.back() != p))
+                    walked.push_back (p);
+        };
+        play (8 * kBar);
+        EXPECT_EQ (undo.position(), knobStep) << "the walk added steps";
+
+        ASSERT_TRUE (undo.undo());
+        EXPECT_EQ (rig.get (ParamIds::masterGain), gainBefore);
+        play (2 * kBar);
+        EXPECT_EQ (undo.position(), knobStep - 1);
+        ASSERT_TRUE (undo.redo()) << "REDO was dropped a bar after the UNDO";
+        EXPECT_EQ (rig.get (ParamIds::masterGain), -7.0f);
+        play (3 * kBar);
+        if (! song)
+        {
+            EXPECT_EQ (bank.chain(), (std::vector<int> { 0, 1, 2 }));
+            EXPECT_GE (walked.size(), 4u) << testing::PrintToString (walked);
+            for (size_t k = 1; k < walked.size(); ++k)
+                EXPECT_EQ (walked[k], (walked[k - 1] + 1) % 3) << "passage " << k << " of " << testing::PrintToString (walked);
+        }
+
+        rig.p.getTransport().local (false);
+        play (kBar);
+        settle (rig);
+        ASSERT_TRUE (undo.undo());
+        EXPECT_EQ (rig.get (ParamIds::masterGain), gainBefore) << "one UNDO takes the knob back";
+    }
 }
 
 TEST (UndoRedo, UndoKeepsTheRunStateAndANewCaptureDropsTheRedoTail)
@@ -244,11 +321,7 @@ TEST (UndoRedo, AHostOpeningItsProjectStartsTheHistoryALaterHostLoadIsAStep)
         ProcessorRig rig;
         auto& undo = rig.p.getUndo();
         const auto load = [&] (const juce::MemoryBlock& state) {
-            const auto restore = [&] { rig.p.setStateInformation (state.getData(), (int) state.getSize()); };
-            if (hostThread)
-                std::thread (restore).join();
-            else
-                restore();
+            hostRestore (rig, state, hostThread);
             settle (rig);
         };
         load (project);
@@ -275,4 +348,59 @@ TEST (UndoRedo, AHostOpeningItsProjectStartsTheHistoryALaterHostLoadIsAStep)
         EXPECT_TRUE (on (rig, 1, 3));
         EXPECT_FALSE (on (rig, 2, 5));
     }
+}
+
+// A host opens its project by restoring its document twice, then, before any edit, loads
+// another state (a preset of its own): that load is a step. UNDO brings back the opened
+// project with its preset's name, and nothing before it; REDO the other state. On the
+// host's thread or the message thread, with ticks between the loads or none.
+TEST (UndoRedo, AHostLoadAfterTheOpeningIsAStepBackToTheOpenedProject)
+{
+    juce::MemoryBlock opened, another;
+    juce::File openedPreset, anotherPreset;
+    {
+        ProcessorRig maker;
+        toggleStep (maker.p, 0, 0, 0);
+        openedPreset = juce::File (maker.p.getPresetSaving().saveNamed ("opened"));
+        maker.p.getStateInformation (opened);
+        toggleStep (maker.p, 0, 1, 3);
+        maker.set (ParamIds::masterGain, -6.0f);
+        anotherPreset = juce::File (maker.p.getPresetSaving().saveNamed ("another"));
+        maker.p.getStateInformation (another);
+    }
+    ASSERT_TRUE (openedPreset.existsAsFile() && anotherPreset.existsAsFile());
+    const auto on = [] (ProcessorRig& rig, int track, int step) {
+        return rig.p.getPatterns().pattern (0).tracks[(size_t) track].steps[(size_t) step].trig != 0;
+    };
+    for (const bool hostThread : { false, true })
+        for (const bool ticks : { true, false })
+        {
+            SCOPED_TRACE (juce::String (hostThread ? "the host's thread" : "the message thread") + (ticks ? ", ticks" : ", no tick"));
+            ProcessorRig rig;
+            auto& undo = rig.p.getUndo();
+            const auto load = [&] (const juce::MemoryBlock& state) {
+                hostRestore (rig, state, hostThread);
+                if (ticks)
+                    settle (rig);
+            };
+            load (opened);
+            load (opened);
+            load (another);
+            settle (rig);
+            ASSERT_EQ (rig.p.getPresets().currentPreset(), anotherPreset);
+            ASSERT_TRUE (on (rig, 1, 3));
+
+            ASSERT_TRUE (undo.undo()) << "the opened project comes back";
+            EXPECT_TRUE (on (rig, 0, 0));
+            EXPECT_FALSE (on (rig, 1, 3));
+            EXPECT_NE (rig.get (ParamIds::masterGain), -6.0f);
+            EXPECT_EQ (rig.p.getPresets().currentPreset(), openedPreset) << "with its preset's name";
+            EXPECT_FALSE (undo.modified()) << "the opened project is its preset's file";
+            EXPECT_FALSE (undo.undo()) << "nothing before the opened project";
+
+            ASSERT_TRUE (undo.redo());
+            EXPECT_TRUE (on (rig, 1, 3));
+            EXPECT_EQ (rig.get (ParamIds::masterGain), -6.0f);
+            EXPECT_EQ (rig.p.getPresets().currentPreset(), anotherPreset);
+        }
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -659,6 +662,125 @@ TEST (TopBar, WorkThatOnlyTheTrashHoldsIsMarked)
         h.settle();
         EXPECT_EQ (shownPreset (h.b), juce::String (c.shown));
         EXPECT_EQ (h.p.getUndo().modified(), juce::String (c.shown).endsWith (" *")) << "the mark the LCD and the PROJECT page show";
+    }
+}
+
+namespace
+{
+// A preset saved by another instance, its master gain at `gain` (normalised) and, given a
+// sound name, track 4's first knob turned and saved as that sound; its state for a host.
+juce::MemoryBlock presetFromElsewhere (const juce::String& name, float gain, const juce::String& sound = {})
+{
+    const auto other = std::make_unique<TarvoAudioProcessor>();
+    other->getParameterTree().getParameter (tarvo::ParamIds::masterGain)->setValueNotifyingHost (gain);
+    EXPECT_NE (other->getPresetSaving().saveNamed (name), "") << name;
+    if (sound.isNotEmpty())
+    {
+        other->getParameterTree().getParameter (tarvo::ParamIds::machineParam (3, 0))->setValueNotifyingHost (0.9f);
+        EXPECT_NE (other->getSounds().save (3, sound), "") << sound;
+    }
+    juce::MemoryBlock state;
+    other->getStateInformation (state);
+    return state;
+}
+
+// The master gain (normalised) a preset file holds; -1 without one.
+float gainIn (const juce::File& preset, const juce::RangedAudioParameter& gain)
+{
+    if (const auto xml = juce::parseXML (preset))
+        for (const auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+            if (param->getStringAttribute ("id") == gain.paramID)
+                return gain.convertTo0to1 ((float) param->getDoubleAttribute ("value"));
+    return -1.0f;
+}
+} // namespace
+
+// "mine" is loaded and worked on; the host loads "theirs" on its own thread and, before any
+// tick, the user presses UNDO or REDO, loads "other" from the bar, or loads a sound. The host's
+// load comes first in the history: from its end, UNDO through it with SAVE at every step
+// writes each preset's file only with its own work; mine's latest work stays in the history;
+// REDO brings back the state the action left.
+TEST (TopBar, AnActionRightAfterAHostLoadComesAfterItInTheHistory)
+{
+    constexpr float kTheirs = 0.3f, kMine = 0.8f, kMineLatest = 0.5f, kOther = 0.6f;
+    struct Case
+    {
+        const char* what;
+        bool undoFirst; // mine's latest work undone before the host's load, so REDO has it
+        std::function<void (HistoryBar&, const juce::File& other, const juce::File& sound)> act;
+    };
+    const Case cases[] {
+        { "UNDO", false, [] (HistoryBar& h, const juce::File&, const juce::File&) { h.b.bar.undo().undoOrRedo (false); } },
+        { "REDO", true, [] (HistoryBar& h, const juce::File&, const juce::File&) { h.b.bar.undo().undoOrRedo (true); } },
+        { "a preset from the bar", false,
+          [] (HistoryBar& h, const juce::File& other, const juce::File&) {
+              EXPECT_TRUE (h.b.bar.presetBrowsing().loadListedPreset (other));
+          } },
+        { "a sound", false,
+          [] (HistoryBar& h, const juce::File&, const juce::File& sound) {
+              bool loaded = false;
+              h.p.getSounds().load (sound, 0, &loaded);
+              EXPECT_TRUE (loaded);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HistoryBar h;
+        const auto folder = tarvo::PresetLibrary::folder();
+        h.p.getSounds().directory().deleteRecursively();
+        presetFromElsewhere ("other", kOther);
+        presetFromElsewhere ("mine", kMine);
+        const auto theirsState = presetFromElsewhere ("theirs", kTheirs, "Patch");
+        const auto mine = folder.getChildFile ("mine.xml"), theirs = folder.getChildFile ("theirs.xml"),
+                   other = folder.getChildFile ("other.xml");
+        const auto sound = h.p.getSounds().files().getFirst();
+        auto& undo = h.p.getUndo();
+        const auto& gainParam = *h.p.getParameterTree().getParameter (tarvo::ParamIds::masterGain);
+        const auto gain = [&gainParam] { return gainParam.getValue(); };
+
+        h.load (mine);
+        h.knob (kMineLatest);
+        h.settle();
+        if (c.undoFirst)
+            ASSERT_TRUE (undo.undo());
+        std::thread ([&] { h.p.setStateInformation (theirsState.getData(), (int) theirsState.getSize()); }).join();
+        c.act (h, other, sound);
+        h.settle();
+        const auto presetAfter = h.p.getPresets().currentPreset();
+        const float gainAfter = gain();
+        const int positionAfter = undo.position();
+        while (undo.redo())
+            ;
+
+        // Each preset's own work, and which were seen.
+        const std::map<juce::File, std::vector<float>> work { { mine, { kMine, kMineLatest } }, { theirs, { kTheirs } }, { other, { kOther } } };
+        const auto isWorkOf = [&work] (const juce::File& preset, float g) {
+            const auto own = work.find (preset);
+            return own != work.end()
+                   && std::any_of (own->second.begin(), own->second.end(), [g] (float v) { return std::abs (v - g) < 1.0e-3f; });
+        };
+        std::set<std::pair<juce::String, int>> seen;
+        do
+        {
+            const auto preset = h.p.getPresets().currentPreset();
+            seen.insert ({ preset.getFileNameWithoutExtension(), juce::roundToInt (gain() * 10.0f) });
+            if (preset == juce::File())
+                continue;
+            EXPECT_TRUE (isWorkOf (preset, gain())) << "step " << undo.position() << ": " << preset.getFileName() << " over gain " << gain();
+            ASSERT_TRUE (h.b.bar.commands().pressButton ("save"));
+            for (const auto& [file, own] : work)
+                EXPECT_TRUE (isWorkOf (file, gainIn (file, gainParam)))
+                    << "step " << undo.position() << ": " << file.getFileName() << " holds gain " << gainIn (file, gainParam);
+        } while (undo.undo());
+
+        EXPECT_EQ (seen.count ({ "theirs", 3 }), 1u) << "the host's load is a step";
+        if (! c.undoFirst)
+            EXPECT_EQ (seen.count ({ "mine", 5 }), 1u) << "mine's latest work is in the history";
+        for (int i = undo.position(); i < positionAfter; ++i)
+            ASSERT_TRUE (undo.redo());
+        EXPECT_EQ (h.p.getPresets().currentPreset(), presetAfter);
+        EXPECT_NEAR (gain(), gainAfter, 1.0e-3f);
     }
 }
 

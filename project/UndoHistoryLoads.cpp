@@ -1,0 +1,103 @@
+// The loads in the undo history: a preset load's step with the preset held on either
+// side, a host's load taken on its own thread and handed over before the next action on
+// the history, and the opening a host's first restore makes.
+#include "project/UndoHistory.h"
+
+#include <utility>
+
+namespace tarvo
+{
+UndoHistory::PresetHeld UndoHistory::presetHeld() const
+{
+    return { parts.presets.currentPreset(), parts.presets.favouriteOn(), savedEditHash };
+}
+
+void UndoHistory::captureLoad (const PresetHeld& before)
+{
+    catchUp();
+    if (isAside())
+        return;
+    appendLoad (before, presetHeld(), editHash(), {});
+}
+
+// Untitled on both sides: only the state as saved tells the work apart.
+void UndoHistory::appendLoad (const PresetHeld& before, PresetHeld after, std::uint64_t h, std::optional<StateSnapshot> taken)
+{
+    const bool same = before.preset == after.preset && before.favourite == after.favourite
+                      && (before.preset != juce::File() || before.saved == after.saved);
+    if (same)
+    {
+        if (history.empty() || h != snapshotHash)
+            appendSnapshot (h, std::move (taken));
+        return;
+    }
+    appendSnapshot (h, std::move (taken)); // a step even over an equal state: the file or its mark changed
+    fileChanges.back() = FileChange { before, std::move (after) };
+}
+
+bool UndoHistory::atOpening() const noexcept
+{
+    return history.size() == 1 && ! capturePending && liveEditHash == snapshotHash && ! isAside();
+}
+
+void UndoHistory::hostLoadEnded (const HostLoad& load)
+{
+    const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
+    const auto* previous = ! hostLoads.empty() ? &hostLoads.back().snapshot : history.empty() ? nullptr : &history.back();
+    auto snapshot = takeSnapshot (previous);
+    hostLoads.push_back ({ load, { parts.presets.currentPreset(), parts.presets.favouriteOn(), {} }, std::move (snapshot), editHash() });
+    if (hostLoads.size() > kMaxSnapshots) // a host that never lets the message thread run keeps the newest
+        hostLoads.erase (hostLoads.begin());
+    loadsWaiting = true;
+}
+
+void UndoHistory::catchUp()
+{
+    if (! loadsWaiting.load() || catchingUp)
+        return;
+    const juce::ScopedValueSetter<bool> busy (catchingUp, true);
+    if (settleAside)
+        settleAside();
+    takeHostLoads();
+}
+
+void UndoHistory::takeHostLoads()
+{
+    const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
+    loadsWaiting = false;
+    auto loads = std::exchange (hostLoads, {});
+    for (auto& taken : loads)
+        takeHostLoad (taken);
+}
+
+void UndoHistory::takeHostLoad (TakenLoad& taken)
+{
+    const PresetHeld before { taken.load.before.preset, taken.load.before.favourite, savedEditHash };
+    if (taken.load.saved)
+        savedEditHash = *taken.load.saved;
+    taken.after.saved = savedEditHash;
+    const bool opening = atOpening() && (! openedDocument || *openedDocument == taken.load.document);
+    liveEditHash = taken.hash;
+    isModified = differsFromSaved (taken.hash);
+    capturePending = false;
+    quietSinceMs.reset();
+    if (! opening)
+        return appendLoad (before, std::move (taken.after), taken.hash, std::move (taken.snapshot));
+    openedDocument = taken.load.document;
+    history.clear();
+    fileChanges.clear();
+    appendSnapshot (taken.hash, std::move (taken.snapshot));
+}
+
+void UndoHistory::presetMoved (const juce::File& from, const juce::File& to)
+{
+    catchUp();
+    if (from == juce::File())
+        return;
+    for (auto& change : fileChanges)
+        if (change)
+            for (auto* held : { &change->before, &change->after })
+                if (held->preset == from)
+                    *held = to == juce::File() ? PresetHeld {} : PresetHeld { to, held->favourite, held->saved };
+}
+} // namespace tarvo
