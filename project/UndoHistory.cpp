@@ -355,9 +355,10 @@ void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot, const PresetHe
     const bool linked = parts.links.instanceLinkOn();
     const auto links = parts.midiLearn.table();
 
-    // While a chain walks, the entry that plays stays: the walk is no step.
+    // While a chain walks, the entry that plays stays when the step chose the same
+    // chain: the walk is no step. A step that chose another pattern brings it back.
     std::optional<StateSnapshot> walking;
-    if (parts.bank.chain().size() >= 2)
+    if (parts.bank.chain().size() >= 2 && snapshot.current == chosenPattern())
     {
         walking = snapshot;
         walking->current = StateSnapshot::kCurrentKept;
