@@ -116,6 +116,7 @@ TEST (UndoRedo, AChainOrASongWalkingIsNoStep)
             bank.pattern (p).tracks[(size_t) p].steps[0].trig = 1;
             bank.markEdited (p);
         }
+        bank.push(); // as the editing operations hand an edit over
         settle (rig);
         const float gainBefore = rig.get (ParamIds::masterGain);
         rig.set (ParamIds::masterGain, -7.0f);
@@ -135,6 +136,7 @@ TEST (UndoRedo, AChainOrASongWalkingIsNoStep)
                     walked.push_back (p);
         };
         play (8 * kBar);
+        EXPECT_GE (walked.size(), 8u) << "the walk played " << testing::PrintToString (walked);
         EXPECT_EQ (undo.position(), knobStep) << "the walk added steps";
 
         ASSERT_TRUE (undo.undo());
