@@ -69,7 +69,8 @@ void NbChorus::process (float* out, int n)
     const float wet = std::sin (mix * kHalfPi);
     const float dry = std::cos (mix * kHalfPi);
 
-    for (int i = 0; i < n; ++i)
+    renderAwake (n, [&] (int from, int to) {
+    for (int i = from; i < to; ++i)
     {
         const float x = input (i);
         line[static_cast<size_t> (writeIndex)] = feedback * fedBack + x;
@@ -88,5 +89,6 @@ void NbChorus::process (float* out, int n)
         writeIndex = writeIndex + 1 < length ? writeIndex + 1 : 0;
         followActivity (std::abs (x) + std::abs (y));
     }
+    });
 }
 } // namespace tarvo

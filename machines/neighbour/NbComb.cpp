@@ -60,7 +60,8 @@ void NbComb::process (float* out, int n)
     const float norm = std::sqrt (1.0f - g * g);
     const float mix = fraction (kMix);
 
-    for (int i = 0; i < n; ++i)
+    renderAwake (n, [&] (int from, int to) {
+    for (int i = from; i < to; ++i)
     {
         const float x = input (i);
         delay += (target - delay) * glideStep;
@@ -73,5 +74,6 @@ void NbComb::process (float* out, int n)
         out[i] += y;
         followActivity (std::abs (y) + std::abs (v));
     }
+    });
 }
 } // namespace tarvo

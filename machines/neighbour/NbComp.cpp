@@ -64,9 +64,10 @@ void NbComp::process (float* out, int n)
     // gains; the first and last passes vectorise.
     float x[kChunk];
     float gain[kChunk];
-    for (int start = 0; start < n; start += kChunk)
+    renderAwake (n, [&] (int from, int to) {
+    for (int start = from; start < to; start += kChunk)
     {
-        const int m = std::min (kChunk, n - start);
+        const int m = std::min (kChunk, to - start);
         for (int i = 0; i < m; ++i)
             x[i] = input (start + i);
         for (int i = 0; i < m; ++i)
@@ -88,5 +89,6 @@ void NbComp::process (float* out, int n)
             followActivity (std::abs (x[i]) + std::abs (y));
         }
     }
+    });
 }
 } // namespace tarvo

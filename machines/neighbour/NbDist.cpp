@@ -74,7 +74,8 @@ void NbDist::process (float* out, int n)
     const float dcStep = dsp::onePoleStep (10.0, sampleRate);
     const float mix = fraction (kMix);
 
-    for (int i = 0; i < n; ++i)
+    renderAwake (n, [&] (int from, int to) {
+    for (int i = from; i < to; ++i)
     {
         const float x = input (i);
         const float s = shape (mode, drive * x);
@@ -88,5 +89,6 @@ void NbDist::process (float* out, int n)
         out[i] += y;
         followActivity (std::abs (x) + std::abs (y));
     }
+    });
 }
 } // namespace tarvo
