@@ -171,10 +171,13 @@ void fastLfo (ProcessorRig& rig, int dest)
     rig.set (ParamIds::lfoDest (0), (float) dest);
 }
 
-void neighbourOn (ProcessorRig& rig, const char* id)
+// A neighbour machine on track 2 over a kick each second: it sleeps between the hits.
+void neighbourOn (ProcessorRig& rig, seq::Pattern& pattern, const char* id)
 {
     rig.p.getMachines().select (1, MachineRegistry::indexOfId (id));
     rig.p.serviceMachineChanges();
+    for (int s = 0; s < 16; ++s)
+        pattern.tracks[0].steps[s].trig = s % 8 == 0 ? 1 : 0;
 }
 
 const ModulationCase kModulationCases[] = {
@@ -192,8 +195,8 @@ const ModulationCase kModulationCases[] = {
              step.setLock (9, s % 4 == 0 ? 0.2f : 0.9f); // cutoff
          }
      } },
-    { "neighbour chorus", [] (ProcessorRig& rig, seq::Pattern&) { neighbourOn (rig, "nb_chorus"); } },
-    { "neighbour ladder following the kick", [] (ProcessorRig& rig, seq::Pattern&) { neighbourOn (rig, "nb_ladder"); } },
+    { "neighbour chorus", [] (ProcessorRig& rig, seq::Pattern& pattern) { neighbourOn (rig, pattern, "nb_chorus"); } },
+    { "neighbour ladder following the kick", [] (ProcessorRig& rig, seq::Pattern& pattern) { neighbourOn (rig, pattern, "nb_ladder"); } },
 };
 
 Render renderModulation (const ModulationCase& c, int block)
