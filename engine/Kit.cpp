@@ -56,12 +56,16 @@ void Kit::prepare (double newSampleRate, int newBlockSize)
         v.setTrackIndex (t);
         v.seedLfo (kLfoSeedBase + kLfoSeedStep * static_cast<std::uint32_t> (t));
     }
+    gridBound = false;
+    hitSinceSegment = true;
 }
 
 void Kit::reset()
 {
     for (auto& v : voices)
         v.reset();
+    gridBound = false;
+    hitSinceSegment = true;
 }
 
 std::unique_ptr<MachinePair> Kit::makePair (int machine)
@@ -140,6 +144,8 @@ void Kit::trigger (int track, float velocity, const seq::Step* step, int slideSa
             if (u != track && chokeGroup (voices[(size_t) u]) == group)
                 voices[(size_t) u].choke();
 
+    hitSinceSegment = true;
+    takeMachineLfos (track);
     v.trigger (velocity, step, slideSamples, locks);
     voices[(size_t) ((track + 1) % kTracks)].triggerFollower (velocity);
 }

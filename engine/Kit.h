@@ -84,11 +84,14 @@ public:
 private:
     void renderSegment (const Destination* outputs, float* delaySend, float* reverbSend, int numSamples,
                         const Destination* captures);
+    bool beginSegment();
+    bool needsControlGrid() const;
+    void takeMachineLfos (int track);
     void routeLfos();
     void runLfos (int m);
     void renderFeeders (const bool* neighbour, int m);
     void renderOutputs (const Destination* outputs, float* delaySend, float* reverbSend, int n,
-                        const Destination* captures, const bool* feeder);
+                        const Destination* captures, const bool* feeder, const bool* neighbour);
 
     std::array<std::vector<float>, kTracks> lfoBuffers;
     std::array<std::vector<float>, kTracks> neighbourBuffers;
@@ -97,5 +100,10 @@ private:
     double sampleRate = 0.0;
     double tempo = 120.0;
     int blockSize = 0;
+    // Segments split on the voices' control points while a slide or an LFO on a
+    // chain value moves the control values; a hit since the last segment routes
+    // the LFOs again.
+    bool gridBound = false;
+    bool hitSinceSegment = true;
 };
 } // namespace tarvo

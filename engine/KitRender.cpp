@@ -127,10 +127,6 @@ void blockDc (Voice* voices, const Voice::MachineRun* runs)
 void Kit::render (const Destination* outputs, float* delaySend, float* reverbSend, int numSamples,
                   const Destination* captures)
 {
-    const double samplesPerStep = sampleRate > 0.0 && tempo > 0.0 ? sampleRate * 60.0 / tempo * 0.25 : 0.0;
-    for (auto& v : voices)
-        v.armRetrig (samplesPerStep);
-
     if (numSamples < 1 || blockSize < 1)
         return;
 
@@ -140,13 +136,15 @@ void Kit::render (const Destination* outputs, float* delaySend, float* reverbSen
     for (int pos = 0; pos < numSamples;)
     {
         // A segment never exceeds the prepared block, whatever the caller sends.
-        // Nor does it run past a retrig or a tail check.
+        // Nor does it run past a retrig or a tail check, nor past a control point
+        // while the control values move.
+        const bool bound = beginSegment();
         int len = std::min (numSamples - pos, blockSize);
         for (const auto& v : voices)
         {
             if (v.hasRetrigs())
                 len = std::min (len, std::max (v.getRetrigCountdown(), 1));
-            len = std::min (len, v.samplesToTailCheck());
+            len = std::min (len, bound ? v.samplesToControlPoint() : v.samplesToTailCheck());
         }
 
         if (pos > 0 || len < numSamples)
@@ -169,6 +167,56 @@ void Kit::render (const Destination* outputs, float* delaySend, float* reverbSen
     }
 }
 
+// The LFOs are routed again on a control point, after a hit, and at any
+// segment while nothing moves the control values between hits. The grid binds
+// from the first segment that needs it to the first control point that does not.
+// A hit's retrigs are armed after the routing, with the multipliers of the hit's sample.
+bool Kit::beginSegment()
+{
+    const bool onPoint = std::any_of (voices.begin(), voices.end(), [] (const Voice& v) { return v.atControlPoint(); });
+    if (! gridBound || onPoint || hitSinceSegment)
+        routeLfos();
+    hitSinceSegment = false;
+
+    const double samplesPerStep = sampleRate > 0.0 && tempo > 0.0 ? sampleRate * 60.0 / tempo * 0.25 : 0.0;
+    for (auto& v : voices)
+        v.armRetrig (samplesPerStep);
+
+    gridBound = (gridBound && ! onPoint) || needsControlGrid();
+    for (auto& v : voices)
+        v.setControlFree (! gridBound);
+    return gridBound;
+}
+
+// A slide, or an LFO on a chain value of a track that sounds (or may wake on
+// its own, a neighbour machine) or on the settings of another LFO, moves the
+// control values between hits.
+bool Kit::needsControlGrid() const
+{
+    auto movesChain = [this] (const Voice& source) {
+        if (! source.lfoOnChain())
+            return false;
+        const int target = source.getLfoTrack();
+        const int x = source.getLfoChainDest() + chain::kFirst;
+        if (target < 0 || (x >= chain::kLfos && x <= chain::kLfom))
+            return true;
+        const Voice& v = voices[(size_t) target];
+        return v.isActive() || v.isNeighbour();
+    };
+    return std::any_of (voices.begin(), voices.end(),
+                        [&movesChain] (const Voice& v) { return v.slideRunning() || movesChain (v); });
+}
+
+// A hit takes the value each LFO aimed at its machine parameters has on its own sample.
+void Kit::takeMachineLfos (int track)
+{
+    Voice& v = voices[(size_t) track];
+    v.lfoClearMachine();
+    for (const Voice& source : voices)
+        if (source.getLfoMachineDest() >= 0 && (source.getLfoTrack() < 0 || source.getLfoTrack() == track))
+            v.lfoMultiplyMachine (source.getLfoMachineDest(), source.lfoValueNow());
+}
+
 void Kit::routeLfos()
 {
     for (auto& v : voices)
@@ -186,8 +234,8 @@ void Kit::routeLfos()
         {
             Voice& v = voices[(size_t) k];
             if (source.getLfoMachineDest() >= 0)
-                v.lfoMultiplyMachine (source.getLfoMachineDest(), source.getLfoValue());
-            else if (source.getLfoChainDest() >= 0)
+                continue; // a hit takes it (takeMachineLfos)
+            if (source.getLfoChainDest() >= 0)
                 v.lfoMultiplyChain (source.getLfoChainDest(), source.getLfoValue());
             else
                 v.lfoAddVolumeInput (lfoBuffers[(size_t) j].data());
@@ -225,7 +273,7 @@ void Kit::renderFeeders (const bool* neighbour, int m)
 }
 
 void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* reverbSend, int n,
-                         const Destination* captures, const bool* feeder)
+                         const Destination* captures, const bool* feeder, const bool* neighbour)
 {
     // Each step runs for every track before the next: instances of one machine
     // class side by side in their batches, the DC blockers side by side, and
@@ -233,8 +281,9 @@ void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* re
     bool shared[kTracks] {};
     markShared (voices.data(), feeder, shared);
     Voice::MachineRun runs[kTracks];
+    // A neighbour machine renders alone (render), waking on its input's first sound.
     for (int t = 0; t < kTracks; ++t)
-        if (! feeder[t])
+        if (! feeder[t] && ! neighbour[t])
             runs[t] = voices[(size_t) t].renderMachines (n, shared[t]);
     renderDeferred (runs, kTracks);
     for (int t = 0; t < kTracks; ++t)
@@ -254,7 +303,10 @@ void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* re
 
         const bool captured = captures != nullptr && captures[t].left != nullptr;
         const Destination& to = captured ? captures[t] : out;
-        v.writeHost (runs[t], to.left, to.right, delaySend, reverbSend);
+        if (neighbour[t])
+            v.render (to.left, to.right, delaySend, reverbSend, n);
+        else
+            v.writeHost (runs[t], to.left, to.right, delaySend, reverbSend);
         if (captured)
             addInto (captures[t], out, n);
     }
@@ -263,7 +315,6 @@ void Kit::renderOutputs (const Destination* outputs, float* delaySend, float* re
 void Kit::renderSegment (const Destination* outputs, float* delaySend, float* reverbSend, int numSamples,
                          const Destination* captures)
 {
-    routeLfos();
     const int m = std::min (numSamples, static_cast<int> (lfoBuffers[0].size()));
     runLfos (m);
 
@@ -292,6 +343,6 @@ void Kit::renderSegment (const Destination* outputs, float* delaySend, float* re
     if (anyNeighbour)
         renderFeeders (neighbour, m);
 
-    renderOutputs (outputs, delaySend, reverbSend, numSamples, captures, feeder);
+    renderOutputs (outputs, delaySend, reverbSend, numSamples, captures, feeder, neighbour);
 }
 } // namespace tarvo

@@ -215,6 +215,7 @@ void Voice::reset()
     chainLocked = 0;
     slideLeft = slideLength = 0;
     jumpSmoothers = false;
+    controlPending = true;
     if (oversampler != nullptr)
         oversampler->reset();
 

@@ -43,6 +43,10 @@ public:
     // A tail may end only every kTailGrid samples of the voice's own count since
     // prepare or reset, so it ends on the same sample whatever the segments.
     static constexpr int kTailGrid = 512;
+    // Control values (locks, knobs, slides, LFO multipliers) change only every
+    // kControlGrid samples of the same count, or at a hit: a fine grid that
+    // divides the tail grid, so a slide or an LFO moves the same at any block size.
+    static constexpr int kControlGrid = 32;
 
     Voice();
     ~Voice();
@@ -95,6 +99,8 @@ public:
         int n = 0; // host samples
         int m = 0; // machine samples
         bool sounded = false; // an instance rendered into `buffer`
+        bool fed = false; // a neighbour machine took its input
+        bool controlDue = false; // the run starts where the control values change
     };
     MachineRun renderMachines (int n, bool mayDefer);
     void toHostRate (MachineRun& run);
@@ -102,6 +108,14 @@ public:
     void writeHost (const MachineRun& run, float* left, float* right, float* delaySend, float* reverbSend);
     // The samples up to the next tail check: a caller's segment must not run past it.
     int samplesToTailCheck() const { return kTailGrid - gridPhase; }
+    // The samples up to the next control point, and whether a run starts on one.
+    int samplesToControlPoint() const { return kControlGrid - gridPhase % kControlGrid; }
+    bool atControlPoint() const { return gridPhase % kControlGrid == 0; }
+    // Free: nothing moves the control values between hits, so they may change at
+    // any run's start; otherwise only on control points and after a hit.
+    void setControlFree (bool free) { controlFree = free; }
+    // A slide still gliding on a voice that renders.
+    bool slideRunning() const { return slideLeft > 0 && slideLength > 0 && isActive(); }
     float computeEnvelope (int n);
     void armRetrig (double samplesPerStep);
     void fireRetrig();
@@ -125,6 +139,11 @@ public:
     void lfoMultiplyMachine (int p, float value);
     void lfoAdvance (float* run, int n, bool always);
     float getLfoValue() const { return lfoValue; }
+    // The LFO's multiplier on this very sample (getLfoValue is the one of the last routing).
+    float lfoValueNow() const { return lfo.depth > 0.0f ? lfo.output : 1.0f; }
+    void lfoClearMachine();
+    // True when the LFO moves a track-chain value of some track.
+    bool lfoOnChain() const { return lfo.depth > 0.0f && lfoChainDest >= 0; }
     int getLfoTrack() const { return lfoTrack; }
     int getLfoChainDest() const { return lfoChainDest; }
     int getLfoMachineDest() const { return lfoMachineDest; }
@@ -192,7 +211,10 @@ private:
     int fadeLength (float gain, int m) const;
     float addFaded (Machine& instance, float* buffer, int m, float gain);
     void updatePosition();
-    void updateEnvelope (int n);
+    void updateControls();
+    void updateEnvelopeSettings();
+    void updateFilterSettings();
+    int neighbourWake (int n) const;
     float* downsample (float* buffer, int n);
     void shapeHost (float* host, int n);
     template <bool Steady>
@@ -202,7 +224,7 @@ private:
     void writeSmoothed (const float* host, float* left, float* right, float* delaySend, float* reverbSend, int n);
     void renderPart (float* left, float* right, float* delaySend, float* reverbSend, int n);
     void followSound (const MachineRun& run);
-    void updateTail();
+    void updateTail (bool fed);
     void tuneFilter (int i, int ratio);
     void processSteady (float* buffer, int m, bool eqOn, bool filterOn);
 
@@ -235,6 +257,13 @@ private:
     int holdLeft = 0;
     int envDestination = 0;
     bool envOn = false;
+    float envDecay = 1.0f; // the envelope's rates, set with the control values
+    float envAttackStep = 1.0f;
+    int envHoldSamples = 0;
+    int filterType = 0;
+    bool filterSteep = false;
+    bool controlFree = true;
+    bool controlPending = true; // a hit or a reset since the control values last changed
     float* neighbourOut = nullptr;
     const float* neighbourIn = nullptr;
     std::uint32_t neighbourLocked = 0;

@@ -111,6 +111,20 @@ void Voice::jumpAllSmoothers()
         s->setCurrentAndTargetValue (s->getTargetValue());
 }
 
+// Every control value of the chain from its lock, knob, slide and LFO multiplier.
+void Voice::updateControls()
+{
+    setTargets (computeTargets());
+    if (jumpSmoothers)
+    {
+        jumpAllSmoothers();
+        jumpSmoothers = false;
+    }
+    updateEnvelopeSettings();
+    updateFilterSettings();
+    controlPending = false;
+}
+
 // ---------------------------------------------------------------------------- machine buffer
 
 float* Voice::machineBlock (int n, bool neighbour)
@@ -141,6 +155,18 @@ bool Voice::neighbourAwake (int n) const
     if (oversampler != nullptr && ! oversampler->flushed())
         return true;
     return std::any_of (neighbourIn, neighbourIn + n, [] (float x) { return x != 0.0f; });
+}
+
+// The samples of the next n that a sleeping neighbour machine sleeps through:
+// it wakes on the first input sample that is not 0, whatever the runs. 0 while
+// it is awake or the track holds no neighbour machine.
+int Voice::neighbourWake (int n) const
+{
+    if (neighbourIn == nullptr || ! playable() || ! isNeighbour() || isActive() || n < 1)
+        return 0;
+    if (neighbourAwake (0))
+        return 0;
+    return static_cast<int> (std::find_if (neighbourIn, neighbourIn + n, [] (float x) { return x != 0.0f; }) - neighbourIn);
 }
 
 void Voice::followKnobs()
@@ -254,25 +280,16 @@ void Voice::updatePosition()
 
 float Voice::computeEnvelope (int n)
 {
-    using namespace chain;
-    const float attackMs = resolve (kEnva);
-    const float holdMs = resolve (kEnvh);
-    const float decayMs = resolve (kEnvd);
-
-    const float decay = static_cast<float> (std::exp (-6.9077554 / (std::max (decayMs * 0.001, 0.001) * hostRate)));
-    const float attackStep = static_cast<float> (1.0 / (std::max (attackMs * 0.001, 0.0001) * hostRate));
-    const int holdSamples = static_cast<int> (hostRate * (holdMs * 0.001));
-
     const int count = std::min (n, static_cast<int> (envBuffer.size()));
     for (int i = 0; i < count; ++i)
     {
         if (envState == 1)
         {
-            envLevel += attackStep;
+            envLevel += envAttackStep;
             if (envLevel >= 1.0f)
             {
                 envLevel = 1.0f;
-                holdLeft = holdSamples;
+                holdLeft = envHoldSamples;
                 envState = 2;
             }
         }
@@ -284,7 +301,7 @@ float Voice::computeEnvelope (int n)
         }
         else if (envState == 3)
         {
-            envLevel *= decay;
+            envLevel *= envDecay;
             if (envLevel < 1.0e-5f)
             {
                 envLevel = 0.0f;
@@ -293,17 +310,24 @@ float Voice::computeEnvelope (int n)
         }
         envBuffer[(size_t) i] = envLevel;
     }
-    return decay;
+    return envDecay;
 }
 
-void Voice::updateEnvelope (int n)
+void Voice::updateEnvelopeSettings()
 {
-    envDepth = resolve (chain::kEnvp) / 100.0f;
+    using namespace chain;
+    envDepth = resolve (kEnvp) / 100.0f;
     envOn = envDepth != 0.0f;
     if (! envOn)
         return;
-    envDestination = binding.envt != nullptr ? std::clamp (static_cast<int> (std::lround (chain::valueOf (binding.envt))), 0, 2) : 0;
-    computeEnvelope (n);
+    envDestination = binding.envt != nullptr ? std::clamp (static_cast<int> (std::lround (valueOf (binding.envt))), 0, 2) : 0;
+
+    const float attackMs = resolve (kEnva);
+    const float holdMs = resolve (kEnvh);
+    const float decayMs = resolve (kEnvd);
+    envDecay = static_cast<float> (std::exp (-6.9077554 / (std::max (decayMs * 0.001, 0.001) * hostRate)));
+    envAttackStep = static_cast<float> (1.0 / (std::max (attackMs * 0.001, 0.0001) * hostRate));
+    envHoldSamples = static_cast<int> (hostRate * (holdMs * 0.001));
 }
 
 void Voice::armRetrig (double samplesPerStep)
@@ -513,11 +537,12 @@ void Voice::followSound (const MachineRun& run)
 
 // The tail ends only on a tail check, once the machines have stopped and
 // their last sound has come through the oversampler, and the filter and the
-// DC blocker have settled: the same sample at any segment boundaries.
-void Voice::updateTail()
+// DC blocker have settled: the same sample at any segment boundaries. A
+// neighbour machine's input keeps the tail as its own sound does.
+void Voice::updateTail (bool fed)
 {
     const bool machinesSound = instanceActive (0) || instanceActive (1) || fading != nullptr;
-    tail = tail || machinesSound;
+    tail = tail || machinesSound || fed; // a neighbour machine that took input sleeps only on a check
     if (! onGrid || machinesSound || sinceSound < latency + 8)
         return;
     if (! filter.settled (kSilenceLimit) || std::abs (dcBlocker.y1) > kSilenceLimit)
@@ -531,12 +556,21 @@ void Voice::updateTail()
 void Voice::render (float* left, float* right, float* delaySend, float* reverbSend, int n)
 {
     auto at = [] (float* p, int offset) { return p != nullptr ? p + offset : nullptr; };
+    float* const out = neighbourOut;
+    const float* const in = neighbourIn;
     for (int done = 0; done < n;)
     {
-        const int len = std::min (n - done, samplesToTailCheck());
+        neighbourOut = at (out, done);
+        neighbourIn = in != nullptr ? in + done : nullptr;
+        int len = std::min (n - done, samplesToTailCheck());
+        const int asleep = neighbourWake (len);
+        if (asleep > 0)
+            len = asleep;
         renderPart (at (left, done), at (right, done), at (delaySend, done), at (reverbSend, done), len);
         done += len;
     }
+    neighbourOut = out;
+    neighbourIn = in;
 }
 
 void Voice::renderPart (float* left, float* right, float* delaySend, float* reverbSend, int n)
@@ -552,6 +586,7 @@ void Voice::renderPart (float* left, float* right, float* delaySend, float* reve
 Voice::MachineRun Voice::renderMachines (int n, bool mayDefer)
 {
     n = std::min (n, capacity);
+    const bool controlDue = controlFree || controlPending || atControlPoint();
     gridPhase += std::max (n, 0);
     onGrid = gridPhase == kTailGrid; // a run past a check (a caller that did not split) skips it
     gridPhase %= kTailGrid;
@@ -569,6 +604,8 @@ Voice::MachineRun Voice::renderMachines (int n, bool mayDefer)
     MachineRun run;
     run.n = n;
     run.m = oversampler != nullptr ? 4 * n : n;
+    run.controlDue = controlDue;
+    run.fed = neighbour;
     run.buffer = machineBlock (n, neighbour);
     if (neighbour)
         feedNeighbour (run.m);
@@ -588,17 +625,14 @@ void Voice::toHostRate (MachineRun& run)
     followSound (run);
     updatePosition();
 
-    setTargets (computeTargets());
-    if (jumpSmoothers)
-    {
-        jumpAllSmoothers();
-        jumpSmoothers = false;
-    }
+    if (run.controlDue)
+        updateControls();
     chainValid = true;
     if (slideLeft > 0)
         slideLeft = std::max (slideLeft - n, 0);
 
-    updateEnvelope (n);
+    if (envOn)
+        computeEnvelope (n);
     processNonLinear (run.buffer, run.m);
     run.host = downsample (run.buffer, n);
     shapeHost (run.host, n);
@@ -609,6 +643,6 @@ void Voice::writeHost (const MachineRun& run, float* left, float* right, float* 
     if (run.host == nullptr)
         return;
     writeOutput (run.host, left, right, delaySend, reverbSend, run.n);
-    updateTail();
+    updateTail (run.fed);
 }
 } // namespace tarvo

@@ -61,8 +61,13 @@ void Voice::lfoPrepare()
 void Voice::lfoClearInputs()
 {
     std::fill (std::begin (chainMult), std::end (chainMult), 1.0f);
-    std::fill (std::begin (machineMult), std::end (machineMult), 1.0f);
+    lfoClearMachine();
     volumeInputCount = 0;
+}
+
+void Voice::lfoClearMachine()
+{
+    std::fill (std::begin (machineMult), std::end (machineMult), 1.0f);
 }
 
 void Voice::lfoAddVolumeInput (const float* run)

@@ -71,13 +71,18 @@ void Voice::processSteady (float* buffer, int m, bool eqOn, bool filterOn)
             buffer[i] = dsp::drive (buffer[i], gain, mix);
 }
 
-void Voice::processNonLinear (float* buffer, int m)
+void Voice::updateFilterSettings()
 {
     eq.update (resolve (chain::kEqf), resolve (chain::kEqg));
+    filterType = std::clamp (static_cast<int> (resolve (chain::kFtype)), 0, 2);
+    filterSteep = chain::valueOf (binding.fltp) >= 0.5f;
+    filter.setMode (filterType, filterSteep);
+}
 
-    const int type = std::clamp (static_cast<int> (resolve (chain::kFtype)), 0, 2);
-    const bool steep = chain::valueOf (binding.fltp) >= 0.5f;
-    filter.setMode (type, steep);
+void Voice::processNonLinear (float* buffer, int m)
+{
+    const int type = filterType;
+    const bool steep = filterSteep;
 
     const bool envOnFilter = envOn && (envDestination == kEnvCutoff || envDestination == kEnvWidth);
     const bool perSample = envOnFilter || filterCutoff.isSmoothing() || filterRes.isSmoothing() || filterWidth.isSmoothing();

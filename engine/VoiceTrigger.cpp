@@ -182,6 +182,7 @@ void Voice::trigger (float hitVelocity, const seq::Step* step, int slideSamples,
     applyTransposeAndLfo (m, step, locks, neighbour);
     startSlide (slideSamples);
     captureChainLocks (step, locks);
+    controlPending = true;
     fireActive (hitVelocity);
 
     velocity = hitVelocity;

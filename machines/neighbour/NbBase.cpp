@@ -21,12 +21,12 @@ void NbBase::setInput (const float* in, int n)
 {
     inputBlock = in;
     inputCount = n;
+    armed = false;
     if (in == nullptr || n <= 0)
         return;
     float peak = 0.0f;
     for (int i = 0; i < n; ++i)
         peak = std::max (peak, std::abs (in[i]));
-    if (peak > kSignalThreshold)
-        countdown = hold;
+    armed = peak > kSignalThreshold;
 }
 } // namespace tarvo

@@ -69,24 +69,26 @@ void NbChorus::process (float* out, int n)
     const float wet = std::sin (mix * kHalfPi);
     const float dry = std::cos (mix * kHalfPi);
 
-    for (int i = 0; i < n; ++i)
-    {
-        const float x = input (i);
-        line[static_cast<size_t> (writeIndex)] = feedback * fedBack + x;
-        float sum = 0.0f;
-        for (int k = 0; k < voices; ++k)
+    renderAwake (n, [&] (int from, int to) {
+        for (int i = from; i < to; ++i)
         {
-            const float delay = baseDelay + sweep * modulation (mode, k, phase1, phase2);
-            sum += dsp::readBehind (line.data(), length, writeIndex, delay);
+            const float x = input (i);
+            line[static_cast<size_t> (writeIndex)] = feedback * fedBack + x;
+            float sum = 0.0f;
+            for (int k = 0; k < voices; ++k)
+            {
+                const float delay = baseDelay + sweep * modulation (mode, k, phase1, phase2);
+                sum += dsp::readBehind (line.data(), length, writeIndex, delay);
+            }
+            tone += (sum / static_cast<float> (voices) - tone) * toneStep;
+            fedBack = tone;
+            dsp::advancePhase (phase1, step1);
+            dsp::advancePhase (phase2, step2);
+            const float y = dry * x + wet * tone;
+            out[i] += y;
+            writeIndex = writeIndex + 1 < length ? writeIndex + 1 : 0;
+            followActivity (std::abs (x) + std::abs (y));
         }
-        tone += (sum / static_cast<float> (voices) - tone) * toneStep;
-        fedBack = tone;
-        dsp::advancePhase (phase1, step1);
-        dsp::advancePhase (phase2, step2);
-        const float y = dry * x + wet * tone;
-        out[i] += y;
-        writeIndex = writeIndex + 1 < length ? writeIndex + 1 : 0;
-        followActivity (std::abs (x) + std::abs (y));
-    }
+    });
 }
 } // namespace tarvo

@@ -60,18 +60,20 @@ void NbComb::process (float* out, int n)
     const float norm = std::sqrt (1.0f - g * g);
     const float mix = fraction (kMix);
 
-    for (int i = 0; i < n; ++i)
-    {
-        const float x = input (i);
-        delay += (target - delay) * glideStep;
-        const float r = dsp::readBehind (line.data(), length, writeIndex, delay);
-        damped += (r - damped) * dampStep;
-        const float v = g * damped + x;
-        line[static_cast<size_t> (writeIndex)] = v;
-        writeIndex = writeIndex + 1 < length ? writeIndex + 1 : 0;
-        const float y = (1.0f - mix) * x + mix * dsp::fast::tanh ((a * r + b * v) * norm);
-        out[i] += y;
-        followActivity (std::abs (y) + std::abs (v));
-    }
+    renderAwake (n, [&] (int from, int to) {
+        for (int i = from; i < to; ++i)
+        {
+            const float x = input (i);
+            delay += (target - delay) * glideStep;
+            const float r = dsp::readBehind (line.data(), length, writeIndex, delay);
+            damped += (r - damped) * dampStep;
+            const float v = g * damped + x;
+            line[static_cast<size_t> (writeIndex)] = v;
+            writeIndex = writeIndex + 1 < length ? writeIndex + 1 : 0;
+            const float y = (1.0f - mix) * x + mix * dsp::fast::tanh ((a * r + b * v) * norm);
+            out[i] += y;
+            followActivity (std::abs (y) + std::abs (v));
+        }
+    });
 }
 } // namespace tarvo

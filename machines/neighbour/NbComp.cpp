@@ -64,29 +64,31 @@ void NbComp::process (float* out, int n)
     // gains; the first and last passes vectorise.
     float x[kChunk];
     float gain[kChunk];
-    for (int start = 0; start < n; start += kChunk)
-    {
-        const int m = std::min (kChunk, n - start);
-        for (int i = 0; i < m; ++i)
-            x[i] = input (start + i);
-        for (int i = 0; i < m; ++i)
-            gain[i] = kDbPerOctave * dsp::fast::log2 (std::abs (x[i]) + 1.0e-9f) - threshold;
-        for (int i = 0; i < m; ++i)
+    renderAwake (n, [&] (int from, int to) {
+        for (int start = from; start < to; start += kChunk)
         {
-            const float wanted = wantedReduction (gain[i], slope);
-            const float k = wanted > reduction ? attack : release;
-            reduction = reduction * k + (1.0f - k) * wanted;
-            duck *= release;
-            gain[i] = (makeup - reduction - duckDepth * duck) * kOctavesPerDb;
+            const int m = std::min (kChunk, to - start);
+            for (int i = 0; i < m; ++i)
+                x[i] = input (start + i);
+            for (int i = 0; i < m; ++i)
+                gain[i] = kDbPerOctave * dsp::fast::log2 (std::abs (x[i]) + 1.0e-9f) - threshold;
+            for (int i = 0; i < m; ++i)
+            {
+                const float wanted = wantedReduction (gain[i], slope);
+                const float k = wanted > reduction ? attack : release;
+                reduction = reduction * k + (1.0f - k) * wanted;
+                duck *= release;
+                gain[i] = (makeup - reduction - duckDepth * duck) * kOctavesPerDb;
+            }
+            for (int i = 0; i < m; ++i)
+                gain[i] = dsp::fast::exp2 (gain[i]);
+            for (int i = 0; i < m; ++i)
+            {
+                const float y = (1.0f - mix) * x[i] + mix * x[i] * gain[i];
+                out[start + i] += y;
+                followActivity (std::abs (x[i]) + std::abs (y));
+            }
         }
-        for (int i = 0; i < m; ++i)
-            gain[i] = dsp::fast::exp2 (gain[i]);
-        for (int i = 0; i < m; ++i)
-        {
-            const float y = (1.0f - mix) * x[i] + mix * x[i] * gain[i];
-            out[start + i] += y;
-            followActivity (std::abs (x[i]) + std::abs (y));
-        }
-    }
+    });
 }
 } // namespace tarvo

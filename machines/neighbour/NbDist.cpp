@@ -74,19 +74,21 @@ void NbDist::process (float* out, int n)
     const float dcStep = dsp::onePoleStep (10.0, sampleRate);
     const float mix = fraction (kMix);
 
-    for (int i = 0; i < n; ++i)
-    {
-        const float x = input (i);
-        const float s = shape (mode, drive * x);
-        dc += (s - dc) * dcStep;
-        float s1 = static_cast<float> (s - dc);
-        if (step > 0.0f)
-            s1 = crushed (s1, step);
-        tone += (s1 - tone) * toneStep;
-        const float s2 = tone + brightness * (s1 - tone);
-        const float y = (1.0f - mix) * x + mix * outGain * s2;
-        out[i] += y;
-        followActivity (std::abs (x) + std::abs (y));
-    }
+    renderAwake (n, [&] (int from, int to) {
+        for (int i = from; i < to; ++i)
+        {
+            const float x = input (i);
+            const float s = shape (mode, drive * x);
+            dc += (s - dc) * dcStep;
+            float s1 = static_cast<float> (s - dc);
+            if (step > 0.0f)
+                s1 = crushed (s1, step);
+            tone += (s1 - tone) * toneStep;
+            const float s2 = tone + brightness * (s1 - tone);
+            const float y = (1.0f - mix) * x + mix * outGain * s2;
+            out[i] += y;
+            followActivity (std::abs (x) + std::abs (y));
+        }
+    });
 }
 } // namespace tarvo

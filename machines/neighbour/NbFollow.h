@@ -30,10 +30,12 @@ protected:
     {
         envelope.clear();
         clearActivity();
+        tunePhase = 0;
     }
 
-    // Renders n samples: tune(f) every 8 samples with the followed cut-off, and
-    // filter(x) for each input sample, shaped by the VCA.
+    // Renders n samples: tune(f) every 8 samples it renders with the followed
+    // cut-off (first with the last one, so any run starts from the same
+    // coefficients), and filter(x) for each input sample, shaped by the VCA.
     template <class Tune, class Filter>
     void render (float* out, int n, Tune&& tune, Filter&& filter)
     {
@@ -42,22 +44,33 @@ protected:
         const float vca = fraction (index.vca);
         const float highest = static_cast<float> (std::min (0.2 * sampleRate, 20000.0));
 
-        for (int i = 0; i < n; ++i)
-        {
-            const float x = input (i);
-            envelope.step();
-            if (i % 8 == 0)
-                tune (std::min (base * dsp::fast::exp2 (octaves * envelope.level), highest));
-            const float y = filter (x) * (envelope.level * vca + 1.0f - vca);
-            out[i] += y;
-            // Only the input keeps these filters awake: at high resonance they ring on forever.
-            followActivity (std::abs (x));
-        }
+        tune (tunedCutoff);
+        renderAwake (n, [&] (int from, int to) {
+            for (int i = from; i < to; ++i)
+            {
+                const float x = input (i);
+                envelope.step();
+                if (tunePhase == 0)
+                {
+                    tunedCutoff = std::min (base * dsp::fast::exp2 (octaves * envelope.level), highest);
+                    tune (tunedCutoff);
+                }
+                tunePhase = (tunePhase + 1) % kTuneEvery;
+                const float y = filter (x) * (envelope.level * vca + 1.0f - vca);
+                out[i] += y;
+                // Only the input keeps these filters awake: at high resonance they ring on forever.
+                followActivity (std::abs (x));
+            }
+        });
     }
 
     dsp::AttackDecay envelope;
 
 private:
+    static constexpr int kTuneEvery = 8;
+
     Indices index;
+    float tunedCutoff = 1000.0f; // the cut-off of the last tuning
+    int tunePhase = 0; // samples rendered since it, modulo kTuneEvery
 };
 } // namespace tarvo

@@ -83,9 +83,13 @@ void NbRing::process (float* out, int n)
     const double frequency = static_cast<double> (physical (kFrequency)) / sampleRate;
     const float bend = physical (kBend);
 
+    armed = false;
     for (int i = 0; i < n; ++i)
     {
         const float x = input (i);
+        // Asleep (no hold, no envelope) until a sample of signal, as renderAwake.
+        if (countdown <= 0 && stage == Idle && std::abs (x) <= kSignalThreshold)
+            continue;
         stepEnvelope (c);
         phase += std::exp2 (static_cast<double> (bend * level) / 12.0) * frequency;
         if (phase >= 1.0)

@@ -13,7 +13,8 @@ using namespace tarvo::test;
 namespace
 {
 constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
+// Blocks on the control grid and off it: segments then split between control points.
+constexpr int kBlocks[] = { 512, 100 };
 constexpr int kSeconds = 4;
 constexpr int kHitInterval = 6000; // a step at 120 BPM
 
@@ -41,9 +42,8 @@ const Setting kSettings[] = {
     { 14, "pan", -0.7f }, { 14, "del", 40.0f }, { 14, "rev", 60.0f }, { 15, "level", -12.0f },
     { 15, "mute", 1.0f },
 };
-} // namespace
 
-TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapAndStaysFinite)
+void renderAllTracksForSeconds (int blockSize)
 {
     std::vector<int> machines;
     for (int i = 0; i < MachineRegistry::count(); ++i)
@@ -54,7 +54,7 @@ TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapA
     EngineHarness h;
     auto kit = std::make_unique<Kit>();
     h.bindKit (*kit);
-    kit->prepare (kRate, kBlock);
+    kit->prepare (kRate, blockSize);
     for (int t = 0; t < Kit::kTracks; ++t)
     {
         ASSERT_TRUE (kit->requestMachine (t, machines[(size_t) t % machines.size()]));
@@ -111,14 +111,14 @@ TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapA
     };
 
     int hits = 0;
-    for (int pos = 0, block = 0; pos < total; pos += kBlock, ++block)
+    for (int pos = 0, block = 0; pos < total; pos += blockSize, ++block)
     {
         if (block == 1) // warmed up: the first block has run every path once
             armAllocationCounter();
         if (block > 1 && block % 4 == 0)
             swapOne (block / 4);
 
-        const int len = std::min (kBlock, total - pos);
+        const int len = std::min (blockSize, total - pos);
         Kit::Destination dest[Kit::kOutputs];
         dest[0] = { out[0].data() + pos, out[1].data() + pos };
         dest[1] = { out[2].data() + pos, out[3].data() + pos };
@@ -141,7 +141,7 @@ TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapA
             done = offset;
         }
         kit->render (dest, delay.data() + pos + done, reverb.data() + pos + done, len - done, nullptr);
-        if (pos == total - 20 * kBlock)
+        if (pos == total - 20 * blockSize)
             kit->cutEndless();
     }
     pause();
@@ -158,6 +158,16 @@ TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapA
         loudest = std::max (loudest, peak (*run));
     }
     EXPECT_GT (loudest, 0.01f) << "the kit plays";
+}
+} // namespace
+
+TEST (KitAllocationTest, RenderingAllSixteenTracksForSecondsNeverTouchesTheHeapAndStaysFinite)
+{
+    for (const int block : kBlocks)
+    {
+        SCOPED_TRACE (testing::Message() << "blocks of " << block);
+        renderAllTracksForSeconds (block);
+    }
 }
 
 namespace

@@ -185,8 +185,8 @@ TEST_F (KitTest, TwoLfosOnOneDestinationMultiply)
         h.set (source, "lfo1", source == 0 ? 0.0f : 1.0f); // TRI, SAW
     }
 
-    render (1024);
-    const float a = kit.voice (0).getLfoValue(), b = kit.voice (1).getLfoValue();
+    render (1000); // the hit falls between two routings: it takes the LFOs' values on its sample
+    const float a = kit.voice (0).lfoValueNow(), b = kit.voice (1).lfoValueNow();
     ASSERT_LT (a, 0.99f);
     ASSERT_LT (b, 0.99f);
 

@@ -1,10 +1,13 @@
 // The block size never changes what plays: a busy state with long tails, the
 // master section on, rendered in blocks of 64, 512 and 4096 samples, in blocks
 // of uneven sizes and with MIDI notes inside blocks, is the same sample for
-// sample, with the tick as in real time or never; and at 44.1 kHz, where steps
+// sample, with the tick as in real time or never; at 44.1 kHz, where steps
 // fall half-way between two samples, in blocks of 37 and 512, on the own clock
-// and under a host's play head.
+// and under a host's play head; and so are track LFOs on chain values and
+// machine parameters, slides and neighbour-effect tracks.
 #include "tests/project/BounceRender.h"
+
+#include "machines/MachineRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -182,5 +185,100 @@ TEST (BlockSizeNull, UnevenBlocksMidiNotesInsideBlocksAndASecondPrepareChangeNot
     {
         SCOPED_TRACE (c.name);
         expectSameRender (renderBusy (c.blocks, c.tickEvery, notes, c.prepareAt), renderBusy ({ 64 }, c.tickEvery, notes, c.prepareAt));
+    }
+}
+
+namespace
+{
+constexpr int kModulationBlocks[] = { 32, 64, 100, 512, 4096 };
+constexpr juce::int64 kModulationLength = 3 * 48000;
+
+// Parameters and a pattern on top of a kick on track 1 every quarter second (120 BPM).
+struct ModulationCase
+{
+    const char* name;
+    void (*build) (ProcessorRig& rig, seq::Pattern& pattern);
+};
+
+void resonantFilter (ProcessorRig& rig, int track)
+{
+    rig.set (ParamIds::cutoff (track), 800.0f);
+    rig.set (ParamIds::resonance (track), 6.0f);
+}
+
+// A fast LFO (about 14 Hz) at full depth, aimed at destination `dest` of its own track.
+void fastLfo (ProcessorRig& rig, int dest)
+{
+    rig.set (ParamIds::lfoSpeed (0), 120.0f);
+    rig.set (ParamIds::lfoDepth (0), 127.0f);
+    rig.set (ParamIds::lfoDest (0), (float) dest);
+}
+
+// A neighbour machine on track 2 over a kick each second: it sleeps between the hits.
+void neighbourOn (ProcessorRig& rig, seq::Pattern& pattern, const char* id)
+{
+    rig.p.getMachines().select (1, MachineRegistry::indexOfId (id));
+    rig.p.serviceMachineChanges();
+    for (int s = 0; s < 16; ++s)
+        pattern.tracks[0].steps[s].trig = s % 8 == 0 ? 1 : 0;
+}
+
+const ModulationCase kModulationCases[] = {
+    { "LFO on the filter cutoff", [] (ProcessorRig& rig, seq::Pattern&) {
+         resonantFilter (rig, 0);
+         fastLfo (rig, 2); // FLTF
+     } },
+    { "LFO on machine parameter P1", [] (ProcessorRig& rig, seq::Pattern&) { fastLfo (rig, 24); } }, // SYN A
+    { "cutoff locks sliding", [] (ProcessorRig& rig, seq::Pattern& pattern) {
+         resonantFilter (rig, 0);
+         for (int s = 0; s < 16; s += 2)
+         {
+             auto& step = pattern.tracks[0].steps[s];
+             step.slide = 1;
+             step.setLock (9, s % 4 == 0 ? 0.2f : 0.9f); // cutoff
+         }
+     } },
+    { "neighbour chorus", [] (ProcessorRig& rig, seq::Pattern& pattern) { neighbourOn (rig, pattern, "nb_chorus"); } },
+    { "neighbour ladder following the kick", [] (ProcessorRig& rig, seq::Pattern& pattern) { neighbourOn (rig, pattern, "nb_ladder"); } },
+};
+
+Render renderModulation (const ModulationCase& c, int block)
+{
+    ProcessorRig rig (false, block);
+    seq::Pattern pattern;
+    pattern.tracks[0].length = 16;
+    for (int s = 0; s < 16; s += 2)
+        pattern.tracks[0].steps[s].trig = 1;
+    rig.set (ParamIds::seqBpm, 120.0f);
+    c.build (rig, pattern);
+    rig.play (pattern);
+
+    Render r;
+    for (juce::int64 done = 0; done < kModulationLength; done += block)
+    {
+        const int n = (int) std::min<juce::int64> (block, kModulationLength - done);
+        const auto out = rig.block (n);
+        r.left.insert (r.left.end(), out.getReadPointer (0), out.getReadPointer (0) + n);
+        r.right.insert (r.right.end(), out.getReadPointer (1), out.getReadPointer (1) + n);
+    }
+    return r;
+}
+} // namespace
+
+// Slides, track LFOs on chain values and machine parameters and neighbour
+// machines move on the instrument's own samples: the same render at blocks of
+// 32, 64, 100, 512 and 4096 samples.
+TEST (BlockSizeNull, LfosSlidesAndNeighbourTracksRenderTheSameAtEveryBlockSize)
+{
+    for (const auto& c : kModulationCases)
+    {
+        SCOPED_TRACE (c.name);
+        const Render reference = renderModulation (c, kModulationBlocks[0]);
+        ASSERT_GT (peakOf (reference.left.data(), 0, (int) reference.left.size()), 0.01f) << "it plays";
+        for (const int block : kModulationBlocks)
+        {
+            SCOPED_TRACE (testing::Message() << "blocks of " << block);
+            expectSameRender (renderModulation (c, block), reference);
+        }
     }
 }

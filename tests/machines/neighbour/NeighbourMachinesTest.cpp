@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -166,6 +167,41 @@ TEST_P (NeighbourMachines, ResetSilencesAtOnce)
     feed (*m, sine (256, 0.5f, 440.0));
     m->reset();
     EXPECT_FALSE (m->isActive());
+}
+
+// Fed in runs of any length, as a voice's segments cut them, a machine renders
+// the same: it wakes on the first sample of signal and sleeps on the sample its
+// hold runs out, and the filters that follow an envelope tune on their own count.
+TEST_P (NeighbourMachines, RendersTheSameWhateverTheRunLengths)
+{
+    const int hold = prepared (GetParam())->holdLength();
+    const int n = 3 * hold + 4000;
+    std::vector<float> in (static_cast<size_t> (n), 0.0f);
+    const std::vector<float> tone = sine (700, 0.5f, 440.0);
+    for (const int at : { 1001, 1001 + 700 + hold + 1337 }) // the second burst after the hold ran out
+        std::copy (tone.begin(), tone.end(), in.begin() + at);
+
+    auto render = [&] (int run) {
+        auto m = prepared (GetParam());
+        m->trigger (0.8f);
+        std::vector<float> out (static_cast<size_t> (n), 0.0f);
+        for (int pos = 0; pos < n; pos += run)
+        {
+            const int len = std::min (run, n - pos);
+            m->setInput (in.data() + pos, len);
+            if (m->isActive())
+                m->process (out.data() + pos, len);
+        }
+        return out;
+    };
+
+    const std::vector<float> bySample = render (1);
+    for (const int run : { 37, 512, 4096 })
+    {
+        const std::vector<float> out = render (run);
+        const auto differ = std::mismatch (out.begin(), out.end(), bySample.begin());
+        EXPECT_EQ (differ.first - out.begin(), n) << "runs of " << run << " differ from sample " << (differ.first - out.begin());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (All, NeighbourMachines, ::testing::ValuesIn (kCases), caseName);
