@@ -29,6 +29,8 @@ struct ChainRender
 {
     SongRenderRig song;
     juce::MemoryBlock otherState;
+    juce::File otherPreset; // the same state as a preset file
+    static inline int presetsMade = 0;
 
     // `chosen`: the current pattern of the other state and of the undo step.
     explicit ChainRender (int block, int chosen = 2) : song (block)
@@ -51,6 +53,7 @@ struct ChainRender
         // A state and an undo step whose current pattern is `chosen`.
         bank.select (chosen);
         song.rig.p.getStateInformation (otherState);
+        otherPreset = juce::File (song.rig.p.getPresetSaving().saveNamed ("Chosen " + juce::String (++presetsMade)));
         song.rig.p.getUndo().captureSnapshot();
         bank.select (0);
         song.rig.p.getUndo().captureSnapshot();
@@ -165,6 +168,12 @@ const Choice kChoices[] = {
           std::thread ([&r] { r.song.rig.p.setStateInformation (r.otherState.getData(), (int) r.otherState.getSize()); }).join();
       } },
     { "undo", [] (ChainRender& r) { ASSERT_TRUE (r.song.rig.p.getUndo().undo()); } },
+    { "preset from the bar",
+      [] (ChainRender& r) {
+          PresetLoading::LoadFault fault {};
+          ASSERT_TRUE (r.song.rig.p.getPresetLoading().load (r.otherPreset, PresetPart::whole, &fault))
+              << r.otherPreset.getFullPathName() << " fault " << (int) fault;
+      } },
     { "new chain B01 B02 B03",
       [] (ChainRender& r) {
           auto& bank = r.song.rig.p.getPatterns();
