@@ -70,6 +70,16 @@ struct EditHasher
         }
     }
 };
+
+// A chain walks while one of its entries is current, stopped or playing: its walk
+// changes what plays, not the choice, which is the entry it began with. A chain
+// whose entries no longer play (another pattern was restored) stands for no choice.
+bool chainWalks (const PatternBank& bank)
+{
+    const std::lock_guard<std::recursive_mutex> guard (bank.editLock());
+    const auto chain = bank.chain();
+    return chain.size() >= 2 && std::find (chain.begin(), chain.end(), bank.currentIndex()) != chain.end();
+}
 } // namespace
 
 UndoHistory::UndoHistory (Parts p) : parts (p)
@@ -143,8 +153,7 @@ std::uint64_t UndoHistory::editHash (const TrackSound* instead) const
 int UndoHistory::chosenPattern() const
 {
     const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
-    const auto chain = parts.bank.chain();
-    return chain.size() >= 2 ? chain.front() : parts.bank.currentIndex();
+    return chainWalks (parts.bank) ? parts.bank.chain().front() : parts.bank.currentIndex();
 }
 
 std::uint64_t UndoHistory::patternHash (int p) const
@@ -358,7 +367,7 @@ void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot, const PresetHe
     // While a chain walks, the entry that plays stays when the step chose the same
     // chain: the walk is no step. A step that chose another pattern brings it back.
     std::optional<StateSnapshot> walking;
-    if (parts.bank.chain().size() >= 2 && snapshot.current == chosenPattern())
+    if (chainWalks (parts.bank) && snapshot.current == chosenPattern())
     {
         walking = snapshot;
         walking->current = StateSnapshot::kCurrentKept;

@@ -162,6 +162,71 @@ TEST (UndoRedo, AChainOrASongWalkingIsNoStep)
     }
 }
 
+// A05 chosen, A01 chosen, then the chain A01 -> A02 made (no step), stopped or
+// playing, and UNDO: A05 is back, and the chain, whose entries no longer play,
+// does not count: an edit then is a step that holds A05. REDO instead brings A01
+// back and with it the chain, which walks; the next edit's step holds A01.
+TEST (UndoRedo, RedoBringsBackThePatternAndTheChainOfItsStep)
+{
+    constexpr int kA05 = 4;
+    for (const bool playing : { false, true })
+        for (const bool editAfterUndo : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << (playing ? "playing" : "stopped") << (editAfterUndo ? ", edit after UNDO" : ", REDO"));
+            SongRenderRig r;
+            auto& rig = r.rig;
+            auto& bank = rig.p.getPatterns();
+            auto& undo = rig.p.getUndo();
+            for (const int p : { 0, 1, kA05 })
+            {
+                for (auto& t : bank.pattern (p).tracks)
+                    t.length = 4;
+                bank.pattern (p).tracks[(size_t) p].steps[0].trig = 1;
+                bank.markEdited (p);
+            }
+            bank.push();
+            settle (rig);
+            bank.select (kA05);
+            settle (rig);
+            bank.select (0);
+            settle (rig);
+            const int chosenA01 = undo.position();
+            bank.chainAdd (1);
+            if (playing)
+                rig.p.getTransport().local (true);
+            const auto play = [&r] (int passages) { return r.run (passages * SongRenderRig::kPassage, kRealTimeTick).patterns; };
+            play (4);
+            ASSERT_EQ (undo.position(), chosenA01) << "the chain made a step";
+            const auto stepHolds = [&undo] { return undo.snapshots()[(size_t) undo.position()].current; };
+
+            ASSERT_TRUE (undo.undo());
+            EXPECT_EQ (bank.currentIndex(), kA05);
+            if (playing)
+                EXPECT_EQ (play (2), (std::vector<int> { kA05 }));
+            if (editAfterUndo)
+            {
+                rig.set (ParamIds::masterGain, -7.0f);
+                settle (rig);
+                ASSERT_EQ (undo.position(), chosenA01) << "the edit is a step after A05's";
+                EXPECT_EQ (stepHolds(), kA05) << "the step holds the pattern current";
+                continue;
+            }
+
+            ASSERT_TRUE (undo.redo());
+            EXPECT_EQ (bank.currentIndex(), 0) << "REDO brings back the pattern of its step";
+            EXPECT_EQ (bank.chain(), (std::vector<int> { 0, 1 }));
+            rig.p.getTransport().local (true);
+            const auto walked = play (6);
+            EXPECT_GE (walked.size(), 6u) << testing::PrintToString (walked);
+            for (size_t k = 0; k < walked.size(); ++k)
+                EXPECT_EQ (walked[k], (int) (k % 2)) << "the chain walks from A01: " << testing::PrintToString (walked);
+            rig.set (ParamIds::masterGain, -7.0f);
+            settle (rig);
+            ASSERT_EQ (undo.position(), chosenA01 + 1);
+            EXPECT_EQ (stepHolds(), 0) << "the step holds the pattern chosen, the chain's first entry";
+        }
+}
+
 TEST (UndoRedo, UndoKeepsTheRunStateAndANewCaptureDropsTheRedoTail)
 {
     ProcessorRig rig;
