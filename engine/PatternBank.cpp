@@ -225,7 +225,8 @@ juce::String PatternBank::chainAdd (int p)
     p = clamp (p);
     if (chainEntries.empty())
     {
-        chainEntries.push_back (currentPattern);
+        // A picked pattern waiting for the playing one's end plays next: the chain begins there.
+        chainEntries.push_back (pendingPattern >= 0 ? pendingPattern : currentPattern);
         chainPosition = 0;
     }
     if ((int) chainEntries.size() >= kChainMax)

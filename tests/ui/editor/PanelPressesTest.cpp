@@ -281,6 +281,85 @@ TEST_F (PanelPresses, PatternKeysArmPickingAndPadsPickOrChain)
     EXPECT_FALSE (p.getPatterns().padsPickPattern.load());
 }
 
+// SEQ mode, the chain A01 -> A02 -> A03 made on the pads plays through processBlock.
+// While A02 plays, pad 1 of bank B waits for A02's end and a command click on pad 3
+// begins a chain from it: the LCD shows the chain that plays, and B01 then B03 are
+// each heard for a whole pass, in turn.
+TEST_F (PanelPresses, AChainBegunWhileAPickedPatternWaitsStartsFromIt)
+{
+    constexpr int kBlock = 512, kPass = 9600; // four steps at 300 BPM
+    constexpr int kB01 = 16, kB03 = 18;
+    // Each pattern hits its own track on every step.
+    const std::pair<int, int> kTrackOf[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { kB01, 8 }, { kB03, 10 } };
+    auto& bank = p.getPatterns();
+    for (const auto& [pattern, track] : kTrackOf)
+    {
+        for (auto& t : bank.pattern (pattern).tracks)
+            t.length = 4;
+        for (auto& s : bank.pattern (pattern).tracks[(size_t) track].steps)
+            s.trig = 1;
+        bank.markEdited (pattern);
+    }
+    juce::uint32 ms = 1000;
+    p.getClock().setSource ([&ms] { return ms; });
+    p.getWorker().setAutoService (false);
+    p.prepareToPlay (48000.0, kBlock);
+    rig.set (ParamIds::seqBpm, 300.0f);
+    bank.setMode (PatternBank::SEQ);
+
+    // Renders with the tick every 25 ms; the tracks hit, in order.
+    std::vector<int> hits;
+    const auto render = [&] (int samples) {
+        juce::AudioBuffer<float> buffer (std::max (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), kBlock);
+        for (int done = 0; done < samples; done += kBlock)
+        {
+            int before[Kit::kTracks] {};
+            for (const auto& [pattern, track] : kTrackOf)
+                before[track] = p.getKit().voice (track).getTriggerCount();
+            buffer.clear();
+            juce::MidiBuffer midi;
+            p.processBlock (buffer, midi);
+            for (const auto& [pattern, track] : kTrackOf)
+                if (p.getKit().voice (track).getTriggerCount() != before[track])
+                    hits.push_back (track);
+            if ((done / kBlock) % 2 == 1)
+            {
+                ms += TarvoAudioProcessor::kTickMs;
+                p.tick();
+            }
+        }
+    };
+
+    press ("patA");
+    press ("step1");
+    click ("step2", kCommand);
+    click ("step3", kCommand);
+    ASSERT_EQ (message(), juce::String ("CHAIN A01 A02 A03"));
+    press ("play");
+    render (kPass + kPass / 2);
+    ASSERT_EQ (p.getSequencer().playingIndex.load(), 1) << "A02 plays";
+
+    press ("patB");
+    press ("step1");
+    EXPECT_EQ (message(), juce::String ("NEXT B01 AT PATTERN END"));
+    click ("step3", kCommand);
+    EXPECT_EQ (message(), juce::String ("CHAIN B01 B03"));
+    hits.clear();
+    render (8 * kPass);
+
+    // The hits as runs of one track: A02's last, then B01 and B03 in turn, four hits each.
+    std::vector<std::pair<int, int>> runs;
+    for (const int track : hits)
+        if (runs.empty() || runs.back().first != track)
+            runs.emplace_back (track, 1);
+        else
+            ++runs.back().second;
+    ASSERT_GE (runs.size(), 8u) << testing::PrintToString (runs);
+    EXPECT_EQ (runs[0].first, 1) << "A02 plays to its end";
+    for (size_t k = 1; k + 1 < runs.size(); ++k)
+        EXPECT_EQ (runs[k], std::make_pair (k % 2 == 1 ? 8 : 10, 4)) << "run " << k << " of " << testing::PrintToString (runs);
+}
+
 TEST_F (PanelPresses, StopInSongModeShowsTheRowThenTheRewoundRow)
 {
     for (int i = 0; i < 5; ++i)
