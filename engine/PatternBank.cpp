@@ -5,6 +5,14 @@
 
 namespace tarvo
 {
+namespace
+{
+bool holds (const std::vector<int>& chain, int p)
+{
+    return std::find (chain.begin(), chain.end(), p) != chain.end();
+}
+} // namespace
+
 PatternBank::PatternBank (seq::Sequencer& seq) : sequencer (seq) {}
 
 int PatternBank::clamp (int p) noexcept
@@ -223,6 +231,8 @@ juce::String PatternBank::chainAdd (int p)
 {
     const Hold hold (editMutex);
     p = clamp (p);
+    if (! holds (chainEntries, currentPattern) && ! holds (chainEntries, pendingPattern))
+        chainEntries.clear(); // held, but none of it plays (an undo step brought another pattern back)
     if (chainEntries.empty())
     {
         // A picked pattern waiting for the playing one's end plays next: the chain begins there.

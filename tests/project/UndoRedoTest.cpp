@@ -164,7 +164,8 @@ TEST (UndoRedo, AChainOrASongWalkingIsNoStep)
 
 // A05 chosen, A01 chosen, then the chain A01 -> A02 made (no step), stopped or
 // playing, and UNDO: A05 is back, and the chain, whose entries no longer play,
-// does not count: an edit then is a step that holds A05. REDO instead brings A01
+// does not count: an edit then is a step that holds A05, and a Ctrl+click begins
+// a new chain from A05. REDO instead brings A01
 // back and with it the chain, which walks; the next edit's step holds A01.
 TEST (UndoRedo, RedoBringsBackThePatternAndTheChainOfItsStep)
 {
@@ -177,7 +178,7 @@ TEST (UndoRedo, RedoBringsBackThePatternAndTheChainOfItsStep)
             auto& rig = r.rig;
             auto& bank = rig.p.getPatterns();
             auto& undo = rig.p.getUndo();
-            for (const int p : { 0, 1, kA05 })
+            for (const int p : { 0, 1, 2, kA05 })
             {
                 for (auto& t : bank.pattern (p).tracks)
                     t.length = 4;
@@ -209,6 +210,13 @@ TEST (UndoRedo, RedoBringsBackThePatternAndTheChainOfItsStep)
                 settle (rig);
                 ASSERT_EQ (undo.position(), chosenA01) << "the edit is a step after A05's";
                 EXPECT_EQ (stepHolds(), kA05) << "the step holds the pattern current";
+                // The held chain no longer plays: a Ctrl+click begins a new one from A05.
+                EXPECT_EQ (bank.chainAdd (2), "CHAIN A05 A03");
+                rig.p.getTransport().local (true);
+                const auto walked = play (4);
+                EXPECT_GE (walked.size(), 4u) << testing::PrintToString (walked);
+                for (size_t k = 0; k < walked.size(); ++k)
+                    EXPECT_EQ (walked[k], k % 2 == 0 ? kA05 : 2) << testing::PrintToString (walked);
                 continue;
             }
 
