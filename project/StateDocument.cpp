@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <cmath>
 #include <vector>
 
 namespace tarvo
@@ -20,6 +19,26 @@ const juce::Identifier kMapping ("mapping");
 const juce::Identifier kPatterns ("patterns");
 const juce::Identifier kParam ("PARAM");
 constexpr juce::uint32 kHostFormMagic = 0x21324356; // the framework's packed-XML tag
+
+// The document takes the run state as it is before it is applied: the value the
+// audio thread reads never moves, not even for a block. The tree sets every
+// element that names the parameter in turn, so each one takes it.
+void keepRunState (juce::XmlElement& document, float running)
+{
+    bool named = false;
+    for (auto* child : document.getChildIterator())
+        if (child->getStringAttribute ("id") == ParamIds::seqOn)
+        {
+            child->setAttribute ("value", (double) running);
+            named = true;
+        }
+    if (! named)
+    {
+        auto* param = document.createNewChildElement (kParam.toString());
+        param->setAttribute ("id", ParamIds::seqOn);
+        param->setAttribute ("value", (double) running);
+    }
+}
 } // namespace
 
 StateDocument::StateDocument (juce::AudioProcessorValueTreeState& params, Parts p)
@@ -184,24 +203,15 @@ void StateDocument::apply (const juce::XmlElement& document, RunState runState, 
         patterns.reset (stored);
         copy->insertChildElement (new juce::XmlElement (kPatterns), place);
     }
-    const float running = parameters.getRawParameterValue (ParamIds::seqOn)->load();
+    if (runState == RunState::kept || parts.sequencer.transportRuns())
+        keepRunState (*copy, parameters.getRawParameterValue (ParamIds::seqOn)->load());
     parameters.replaceState (juce::ValueTree::fromXml (*copy));
     parts.machines.refreshMirrors();
-    if (runState == RunState::kept || parts.sequencer.transportRuns())
-        keepRunState (running);
     readMapping();
     readPatterns (patterns.get());
     if (readSampleElements)
         readSampleElements (MissingSamples::searched);
     parts.machines.clearDefaultsPending();
-}
-
-// Puts the run state back as it was before the load.
-void StateDocument::keepRunState (float before)
-{
-    auto* run = parameters.getParameter (ParamIds::seqOn);
-    if (std::abs (parameters.getRawParameterValue (ParamIds::seqOn)->load() - before) > 1.0e-6f)
-        run->setValueNotifyingHost (run->convertTo0to1 (before));
 }
 
 void StateDocument::ensureParams (juce::ValueTree& copy)

@@ -127,7 +127,6 @@ private:
 
     std::unique_ptr<juce::XmlElement> cleaned (const juce::XmlElement& document) const;
     void ensureParams (juce::ValueTree& copy);
-    void keepRunState (float before);
     void readBank (const juce::XmlElement& patterns);
     std::unique_ptr<juce::XmlElement> patternsElement();
     // Puts the patterns in place (those that differ count as edited), then the

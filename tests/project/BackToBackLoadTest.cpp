@@ -3,6 +3,7 @@
 // from its first step, whether a tick comes or not, at every block size; the
 // state saved right after holds it, and a second instance loading that plays it too.
 #include "tests/project/BounceRender.h"
+#include "tests/project/LoadBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,15 @@ std::pair<int, int> render (ProcessorRig& rig, int tickEvery, int block)
     return { rig.p.getKit().voice (2).getTriggerCount(), rig.p.getKit().voice (4).getTriggerCount() };
 }
 
+// A rig with PLAY pressed, on the own transport or along `host` when given.
+std::unique_ptr<ProcessorRig> playingRig (int block, HostTransport* host)
+{
+    auto rig = std::make_unique<ProcessorRig> (false, block);
+    rig->p.setPlayHead (host);
+    rig->p.getTransport().local (true);
+    return rig;
+}
+
 // When PLAY is pressed on the message thread: before the loads, between them, or after them.
 enum class Play { before, between, after };
 } // namespace
@@ -130,11 +140,8 @@ TEST (BackToBackLoads, AStateSavedWhileStoppedLoadedWhilePlayingKeepsItPlaying)
                     SCOPED_TRACE (testing::Message() << (hostTransport ? "host's transport" : "own transport") << ", "
                                                      << (ownThread ? "host's thread" : "calling thread") << ", " << rate.name
                                                      << ", blocks of " << block);
-                    auto rig = std::make_unique<ProcessorRig> (false, block);
                     HostTransport host (300.0);
-                    if (hostTransport)
-                        rig->p.setPlayHead (&host);
-                    rig->p.getTransport().local (true);
+                    auto rig = playingRig (block, hostTransport ? &host : nullptr);
                     const juce::int64 played = (4 * 4096 + block - 1) / block * block; // whole blocks
                     renderBounce (*rig, hostTransport ? &host : nullptr, played, rate.everySamples, block);
                     expectPlaying (*rig);
@@ -176,4 +183,66 @@ TEST (BackToBackLoads, PlayPressedDuringBackToBackLoadsPlays)
         EXPECT_EQ (render (*rig, 0, block), std::make_pair (0, kSteps)) << "hits of A03, of A05";
         expectPlaying (*rig);
     }
+}
+
+// PLAY, the instrument plays on its own transport at 120 BPM or along the
+// host's at 300, then a state saved while stopped (at 300 BPM, its current pattern
+// elsewhere) comes by each road, with a block played at each moment the load
+// writes a parameter or places a pattern: every block finds "Seq On" on and
+// plays, the play position goes on from where it was, and the new pattern's
+// hits follow.
+TEST (BackToBackLoads, EveryBlockInsideALoadWhilePlayingFindsSeqOnAndGoesOn)
+{
+    const auto stopped = stateWithCurrent (4, false);
+    const auto preset = presetOf (stopped, "Stopped");
+    for (const auto& road : kLoadRoads)
+        for (const bool hostTransport : { false, true })
+            for (const int block : kBounceBlocks)
+            {
+                SCOPED_TRACE (testing::Message() << road.name << ", " << (hostTransport ? "host's transport" : "own transport")
+                                                 << ", blocks of " << block);
+                HostTransport host (300.0);
+                auto rig = playingRig (block, hostTransport ? &host : nullptr);
+                PlayingBlocks play (*rig, hostTransport ? &host : nullptr, block);
+                for (int b = 0; b < 4; ++b)
+                    play.block();
+                {
+                    BlocksInsideLoads inside (rig->p, [&] { play.block(); });
+                    inside.during (road.ownThread, [&] { road.load (rig->p, stopped, preset); });
+                    EXPECT_GE (inside.blocks(), 2) << "the tempo and the patterns were written";
+                }
+                const int before = rig->p.getKit().voice (4).getTriggerCount();
+                for (const auto until = play.played + 8 * 4096; play.played < until;)
+                    play.block();
+                EXPECT_EQ (play.stopped, 0) << "blocks that found the instrument stopped, of " << play.blocks;
+                EXPECT_EQ (play.wentBack, 0) << "blocks whose position went back";
+                EXPECT_GE (rig->p.getKit().voice (4).getTriggerCount() - before, 10) << "the hits of A05";
+                expectPlaying (*rig);
+                rig->p.setPlayHead (nullptr);
+            }
+}
+
+// A real audio thread plays blocks of 512 on the own transport while the host's
+// thread loads a state saved while stopped 200 times: no block finds the
+// instrument stopped and none goes back to the first step.
+TEST (BackToBackLoads, TwoHundredLoadsBesideARealAudioThreadNeverStopIt)
+{
+    const auto stopped = stateWithCurrent (4, false);
+    ProcessorRig rig;
+    rig.p.getTransport().local (true);
+    PlayingBlocks play (rig, nullptr, ProcessorRig::kBlock);
+    play.block();
+    std::atomic<bool> loading { true };
+    std::thread audio ([&] {
+        while (loading.load())
+            play.block();
+    });
+    for (int k = 0; k < 200; ++k)
+        load (rig.p, stopped);
+    loading.store (false);
+    audio.join();
+    EXPECT_GT (play.blocks, 200);
+    EXPECT_EQ (play.stopped, 0) << "blocks that found the instrument stopped, of " << play.blocks;
+    EXPECT_EQ (play.wentBack, 0) << "jumps back to the first step";
+    expectPlaying (rig);
 }

@@ -8,6 +8,7 @@
 #include "project/ProcessorHarness.h"
 #include "machines/MachineRegistry.h"
 #include "support/AllocationCounter.h"
+#include "tests/project/LoadBlocks.h"
 #include "tests/project/SongRenderRig.h"
 
 #include <gtest/gtest.h>
@@ -373,5 +374,43 @@ TEST (ProcessorAllocation, AChainResumingAfterSongModeUndoAndLoadsNeverTouchesTh
             EXPECT_EQ (counted.locks, 0);
             EXPECT_GE (p.getKit().voice (2).getTriggerCount(), 8) << "the chain walked on";
             EXPECT_TRUE (p.getSequencer().sounding.load()) << "the load kept the instrument playing";
+        }
+}
+
+// While the instrument plays, on its own transport or along the host's, a state
+// saved while stopped comes by each road (a host's load on the calling thread
+// or its own, a preset from the bar), with a block played at each moment the
+// load writes a parameter or places a pattern: those blocks never touch the heap.
+TEST (ProcessorAllocation, BlocksInsideHostAndPresetLoadsNeverTouchTheHeap)
+{
+    juce::MemoryBlock stopped;
+    {
+        ProcessorRig maker;
+        maker.p.getPatterns().pattern (0) = busyPattern (2);
+        maker.set (ParamIds::seqBpm, 150.0f);
+        maker.set (ParamIds::seqOn, 0.0f);
+        maker.p.getStateInformation (stopped);
+    }
+    const auto preset = presetOf (stopped, "Stopped");
+    for (const auto& road : kLoadRoads)
+        for (const bool hostTransport : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << road.name << (hostTransport ? ", host's transport" : ", own transport"));
+            ProcessorRig rig;
+            HostTransport host (120.0);
+            if (hostTransport)
+                rig.p.setPlayHead (&host);
+            rig.play (busyPattern (1));
+            PlayingBlocks play (rig, hostTransport ? &host : nullptr, ProcessorRig::kBlock);
+            for (int b = 0; b < 6; ++b)
+                play.block(); // warms the path
+            play.heap = {};
+            BlocksInsideLoads inside (rig.p, [&] { play.block(); });
+            inside.during (road.ownThread, [&] { road.load (rig.p, stopped, preset); });
+            EXPECT_GE (inside.blocks(), 2);
+            EXPECT_EQ (play.heap.allocations, 0);
+            EXPECT_EQ (play.heap.frees, 0);
+            EXPECT_EQ (play.heap.locks, 0);
+            rig.p.setPlayHead (nullptr);
         }
 }
