@@ -145,8 +145,11 @@ void Kit::trigger (int track, float velocity, const seq::Step* step, int slideSa
                 voices[(size_t) u].choke();
 
     hitSinceSegment = true;
-    takeMachineLfos (track);
-    v.trigger (velocity, step, slideSamples, locks);
+    if (v.beginHit (step, slideSamples, locks))
+    {
+        takeMachineLfos (track);
+        v.playHit (velocity, step, locks);
+    }
     voices[(size_t) ((track + 1) % kTracks)].triggerFollower (velocity);
 }
 

@@ -64,16 +64,7 @@ float Lfo::next()
             holdCapture = true;
     }
 
-    phase += increment;
-    if (phase >= 1.0f)
-    {
-        phase -= std::floor (phase);
-        random = nextNoise (randomState);
-    }
-
-    const float wave = shapeAt (shape2, phase, random) * mix + shapeAt (shape1, phase, random) * (1.0f - mix);
-    smoothed += (wave - smoothed) * smoothing;
-    float value = depth * (smoothed - 1.0f) * 0.5f + 1.0f;
+    float value = stepFrom (phase, random, randomState, smoothed);
 
     if (mode == kHold)
     {
@@ -90,5 +81,29 @@ float Lfo::next()
 
     output = value;
     return value;
+}
+
+void Lfo::holdAtHit()
+{
+    if (mode != kHold || depth <= 0.0f || ! retrigger)
+        return;
+    retrigger = false;
+    float atPhase = phase, level = random, wave = smoothed;
+    std::uint32_t state = randomState;
+    held = output = stepFrom (atPhase, level, state, wave);
+}
+
+float Lfo::stepFrom (float& atPhase, float& randomLevel, std::uint32_t& state, float& smoothedWave) const
+{
+    atPhase += increment;
+    if (atPhase >= 1.0f)
+    {
+        atPhase -= std::floor (atPhase);
+        randomLevel = nextNoise (state);
+    }
+
+    const float wave = shapeAt (shape2, atPhase, randomLevel) * mix + shapeAt (shape1, atPhase, randomLevel) * (1.0f - mix);
+    smoothedWave += (wave - smoothedWave) * smoothing;
+    return depth * (smoothedWave - 1.0f) * 0.5f + 1.0f;
 }
 } // namespace tarvo::dsp

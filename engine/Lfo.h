@@ -38,7 +38,15 @@ struct Lfo
 
     float next();
 
+    // A hit in HOLD mode holds at once the value of the hit's own sample (the
+    // one next() would take there), so the hit itself can play with it.
+    void holdAtHit();
+
     // The value of `shape` at phase p (0..1); an unknown shape reads as TRI.
     static float shapeAt (int shape, float p, float randomLevel);
+
+private:
+    // One sample's step from the state given: next() keeps it, holdAtHit only looks.
+    float stepFrom (float& atPhase, float& randomLevel, std::uint32_t& state, float& smoothedWave) const;
 };
 } // namespace tarvo::dsp

@@ -72,6 +72,13 @@ public:
 
     // --- hits
     void trigger (float velocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks);
+    // A hit in two halves, so that the Kit can put the LFO multipliers on the
+    // machine parameters in between (lfoMultiplyMachine): beginHit chooses the
+    // instance, takes the slide and chain locks and lets a HOLD LFO on a machine
+    // parameter hold the hit's value; false without a playable pair, and then
+    // playHit must not follow. playHit sets the machine parameters and plays.
+    bool beginHit (const seq::Step* step, int slideSamples, const seq::PatternLocks* locks);
+    void playHit (float velocity, const seq::Step* step, const seq::PatternLocks* locks);
     void setTranspose (float semitones) { transpose = semitones; }
     void setTempo (double bpm) { tempo = bpm; }
     // Restarts a note-following neighbour machine on a hit of the track it processes.
@@ -195,6 +202,9 @@ private:
     void applyTransposeAndLfo (Machine& m, const seq::Step* step, const seq::PatternLocks* locks, bool neighbour);
     void startSlide (int slideSamples);
     void captureChainLocks (const seq::Step* step, const seq::PatternLocks* locks);
+    void holdLfoAtHit();
+    void lfoRoute();
+    void lfoConfigure();
 
     // Chain steps.
     float resolveBase (int x);

@@ -31,6 +31,15 @@ int choiceOf (const std::atomic<float>* p, int count, int fallback)
 
 void Voice::lfoPrepare()
 {
+    lfoRoute();
+    if (lfoFollowsOwnSound() && ! sounding())
+        return;
+    lfoConfigure();
+}
+
+// The destination, the target track and the value published for the segment.
+void Voice::lfoRoute()
+{
     int d = 0;
     if (binding.lfop != nullptr)
     {
@@ -45,10 +54,11 @@ void Voice::lfoPrepare()
     lfoTrack = t == kAllTracks ? -1 : (t >= 1 ? t - 1 : trackIndex);
 
     lfoValue = lfo.depth > 0.0f ? lfo.output : 1.0f;
+}
 
-    if (lfoFollowsOwnSound() && ! sounding())
-        return;
-
+// Speed, depth and mix resolved like chain values, the shapes and the mode.
+void Voice::lfoConfigure()
+{
     const float speed = resolve (chain::kLfos);
     const float depth = chain::switchOn (binding.lfoOn) ? resolve (chain::kLfod) : 0.0f;
     const float mix = resolve (chain::kLfom);

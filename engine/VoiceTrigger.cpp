@@ -160,29 +160,52 @@ void Voice::captureChainLocks (const seq::Step* step, const seq::PatternLocks* l
     }
 }
 
+// A HOLD LFO aimed at a machine parameter holds the hit's value, with the
+// settings the hit's locks give it, before the machine takes its parameters.
+void Voice::holdLfoAtHit()
+{
+    lfoRoute();
+    if (lfoMachineDest < 0)
+        return;
+    lfoConfigure();
+    lfo.holdAtHit();
+}
+
 void Voice::trigger (float hitVelocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks)
 {
+    if (beginHit (step, slideSamples, locks))
+        playHit (hitVelocity, step, locks);
+}
+
+bool Voice::beginHit (const seq::Step* step, int slideSamples, const seq::PatternLocks* locks)
+{
     if (! playable())
-        return;
+        return false;
 
     triggerCount.fetch_add (1);
     envState = 1;
     lfo.retrigger = true;
 
-    const bool neighbour = machine (0)->isNeighbour();
-    if (neighbour)
+    if (machine (0)->isNeighbour())
         instanceFading[activeInstance] = false;
     else
         chooseInstance();
 
+    startSlide (slideSamples);
+    captureChainLocks (step, locks);
+    controlPending = true;
+    holdLfoAtHit();
+    return true;
+}
+
+void Voice::playHit (float hitVelocity, const seq::Step* step, const seq::PatternLocks* locks)
+{
+    const bool neighbour = machine (0)->isNeighbour();
     Machine& m = *machine (activeInstance);
     const std::uint32_t locked = applyMachineParams (m, step, locks);
     if (neighbour)
         neighbourLocked = locked;
     applyTransposeAndLfo (m, step, locks, neighbour);
-    startSlide (slideSamples);
-    captureChainLocks (step, locks);
-    controlPending = true;
     fireActive (hitVelocity);
 
     velocity = hitVelocity;

@@ -208,21 +208,16 @@ void TarvoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     block.process (*this, buffer, midi);
 }
 
-// Offline, a block waits (at most kSwapWaitMs) for the machines the state asks
-// for, so a render started right after a load plays them from its first hit;
-// without a running worker the render thread builds them itself. In real time
-// a swap lands when the worker has built it.
+// Offline, a block starts only once every machine asked for before it that its
+// voice can take is built, however long the worker would take: the render
+// thread waits for a pass under way, makes the pass itself and lets the worker
+// go on. In real time a swap lands when the worker has built it.
 void TarvoAudioProcessor::awaitMachineSwaps()
 {
-    for (int waited = 0; waited < kSwapWaitMs && machines.swapsPending(); ++waited)
-    {
-        if (worker.isRunning())
-            worker.wake();
-        else if (const tarvo::MachineWorker::Turn turn { worker }; turn)
-            machines.servicePass();
-        if (machines.swapsPending())
-            juce::Thread::sleep (1);
-    }
+    if (! machines.swapsPending())
+        return;
+    const tarvo::MachineWorker::Pause pause (worker);
+    machines.servicePass();
 }
 
 void TarvoAudioProcessor::reset()

@@ -53,8 +53,6 @@ class TarvoAudioProcessor : public juce::AudioProcessor, public juce::Timer, pri
 public:
     static constexpr int kTracks = 16;
     static constexpr int kTickMs = 25;
-    // The longest an offline block waits for the machines a state asks for.
-    static constexpr int kSwapWaitMs = 2000;
     // The one program hosts list.
     static constexpr const char* kProgramName = "Default";
 

@@ -39,6 +39,7 @@ const Setting kSettings[] = {
     { 9, "lfod", 90.0f }, { 9, "lfop", 24.0f }, { 9, "lfot", 1.0f }, { 9, "lfou", 2.0f },     // SYN A of track 1, HOLD
     { 10, "lfod", 127.0f }, { 10, "lfop", 32.0f }, { 10, "lfou", 1.0f },                      // RTRG, TRIG
     { 11, "out", 1.0f }, { 12, "out", 2.0f }, { 13, "out", 5.0f },                            // OUT 5 disabled
+    { 13, "lfod", 110.0f }, { 13, "lfop", 25.0f }, { 13, "lfou", 2.0f },                     // own SYN B, HOLD
     { 14, "pan", -0.7f }, { 14, "del", 40.0f }, { 14, "rev", 60.0f }, { 15, "level", -12.0f },
     { 15, "mute", 1.0f },
 };

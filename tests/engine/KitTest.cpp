@@ -194,6 +194,32 @@ TEST_F (KitTest, TwoLfosOnOneDestinationMultiply)
     EXPECT_NEAR (logs[2].params[0], 0.8f * a * b, 1e-5f);
 }
 
+// A HOLD LFO on its own track's SYN A: each hit, at uneven gaps, plays with the
+// value the LFO holds from that very hit, not the one held from the hit before.
+TEST_F (KitTest, EachHitTakesTheValueItsOwnHoldLfoHoldsFromThatHit)
+{
+    giveProbe (0);
+    h.set (0, "p1", 0.8f);
+    h.set (0, "lfop", 24.0f); // SYN A, own track
+    h.set (0, "lfod", 127.0f);
+    h.set (0, "lfos", 90.0f);
+    h.set (0, "lfou", 2.0f); // HOLD
+    render (kBlock);
+
+    const int kGaps[] = { 700, 2900, 1300, 5100, 333 };
+    float previous = 1.0f;
+    for (const int gap : kGaps)
+    {
+        kit.trigger (0, 1.0f, nullptr, 0, nullptr);
+        const float taken = logs[0].params[0];
+        render (gap);
+        const float held = kit.voice (0).lfoValueNow();
+        EXPECT_NEAR (taken, 0.8f * held, 1e-6f) << "after a gap of " << gap << " (the hit before held " << previous << ")";
+        EXPECT_GT (std::abs (held - previous), 1e-3f) << "each hit holds a value of its own";
+        previous = held;
+    }
+}
+
 TEST_F (KitTest, AnOutputWhoseBusIsDisabledFallsBackToTheMainPair)
 {
     giveProbe (3, endlessTone());

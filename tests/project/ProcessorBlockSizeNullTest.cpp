@@ -4,12 +4,16 @@
 // sample, with the tick as in real time or never; at 44.1 kHz, where steps
 // fall half-way between two samples, in blocks of 37 and 512, on the own clock
 // and under a host's play head; and so are track LFOs on chain values and
-// machine parameters, slides and neighbour-effect tracks.
+// machine parameters, slides and neighbour-effect tracks; and an offline
+// render of machines chosen just before it, with random LFOs on all tracks,
+// whether the worker builds them at once or stalls.
 #include "tests/project/BounceRender.h"
 
 #include "machines/MachineRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -242,6 +246,20 @@ const ModulationCase kModulationCases[] = {
     { "neighbour ladder following the kick", [] (ProcessorRig& rig, seq::Pattern& pattern) { neighbourOn (rig, pattern, "nb_ladder"); } },
 };
 
+// `length` samples in blocks of `block`, no tick.
+Render renderBlocks (ProcessorRig& rig, int block, juce::int64 length)
+{
+    Render r;
+    for (juce::int64 done = 0; done < length; done += block)
+    {
+        const int n = (int) std::min<juce::int64> (block, length - done);
+        const auto out = rig.block (n);
+        r.left.insert (r.left.end(), out.getReadPointer (0), out.getReadPointer (0) + n);
+        r.right.insert (r.right.end(), out.getReadPointer (1), out.getReadPointer (1) + n);
+    }
+    return r;
+}
+
 Render renderModulation (const ModulationCase& c, int block)
 {
     ProcessorRig rig (false, block);
@@ -252,16 +270,7 @@ Render renderModulation (const ModulationCase& c, int block)
     rig.set (ParamIds::seqBpm, 120.0f);
     c.build (rig, pattern);
     rig.play (pattern);
-
-    Render r;
-    for (juce::int64 done = 0; done < kModulationLength; done += block)
-    {
-        const int n = (int) std::min<juce::int64> (block, kModulationLength - done);
-        const auto out = rig.block (n);
-        r.left.insert (r.left.end(), out.getReadPointer (0), out.getReadPointer (0) + n);
-        r.right.insert (r.right.end(), out.getReadPointer (1), out.getReadPointer (1) + n);
-    }
-    return r;
+    return renderBlocks (rig, block, kModulationLength);
 }
 } // namespace
 
@@ -281,4 +290,74 @@ TEST (BlockSizeNull, LfosSlidesAndNeighbourTracksRenderTheSameAtEveryBlockSize)
             expectSameRender (renderModulation (c, block), reference);
         }
     }
+}
+
+namespace
+{
+constexpr juce::int64 kOfflineLength = 22 * 4096; // two seconds at 44.1 kHz
+// Longer than an offline block ever waited for the worker before it went on.
+constexpr int kWorkerStallMs = 3000;
+const char* const kChosenMachines[] = { "fm_kick", "an_snare", "an_clap", "an_tom" }; // none the kit starts on
+
+// Four tracks on machines chosen just before the render, all hit on the first
+// step, then each on its own steps; their LFOs mix RND half-way with SQR and restart at each hit (TRIG);
+// track 1's goes to the cutoff of ALL tracks, the others to their own SYN A,
+// cutoff and volume.
+void randomLfosOnChosenMachines (ProcessorRig& rig)
+{
+    const float kDestinations[] = { 2.0f, 24.0f, 2.0f, 0.0f }; // FLTF, SYN A, FLTF, VOL
+    seq::Pattern pattern;
+    for (int t = 0; t < 4; ++t)
+    {
+        rig.p.getMachines().setWithoutDefaults (t, MachineRegistry::indexOfId (kChosenMachines[t]));
+        pattern.tracks[t].length = 16;
+        for (int s = 0; s < 16; s += 3 + t)
+            pattern.tracks[t].steps[s].trig = 1;
+        rig.set (ParamIds::lfoShape1 (t), 5.0f); // RND
+        rig.set (ParamIds::lfoUpdate (t), 1.0f); // TRIG
+        rig.set (ParamIds::lfoMix (t), 64.0f);
+        rig.set (ParamIds::lfoDepth (t), 100.0f);
+        rig.set (ParamIds::lfoSpeed (t), 95.0f + 8.0f * (float) t);
+        rig.set (ParamIds::lfoDest (t), kDestinations[t]);
+        resonantFilter (rig, t);
+    }
+    rig.set (ParamIds::lfoTrack (0), 17.0f); // ALL
+    rig.set (ParamIds::seqBpm, 120.0f);
+    rig.play (pattern);
+}
+
+// An offline render at 44.1 kHz with the worker running; `stallMs` holds the
+// worker up on its first build, as a machine under heavy load does.
+Render renderOffline (int block, int stallMs)
+{
+    ProcessorRig rig (false, block);
+    auto& kit = rig.p.getKit();
+    auto stalled = std::make_shared<std::atomic<bool>> (false);
+    kit.pairCreated = [give = kit.pairCreated, stallMs, stalled] (int track, MachinePair& pair) {
+        if (stallMs > 0 && ! stalled->exchange (true))
+            juce::Thread::sleep (stallMs);
+        give (track, pair);
+    };
+    rig.p.getWorker().setAutoService (true);
+    rig.p.setNonRealtime (true);
+    rig.p.prepareToPlay (44100.0, block);
+    randomLfosOnChosenMachines (rig);
+    return renderBlocks (rig, block, kOfflineLength);
+}
+} // namespace
+
+// What an offline render plays never waits on another thread's timing: the
+// machines chosen just before it, under random LFOs aimed at all tracks, play
+// the same at blocks of 512 and 4096, whether the worker builds them at once
+// or stalls longer than a block would wait; the tick never runs.
+TEST (BlockSizeNull, AnOfflineRenderIsTheSameWhenTheWorkerStallsAtEveryBlockSize)
+{
+    const Render reference = renderOffline (512, 0);
+    ASSERT_GT (peakOf (reference.left.data(), 0, 4096), 0.01f) << "the first hits sound";
+    for (const int block : { 512, 4096 })
+        for (const int stallMs : { 0, kWorkerStallMs })
+        {
+            SCOPED_TRACE (testing::Message() << "blocks of " << block << (stallMs > 0 ? ", worker stalled" : ", worker at once"));
+            expectSameRender (renderOffline (block, stallMs), reference);
+        }
 }
