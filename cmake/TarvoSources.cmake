@@ -90,7 +90,8 @@ target_link_libraries(TARVO
 # The standalone app is our own: it fills the window slots of the bar's window
 # controls before the framework's window builds the editor.
 if(TARVO_STANDALONE)
-  target_sources(TARVO_Standalone PRIVATE ${CMAKE_SOURCE_DIR}/standalone/StandaloneApp.cpp)
+  target_sources(TARVO_Standalone PRIVATE ${CMAKE_SOURCE_DIR}/standalone/StandaloneApp.cpp
+    ${CMAKE_SOURCE_DIR}/standalone/TarvoWindow.cpp)
   target_compile_definitions(TARVO_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 endif()
 

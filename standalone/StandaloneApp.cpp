@@ -2,36 +2,14 @@
 // whose OPTIONS, minimise and close controls the top bar draws. The app fills
 // the three window slots of the standalone host before the window (and so the
 // editor and its bar) is built.
-#include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-#include <juce_gui_extra/juce_gui_extra.h>
-
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
-
 #include "engine/StandaloneHost.h"
+#include "standalone/TarvoWindow.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
 
 namespace
 {
-// The framework's window with no title bar and no options button of its own.
-class TarvoWindow : public juce::StandaloneFilterWindow
-{
-public:
-    TarvoWindow (const juce::String& title, juce::PropertySet* settings)
-        : juce::StandaloneFilterWindow (title, juce::Colours::black, settings, false)
-    {
-        const auto content = getContentComponent()->getBounds();
-        setUsingNativeTitleBar (false);
-        setTitleBarButtonsRequired (0, false);
-        setTitleBarHeight (0);
-        for (auto* child : getChildren())
-            if (auto* b = dynamic_cast<juce::TextButton*> (child))
-                b->setVisible (false);
-        setContentComponentSize (content.getWidth(), content.getHeight());
-    }
-
-    // The title bar is gone: nothing to lay out in it.
-    void resized() override { juce::DocumentWindow::resized(); }
-};
+using tarvo::standalone::TarvoWindow;
 
 class TarvoApp : public juce::JUCEApplication
 {

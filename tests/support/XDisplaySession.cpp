@@ -1,5 +1,6 @@
 #include "support/XDisplaySession.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <thread>
 
@@ -10,6 +11,7 @@ namespace
 constexpr int kCommandMs = 20000;
 constexpr int kWindowTries = 600, kTryPauseMs = 100; // a slow machine may take a minute to map the window
 constexpr int kFirstDisplay = 90, kDisplaySpread = 400, kDisplayTries = 10;
+constexpr int kSettleTries = 100; // a resize or a repaint after it within 10 s
 
 juce::String findTool (const char* name)
 {
@@ -26,10 +28,9 @@ XDisplaySession::XDisplaySession() : scratch (juce::File::createTempFile ("xsess
 
 XDisplaySession::~XDisplaySession()
 {
-    if (app != nullptr && app->isRunning())
-        app->kill();
-    if (server != nullptr && server->isRunning())
-        server->kill();
+    for (auto* child : { app.get(), windowManager.get(), server.get() })
+        if (child != nullptr && child->isRunning())
+            child->kill();
     scratch.deleteRecursively();
 }
 
@@ -96,6 +97,44 @@ bool XDisplaySession::run (const juce::StringArray& command, juce::String* outpu
     return p.getExitCode() == 0 || fail (command.joinIntoString (" ") + " failed: " + text);
 }
 
+bool XDisplaySession::startWindowManager()
+{
+    if (findTool ("openbox").isEmpty())
+        return fail ("openbox is not installed (scripts/setup installs it)");
+    windowManager = std::make_unique<juce::ChildProcess>();
+    if (! windowManager->start (onDisplay ({ "openbox" }), 0))
+        return fail ("could not start openbox");
+    return waitUntil ([this] { return windowManager->isRunning() && windowManagerRuns(); },
+                      "openbox did not take the display " + display);
+}
+
+bool XDisplaySession::windowManagerRuns() const
+{
+    auto* d = XOpenDisplay (display.toRawUTF8());
+    if (d == nullptr)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty (d, DefaultRootWindow (d), XInternAtom (d, "_NET_SUPPORTING_WM_CHECK", False), 0,
+                                           1, False, XA_WINDOW, &type, &format, &items, &left, &data)
+                           == Success
+                       && items == 1;
+    if (data != nullptr)
+        XFree (data);
+    XCloseDisplay (d);
+    return found;
+}
+
+bool XDisplaySession::waitUntil (const std::function<bool()>& condition, const juce::String& failureText)
+{
+    for (int i = 0; i < kSettleTries; ++i, pause())
+        if (condition())
+            return true;
+    return fail (failureText);
+}
+
 bool XDisplaySession::launch (const juce::File& file)
 {
     app = std::make_unique<juce::ChildProcess>();
@@ -112,19 +151,27 @@ std::optional<juce::Rectangle<int>> XDisplaySession::waitForWindow (const juce::
         if (! run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + name + "$" }, &ids))
             continue; // no such window yet
         windowId = juce::StringArray::fromLines (ids.trim())[0];
-        juce::String shell;
-        if (windowId.isEmpty() || ! run ({ "xdotool", "getwindowgeometry", "--shell", windowId }, &shell))
-            continue;
-        juce::StringPairArray v;
-        for (const auto& line : juce::StringArray::fromLines (shell))
-            v.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-        const juce::Rectangle<int> r (v["X"].getIntValue(), v["Y"].getIntValue(), v["WIDTH"].getIntValue(),
-                                      v["HEIGHT"].getIntValue());
-        if (! r.isEmpty())
+        if (const auto r = windowBounds(); r && ! r->isEmpty())
             return r;
     }
     return fail ("no visible window named " + name + " after " + juce::String (kWindowTries * kTryPauseMs) + " ms"),
            std::nullopt;
+}
+
+std::optional<juce::Rectangle<int>> XDisplaySession::windowBounds()
+{
+    juce::String shell;
+    if (windowId.isEmpty() || ! run ({ "xdotool", "getwindowgeometry", "--shell", windowId }, &shell))
+        return std::nullopt;
+    juce::StringPairArray v;
+    for (const auto& line : juce::StringArray::fromLines (shell))
+        v.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+    return juce::Rectangle<int> (v["X"].getIntValue(), v["Y"].getIntValue(), v["WIDTH"].getIntValue(), v["HEIGHT"].getIntValue());
+}
+
+bool XDisplaySession::resizeWindow (juce::Point<int> size)
+{
+    return run ({ "xdotool", "windowsize", windowId, juce::String (size.x), juce::String (size.y) });
 }
 
 juce::Image XDisplaySession::screenshot()

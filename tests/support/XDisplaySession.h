@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -9,7 +10,8 @@ namespace tarvo::test
 {
 // A private Xvfb display for end-to-end tests: starts the server, launches an
 // app on it, finds its window, clicks, takes screenshots and closes the window
-// as a window manager would. Every wait is bounded; a failure says what failed.
+// as a window manager would; a test that needs one starts a real window manager
+// (openbox) beside the app. Every wait is bounded; a failure says what failed.
 class XDisplaySession
 {
 public:
@@ -17,9 +19,19 @@ public:
     ~XDisplaySession();
 
     bool start();
+    // Starts openbox on the display and waits until it manages windows.
+    bool startWindowManager();
     bool launch (const juce::File& app);
     // The screen rectangle of the first visible window with exactly this name.
     std::optional<juce::Rectangle<int>> waitForWindow (const juce::String& name);
+    // The screen rectangle of the window waitForWindow found, as it is now.
+    std::optional<juce::Rectangle<int>> windowBounds();
+    // Asks the window manager to give that window a size, as a maximise key or a
+    // tiling layout does.
+    bool resizeWindow (juce::Point<int> size);
+    // Asks again, a bounded number of times, until the condition holds; else fails
+    // with the text.
+    bool waitUntil (const std::function<bool()>& condition, const juce::String& failureText);
     juce::Image screenshot();
     bool click (juce::Point<int> screenPoint);
     bool moveTo (juce::Point<int> screenPoint);
@@ -40,11 +52,13 @@ public:
 private:
     bool startServer (int displayNumber);
     bool internWindowManagerAtoms();
+    // Whether a window manager announces itself on the root window.
+    bool windowManagerRuns() const;
     juce::StringArray onDisplay (const juce::StringArray& command) const;
     bool run (const juce::StringArray& command, juce::String* output = nullptr);
     bool fail (const juce::String& text);
 
-    std::unique_ptr<juce::ChildProcess> server, app;
+    std::unique_ptr<juce::ChildProcess> server, windowManager, app;
     juce::String display, windowId, why;
     juce::File scratch;
 };

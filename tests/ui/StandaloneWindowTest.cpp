@@ -1,6 +1,6 @@
 // The standalone app in a real X window: an Xvfb display, pointer clicks by
-// xdotool at the step pads' screen positions, a screenshot by scrot, and the
-// state the app keeps when its window is closed.
+// xdotool at the step pads' screen positions, a screenshot by scrot, the
+// state the app keeps when its window is closed, and resizes by a window manager.
 #include "project/PresetLibrary.h"
 #include "support/XDisplaySession.h"
 #include "ui/editor/PanelControls.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace
@@ -137,18 +138,25 @@ std::optional<juce::Point<int>> findEditor (XDisplaySession& x, const juce::Imag
     return origin;
 }
 
+// Empty when one of a bounded number of screenshots shows what it should (`wrongIn`
+// finds nothing wrong in it); else what was wrong in the last one.
+juce::String untilAShotShows (XDisplaySession& x, const std::function<juce::String (const juce::Image&)>& wrongIn)
+{
+    juce::String why = "no screenshot";
+    for (int attempt = 0; attempt < 40; ++attempt)
+        if (const auto shot = x.screenshot(); shot.isValid())
+            if ((why = wrongIn (shot)).isEmpty())
+                return {};
+    return why;
+}
+
 // Empty when the clicked pads' zones look like `lit` and step2's like itself unlit, in one
 // of a bounded number of screenshots; else what the last one showed.
 juce::String padsUnlike (XDisplaySession& x, StandaloneTwin& twin, juce::Point<int> origin, const juce::Image& unlit,
                          const juce::Image& lit)
 {
-    juce::String why = "no screenshot";
-    for (int attempt = 0; attempt < 40; ++attempt)
-    {
-        const auto shot = x.screenshot();
-        if (! shot.isValid())
-            continue;
-        why.clear();
+    return untilAShotShows (x, [&] (const juce::Image& shot) {
+        juce::String why;
         for (const char* pad : { "step1", "step5", "step2" })
         {
             const auto zone = twin.zoneOf (pad);
@@ -158,10 +166,8 @@ juce::String padsUnlike (XDisplaySession& x, StandaloneTwin& twin, juce::Point<i
             if (clicked ? toLit >= toDark : toLit > 6.0)
                 why << pad << ": difference to lit " << toLit << ", to unlit " << toDark << "; ";
         }
-        if (why.isEmpty())
-            return {};
-    }
-    return why;
+        return why;
+    });
 }
 
 // The app on a private display, next to the twin that tells what its editor shows
@@ -390,4 +396,92 @@ TEST (StandaloneWindow, TheImportChoosersFileNameFieldTakesTyping)
         juce::Thread::sleep (100); // the app imports on its own job
     EXPECT_TRUE (imported.existsAsFile()) << "the typed name chose no file: nothing was imported into "
                                           << imported.getParentDirectory().getFullPathName();
+}
+
+namespace
+{
+// The editor size the editor's own constrainer makes of a size; an allowed size it keeps.
+juce::Point<int> constrainedEditorSize (SkinEditor& editor, juce::Point<int> size)
+{
+    juce::Rectangle<int> r (0, 0, size.x, size.y);
+    editor.getConstrainer()->checkBounds (r, r, {}, false, false, false, false);
+    return r.getBottomRight();
+}
+
+// The window's points the panel must cover: near its lower corners, its sides and its
+// centre, inside the black bands the editor leaves above and below a panel that fills
+// its width (19 pixels at the largest size).
+std::vector<juce::Point<int>> panelPoints (juce::Rectangle<int> window)
+{
+    constexpr int kInset = 40;
+    const auto r = window.reduced (kInset);
+    return { r.getBottomLeft(), r.getBottomRight() - juce::Point<int> (1, 1), { r.getX(), r.getCentreY() },
+             { r.getRight() - 1, r.getCentreY() }, r.getCentre() };
+}
+
+// Empty when every point of the window shows the panel rather than the black of an
+// unpainted window, in one of a bounded number of screenshots; else what the last one showed.
+juce::String unpaintedPoints (XDisplaySession& x, juce::Rectangle<int> window)
+{
+    constexpr int kBlack = 24; // the darkest panel colour sums its channels to far more
+    return untilAShotShows (x, [&] (const juce::Image& shot) {
+        juce::String why;
+        for (const auto p : panelPoints (window))
+        {
+            const auto c = shot.getPixelAt (p.x, p.y);
+            if (c.getRed() + c.getGreen() + c.getBlue() < kBlack)
+                why << p.toString() << " is " << c.toDisplayString (false) << "; ";
+        }
+        return why;
+    });
+}
+} // namespace
+
+// The window manager resizes the window (the road of a maximise key or a tiling layout) to
+// the largest and the smallest sizes the editor allows, and to sizes outside them, each
+// once the window already has the allowed size nearest to it: the window takes an allowed
+// size (the one asked for when it was allowed) and the panel fills it.
+TEST (StandaloneWindow, AWindowTheWindowManagerResizesIsLaidOutWhole)
+{
+    WindowFlow app;
+    ASSERT_EQ (app.start(), "");
+    ASSERT_TRUE (app.x.startWindowManager()) << app.x.failure();
+    ASSERT_EQ (app.open(), "");
+    auto& editor = *app.twin.editor;
+    // What the window adds around the editor (its border, the framework's notification line).
+    const auto frame = app.window.getBottomRight() - app.window.getPosition() - juce::Point<int> (editor.getWidth(), editor.getHeight());
+    const auto largest = constrainedEditorSize (editor, { 100000, 100000 }) + frame;
+    const auto smallest = constrainedEditorSize (editor, { 1, 1 }) + frame;
+    struct Resize
+    {
+        const char* what;
+        juce::Point<int> asked;
+        bool allowed;
+    };
+    const Resize resizes[] {
+        { "the largest size", largest, true },
+        { "above it (2532 x 1545)", { 2532, 1545 }, false },
+        { "the smallest size", smallest, true },
+        { "below it", smallest - juce::Point<int> (200, 100), false },
+    };
+    for (const auto& r : resizes)
+    {
+        SCOPED_TRACE (r.what);
+        ASSERT_TRUE (app.x.resizeWindow (r.asked)) << app.x.failure();
+        juce::Rectangle<int> window;
+        const bool settled = app.x.waitUntil (
+            [&] {
+                const auto now = app.x.windowBounds();
+                if (! now)
+                    return false;
+                window = *now;
+                const auto size = window.getBottomRight() - window.getPosition();
+                return constrainedEditorSize (editor, size - frame) == size - frame && (! r.allowed || size == r.asked);
+            },
+            "");
+        EXPECT_TRUE (settled) << "the window stays at " << window.getWidth() << " x " << window.getHeight()
+                              << ", which holds no editor size allowed";
+        EXPECT_EQ (unpaintedPoints (app.x, window), "") << "the panel does not fill the window " << window.toString();
+    }
+    ASSERT_EQ (app.close(), "");
 }

@@ -101,10 +101,7 @@ void PresetsPage::opened()
 {
     relist();
     patches.opened(); // gathers the patches once, says the presets source's message when it opens on it
-    followedPreset = processor.getPresets().currentPreset();
-    presets.selectFile (followedPreset);
-    followedRow = -2;
-    followSelection();
+    showCurrentPreset (processor.getPresets().currentPreset());
 }
 
 void PresetsPage::closing() { patches.closing(); }
@@ -158,6 +155,11 @@ void PresetsPage::followCurrentPreset()
         return;
     if (current.existsAsFile() && ! presets.files().contains (current))
         return; // not listed yet: the next rescan lists it
+    showCurrentPreset (current);
+}
+
+void PresetsPage::showCurrentPreset (const juce::File& current)
+{
     followedPreset = current;
     if (! presets.selectFile (current))
         presets.clearSelection();

@@ -63,7 +63,7 @@ public:
     void followSelection();
     // When the current preset changed since the page last saw it (a load, UNDO or REDO,
     // a host's load, the bar's browsing), selects its row and shows its name in the
-    // name field, as after a load; no preset: no row, an empty field.
+    // name field, as after a load and as opening the page does; no preset: no row, an empty field.
     void followCurrentPreset();
 
     // The texts the page draws.
@@ -98,6 +98,9 @@ private:
     // UP and DOWN of the preset list.
     void stepPresets (int direction);
     void showFileName (const juce::File& file);
+    // Selects the current preset's row and shows its name; none listed: no row, and
+    // the name only of a preset file that exists.
+    void showCurrentPreset (const juce::File& current);
     void paintTopLines (juce::Graphics& g, const Theme& theme);
     void paintPatternCells (juce::Graphics& g, const Theme& theme, const Layout& zones);
     void paintTrackCells (juce::Graphics& g, const Theme& theme, const Layout& zones);

@@ -15,7 +15,7 @@ juce::String firstSampleFile (const juce::StringArray& paths);
 
 // Where a sample chooser starts: the sample folder, made when missing; the
 // user's Music folder only when it cannot be made, the home when that is
-// missing too (firstExistingFolder).
+// missing too (firstExistingFolder). The SAMPLES page's title names it.
 juce::File sampleChooserFolder();
 
 // The sample chooser's flags: one existing file to open, so that the

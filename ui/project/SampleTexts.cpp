@@ -39,9 +39,9 @@ juce::String homeShortened (const juce::File& file, const juce::File& home)
     return file.getFullPathName();
 }
 
-juce::String folderTitle (const juce::File& sampleFolder, const juce::File& home)
+juce::String folderTitle (const juce::File& chooserFolder, const juce::File& home)
 {
-    return "FOLDER  " + homeShortened (sampleFolder, home) + kTitleTail;
+    return "FOLDER  " + homeShortened (chooserFolder, home) + kTitleTail;
 }
 
 bool isPlayable (const SampleRef& sample)

@@ -25,8 +25,8 @@ constexpr const char* kNoFileManager = "REVEAL FAILED: NO FILE MANAGER COULD BE 
 juce::String twoDigits (int index);
 // The path with the home folder written "~".
 juce::String homeShortened (const juce::File& file, const juce::File& home);
-// "FOLDER  " and the sample folder, then the hint.
-juce::String folderTitle (const juce::File& sampleFolder, const juce::File& home);
+// "FOLDER  " and the folder the sample chooser opens, then the hint.
+juce::String folderTitle (const juce::File& chooserFolder, const juce::File& home);
 
 // A decoded sample with at least one frame and a rate above 0.
 bool isPlayable (const SampleRef& sample);

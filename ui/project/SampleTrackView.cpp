@@ -1,4 +1,5 @@
 #include "project/PluginProcessor.h"
+#include "ui/project/SampleChooser.h"
 #include "ui/project/SampleDrawing.h"
 #include "ui/project/SampleViews.h"
 
@@ -42,7 +43,7 @@ void paintTrackView (juce::Graphics& g, const Theme& theme, const Layout& zones,
     const auto list = zones.sampleList;
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     const auto folder = PresetLibrary::sampleFolder();
-    paintTitle (g, theme, list, zones.sampleDetail, sampletexts::folderTitle (folder, home));
+    paintTitle (g, theme, list, zones.sampleDetail, sampletexts::folderTitle (sampleChooserFolder(), home));
     const juce::Rectangle<int> heads (list.getX(), list.getY(), list.getWidth(), kHeadHeight);
     for (const auto& c : kColumns)
         drawLeft (g, c.head, cell (c, heads), 16.0f, theme.ink);

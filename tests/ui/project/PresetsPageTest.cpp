@@ -2,6 +2,7 @@
 
 #include "../bar/PixelChecks.h"
 #include "machines/MachineRegistry.h"
+#include "machines/ParamIds.h"
 
 #include <gtest/gtest.h>
 
@@ -591,5 +592,80 @@ TEST (PresetsPage, TheNameFieldFollowsTheCurrentPresetOnEveryRoad)
         rig.clickButton ("rename");
         EXPECT_EQ (rig.status(), expected.isEmpty() ? juce::String ("NO FILE SELECTED") : "NAME UNCHANGED: " + expected);
         EXPECT_TRUE (PresetsRig::presetFolder().getChildFile ("three.xml").existsAsFile());
+    }
+}
+
+// The page opened on "chainA" and closed; meanwhile the bar loads "songp" and "theirs", puts
+// "songp" in the trash, then UNDO brings back songp's work, which no file holds now (the work
+// is untitled), or the bar loads "other". Reopened, the page follows the preset current now,
+// as it does while open: its row and its name, or no row and an empty NAME, so RENAME acts
+// on no preset the user did not pick.
+TEST (PresetsPage, AReopenedPageFollowsThePresetCurrentMeanwhile)
+{
+    struct Case
+    {
+        const char* last;
+        std::function<void (PresetsRig&)> step;
+        const char* current; // empty: untitled
+    };
+    const Case cases[] {
+        { "UNDO", [] (PresetsRig& rig) { rig.editor->getTopBar().undo().undoOrRedo (false); }, "" },
+        { "the bar loads other",
+          [] (PresetsRig& rig) {
+              ASSERT_TRUE (rig.editor->getTopBar().presetBrowsing().loadListedPreset (
+                  PresetsRig::presetFolder().getChildFile ("other.xml")));
+          },
+          "other" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.last);
+        PresetsRig rig;
+        juce::uint32 clock = 1000;
+        rig.processor.getClock().setSource ([&clock] { return clock; });
+        // Long enough for the history to take what changed.
+        const auto settle = [&] {
+            for (juce::uint32 waited = 0; waited <= tarvo::UndoHistory::kQuietMs; waited += TarvoAudioProcessor::kTickMs)
+            {
+                clock += TarvoAudioProcessor::kTickMs;
+                rig.processor.tick();
+            }
+        };
+        float gain = 0.2f;
+        for (const auto* name : { "chainA", "songp", "theirs", "other" })
+        {
+            rig.processor.getParameterTree().getParameter (tarvo::ParamIds::masterGain)->setValueNotifyingHost (gain += 0.15f);
+            rig.makePreset (name);
+        }
+        auto& browsing = rig.editor->getTopBar().presetBrowsing();
+        const auto load = [&] (const char* name) {
+            ASSERT_TRUE (browsing.loadListedPreset (PresetsRig::presetFolder().getChildFile (juce::String (name) + ".xml")));
+            settle();
+        };
+        load ("chainA");
+        rig.window.open();
+        rig.window.tick();
+        ASSERT_EQ (rig.nameField().getText(), "chainA");
+        rig.window.close();
+
+        load ("songp");
+        load ("theirs");
+        ASSERT_TRUE (rig.home.getChildFile (".local/share/Trash/files").createDirectory());
+        ASSERT_TRUE (browsing.deletePreset (PresetsRig::presetFolder().getChildFile ("songp.xml")));
+        settle();
+        c.step (rig);
+        settle();
+        const juce::String expected (c.current);
+        ASSERT_EQ (rig.processor.getPresets().currentPreset().getFileNameWithoutExtension(), expected);
+
+        rig.window.open();
+        EXPECT_EQ (rig.list().selectedRow(), expected.isEmpty() ? -1 : rig.rowOf (expected));
+        EXPECT_EQ (rig.nameField().getText(), expected);
+        rig.window.tick();
+        EXPECT_EQ (rig.list().selectedRow(), expected.isEmpty() ? -1 : rig.rowOf (expected)) << "after a tick";
+        EXPECT_EQ (rig.nameField().getText(), expected) << "after a tick";
+        rig.clickButton ("rename");
+        EXPECT_EQ (rig.status(), expected.isEmpty() ? juce::String ("NO FILE SELECTED") : "NAME UNCHANGED: " + expected);
+        EXPECT_TRUE (PresetsRig::presetFolder().getChildFile ("chainA.xml").existsAsFile());
     }
 }

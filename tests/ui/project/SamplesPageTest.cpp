@@ -1,4 +1,5 @@
 #include "../editor/EditorTestAccess.h"
+#include "TextRecorder.h"
 
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
@@ -208,6 +209,23 @@ struct LaidOutHome
     explicit LaidOutHome (const juce::File& home) { setenv ("HOME", home.getFullPathName().toRawUTF8(), 1); }
     ~LaidOutHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
 };
+
+// The SAMPLES page's FOLDER title as the window paints it, its spaces left out.
+juce::String paintedFolderTitle (ProjectWindow& window)
+{
+    tarvo::test::TextRecorder recorder;
+    {
+        juce::Graphics g (recorder);
+        window.paint (g);
+    }
+    for (const auto& t : recorder.boxed)
+        if (t.text.getText().startsWith ("FOLDER"))
+            return t.text.getText().removeCharacters (" ");
+    for (const auto& t : recorder.others)
+        if (t.glyphs.startsWith ("FOLDER"))
+            return t.glyphs;
+    return "(no FOLDER title painted)";
+}
 } // namespace
 
 // Every chooser (IMPORT PRESETS... on the bar, LOAD... on this page, the panel's chooser of
@@ -215,6 +233,7 @@ struct LaidOutHome
 // first of its own list: Downloads, else the home, for presets; Samples/ (made when
 // missing), else Music, else the home, for samples; above a home that is missing, the
 // nearest folder that exists. The framework's dialog opened there has no file name typed in.
+// The SAMPLES page's FOLDER title names the folder LOAD... opens.
 TEST (SamplesPage, EveryChooserStartsInAFolderThatExists)
 {
     enum Start { downloads, samples, music, home, aboveHome };
@@ -276,6 +295,7 @@ TEST (SamplesPage, EveryChooserStartsInAFolderThatExists)
             EXPECT_EQ (dialog.getRoot(), started.first) << chooser;
             EXPECT_EQ (dialog.getNumSelectedFiles(), 0) << chooser << ": nothing typed as the file's name";
         }
+        EXPECT_EQ (paintedFolderTitle (rig.window), texts::folderTitle (where (c.sampleFiles), homeFolder).removeCharacters (" "));
         base.deleteRecursively();
     }
 }
