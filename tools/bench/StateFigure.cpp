@@ -52,6 +52,25 @@ double milliseconds (Action&& action)
     return 1000.0 * (threadCpuSeconds() - start);
 }
 
+struct FirstLoads
+{
+    std::vector<double> first, next;
+};
+
+// A host's first load into a fresh, prepared instance, then its next load into the same one.
+FirstLoads firstLoads (const juce::MemoryBlock& saved)
+{
+    FirstLoads loads;
+    for (int i = 0; i < kRuns; ++i)
+    {
+        auto fresh = std::make_unique<TarvoAudioProcessor>();
+        fresh->prepareToPlay (48000.0, kBlock);
+        for (auto* times : { &loads.first, &loads.next })
+            times->push_back (milliseconds ([&] { fresh->setStateInformation (saved.getData(), (int) saved.getSize()); }));
+    }
+    return loads;
+}
+
 double median (std::vector<double> v)
 {
     std::sort (v.begin(), v.end());
@@ -87,10 +106,13 @@ void printStateFigures()
     for (int i = 0; i < kUndos; ++i)
         undos.push_back (milliseconds ([&] { undo.undo(); }));
 
+    const auto first = firstLoads (saved);
     std::printf ("state: 128 patterns x 16 tracks x 16 steps, 2 locks each; host form %.2f MB (CPU ms, medians)\n",
                  (double) saved.getSize() / (1024.0 * 1024.0));
     std::printf ("  state save    %9.2f ms\n", median (saves));
     std::printf ("  state load    %9.2f ms\n", median (loads));
+    std::printf ("  first load    %9.2f ms (into a fresh instance; the next load %.2f ms)\n", median (first.first),
+                 median (first.next));
     std::printf ("  undo capture  %9.2f ms (one pattern edited)\n", median (captures));
     std::printf ("  undo          %9.2f ms\n", median (undos));
     std::printf ("  %d captures hold %.2f MB\n\n", kCaptures, held);
