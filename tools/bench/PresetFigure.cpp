@@ -3,6 +3,8 @@
 // first, then the next preset's kit loaded) and the patch browser's PRESETS source.
 #include "PresetFigure.h"
 
+#include "ScratchHome.h"
+
 #include "project/PluginProcessor.h"
 #include "project/XmlFiles.h"
 #include "ui/editor/SkinEditor.h"
@@ -29,29 +31,6 @@ constexpr int kLocks = 2;          // and one more on every other step
 constexpr int kAgain = 5;          // uses after the first
 constexpr int kFillLimitMs = 60000;
 constexpr int kTickMs = 5;
-
-// A scratch home folder for the processor's files, the real one given back after.
-class ScratchHome
-{
-public:
-    ScratchHome()
-    {
-        if (const char* home = std::getenv ("HOME"))
-            previous = home;
-        folder.getChildFile ("Music").createDirectory();
-        folder.getChildFile (".local/share/Trash/files").createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~ScratchHome()
-    {
-        setenv ("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
-private:
-    juce::String previous;
-    juce::File folder = juce::File::createTempFile ("tarvo-bench-home");
-};
 
 void fillPatterns (tarvo::PatternBank& bank)
 {

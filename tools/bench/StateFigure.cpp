@@ -2,11 +2,14 @@
 #include "StateFigure.h"
 
 #include "KitRun.h"
+#include "ScratchHome.h"
 #include "project/PluginProcessor.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace bench
@@ -57,18 +60,44 @@ struct FirstLoads
     std::vector<double> first, next;
 };
 
-// A host's first load into a fresh, prepared instance, then its next load into the same one.
-FirstLoads firstLoads (const juce::MemoryBlock& saved)
+double wallMilliseconds (const std::function<void()>& action)
+{
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    action();
+    return juce::Time::getMillisecondCounterHiRes() - start;
+}
+
+// A host's first load into a fresh instance, prepared or not, then its next load into
+// the same one; wall time, as the host waits for it, whichever thread does the work.
+FirstLoads firstLoads (const juce::MemoryBlock& saved, bool prepared)
 {
     FirstLoads loads;
     for (int i = 0; i < kRuns; ++i)
     {
         auto fresh = std::make_unique<TarvoAudioProcessor>();
-        fresh->prepareToPlay (48000.0, kBlock);
+        if (prepared)
+            fresh->prepareToPlay (48000.0, kBlock);
         for (auto* times : { &loads.first, &loads.next })
-            times->push_back (milliseconds ([&] { fresh->setStateInformation (saved.getData(), (int) saved.getSize()); }));
+            times->push_back (wallMilliseconds ([&] { fresh->setStateInformation (saved.getData(), (int) saved.getSize()); }));
     }
     return loads;
+}
+
+// The states a host hands a fresh instance: a new instance's own, the big project, and
+// the big project saved as a preset file in the preset folder then loaded whole from it.
+std::vector<std::pair<const char*, juce::MemoryBlock>> hostStates()
+{
+    std::vector<std::pair<const char*, juce::MemoryBlock>> states;
+    auto maker = std::make_unique<TarvoAudioProcessor>();
+    maker->getWorker().setAutoService (false);
+    maker->getStateInformation (states.emplace_back ("new instance", juce::MemoryBlock()).second);
+    fillPatterns (maker->getPatterns());
+    maker->getStateInformation (states.emplace_back ("big project", juce::MemoryBlock()).second);
+    const juce::File preset (maker->getPresetSaving().saveNamed ("bench first load"));
+    if (! maker->getPresetLoading().load (preset, tarvo::PresetPart::whole))
+        std::printf ("  (the preset %s did not load)\n", preset.getFullPathName().toRawUTF8());
+    maker->getStateInformation (states.emplace_back ("names a preset", juce::MemoryBlock()).second);
+    return states;
 }
 
 double median (std::vector<double> v)
@@ -76,10 +105,27 @@ double median (std::vector<double> v)
     std::sort (v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
+
+void printFirstLoads (const std::vector<std::pair<const char*, juce::MemoryBlock>>& states)
+{
+    std::printf ("  first load into a fresh instance, then the next (wall ms, medians):\n");
+    for (const auto& [name, state] : states)
+    {
+        std::printf ("    %-15s", name);
+        for (const bool prepared : { true, false })
+        {
+            const auto loads = firstLoads (state, prepared);
+            std::printf ("  %s %8.2f / %7.2f", prepared ? "prepared" : "not prepared", median (loads.first), median (loads.next));
+        }
+        std::printf ("\n");
+    }
+    std::printf ("\n");
+}
 } // namespace
 
 void printStateFigures()
 {
+    const ScratchHome home; // the preset a state names is written there
     auto owned = std::make_unique<TarvoAudioProcessor>();
     auto& p = *owned;
     p.getWorker().setAutoService (false);
@@ -106,15 +152,13 @@ void printStateFigures()
     for (int i = 0; i < kUndos; ++i)
         undos.push_back (milliseconds ([&] { undo.undo(); }));
 
-    const auto first = firstLoads (saved);
     std::printf ("state: 128 patterns x 16 tracks x 16 steps, 2 locks each; host form %.2f MB (CPU ms, medians)\n",
                  (double) saved.getSize() / (1024.0 * 1024.0));
     std::printf ("  state save    %9.2f ms\n", median (saves));
     std::printf ("  state load    %9.2f ms\n", median (loads));
-    std::printf ("  first load    %9.2f ms (into a fresh instance; the next load %.2f ms)\n", median (first.first),
-                 median (first.next));
     std::printf ("  undo capture  %9.2f ms (one pattern edited)\n", median (captures));
     std::printf ("  undo          %9.2f ms\n", median (undos));
-    std::printf ("  %d captures hold %.2f MB\n\n", kCaptures, held);
+    std::printf ("  %d captures hold %.2f MB\n", kCaptures, held);
+    printFirstLoads (hostStates());
 }
 } // namespace bench

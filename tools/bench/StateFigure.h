@@ -4,8 +4,9 @@ namespace bench
 {
 // Times the state document and the undo history on a moderate project: 128
 // patterns x 16 tracks x 16 steps with 2 locks each. Prints `state save`,
-// `state load`, `first load` (into a fresh instance, beside the next load),
-// `undo capture` and `undo` (median CPU milliseconds of the calling thread)
-// and the memory that 64 captures hold.
+// `state load`, `undo capture` and `undo` (median CPU milliseconds of the calling
+// thread) and the memory that 64 captures hold; then a host's first load into a
+// fresh instance beside its next load (median wall milliseconds), prepared and
+// not, for a new instance's state, a state naming a preset file and that project.
 void printStateFigures();
 } // namespace bench
