@@ -20,23 +20,33 @@ juce::int64 crlfTextBytes (const juce::String& text)
     return bytes;
 }
 
-// The framework's replaceWithText renames its temporary file even when writing it
-// failed, so a full disk would leave a cut file; here the rename waits for a clean write.
-// Its stream's flush reports no short write either: the written size is checked.
 bool writeCrlfText (const juce::File& file, const juce::String& text)
+{
+    return writeWhole (file, crlfBytes (text));
+}
+
+juce::MemoryBlock crlfBytes (const juce::String& text)
 {
     juce::MemoryOutputStream bytes;
     bytes.writeText (text, false, false, "\r\n");
+    return bytes.getMemoryBlock();
+}
+
+// The framework's replaceWithText renames its temporary file even when writing it
+// failed, so a full disk would leave a cut file; here the rename waits for a clean write.
+// Its stream's flush reports no short write either: the written size is checked.
+bool writeWhole (const juce::File& file, const juce::MemoryBlock& bytes)
+{
     juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
     {
         juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! out.write (bytes.getData(), bytes.getDataSize()))
+        if (! out.openedOk() || ! out.write (bytes.getData(), bytes.getSize()))
             return false;
         out.flush();
         if (out.getStatus().failed())
             return false;
     }
-    return temporary.getFile().getSize() == (juce::int64) bytes.getDataSize() && temporary.overwriteTargetFileWithTemporary();
+    return temporary.getFile().getSize() == (juce::int64) bytes.getSize() && temporary.overwriteTargetFileWithTemporary();
 }
 
 juce::File freeFileIn (const juce::File& folder, const juce::String& stem, const juce::String& extension)

@@ -8,6 +8,10 @@ namespace tarvo
 // The text goes whole to a temporary file beside the target, is flushed, and only
 // then renamed over the target, so a failed write leaves the old file as it was.
 bool writeCrlfText (const juce::File& file, const juce::String& text);
+// The bytes writeCrlfText writes for the text.
+juce::MemoryBlock crlfBytes (const juce::String& text);
+// Writes the bytes as writeCrlfText does: whole beside the target, then renamed over it.
+bool writeWhole (const juce::File& file, const juce::MemoryBlock& bytes);
 // The number of bytes writeCrlfText writes for the text.
 juce::int64 crlfTextBytes (const juce::String& text);
 

@@ -6,6 +6,7 @@
 #include "machines/MachineRegistry.h"
 #include "machines/TrackParamBinding.h"
 #include "project/PresetHash.h"
+#include "project/XmlFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +123,8 @@ void TarvoAudioProcessor::wireHooks()
     state.readSampleElements = [this] (tarvo::StateDocument::MissingSamples missing) {
         sampleDocument.readElements (missing == tarvo::StateDocument::MissingSamples::keptMissing);
     };
-    state.hostLoadStarts = [this] {
+    state.hostLoadStarts = [this] (juce::XmlElement& document) {
+        carriedMatch = tarvo::PresetMatch::takeFrom (document);
         audition.endForHostLoad();
         stateRestored = true;
         heldBeforeHostLoad = { presets.currentPreset(), presets.favouriteOn(), {} };
@@ -231,9 +233,18 @@ double TarvoAudioProcessor::getTailLengthSeconds() const
     return master.tailSeconds (sequencer.tempo.load(), live.fxOn.load());
 }
 
+// The document carries the match with the current preset while the work still has its hash.
 void TarvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    state.save (destData);
+    std::unique_ptr<juce::XmlElement> document;
+    {
+        const std::lock_guard<std::recursive_mutex> guard (state.lock());
+        document = state.asXml();
+        if (document != nullptr)
+            presetMatch.writeInto (*document, presets.currentPreset(), undo.editHash());
+    }
+    if (document != nullptr)
+        tarvo::StateDocument::pack (*document, destData);
 }
 
 void TarvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -272,14 +283,28 @@ void TarvoAudioProcessor::recordHostLoad (const void* data, int size)
 }
 
 // The "*" compares the state with the preset file it names; none: no such file, the saved hash stays.
+// A match carried by the document, or held since the file was last read, written or
+// compared, gives the hash while the file has the same bytes and the state the same hash.
 std::optional<std::optional<std::uint64_t>> TarvoAudioProcessor::savedHashOfRestoredPreset()
 {
     const auto preset = presets.currentPreset();
     if (offline || ! preset.existsAsFile())
         return std::nullopt;
-    juce::MemoryBlock restored;
-    state.save (restored);
-    return tarvo::presetHashOver (restored, preset);
+    juce::MemoryBlock bytes;
+    if (! tarvo::readFileBytes (preset, tarvo::kMaxXmlFileBytes, bytes))
+        return std::optional<std::uint64_t> {};
+    const auto print = tarvo::PresetMatch::printOf (bytes);
+    const auto hash = undo.editHash();
+    for (const auto& seen : { std::exchange (carriedMatch, std::nullopt), presetMatch.heldFor (preset) })
+        if (const auto saved = tarvo::PresetMatch::savedHash (seen, print, hash))
+        {
+            presetMatch.remember (preset, *seen);
+            return std::optional<std::uint64_t> { saved };
+        }
+    const auto saved = tarvo::presetHashOver (state, bytes, preset);
+    if (saved)
+        presetMatch.remember (preset, { print, hash, *saved });
+    return saved;
 }
 
 // A state load on the host's thread sets switches too: its request goes to the message thread.

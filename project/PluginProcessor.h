@@ -34,6 +34,7 @@
 #include "project/PresetImports.h"
 #include "project/PresetLibrary.h"
 #include "project/PresetLoading.h"
+#include "project/PresetMatch.h"
 #include "project/PresetSaving.h"
 #include "project/SampleDocument.h"
 #include "project/SoundFiles.h"
@@ -204,12 +205,15 @@ private:
     tarvo::Randomiser randomiser { { bank, panel, requestedMachines, parameterTree, random } };
     tarvo::Transport transport { bank, song, links, sequencer, parameterTree };
     tarvo::PresetLibrary presets;
+    tarvo::PresetMatch presetMatch;
     tarvo::StateDocument state { parameterTree, { kit, live, bank, song, links, midiInput, midiLearn, machines, worker, presets, sequencer } };
     tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::TickCadence cadence;
     tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state, presets } };
     // The preset and mark current when the host's load began (under the state lock).
     tarvo::UndoHistory::PresetHeld heldBeforeHostLoad;
+    // The match the host's document carried (under the state lock, during its load).
+    std::optional<tarvo::PresetMatch::Seen> carriedMatch;
     tarvo::SoundFiles sounds { { clipboardEditing, clipboard, parameterTree, samples, undo },
                                [] { return tarvo::PresetLibrary::folder(); },
                                [] { return tarvo::PresetLibrary::sampleFolder(); } };
@@ -218,8 +222,8 @@ private:
                                     takes.instanceId(),
                                     [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::StatusLine status;
-    tarvo::PresetSaving presetSaving { { presets, state, samples, undo, takes } };
-    tarvo::PresetLoading presetLoading { { parameterTree, presets, presetSaving, state, undo, bank, song, links, kit, midiInput, midiLearn } };
+    tarvo::PresetSaving presetSaving { { presets, presetMatch, state, samples, undo, takes } };
+    tarvo::PresetLoading presetLoading { { parameterTree, presets, presetMatch, presetSaving, state, undo, bank, song, links, kit, midiInput, midiLearn } };
     tarvo::PresetImports imports; // destroyed first: a running import is cancelled and joined
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoAudioProcessor)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/StateDocument.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -7,9 +9,12 @@
 
 namespace tarvo
 {
-// The edit hash a state would have with a preset loaded whole over it (the player's MIDI
-// set-up kept, as a load keeps it), found in a private instance: no file is written and
-// nothing of the caller's instance changes. None when the preset cannot be read or loaded.
-// Message thread.
-std::optional<std::uint64_t> presetHashOver (const juce::MemoryBlock& state, const juce::File& preset);
+// The edit hash the state would have with a preset's bytes loaded whole over it (the
+// player's MIDI set-up kept, as a load keeps it), found in a private instance: no file
+// is written and nothing of the caller's instance changes. None when the bytes cannot
+// be read as a preset or loaded. Under the state lock of `state`.
+std::optional<std::uint64_t> presetHashOver (StateDocument& state, const juce::MemoryBlock& presetBytes,
+                                             const juce::File& preset);
+// How many private instances presetHashOver has made in this process.
+std::uint64_t presetComparisonsMade() noexcept;
 } // namespace tarvo

@@ -155,7 +155,8 @@ PresetLoading::PresetLoading (Parts p) : parts (p) {}
 bool PresetLoading::load (const juce::File& preset, PresetPart part, LoadFault* fault)
 {
     auto read = XmlFault::none;
-    auto document = readXmlFile (preset, kMaxXmlFileBytes, read);
+    juce::MemoryBlock bytes;
+    auto document = readXmlFile (preset, kMaxXmlFileBytes, read, bytes);
     const auto failed = faultOf (read, document.get(), parts.parameters.state.getType().toString());
     if (fault != nullptr)
         *fault = failed;
@@ -165,7 +166,11 @@ bool PresetLoading::load (const juce::File& preset, PresetPart part, LoadFault* 
     if (! loaded && fault != nullptr)
         *fault = LoadFault::notApplied;
     if (loaded && part == PresetPart::whole)
+    {
         parts.saving.rememberLast (preset);
+        if (const auto saved = parts.undo.presetHeld().saved)
+            parts.match.remember (preset, { PresetMatch::printOf (bytes), *saved, *saved });
+    }
     return loaded;
 }
 

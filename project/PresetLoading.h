@@ -7,6 +7,7 @@
 #include "engine/MidiInput.h"
 #include "engine/PatternBank.h"
 #include "project/PresetLibrary.h"
+#include "project/PresetMatch.h"
 #include "project/PresetSaving.h"
 #include "project/StateDocument.h"
 #include "project/UndoHistory.h"
@@ -31,6 +32,7 @@ public:
     {
         juce::AudioProcessorValueTreeState& parameters;
         PresetLibrary& presets;
+        PresetMatch& match;
         PresetSaving& saving;
         StateDocument& state;
         UndoHistory& undo;

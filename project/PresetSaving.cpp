@@ -1,5 +1,6 @@
 #include "project/PresetSaving.h"
 
+#include "editing/FileWrites.h"
 #include "engine/TakeFiles.h"
 #include "project/DesktopTrash.h"
 #include "project/FileNames.h"
@@ -91,9 +92,12 @@ bool PresetSaving::save (const juce::File& preset, Naming* outcome)
         archiveVersion (preset, now);
     replacedTakes.clear();
 
-    if (text.isEmpty() || crlfTextBytes (text) > kMaxXmlFileBytes || ! writeCrlfText (preset, text))
+    const auto bytes = crlfBytes (text);
+    if (text.isEmpty() || (juce::int64) bytes.getSize() > kMaxXmlFileBytes || ! writeWhole (preset, bytes))
         return restoreCurrent (previous);
     parts.undo.markSaved();
+    if (const auto saved = parts.undo.presetHeld().saved)
+        parts.match.remember (preset, { PresetMatch::printOf (bytes), *saved, *saved });
     rememberLast (preset);
     setOutcome (outcome, Naming::done);
     return true;

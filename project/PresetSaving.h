@@ -2,6 +2,7 @@
 
 #include "engine/TakeRecorder.h"
 #include "project/PresetLibrary.h"
+#include "project/PresetMatch.h"
 #include "project/StateDocument.h"
 #include "project/TrackSamples.h"
 #include "project/UndoHistory.h"
@@ -35,6 +36,7 @@ public:
     struct Parts
     {
         PresetLibrary& presets;
+        PresetMatch& match;
         StateDocument& state;
         TrackSamples& samples;
         UndoHistory& undo;

@@ -244,15 +244,17 @@ void StateDocument::writeDocument()
         writeSampleElements();
 }
 
-std::unique_ptr<juce::XmlElement> StateDocument::asXml()
+std::unique_ptr<juce::XmlElement> StateDocument::asXml (PatternContent content)
 {
     const Guard guard (lock());
     writeDocument();
     auto copy = parameters.copyState();
     ensureParams (copy);
     auto xml = copy.createXml();
-    if (auto* placeholder = xml->getChildByName (kPatterns))
+    if (auto* placeholder = xml->getChildByName (kPatterns); placeholder != nullptr && content == PatternContent::whole)
         xml->replaceChildElement (placeholder, patternsElement().release());
+    else if (placeholder != nullptr)
+        placeholder->setAttribute ("current", parts.bank.currentIndex());
     if (documentMade)
         documentMade (*xml);
     return xml;
@@ -272,10 +274,15 @@ void StateDocument::load (const void* data, int size, RunState runState)
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
         return;
     if (hostLoadStarts)
-        hostLoadStarts();
+        hostLoadStarts (*xml);
     apply (*xml, runState);
     if (hostLoadEnds)
         hostLoadEnds (data, size);
+}
+
+bool StateDocument::hasPatterns (const juce::XmlElement& document)
+{
+    return document.getChildByName (kPatterns) != nullptr;
 }
 
 juce::String StateDocument::asXmlText()

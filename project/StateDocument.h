@@ -61,8 +61,9 @@ public:
     std::function<void()> writeSampleElements;
     std::function<void (MissingSamples)> readSampleElements;
     // Hooks under the state lock, on the caller's thread: a host's state is about to be
-    // applied, or has been (its data); a document of the current state is made (it may be changed).
-    std::function<void()> hostLoadStarts;
+    // applied (its document, which the hook may change), or has been (its data); a
+    // document of the current state is made (it may be changed).
+    std::function<void (juce::XmlElement&)> hostLoadStarts;
     std::function<void (const void* data, int size)> hostLoadEnds;
     std::function<void (juce::XmlElement&)> documentMade;
     // Under the state lock, each time a load has written one pattern of the bank (its
@@ -96,8 +97,11 @@ public:
     // `putBack` runs last, under the same lock: what the caller keeps is never seen replaced.
     void restore (const StateSnapshot& snapshot, const std::function<void()>& putBack = {});
 
+    // What a document holds of the bank: every pattern and the song, or only which
+    // pattern is current (for a document a preset's patterns will replace).
+    enum class PatternContent { whole, currentOnly };
     // The current state as a document, brought up to date first; and as preset text.
-    std::unique_ptr<juce::XmlElement> asXml();
+    std::unique_ptr<juce::XmlElement> asXml (PatternContent content = PatternContent::whole);
     juce::String asXmlText();
 
     // Rewrites "mapping" (the patterns are rewritten by every save).
@@ -121,6 +125,8 @@ public:
     // is not a readable state document.
     static void pack (const juce::XmlElement& document, juce::MemoryBlock& destination);
     static std::unique_ptr<juce::XmlElement> unpack (const void* data, int size);
+    // Whether a document has a "patterns" element (loaded, it replaces every pattern).
+    static bool hasPatterns (const juce::XmlElement& document);
 
 private:
     using Guard = std::lock_guard<std::recursive_mutex>;

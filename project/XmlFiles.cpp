@@ -15,18 +15,37 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
 
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, XmlFault& fault)
 {
-    fault = XmlFault::unreadable;
     juce::MemoryBlock bytes;
-    if (! isRegularFile (file) || file.getSize() > maxBytes || ! file.loadFileAsData (bytes))
+    return readXmlFile (file, maxBytes, fault, bytes);
+}
+
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, XmlFault& fault,
+                                               juce::MemoryBlock& bytes)
+{
+    fault = XmlFault::unreadable;
+    if (! readFileBytes (file, maxBytes, bytes))
         return nullptr;
-    fault = XmlFault::notXml;
+    auto document = parseXmlBytes (bytes);
+    fault = document != nullptr ? XmlFault::none : XmlFault::notXml;
+    return document;
+}
+
+bool readFileBytes (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes)
+{
+    bytes.reset();
+    if (isRegularFile (file) && file.getSize() <= maxBytes && file.loadFileAsData (bytes))
+        return true;
+    bytes.reset();
+    return false;
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlBytes (const juce::MemoryBlock& bytes)
+{
     const auto* data = static_cast<const char*> (bytes.getData());
     const auto size = (int) bytes.getSize();
     if (size <= 0 || ! juce::CharPointer_UTF8::isValidString (data, size))
         return nullptr;
-    auto document = StateSanitiser::parse (juce::String::fromUTF8 (data, size));
-    fault = document != nullptr ? XmlFault::none : XmlFault::notXml;
-    return document;
+    return StateSanitiser::parse (juce::String::fromUTF8 (data, size));
 }
 
 namespace

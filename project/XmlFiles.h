@@ -20,6 +20,15 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
 enum class XmlFault { none, unreadable, notXml };
 // The same read, telling why it failed.
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, XmlFault& fault);
+// The same read, handing back the bytes the document was parsed from (empty when unreadable).
+std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, XmlFault& fault,
+                                               juce::MemoryBlock& bytes);
+
+// A file's bytes, read whole: false when it is missing, not a regular file, larger than
+// `maxBytes` or unreadable.
+bool readFileBytes (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
+// Bytes through the guarded parser: null when they are not UTF-8 or no XML it takes.
+std::unique_ptr<juce::XmlElement> parseXmlBytes (const juce::MemoryBlock& bytes);
 
 // Whether a preset file carries the favourite mark: its "mapping" child has a
 // non-zero integer "favori". Only the head of the file is read (readFavouriteMark).

@@ -4,6 +4,7 @@
 #include "KitRun.h"
 #include "ScratchHome.h"
 #include "project/PluginProcessor.h"
+#include "project/PresetHash.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +59,7 @@ double milliseconds (Action&& action)
 struct FirstLoads
 {
     std::vector<double> first, next;
+    std::uint64_t comparisons = 0; // private instances made to compare with the preset file
 };
 
 double wallMilliseconds (const std::function<void()>& action)
@@ -72,6 +74,7 @@ double wallMilliseconds (const std::function<void()>& action)
 FirstLoads firstLoads (const juce::MemoryBlock& saved, bool prepared)
 {
     FirstLoads loads;
+    const auto before = tarvo::presetComparisonsMade();
     for (int i = 0; i < kRuns; ++i)
     {
         auto fresh = std::make_unique<TarvoAudioProcessor>();
@@ -80,11 +83,13 @@ FirstLoads firstLoads (const juce::MemoryBlock& saved, bool prepared)
         for (auto* times : { &loads.first, &loads.next })
             times->push_back (wallMilliseconds ([&] { fresh->setStateInformation (saved.getData(), (int) saved.getSize()); }));
     }
+    loads.comparisons = tarvo::presetComparisonsMade() - before;
     return loads;
 }
 
-// The states a host hands a fresh instance: a new instance's own, the big project, and
-// the big project saved as a preset file in the preset folder then loaded whole from it.
+// The states a host hands a fresh instance: a new instance's own, the big project, the
+// big project saved as a preset file in the preset folder then loaded whole from it, and
+// that with one step edited since.
 std::vector<std::pair<const char*, juce::MemoryBlock>> hostStates()
 {
     std::vector<std::pair<const char*, juce::MemoryBlock>> states;
@@ -97,6 +102,8 @@ std::vector<std::pair<const char*, juce::MemoryBlock>> hostStates()
     if (! maker->getPresetLoading().load (preset, tarvo::PresetPart::whole))
         std::printf ("  (the preset %s did not load)\n", preset.getFullPathName().toRawUTF8());
     maker->getStateInformation (states.emplace_back ("names a preset", juce::MemoryBlock()).second);
+    editStep (maker->getPatterns(), 5, 3);
+    maker->getStateInformation (states.emplace_back ("edited since", juce::MemoryBlock()).second);
     return states;
 }
 
@@ -108,14 +115,15 @@ double median (std::vector<double> v)
 
 void printFirstLoads (const std::vector<std::pair<const char*, juce::MemoryBlock>>& states)
 {
-    std::printf ("  first load into a fresh instance, then the next (wall ms, medians):\n");
+    std::printf ("  first load into a fresh instance, then the next (wall ms, medians; comparisons with the preset file):\n");
     for (const auto& [name, state] : states)
     {
         std::printf ("    %-15s", name);
         for (const bool prepared : { true, false })
         {
             const auto loads = firstLoads (state, prepared);
-            std::printf ("  %s %8.2f / %7.2f", prepared ? "prepared" : "not prepared", median (loads.first), median (loads.next));
+            std::printf ("  %s %8.2f / %7.2f (%llu)", prepared ? "prepared" : "not prepared", median (loads.first),
+                         median (loads.next), (unsigned long long) loads.comparisons);
         }
         std::printf ("\n");
     }
