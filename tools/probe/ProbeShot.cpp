@@ -182,7 +182,11 @@ int probe::runShot (const Args& args)
     editor->getTopBar().resized();
 
     juce::uint32 now = juce::Time::getMillisecondCounter();
-    const auto tick = [&] { editor->tick (now += kTickMs); };
+    // The processor's tick too, as its timer runs in the app: the history takes the restored state.
+    const auto tick = [&] {
+        processor->tick();
+        editor->tick (now += kTickMs);
+    };
     juce::StringArray presses;
     if (const auto* window = windowNamed (o.window))
         for (const auto* id : window->presses)
