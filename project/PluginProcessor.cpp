@@ -287,6 +287,7 @@ void TarvoAudioProcessor::recordHostLoad (const void* data, int size)
 // compared, gives the hash while the file has the same bytes and the state the same hash.
 std::optional<std::optional<std::uint64_t>> TarvoAudioProcessor::savedHashOfRestoredPreset()
 {
+    const auto carried = std::exchange (carriedMatch, std::nullopt);
     const auto preset = presets.currentPreset();
     if (offline || ! preset.existsAsFile())
         return std::nullopt;
@@ -295,7 +296,7 @@ std::optional<std::optional<std::uint64_t>> TarvoAudioProcessor::savedHashOfRest
         return std::optional<std::uint64_t> {};
     const auto print = tarvo::PresetMatch::printOf (bytes);
     const auto hash = undo.editHash();
-    for (const auto& seen : { std::exchange (carriedMatch, std::nullopt), presetMatch.heldFor (preset) })
+    for (const auto& seen : { carried, presetMatch.heldFor (preset) })
         if (const auto saved = tarvo::PresetMatch::savedHash (seen, print, hash))
         {
             presetMatch.remember (preset, *seen);

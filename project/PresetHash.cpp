@@ -21,10 +21,12 @@ std::optional<std::uint64_t> presetHashOver (StateDocument& state, const juce::M
                                              const juce::File& preset)
 {
     auto document = parseXmlBytes (presetBytes);
+    if (document == nullptr)
+        return std::nullopt;
     // Too large for the stack.
     const auto twin = std::make_unique<TarvoAudioProcessor> (TarvoAudioProcessor::Instance::offline);
     ++comparisons;
-    if (document == nullptr || ! document->hasTagName (twin->getParameterTree().state.getType().toString()))
+    if (! document->hasTagName (twin->getParameterTree().state.getType().toString()))
         return std::nullopt;
     // A preset with patterns replaces every one of them: the state's own are not built
     // into the twin, only to be replaced.
