@@ -146,6 +146,7 @@ void AudioBlock::processPiece (juce::AudioProcessor& host, juce::AudioBuffer<flo
     }
     fireEventsUpTo (b.n);
     renderUpTo (b.n);
+    parts.kit.playWaitingHits(); // a hit at the very end waits for no later block
     if (b.mainLeft == nullptr)
         return;
     parts.master.process (b.mainLeft, b.mainRight, echoSend.data(), reverbSend.data(), b.n, sequencer.tempo.load(), parts.live.fxOn.load());
@@ -222,7 +223,7 @@ void AudioBlock::takeLiveTriggers() noexcept
         if (! editor && ! hasBit (fromProject, t))
             continue;
         parts.kit.trigger (t, kLiveVelocity, nullptr, 0, pattern != nullptr ? &pattern->tracks[t].patternLocks : nullptr);
-        parts.takes.poll (parts.kit, b.recorderMask, 0, editor);
+        pollTakes (0, editor);
         if (editor)
             catchLiveStep (t);
     }
@@ -234,7 +235,7 @@ void AudioBlock::playKeyboardNote (int note, float velocity, int offset) noexcep
 {
     const int track = parts.live.selectedTrack.load();
     parts.kit.triggerTransposed (track, velocity, (float) (note - 60), lockSource());
-    parts.takes.poll (parts.kit, b.recorderMask, offset, true);
+    pollTakes (offset, true);
     if (track >= 0 && track < Kit::kTracks && parts.live.recordOn.load() && parts.sequencer.playing.load())
     {
         parts.live.catchKeyboardPitch (parts.machines, track, (float) (note - 60));
@@ -245,9 +246,18 @@ void AudioBlock::playKeyboardNote (int note, float velocity, int offset) noexcep
 void AudioBlock::playPadNote (int note, float velocity, int offset) noexcept
 {
     parts.kit.triggerNote (note, velocity, lockSource());
-    parts.takes.poll (parts.kit, b.recorderMask, offset, true);
+    pollTakes (offset, true);
     if (const int slot = parts.kit.slotForNote (note); slot >= 0)
         catchLiveStep (slot);
+}
+
+// A recorder's hit that waits for the rest of its sample plays before its
+// take request is read.
+void AudioBlock::pollTakes (int offset, bool mayStart) noexcept
+{
+    if ((parts.kit.waitingTracks() & b.recorderMask) != 0)
+        parts.kit.playWaitingHits();
+    parts.takes.poll (parts.kit, b.recorderMask, offset, mayStart);
 }
 
 void AudioBlock::cutOnTransportStop() noexcept
@@ -284,7 +294,7 @@ void AudioBlock::fireEventsUpTo (int position) noexcept
             parts.kit.trigger (e.track, e.velocity, e.step, e.slide, e.locks);
         else
             parts.kit.trigger (e.track, e.velocity, nullptr, 0, nullptr);
-        parts.takes.poll (parts.kit, b.recorderMask, e.offset, true);
+        pollTakes (e.offset, true);
         ++b.nextEvent;
     }
 }

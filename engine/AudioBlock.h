@@ -81,6 +81,7 @@ private:
     void fireEventsUpTo (int position) noexcept;
     const seq::Pattern* lockSource() const noexcept;
     void catchLiveStep (int track) noexcept;
+    void pollTakes (int offset, bool mayStart) noexcept;
 
     void playKeyboardNote (int note, float velocity, int offset) noexcept override;
     void playPadNote (int note, float velocity, int offset) noexcept override;

@@ -42,6 +42,7 @@ Kit::Kit()
 
 void Kit::prepare (double newSampleRate, int newBlockSize)
 {
+    playWaitingHits();
     sampleRate = newSampleRate;
     blockSize = newBlockSize;
     for (auto& v : voices)
@@ -62,6 +63,7 @@ void Kit::prepare (double newSampleRate, int newBlockSize)
 
 void Kit::reset()
 {
+    playWaitingHits();
     for (auto& v : voices)
         v.reset();
     gridBound = false;
@@ -109,6 +111,7 @@ void Kit::collectRetired()
 
 void Kit::beginBlock()
 {
+    playWaitingHits();
     for (auto& v : voices)
         v.beginBlock();
 }
@@ -139,18 +142,73 @@ void Kit::trigger (int track, float velocity, const seq::Step* step, int slideSa
 
     Voice& v = voices[(size_t) track];
     const int group = chokeGroup (v);
+    // A second hit on a waiting track, or a choke of one, finds it played.
+    if (((waitingMask >> track) & 1u) != 0 || chokesWaiting (track, group))
+        playWaitingHits();
     if (group >= 1)
         for (int u = 0; u < kTracks; ++u)
             if (u != track && chokeGroup (voices[(size_t) u]) == group)
                 voices[(size_t) u].choke();
 
     hitSinceSegment = true;
-    if (v.beginHit (step, slideSamples, locks))
+    const bool begun = v.beginHit (step, slideSamples, locks);
+    if (waitingCount == 0 && ! heldElsewhere (track))
+    {
+        playHit (track, begun, velocity, step, locks);
+        return;
+    }
+    waiting[(size_t) waitingCount++] = { track, begun, velocity, v.getTranspose(), step, locks };
+    waitingMask |= 1u << track;
+}
+
+void Kit::playWaitingHits()
+{
+    for (int i = 0; i < waitingCount; ++i)
+    {
+        const WaitingHit& w = waiting[(size_t) i];
+        Voice& v = voices[(size_t) w.track];
+        const float transpose = v.getTranspose();
+        v.setTranspose (w.transpose);
+        playHit (w.track, w.begun, w.velocity, w.step, w.locks);
+        v.setTranspose (transpose);
+    }
+    waitingCount = 0;
+    waitingMask = 0;
+}
+
+// The machine side of a hit the voice began: its machine parameters with the
+// LFO multipliers of the hit's sample, the machine's trigger, and the
+// note-following neighbour machine on the next track.
+void Kit::playHit (int track, bool begun, float velocity, const seq::Step* step, const seq::PatternLocks* locks)
+{
+    if (begun)
     {
         takeMachineLfos (track);
-        v.playHit (velocity, step, locks);
+        voices[(size_t) track].playHit (velocity, step, locks);
     }
     voices[(size_t) ((track + 1) % kTracks)].triggerFollower (velocity);
+}
+
+// Another track's HOLD LFO holds a value for this track's machine parameters.
+bool Kit::heldElsewhere (int track) const
+{
+    for (int s = 0; s < kTracks; ++s)
+        if (s != track && voices[(size_t) s].lfoHoldsMachineOf (track))
+            return true;
+    return false;
+}
+
+bool Kit::chokesWaiting (int track, int group) const
+{
+    if (group < 1)
+        return false;
+    for (int i = 0; i < waitingCount; ++i)
+    {
+        const int u = waiting[(size_t) i].track;
+        if (u != track && chokeGroup (voices[(size_t) u]) == group)
+            return true;
+    }
+    return false;
 }
 
 void Kit::triggerNote (int note, float velocity, const seq::Pattern* pattern)
@@ -172,6 +230,7 @@ void Kit::triggerTransposed (int track, float velocity, float semitones, const s
 
 void Kit::setTempo (double bpm)
 {
+    playWaitingHits(); // a hit takes the tempo of its own sample
     tempo = bpm;
     for (auto& v : voices)
         v.setTempo (bpm);
@@ -179,6 +238,7 @@ void Kit::setTempo (double bpm)
 
 void Kit::cutEndless()
 {
+    playWaitingHits();
     for (auto& v : voices)
         v.cutEndless();
 }

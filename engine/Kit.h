@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,7 +62,15 @@ public:
     int slotForNote (int note) const;
     int noteOfSlot (int slot) const;
 
+    // Plays one hit. A hit on a track whose machine parameters another track's
+    // HOLD LFO holds waits with every later hit of its sample (there is no render
+    // in between) and plays before the next render or playWaitingHits: the
+    // other hits of the sample, that LFO's own among them, have held their
+    // values by then, whatever their order.
     void trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks);
+    // Plays the hits that wait, in the order they came; the tracks they are on.
+    void playWaitingHits();
+    std::uint32_t waitingTracks() const { return waitingMask; }
     void triggerNote (int note, float velocity, const seq::Pattern* pattern);
     void triggerTransposed (int track, float velocity, float semitones, const seq::Pattern* pattern);
     void setTempo (double bpm);
@@ -87,6 +96,9 @@ private:
     bool beginSegment();
     bool needsControlGrid() const;
     void takeMachineLfos (int track);
+    bool heldElsewhere (int track) const;
+    bool chokesWaiting (int track, int group) const;
+    void playHit (int track, bool begun, float velocity, const seq::Step* step, const seq::PatternLocks* locks);
     void routeLfos();
     void runLfos (int m);
     void renderFeeders (const bool* neighbour, int m);
@@ -105,5 +117,20 @@ private:
     // the LFOs again.
     bool gridBound = false;
     bool hitSinceSegment = true;
+
+    // A hit begun whose machine side waits for the other hits of its sample.
+    struct WaitingHit
+    {
+        int track = 0;
+        bool begun = false; // the voice began it (it has a playable pair)
+        float velocity = 0.0f;
+        float transpose = 0.0f;
+        const seq::Step* step = nullptr;
+        const seq::PatternLocks* locks = nullptr;
+    };
+    // A track waits at most once: a second hit on it plays those waiting first.
+    std::array<WaitingHit, kTracks> waiting {};
+    int waitingCount = 0;
+    std::uint32_t waitingMask = 0;
 };
 } // namespace tarvo

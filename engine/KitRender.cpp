@@ -127,6 +127,7 @@ void blockDc (Voice* voices, const Voice::MachineRun* runs)
 void Kit::render (const Destination* outputs, float* delaySend, float* reverbSend, int numSamples,
                   const Destination* captures)
 {
+    playWaitingHits();
     if (numSamples < 1 || blockSize < 1)
         return;
 

@@ -80,6 +80,7 @@ public:
     bool beginHit (const seq::Step* step, int slideSamples, const seq::PatternLocks* locks);
     void playHit (float velocity, const seq::Step* step, const seq::PatternLocks* locks);
     void setTranspose (float semitones) { transpose = semitones; }
+    float getTranspose() const { return transpose; }
     void setTempo (double bpm) { tempo = bpm; }
     // Restarts a note-following neighbour machine on a hit of the track it processes.
     void triggerFollower (float velocity);
@@ -154,6 +155,11 @@ public:
     int getLfoTrack() const { return lfoTrack; }
     int getLfoChainDest() const { return lfoChainDest; }
     int getLfoMachineDest() const { return lfoMachineDest; }
+    // True when the LFO, in HOLD mode, holds a value for a machine parameter of `track`.
+    bool lfoHoldsMachineOf (int track) const
+    {
+        return lfoMachineDest >= 0 && lfo.mode == dsp::Lfo::kHold && (lfoTrack < 0 || lfoTrack == track);
+    }
     // True when the LFO targets this very track with a destination other than a
     // machine parameter: it then runs only while the track sounds.
     bool lfoFollowsOwnSound() const { return lfoTrack == trackIndex && lfoMachineDest < 0; }
