@@ -103,6 +103,11 @@ bool Kit::requestMachine (int track, int machine)
     return true;
 }
 
+bool Kit::withdrawMachine (int track)
+{
+    return voices[(size_t) track].withdrawPending();
+}
+
 void Kit::collectRetired()
 {
     for (auto& v : voices)

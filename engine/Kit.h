@@ -23,7 +23,7 @@ struct PatternLocks;
 // groups, LFO routing between tracks, neighbour-effect routing and the
 // routing of every track to one of nine stereo outputs and the two sends.
 //
-// Threads: requestMachine and collectRetired run on the machine-swap thread;
+// Threads: requestMachine, withdrawMachine and collectRetired run on the machine-swap thread;
 // prepare and reset while audio is stopped; the rest on the audio thread,
 // which it never blocks and never allocates on.
 class Kit
@@ -55,6 +55,8 @@ public:
     // Builds, prepares and hands a new pair to the track's voice; false when the
     // voice cannot take one yet (the caller retries later).
     bool requestMachine (int track, int machine);
+    // Frees the pair handed to the track's voice if no block has taken it yet (true).
+    bool withdrawMachine (int track);
     void collectRetired();
     void beginBlock();
 

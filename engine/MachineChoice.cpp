@@ -170,27 +170,36 @@ bool MachineChoice::workLeft() const
     return false;
 }
 
+// Compared with the latest pair handed over, not with the one playing: a
+// request made since that no block has heard is still awaited.
 bool MachineChoice::swapAwaited (int track) const
 {
-    const auto& voice = kit.voice (track);
-    return ! voice.swapHandedOver() && (requested (track) != voice.getMachineId() || forceRequest[(size_t) track].load());
+    return requested (track) != kit.voice (track).machineAsked() || forceRequest[(size_t) track].load();
 }
 
 bool MachineChoice::swapsPending() const
 {
     for (int t = 0; t < kTracks; ++t)
-        if (swapAwaited (t) && (kit.voice (t).canSwap() || kit.voice (t).hasRetired()))
+    {
+        const auto& voice = kit.voice (t);
+        if (swapAwaited (t) && (voice.canSwap() || voice.hasRetired() || voice.swapHandedOver()))
             return true;
+    }
     return false;
 }
 
+// A pair handed over for an earlier request gives way to the latest one while no
+// block has taken it; once a block has, it plays until the next swap.
 void MachineChoice::swapTrack (int track)
 {
     const auto i = (size_t) track;
-    const int want = requested (track);
-    if (want == kit.voice (track).getMachineId() && ! forceRequest[i].load())
+    if (! swapAwaited (track))
         return;
-    if (! kit.requestMachine (track, want))
+    if (kit.voice (track).swapHandedOver() && ! kit.withdrawMachine (track))
+        return;
+    const int want = requested (track);
+    const bool playing = want == kit.voice (track).getMachineId() && ! forceRequest[i].load();
+    if (! playing && ! kit.requestMachine (track, want))
         return;
     forceRequest[i].exchange (false);
     if (loadDefaultsOnSwap[i].exchange (false))

@@ -54,10 +54,11 @@ public:
     void servicePass();
     // Worker, after a pass: whether the next pass has work, a retired pair or
     // pattern to free or a swap still to make (its voice was busy). A pair handed
-    // over is the audio thread's until it retires the old one.
+    // over is taken back for a later request until a block takes it.
     bool workLeft() const;
-    // Any thread: a track asks for a machine that it neither plays nor has
-    // been handed, and the next pass can build it (its voice is not fading).
+    // Any thread: a track asks for a machine other than the one it is to play
+    // (the pair handed over while no block has taken it, else the current one),
+    // and the next pass can build it (its voice is not fading).
     bool swapsPending() const;
 
     // Called when a machine is chosen or a rebuild asked for, never on the audio

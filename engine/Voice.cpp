@@ -55,9 +55,23 @@ bool Voice::canSwap() const
     return pending.load() == nullptr && retired.load() == nullptr && ! fadingBusy.load();
 }
 
+int Voice::machineAsked() const
+{
+    // The pointer first: a pair seen pending has its index written already.
+    return pending.load() != nullptr ? pendingId.load() : machineId.load();
+}
+
 void Voice::requestMachine (std::unique_ptr<MachinePair> pair)
 {
+    if (pair != nullptr)
+        pendingId.store (pair->index);
     delete pending.exchange (pair.release());
+}
+
+bool Voice::withdrawPending()
+{
+    const std::unique_ptr<MachinePair> taken (pending.exchange (nullptr));
+    return taken != nullptr;
 }
 
 void Voice::collectRetired()

@@ -33,7 +33,7 @@ struct PatternLocks;
 // track chain (filter, drive, modulation, EQ, reductions, envelope, level,
 // pan, sends) with its LFO and retrigs.
 //
-// Threads: the swap thread calls canSwap, requestMachine and collectRetired;
+// Threads: the swap thread calls canSwap, requestMachine, withdrawPending and collectRetired;
 // prepare and reset run while audio is stopped; everything else is the audio
 // thread's and neither locks nor allocates.
 class Voice
@@ -60,7 +60,13 @@ public:
     // A pair handed over that the audio thread has not taken yet; a pair it retired.
     bool swapHandedOver() const { return pending.load() != nullptr; }
     bool hasRetired() const { return retired.load() != nullptr; }
+    // The machine the voice is to play: the one handed over while no block has
+    // taken it, else the current one (any thread).
+    int machineAsked() const;
     void requestMachine (std::unique_ptr<MachinePair> pair);
+    // Takes back the pair handed over if no block has taken it yet (true); a
+    // block that took it first keeps it (false).
+    bool withdrawPending();
     void collectRetired();
     void beginBlock();
 
@@ -254,6 +260,7 @@ private:
     std::atomic<MachinePair*> retired { nullptr };
     std::atomic<bool> fadingBusy { false };
     std::atomic<int> machineId { 0 };
+    std::atomic<int> pendingId { 0 }; // the index of `pending`, written before it
     int activeInstance = 0;
     bool instanceFading[2] {};
     dsp::Lfo lfo;

@@ -269,15 +269,21 @@ void StateDocument::save (juce::MemoryBlock& destination)
 void StateDocument::load (const void* data, int size, RunState runState)
 {
     const MachineWorker::Pause pause (parts.worker);
-    const Guard guard (lock());
-    const auto xml = unpack (data, size);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
-        return;
-    if (hostLoadStarts)
-        hostLoadStarts (*xml);
-    apply (*xml, runState);
-    if (hostLoadEnds)
-        hostLoadEnds (data, size);
+    {
+        const Guard guard (lock());
+        const auto xml = unpack (data, size);
+        if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+            return;
+        if (hostLoadStarts)
+            hostLoadStarts (*xml);
+        apply (*xml, runState);
+        if (hostLoadEnds)
+            hostLoadEnds (data, size);
+    }
+    // The next block of a prepared instrument, live or offline, plays the
+    // machines the load asks for: their pairs are handed over before it returns.
+    if (parts.kit.getSampleRate() > 0.0)
+        parts.machines.servicePass();
 }
 
 bool StateDocument::hasPatterns (const juce::XmlElement& document)

@@ -79,8 +79,9 @@ public:
     // An undo step or a preset keeps it.
     enum class RunState { storedWhileStopped, kept };
 
-    // Restores a packed state (the worker paused); an unreadable one, or one of
-    // another root, changes nothing.
+    // Restores a packed state (the worker paused) and, once prepared, hands the
+    // machines it asks for to the voices; an unreadable one, or one of another
+    // root, changes nothing.
     void load (const void* data, int size, RunState runState = RunState::storedWhileStopped);
     // Whether reading the patterns cancels a queued pattern change (a kit-only
     // preset load keeps it).

@@ -59,6 +59,30 @@ TEST (ProcessorWorker, WorkerThreadPassesBringTheMachineWithoutATick)
     expectDefaults (rig, 9, snare);
 }
 
+// A second choice after the first was handed over, before any block took it:
+// the next block plays the second, with its defaults, the playing machine too.
+TEST (ProcessorWorker, AChoiceNoBlockHeardGivesWayToTheNextWithItsDefaults)
+{
+    const int tom = MachineRegistry::indexOfId ("an_tom");
+    for (const bool back : { false, true })
+    {
+        SCOPED_TRACE (back ? "back to the playing machine" : "another machine");
+        ProcessorRig rig;
+        const int playing = rig.p.getKit().voice (3).getMachineId();
+        const int want = back ? playing : MachineRegistry::indexOfId ("an_snare");
+        ASSERT_NE (tom, playing);
+        rig.p.getMachines().select (3, tom);
+        rig.tick();
+        rig.set (ParamIds::machineParam (3, 6), 0.9f);
+        rig.p.getMachines().select (3, want);
+        rig.tick();
+        rig.block();
+        EXPECT_EQ (rig.p.getKit().voice (3).getMachineId(), want);
+        expectDefaults (rig, 3, want);
+        EXPECT_FALSE (rig.p.getMachines().defaultsPending (3));
+    }
+}
+
 TEST (ProcessorWorker, SelectMachineWritesTheChoiceParameters)
 {
     struct Case
