@@ -3,6 +3,7 @@
 #include "machines/Machine.h"
 #include "machines/dsp/Envelope.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo::modal
@@ -12,6 +13,7 @@ namespace
 {
 constexpr float kEndLevel = 1.0e-4f;
 constexpr float kSilentBand = 1.0e-7f; // the strike band's states below which it has rung down
+constexpr int kStrikeCheckPeriod = 512; // samples of a note between two checks of its strike
 
 // Stops the strike below the end level and its band once it has rung down;
 // whether either still sounds (else the modes ring on alone).
@@ -45,6 +47,8 @@ void Body::reset()
 void Body::silence()
 {
     envelope = 0.0f;
+    struck = false;
+    untilStrikeCheck = 0;
     bank.clearStates();
     strike.clear();
     tone.clear();
@@ -59,6 +63,7 @@ void Body::start (const Strike& s)
     envelope = 1.0f;
     envelopeCoefficient = dsp::c60 (s.decaySeconds, sampleRate);
     velocity = clampUnit (s.velocity);
+    untilStrikeCheck = 0;
     active = true;
 }
 
@@ -72,27 +77,42 @@ void Body::render (float* out, int n, float outputGain)
     auto click = strike;
     auto band = tone;
     float level = envelope;
+    bool sounding = struck;
+    int untilCheck = untilStrikeCheck;
     auto keep = [&] {
         bank = modes;
         strike = click;
         tone = band;
         envelope = level;
+        struck = sounding;
+        untilStrikeCheck = untilCheck;
     };
 
-    const bool struck = strikeSounds (click, band);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n;)
     {
-        const float excitation = struck ? band.tick (click.tick()).bp : 0.0f;
-        // The modes' Q already rings them down in the decay time: the envelope only times the end.
-        out[i] += modes.process (excitation) * velocity * outputGain;
-        level *= envelopeCoefficient;
-
-        if (level < kEndLevel)
+        // The strike is checked on the note's own grid, whatever the blocks.
+        if (untilCheck == 0)
         {
-            keep();
-            active = false;
-            silence();
-            return;
+            sounding = strikeSounds (click, band);
+            untilCheck = kStrikeCheckPeriod;
+        }
+        const int runEnd = i + std::min (n - i, untilCheck);
+        untilCheck -= runEnd - i;
+        const bool excited = sounding;
+        for (; i < runEnd; ++i)
+        {
+            const float excitation = excited ? band.tick (click.tick()).bp : 0.0f;
+            // The modes' Q already rings them down in the decay time: the envelope only times the end.
+            out[i] += modes.process (excitation) * velocity * outputGain;
+            level *= envelopeCoefficient;
+
+            if (level < kEndLevel)
+            {
+                keep();
+                active = false;
+                silence();
+                return;
+            }
         }
     }
     keep();

@@ -44,6 +44,8 @@ private:
     float envelope = 0.0f;
     float envelopeCoefficient = 0.0f;
     float velocity = 0.0f;
+    bool struck = false;      // the strike or its band still sounds
+    int untilStrikeCheck = 0; // samples of the note before the strike is checked again
     Bank bank;
     dsp::NoiseClick strike;
     dsp::Svf tone;

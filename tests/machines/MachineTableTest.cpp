@@ -12,8 +12,10 @@
 #include "tests/machines/sample/SampleFixture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace tarvo;
@@ -290,6 +292,7 @@ struct Render
     float peak = 0.0f;
     bool ended = false;     // the machine went inactive
     double endSeconds = 0.0;
+    long long rendered = 0; // samples, up to the end of the block in which it ended
 };
 
 class MachineTable : public ::testing::TestWithParam<TableCase>
@@ -319,14 +322,14 @@ protected:
     }
 
     // Renders up to the given seconds in blocks, stopping early once the machine has ended.
-    Render render (Machine& m, double seconds, bool keep = false, double rate = kRate) const
+    Render render (Machine& m, double seconds, bool keep = false, double rate = kRate, int blockLength = kBlock) const
     {
         Render r;
         const auto total = static_cast<long long> (seconds * rate);
-        std::vector<float> block (kBlock), input (kBlock);
-        for (long long done = 0; done < total; done += kBlock)
+        std::vector<float> block (static_cast<size_t> (blockLength)), input (static_cast<size_t> (blockLength));
+        for (long long done = 0; done < total; done += blockLength)
         {
-            const int n = static_cast<int> (std::min<long long> (kBlock, total - done));
+            const int n = static_cast<int> (std::min<long long> (blockLength, total - done));
             if (special().needsInput)
             {
                 for (int i = 0; i < n; ++i)
@@ -344,11 +347,12 @@ protected:
             }
             if (keep)
                 r.samples.insert (r.samples.end(), block.begin(), block.begin() + n);
+            r.rendered = done + n;
             const bool inputDone = ! special().needsInput || done + n >= static_cast<long long> (kInputSeconds * rate);
             if (inputDone && ! m.isActive())
             {
                 r.ended = true;
-                r.endSeconds = static_cast<double> (done + n) / rate;
+                r.endSeconds = static_cast<double> (r.rendered) / rate;
                 break;
             }
         }
@@ -579,6 +583,38 @@ TEST_P (MachineTable, StrayParameterIndicesAreIgnored)
     a->trigger (1.0f);
     b->trigger (1.0f);
     EXPECT_TRUE (render (*a, 0.5, true).samples == render (*b, 0.5, true).samples);
+}
+
+TEST_P (MachineTable, OneHitPlaysTheSameAtEveryBlockLength)
+{
+    // Past the end of every strike and click at defaults, so that a decision
+    // taken once per process call, not on the machine's own samples, shows.
+    constexpr double seconds = 0.1;
+    const auto played = [this] (int blockLength)
+    {
+        auto m = prepared();
+        m->trigger (1.0f);
+        auto r = render (*m, seconds, true, kRate, blockLength);
+        r.samples.resize (static_cast<size_t> (seconds * kRate), 0.0f);
+        return r;
+    };
+    const auto single = played (1);
+    for (int blockLength : { 64, 512 })
+    {
+        SCOPED_TRACE ("blocks of " + std::to_string (blockLength));
+        const auto r = played (blockLength);
+        const auto differs = std::mismatch (single.samples.begin(), single.samples.end(), r.samples.begin());
+        const auto firstDifference = differs.first - single.samples.begin();
+        EXPECT_EQ (firstDifference, single.samples.end() - single.samples.begin())
+            << "sample " << firstDifference << ": " << *differs.second << " where alone " << *differs.first;
+        // It ends in the block that holds the sample it ends at alone.
+        EXPECT_EQ (r.ended, single.ended);
+        if (single.ended && r.ended)
+        {
+            const long long blockEnd = (single.rendered + blockLength - 1) / blockLength * blockLength;
+            EXPECT_EQ (r.rendered, std::min (blockEnd, static_cast<long long> (seconds * kRate)));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Catalogue, MachineTable, ::testing::ValuesIn (machinesWithFactory()), rowName);
