@@ -220,6 +220,54 @@ TEST_F (KitTest, EachHitTakesTheValueItsOwnHoldLfoHoldsFromThatHit)
     }
 }
 
+// Hits on one sample in any order, as MIDI notes may come: a track that another
+// track's HOLD LFO aims at (or ALL) plays with the value that LFO holds from
+// its own hit on that sample, whether it is hit before or after it.
+TEST_F (KitTest, HitsOnOneSampleTakeTheHoldLfoValueOfThatSampleInAnyOrder)
+{
+    struct Case
+    {
+        const char* name;
+        float aim; // "lfot" of track 3: track 1, track 5 or ALL
+        int firstTrack, lastTrack;
+    };
+    const Case kCases[] = {
+        { "track 1, in track order", 1.0f, 0, 4 }, { "track 1, backwards", 1.0f, 4, 0 },
+        { "track 5, in track order", 5.0f, 0, 4 }, { "track 5, backwards", 5.0f, 4, 0 },
+        { "ALL, in track order", 17.0f, 0, 4 },    { "ALL, backwards", 17.0f, 4, 0 },
+    };
+    for (const int t : { 0, 2, 4 })
+    {
+        giveProbe (t);
+        h.set (t, "p1", 0.8f);
+    }
+    h.set (2, "lfop", 24.0f); // SYN A
+    h.set (2, "lfod", 127.0f);
+    h.set (2, "lfos", 90.0f);
+    h.set (2, "lfou", 2.0f); // HOLD
+
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE (c.name);
+        h.set (2, "lfot", c.aim);
+        render (kBlock);
+
+        for (const int gap : { 700, 2900, 1300, 3100 })
+        {
+            for (const int t : { c.firstTrack, 2, c.lastTrack })
+                kit.trigger (t, 1.0f, nullptr, 0, nullptr);
+            render (1);
+            const float held = kit.voice (2).lfoValueNow();
+            for (const int t : { 0, 4 })
+            {
+                if (c.aim == 17.0f || c.aim == (float) (t + 1))
+                    EXPECT_NEAR (logs[(size_t) t].params[0], 0.8f * held, 1e-6f) << "track " << t + 1 << " after a gap of " << gap;
+            }
+            render (gap);
+        }
+    }
+}
+
 TEST_F (KitTest, AnOutputWhoseBusIsDisabledFallsBackToTheMainPair)
 {
     giveProbe (3, endlessTone());
