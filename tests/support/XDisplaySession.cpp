@@ -1,8 +1,11 @@
-#include "support/XDisplaySession.h"
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include <gtest/gtest.h>
 #include <thread>
+
+// The framework's X11 declarations, for its connection of this process.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "support/XDisplaySession.h"
 
 namespace tarvo::test
 {
@@ -11,7 +14,9 @@ namespace
 constexpr int kCommandMs = 20000;
 constexpr int kWindowTries = 600, kTryPauseMs = 100; // a slow machine may take a minute to map the window
 constexpr int kFirstDisplay = 90, kDisplaySpread = 400, kDisplayTries = 10;
-constexpr int kSettleTries = 100; // a resize or a repaint after it within 10 s
+// What the app answers (a resize, a repaint, a key, its exit), with every core busy: seconds
+// at worst. Waits end as soon as the answer shows; the bound only ends a wait for one never given.
+constexpr juce::uint32 kAnswerMs = 60000;
 
 juce::String findTool (const char* name)
 {
@@ -28,6 +33,8 @@ XDisplaySession::XDisplaySession() : scratch (juce::File::createTempFile ("xsess
 
 XDisplaySession::~XDisplaySession()
 {
+    if (usedByThisProcess)
+        juce::XWindowSystem::deleteInstance(); // a connection left open dies with the display and ends the process
     for (auto* child : { app.get(), windowManager.get(), server.get() })
         if (child != nullptr && child->isRunning())
             child->kill();
@@ -36,8 +43,25 @@ XDisplaySession::~XDisplaySession()
 
 bool XDisplaySession::fail (const juce::String& text)
 {
-    why = text;
+    why = text + "; " + keepPicture();
     return false;
+}
+
+juce::String XDisplaySession::keepPicture (juce::Image picture)
+{
+    if (! picture.isValid() && display.isNotEmpty())
+        picture = grab();
+    if (! picture.isValid())
+        return "no picture of the screen";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const juce::String name = test != nullptr ? juce::String (test->test_suite_name()) + "." + test->name() : "screen";
+    const auto folder = juce::File (TARVO_TEST_PICTURES_DIR);
+    const auto file = folder.getNonexistentChildFile (name, ".png", false);
+    juce::PNGImageFormat png;
+    juce::FileOutputStream out (file);
+    if (! folder.createDirectory() || ! out.openedOk() || ! png.writeImageToStream (picture, out))
+        return "the screen's picture could not be written to " + file.getFullPathName();
+    return "the screen: " + file.getFullPathName();
 }
 
 bool XDisplaySession::start()
@@ -54,6 +78,17 @@ bool XDisplaySession::start()
         return fail ("Xvfb did not start on any of displays " + juce::String (first) + " to "
                      + juce::String (first + kDisplayTries - 1));
     return internWindowManagerAtoms();
+}
+
+bool XDisplaySession::startForThisProcess()
+{
+    if (! start())
+        return false;
+    if (juce::XWindowSystem::getInstanceWithoutCreating() != nullptr)
+        return fail ("this process already has a connection to a display");
+    usedByThisProcess = true;
+    setenv ("DISPLAY", display.toRawUTF8(), 1);
+    return true;
 }
 
 juce::StringArray XDisplaySession::onDisplay (const juce::StringArray& command) const
@@ -129,10 +164,27 @@ bool XDisplaySession::windowManagerRuns() const
 
 bool XDisplaySession::waitUntil (const std::function<bool()>& condition, const juce::String& failureText)
 {
-    for (int i = 0; i < kSettleTries; ++i, pause())
+    for (const auto end = juce::Time::getMillisecondCounter() + kAnswerMs;; pause())
+    {
         if (condition())
             return true;
-    return fail (failureText);
+        if (juce::Time::getMillisecondCounter() > end)
+            return fail (failureText);
+    }
+}
+
+juce::String XDisplaySession::untilAShotShows (const std::function<juce::String (const juce::Image&)>& wrongIn)
+{
+    juce::String wrong = "no screenshot";
+    juce::Image last;
+    for (const auto end = juce::Time::getMillisecondCounter() + kAnswerMs; juce::Time::getMillisecondCounter() <= end;)
+        if (const auto shot = screenshot(); shot.isValid())
+        {
+            if ((wrong = wrongIn (shot)).isEmpty())
+                return {};
+            last = shot;
+        }
+    return wrong + "; " + keepPicture (last);
 }
 
 bool XDisplaySession::launch (const juce::File& file)
@@ -176,13 +228,20 @@ bool XDisplaySession::resizeWindow (juce::Point<int> size)
 
 juce::Image XDisplaySession::screenshot()
 {
+    auto image = grab();
+    if (! image.isValid())
+        pause(); // a screenshot of a server still busy: the caller tries again
+    return image;
+}
+
+juce::Image XDisplaySession::grab()
+{
     const auto file = scratch.getNonexistentChildFile ("shot", ".png");
-    if (! run ({ "scrot", file.getFullPathName() }))
+    juce::ChildProcess scrot;
+    if (! scrot.start (onDisplay ({ "scrot", file.getFullPathName() }), 0) || ! scrot.waitForProcessToFinish (kCommandMs))
         return {};
     auto image = juce::ImageFileFormat::loadFrom (file);
     file.deleteFile();
-    if (! image.isValid())
-        pause(); // a screenshot of a server still busy: the caller tries again
     return image;
 }
 
@@ -226,36 +285,40 @@ bool XDisplaySession::internWindowManagerAtoms()
     auto* d = XOpenDisplay (display.toRawUTF8());
     if (d == nullptr)
         return fail ("could not open display " + display);
-    for (const char* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING" })
+    for (const char* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING", "WM_STATE" })
         XInternAtom (d, name, False);
     XSync (d, False);
     XCloseDisplay (d);
     return true;
 }
 
-bool XDisplaySession::closeWindow()
+bool XDisplaySession::closeWindow() { return closeWindow ((unsigned long) windowId.getLargeIntValue()); }
+
+bool XDisplaySession::closeWindow (unsigned long window)
 {
     auto* d = XOpenDisplay (display.toRawUTF8());
     if (d == nullptr)
         return fail ("could not open display " + display);
     XEvent e {};
     e.xclient.type = ClientMessage;
-    e.xclient.window = (Window) windowId.getLargeIntValue();
+    e.xclient.window = (Window) window;
     e.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
     e.xclient.format = 32;
     e.xclient.data.l[0] = (long) XInternAtom (d, "WM_DELETE_WINDOW", False);
     e.xclient.data.l[1] = CurrentTime;
     const bool sent = XSendEvent (d, e.xclient.window, False, NoEventMask, &e) != 0;
-    XFlush (d);
+    XSync (d, False);
     XCloseDisplay (d);
     return sent || fail ("could not send the close request");
 }
 
 bool XDisplaySession::waitForExit()
 {
-    if (app == nullptr || app->waitForProcessToFinish (kCommandMs))
+    if (app == nullptr || app->waitForProcessToFinish ((int) kAnswerMs))
         return true;
+    const auto text = "the app did not quit within " + juce::String (kAnswerMs) + " ms of its close request";
+    fail (text); // the picture of the window that stayed
     app->kill();
-    return fail ("the app did not quit within " + juce::String (kCommandMs) + " ms of its close request");
+    return false;
 }
 } // namespace tarvo::test

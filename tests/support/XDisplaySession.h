@@ -11,7 +11,9 @@ namespace tarvo::test
 // A private Xvfb display for end-to-end tests: starts the server, launches an
 // app on it, finds its window, clicks, takes screenshots and closes the window
 // as a window manager would; a test that needs one starts a real window manager
-// (openbox) beside the app. Every wait is bounded; a failure says what failed.
+// (openbox) beside the app. Every wait asks again until what it waits for holds,
+// within a bound that a machine with every core busy keeps; a failure says what
+// failed and keeps a picture of the screen beside the test log.
 class XDisplaySession
 {
 public:
@@ -19,6 +21,9 @@ public:
     ~XDisplaySession();
 
     bool start();
+    // Starts the display and has this process's windows shown on it; the framework's
+    // connection to it is closed before the display ends.
+    bool startForThisProcess();
     // Starts openbox on the display and waits until it manages windows.
     bool startWindowManager();
     bool launch (const juce::File& app);
@@ -29,10 +34,14 @@ public:
     // Asks the window manager to give that window a size, as a maximise key or a
     // tiling layout does.
     bool resizeWindow (juce::Point<int> size);
-    // Asks again, a bounded number of times, until the condition holds; else fails
-    // with the text.
+    // Asks again until the condition holds; else fails with the text.
     bool waitUntil (const std::function<bool()>& condition, const juce::String& failureText);
+    // Takes screenshots until `wrongIn` finds nothing wrong in one: empty, else what
+    // was wrong in the last one and where its picture is kept.
+    juce::String untilAShotShows (const std::function<juce::String (const juce::Image&)>& wrongIn);
     juce::Image screenshot();
+    // Keeps a picture beside the test log (the screen when none is given) and says where.
+    juce::String keepPicture (juce::Image picture = {});
     bool click (juce::Point<int> screenPoint);
     bool moveTo (juce::Point<int> screenPoint);
     // Sets the server's keyboard map by layout name ("fr"), as setxkbmap does.
@@ -46,8 +55,12 @@ public:
     bool key (const juce::String& name);
     // Asks the window to close (WM_DELETE_WINDOW), as the window's close box does.
     bool closeWindow();
+    // The same for a window given by its id; the server has sent the request when it returns.
+    bool closeWindow (unsigned long window);
     bool waitForExit();
     const juce::String& failure() const noexcept { return why; }
+    // The display's name (":93"), once started.
+    const juce::String& displayName() const noexcept { return display; }
 
 private:
     bool startServer (int displayNumber);
@@ -56,10 +69,13 @@ private:
     bool windowManagerRuns() const;
     juce::StringArray onDisplay (const juce::StringArray& command) const;
     bool run (const juce::StringArray& command, juce::String* output = nullptr);
+    // A screenshot by scrot, invalid when it failed.
+    juce::Image grab();
     bool fail (const juce::String& text);
 
     std::unique_ptr<juce::ChildProcess> server, windowManager, app;
     juce::String display, windowId, why;
+    bool usedByThisProcess = false;
     juce::File scratch;
 };
 } // namespace tarvo::test

@@ -128,34 +128,25 @@ std::unique_ptr<TarvoAudioProcessor> keptState()
     return kept;
 }
 
-// Where the editor lies on the screen once its window paints, retried a bounded number of times.
-std::optional<juce::Point<int>> findEditor (XDisplaySession& x, const juce::Image& editor, juce::Rectangle<int> window)
+// Where the editor lies on the screen once its window paints: empty, else why not and
+// where the picture of the last screenshot is kept.
+juce::String findEditor (XDisplaySession& x, const juce::Image& editor, juce::Rectangle<int> window,
+                         juce::Point<int>& origin)
 {
-    std::optional<juce::Point<int>> origin;
-    for (int attempt = 0; attempt < 100 && ! origin; ++attempt)
-        if (const auto shot = x.screenshot(); shot.isValid())
-            origin = locate (editor, shot, window.getPosition());
-    return origin;
+    return x.untilAShotShows ([&] (const juce::Image& shot) {
+        const auto found = locate (editor, shot, window.getPosition());
+        if (found)
+            origin = *found;
+        return found ? juce::String() : "the editor's picture was not found in the app's window " + window.toString();
+    });
 }
 
-// Empty when one of a bounded number of screenshots shows what it should (`wrongIn`
-// finds nothing wrong in it); else what was wrong in the last one.
-juce::String untilAShotShows (XDisplaySession& x, const std::function<juce::String (const juce::Image&)>& wrongIn)
-{
-    juce::String why = "no screenshot";
-    for (int attempt = 0; attempt < 40; ++attempt)
-        if (const auto shot = x.screenshot(); shot.isValid())
-            if ((why = wrongIn (shot)).isEmpty())
-                return {};
-    return why;
-}
-
-// Empty when the clicked pads' zones look like `lit` and step2's like itself unlit, in one
-// of a bounded number of screenshots; else what the last one showed.
+// Empty when the clicked pads' zones look like `lit` and step2's like itself unlit in a
+// screenshot; else what the last one showed.
 juce::String padsUnlike (XDisplaySession& x, StandaloneTwin& twin, juce::Point<int> origin, const juce::Image& unlit,
                          const juce::Image& lit)
 {
-    return untilAShotShows (x, [&] (const juce::Image& shot) {
+    return x.untilAShotShows ([&] (const juce::Image& shot) {
         juce::String why;
         for (const char* pad : { "step1", "step5", "step2" })
         {
@@ -197,10 +188,8 @@ struct WindowFlow
         if (! shown)
             return x.failure();
         window = *shown;
-        const auto found = findEditor (x, before, window);
-        if (! found)
-            return "the editor's picture was not found in the app's window " + window.toString();
-        origin = *found;
+        if (const auto why = findEditor (x, before, window, origin); why.isNotEmpty())
+            return why;
         return x.moveTo (window.getPosition() + juce::Point<int> (2, 2)) ? juce::String() : x.failure();
     }
 
@@ -284,9 +273,8 @@ TEST (StandaloneWindow, UndoAfterARestartKeepsTheWorkThatSaveWrites)
     ASSERT_TRUE (app.x.key ("ctrl+z")) << app.x.failure(); // UNDO
     const auto written = kitOne.getLastModificationTime();
     ASSERT_TRUE (app.x.key ("ctrl+s")) << app.x.failure(); // SAVE
-    for (int attempt = 0; attempt < 100 && kitOne.getLastModificationTime() == written; ++attempt)
-        app.x.screenshot(); // the app takes the key in its own time
-    EXPECT_NE (kitOne.getLastModificationTime(), written) << "SAVE wrote nothing";
+    EXPECT_TRUE (app.x.waitUntil ([&] { return kitOne.getLastModificationTime() != written; }, "SAVE wrote nothing"))
+        << app.x.failure();
     ASSERT_EQ (app.close(), "");
 
     const auto saved = std::make_unique<TarvoAudioProcessor>();
@@ -325,34 +313,30 @@ TEST (StandaloneWindow, ShortTapsOnPadKeysSelectTheirTracksOnAFrenchMap)
     ASSERT_TRUE (x.launch (app)) << x.failure();
     const auto window = x.waitForWindow ("TARVO");
     ASSERT_TRUE (window.has_value()) << x.failure();
-    const auto origin = findEditor (x, picture, *window);
-    ASSERT_TRUE (origin.has_value()) << "the editor's picture was not found in the app's window " << window->toString();
+    juce::Point<int> origin;
+    ASSERT_EQ (findEditor (x, picture, *window, origin), "");
     // The keyboard focus: a click on the panel's empty foot.
     const auto panel = twin.editor->panelBounds();
-    ASSERT_TRUE (x.click (*origin + juce::Point<int> (panel.getCentreX(), panel.getBottom() - 4))) << x.failure();
+    ASSERT_TRUE (x.click (origin + juce::Point<int> (panel.getCentreX(), panel.getBottom() - 4))) << x.failure();
 
-    // Which track the window shows selected: the one whose picture its track cells match.
-    const auto shownTrack = [&] {
-        const auto shot = x.screenshot();
-        if (! shot.isValid())
-            return -1;
-        const auto cells = twin.zoneOf ("slot2").getUnion (twin.zoneOf ("slot4"));
-        const double toSd = difference (selected[1], cells, shot, *origin, 2);
-        const double toMt = difference (selected[3], cells, shot, *origin, 2);
-        return toSd < toMt ? 1 : 3;
-    };
-    const auto waitForTrack = [&] (int track) {
-        for (int attempt = 0; attempt < 20; ++attempt)
-            if (shownTrack() == track)
-                return true;
-        return false;
+    // Empty once the window shows the track selected: its track cells match that track's
+    // picture more than the other's.
+    const auto shows = [&] (int track) {
+        return x.untilAShotShows ([&] (const juce::Image& shot) {
+            const auto cells = twin.zoneOf ("slot2").getUnion (twin.zoneOf ("slot4"));
+            const double toSd = difference (selected[1], cells, shot, origin, 2);
+            const double toMt = difference (selected[3], cells, shot, origin, 2);
+            return (toSd < toMt) == (track == 1) ? juce::String()
+                                                  : "the track cells differ by " + juce::String (toSd)
+                                                        + " from SD selected, by " + juce::String (toMt) + " from MT";
+        });
     };
     for (int round = 0; round < 3; ++round)
     {
         ASSERT_TRUE (x.tapKey ("s", 20)) << x.failure();
-        ASSERT_TRUE (waitForTrack (1)) << "a tap on s did not select SD (round " << round << ")";
+        ASSERT_EQ (shows (1), "") << "a tap on s did not select SD (round " << round << ")";
         ASSERT_TRUE (x.tapKey ("eacute", 20)) << x.failure();
-        EXPECT_TRUE (waitForTrack (3)) << "a tap on e acute did not select MT (round " << round << ")";
+        EXPECT_EQ (shows (3), "") << "a tap on e acute did not select MT (round " << round << ")";
     }
     ASSERT_TRUE (x.closeWindow()) << x.failure();
     ASSERT_TRUE (x.waitForExit()) << x.failure();
@@ -375,11 +359,11 @@ TEST (StandaloneWindow, TheImportChoosersFileNameFieldTakesTyping)
     ASSERT_TRUE (x.launch (app)) << x.failure();
     const auto window = x.waitForWindow ("TARVO");
     ASSERT_TRUE (window.has_value()) << x.failure();
-    const auto origin = findEditor (x, twin.picture(), *window);
-    ASSERT_TRUE (origin.has_value()) << "the editor's picture was not found in the app's window " << window->toString();
+    juce::Point<int> origin;
+    ASSERT_EQ (findEditor (x, twin.picture(), *window, origin), "");
 
     // The preset menu, then its IMPORT PRESETS... entry by the keys (NEW PRESET, RENAME... greyed without a preset).
-    ASSERT_TRUE (x.click (*origin + twin.presetFieldCentre())) << x.failure();
+    ASSERT_TRUE (x.click (origin + twin.presetFieldCentre())) << x.failure();
     ASSERT_TRUE (x.waitForWindow ("menu").has_value()) << x.failure();
     for (const char* k : { "Down", "Down", "Return" })
         ASSERT_TRUE (x.key (k)) << x.failure();
@@ -392,10 +376,10 @@ TEST (StandaloneWindow, TheImportChoosersFileNameFieldTakesTyping)
     ASSERT_TRUE (x.key ("Return")) << x.failure();
 
     const auto imported = tarvo::PresetLibrary::folder().getChildFile ("typed-in.xml");
-    for (int attempt = 0; attempt < 100 && ! imported.existsAsFile(); ++attempt)
-        juce::Thread::sleep (100); // the app imports on its own job
-    EXPECT_TRUE (imported.existsAsFile()) << "the typed name chose no file: nothing was imported into "
-                                          << imported.getParentDirectory().getFullPathName();
+    EXPECT_TRUE (x.waitUntil ([&] { return imported.existsAsFile(); }, // the app imports on its own job
+                              "the typed name chose no file: nothing was imported into "
+                                  + imported.getParentDirectory().getFullPathName()))
+        << x.failure();
 }
 
 namespace
@@ -420,11 +404,11 @@ std::vector<juce::Point<int>> panelPoints (juce::Rectangle<int> window)
 }
 
 // Empty when every point of the window shows the panel rather than the black of an
-// unpainted window, in one of a bounded number of screenshots; else what the last one showed.
+// unpainted window in a screenshot; else what the last one showed.
 juce::String unpaintedPoints (XDisplaySession& x, juce::Rectangle<int> window)
 {
     constexpr int kBlack = 24; // the darkest panel colour sums its channels to far more
-    return untilAShotShows (x, [&] (const juce::Image& shot) {
+    return x.untilAShotShows ([&] (const juce::Image& shot) {
         juce::String why;
         for (const auto p : panelPoints (window))
         {
@@ -480,7 +464,7 @@ TEST (StandaloneWindow, AWindowTheWindowManagerResizesIsLaidOutWhole)
             },
             "");
         EXPECT_TRUE (settled) << "the window stays at " << window.getWidth() << " x " << window.getHeight()
-                              << ", which holds no editor size allowed";
+                              << ", which holds no editor size allowed" << app.x.failure();
         EXPECT_EQ (unpaintedPoints (app.x, window), "") << "the panel does not fill the window " << window.toString();
     }
     ASSERT_EQ (app.close(), "");

@@ -2,6 +2,7 @@
 
 #include "machines/ParamIds.h"
 #include "ui/editor/PanelImages.h"
+#include "ui/editor/QueuedWindowEvents.h"
 #include "ui/project/SampleChooser.h"
 
 #include <cmath>
@@ -193,8 +194,12 @@ void SkinEditor::filesDropped (const juce::StringArray& files, int, int)
 
 void SkinEditor::tick (juce::uint32 nowMs)
 {
-    const std::lock_guard<std::recursive_mutex> hold (processor.getPatterns().editLock());
-    editorParts.tick().tick (nowMs);
+    {
+        const std::lock_guard<std::recursive_mutex> hold (processor.getPatterns().editLock());
+        editorParts.tick().tick (nowMs);
+    }
+    // The tick's focus check, and other callers between two ticks, may have read events the event loop waits for.
+    handleQueuedWindowEvents();
 }
 
 void SkinEditor::repaintPanel()

@@ -51,7 +51,8 @@ public:
     void resized() override;
 
     // One 30 Hz tick at a time in milliseconds (the millisecond counter), under
-    // the patterns' lock (it reads the pattern that plays).
+    // the patterns' lock (it reads the pattern that plays); then the display's
+    // events already read and not yet handled go to the event loop.
     void tick (juce::uint32 nowMs);
 
     // Geometry and what the window shows.
