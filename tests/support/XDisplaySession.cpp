@@ -40,7 +40,7 @@ bool XDisplaySession::fail (const juce::String& text)
     return false;
 }
 
-bool XDisplaySession::start()
+bool XDisplaySession::start (juce::Point<int> screen)
 {
     for (const char* tool : { "Xvfb", "xdotool", "scrot", "setxkbmap" })
         if (findTool (tool).isEmpty())
@@ -48,7 +48,7 @@ bool XDisplaySession::start()
     // Display 0 is left alone: headless processes fall back to it when DISPLAY is unset.
     const int first = kFirstDisplay + (int) (juce::Random::getSystemRandom().nextInt (kDisplaySpread));
     for (int n = first; n < first + kDisplayTries && display.isEmpty(); ++n)
-        if (startServer (n))
+        if (startServer (n, screen))
             display = ":" + juce::String (n);
     if (display.isEmpty())
         return fail ("Xvfb did not start on any of displays " + juce::String (first) + " to "
@@ -64,14 +64,15 @@ juce::StringArray XDisplaySession::onDisplay (const juce::StringArray& command) 
     return full;
 }
 
-bool XDisplaySession::startServer (int n)
+bool XDisplaySession::startServer (int n, juce::Point<int> screen)
 {
     const auto socket = juce::File ("/tmp/.X11-unix").getChildFile ("X" + juce::String (n));
     if (socket.exists() || juce::File ("/tmp/.X" + juce::String (n) + "-lock").exists())
         return false;
     server = std::make_unique<juce::ChildProcess>();
-    if (! server->start (juce::StringArray { "Xvfb", ":" + juce::String (n), "-screen", "0", "2560x1600x24", "-nolisten",
-                                             "tcp", "-noreset" },
+    const auto geometry = juce::String (screen.x) + "x" + juce::String (screen.y) + "x24";
+    if (! server->start (juce::StringArray { "Xvfb", ":" + juce::String (n), "-screen", "0", geometry, "-nolisten", "tcp",
+                                             "-noreset" },
                          0))
         return false;
     for (int i = 0; i < kWindowTries && server->isRunning(); ++i, pause())
@@ -249,6 +250,26 @@ bool XDisplaySession::closeWindow()
     XFlush (d);
     XCloseDisplay (d);
     return sent || fail ("could not send the close request");
+}
+
+bool XDisplaySession::setMaximised (bool maximised)
+{
+    auto* d = XOpenDisplay (display.toRawUTF8());
+    if (d == nullptr)
+        return fail ("could not open display " + display);
+    XEvent e {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = (Window) windowId.getLargeIntValue();
+    e.xclient.message_type = XInternAtom (d, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = maximised ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+    e.xclient.data.l[1] = (long) XInternAtom (d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    e.xclient.data.l[2] = (long) XInternAtom (d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    e.xclient.data.l[3] = 2; // from a pager or a tool, as wmctrl sends it
+    const bool sent = XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
+    XFlush (d);
+    XCloseDisplay (d);
+    return sent || fail ("could not send the maximise request");
 }
 
 bool XDisplaySession::waitForExit()

@@ -18,7 +18,8 @@ public:
     XDisplaySession();
     ~XDisplaySession();
 
-    bool start();
+    // Starts a server whose screen has this size.
+    bool start (juce::Point<int> screen = { 2560, 1600 });
     // Starts openbox on the display and waits until it manages windows.
     bool startWindowManager();
     bool launch (const juce::File& app);
@@ -29,6 +30,9 @@ public:
     // Asks the window manager to give that window a size, as a maximise key or a
     // tiling layout does.
     bool resizeWindow (juce::Point<int> size);
+    // Asks the window manager to maximise that window or to give it back its size,
+    // as a maximise key does (_NET_WM_STATE, both directions).
+    bool setMaximised (bool maximised);
     // Asks again, a bounded number of times, until the condition holds; else fails
     // with the text.
     bool waitUntil (const std::function<bool()>& condition, const juce::String& failureText);
@@ -50,7 +54,7 @@ public:
     const juce::String& failure() const noexcept { return why; }
 
 private:
-    bool startServer (int displayNumber);
+    bool startServer (int displayNumber, juce::Point<int> screen);
     bool internWindowManagerAtoms();
     // Whether a window manager announces itself on the root window.
     bool windowManagerRuns() const;
