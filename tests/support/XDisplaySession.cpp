@@ -236,23 +236,27 @@ bool XDisplaySession::internWindowManagerAtoms()
 
 bool XDisplaySession::closeWindow()
 {
-    auto* d = XOpenDisplay (display.toRawUTF8());
-    if (d == nullptr)
-        return fail ("could not open display " + display);
-    XEvent e {};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = (Window) windowId.getLargeIntValue();
-    e.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = (long) XInternAtom (d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent (d, e.xclient.window, False, NoEventMask, &e) != 0;
-    XFlush (d);
-    XCloseDisplay (d);
-    return sent || fail ("could not send the close request");
+    return sendMessage ("WM_PROTOCOLS", false, [] (Display* d, long* data) {
+               data[0] = (long) XInternAtom (d, "WM_DELETE_WINDOW", False);
+               data[1] = CurrentTime;
+           })
+           || fail ("could not send the close request");
 }
 
 bool XDisplaySession::setMaximised (bool maximised)
+{
+    return sendMessage ("_NET_WM_STATE", true, [maximised] (Display* d, long* data) {
+               data[0] = maximised ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+               data[1] = (long) XInternAtom (d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+               data[2] = (long) XInternAtom (d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+               data[3] = 2; // from a pager or a tool, as wmctrl sends it
+           })
+           || fail ("could not send the maximise request");
+}
+
+// A client message about the window: to the window itself, or to the root window
+// where the window manager takes it.
+bool XDisplaySession::sendMessage (const char* type, bool toManager, const std::function<void (Display*, long*)>& fill)
 {
     auto* d = XOpenDisplay (display.toRawUTF8());
     if (d == nullptr)
@@ -260,16 +264,14 @@ bool XDisplaySession::setMaximised (bool maximised)
     XEvent e {};
     e.xclient.type = ClientMessage;
     e.xclient.window = (Window) windowId.getLargeIntValue();
-    e.xclient.message_type = XInternAtom (d, "_NET_WM_STATE", False);
+    e.xclient.message_type = XInternAtom (d, type, False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = maximised ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
-    e.xclient.data.l[1] = (long) XInternAtom (d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-    e.xclient.data.l[2] = (long) XInternAtom (d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-    e.xclient.data.l[3] = 2; // from a pager or a tool, as wmctrl sends it
-    const bool sent = XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
+    fill (d, e.xclient.data.l);
+    const bool sent = toManager ? XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0
+                                : XSendEvent (d, e.xclient.window, False, NoEventMask, &e) != 0;
     XFlush (d);
     XCloseDisplay (d);
-    return sent || fail ("could not send the maximise request");
+    return sent;
 }
 
 bool XDisplaySession::waitForExit()

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+struct _XDisplay;
+
 namespace tarvo::test
 {
 // A private Xvfb display for end-to-end tests: starts the server, launches an
@@ -60,6 +62,7 @@ private:
     bool windowManagerRuns() const;
     juce::StringArray onDisplay (const juce::StringArray& command) const;
     bool run (const juce::StringArray& command, juce::String* output = nullptr);
+    bool sendMessage (const char* type, bool toManager, const std::function<void (_XDisplay*, long*)>& fill);
     bool fail (const juce::String& text);
 
     std::unique_ptr<juce::ChildProcess> server, windowManager, app;
