@@ -91,8 +91,11 @@ target_link_libraries(TARVO
 # controls before the framework's window builds the editor.
 if(TARVO_STANDALONE)
   target_sources(TARVO_Standalone PRIVATE ${CMAKE_SOURCE_DIR}/standalone/StandaloneApp.cpp
-    ${CMAKE_SOURCE_DIR}/standalone/TarvoWindow.cpp)
+    ${CMAKE_SOURCE_DIR}/standalone/TarvoWindow.cpp ${CMAKE_SOURCE_DIR}/standalone/ManagerHold.cpp)
   target_compile_definitions(TARVO_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+  # The window asks the window manager's state of it on a connection of its own.
+  find_package(X11 REQUIRED)
+  target_link_libraries(TARVO_Standalone PRIVATE X11::X11)
 endif()
 
 # Executables that use the system (tests, tools) see what the wrappers see.

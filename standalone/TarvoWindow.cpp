@@ -1,7 +1,14 @@
 #include "standalone/TarvoWindow.h"
 
+#include "ui/editor/EditorFit.h"
+
 namespace tarvo::standalone
 {
+namespace
+{
+juce::Point<int> sizeOf (juce::Rectangle<int> r) { return { r.getWidth(), r.getHeight() }; }
+} // namespace
+
 TarvoWindow::TarvoWindow (const juce::String& title, juce::PropertySet* settings)
     : juce::StandaloneFilterWindow (title, juce::Colours::black, settings, false)
 {
@@ -17,19 +24,65 @@ TarvoWindow::TarvoWindow (const juce::String& title, juce::PropertySet* settings
 
 // Lays the content out as a document window does (no title bar: no options button
 // to place), at an allowed size: given another, the window first asks for the
-// allowed size nearest to it.
+// allowed size nearest to it, unless the window manager holds it.
 void TarvoWindow::resized()
 {
-    const juce::Point<int> size (getWidth(), getHeight());
     const auto allowed = allowedBounds();
-    if (allowed == getBounds() || isMinimised() || isFullScreen())
+    if (asking)
+        ; // laid out at the size asked for until the manager answers
+    else if (isMinimised() || isFullScreen())
         leftSize = {};
-    else if (size != leftSize)
+    else if (allowed != getBounds())
+        return leave (sizeOf (getBounds()), allowed);
+    else
+        leftSize = {}, held = false;
+    juce::DocumentWindow::resized();
+}
+
+// A request while maximised would become the size the manager gives back.
+void TarvoWindow::leave (juce::Point<int> size, juce::Rectangle<int> allowed)
+{
+    if (size == leftSize || (getPeer() != nullptr && managerHold.holds (*getPeer())))
     {
         leftSize = size;
-        return setBounds (allowed); // laid out by the resize this makes
+        held = true;
+        {
+            const juce::ScopedValueSetter<bool> laying (layingOut, true);
+            juce::DocumentWindow::resized();
+        }
+        return layOutHeld();
     }
-    juce::DocumentWindow::resized();
+    leftSize = size;
+    const juce::ScopedValueSetter<bool> ask (asking, true);
+    setBounds (allowed); // laid out by the resize this makes
+}
+
+// While held, the window keeps its size when the content changes its own, and
+// lays the content out again once the content's own resize is over.
+void TarvoWindow::childBoundsChanged (juce::Component* child)
+{
+    if (! held)
+        juce::StandaloneFilterWindow::childBoundsChanged (child);
+    else if (! layingOut)
+        juce::MessageManager::callAsync ([window = juce::Component::SafePointer<TarvoWindow> (this)] {
+            if (window != nullptr && window->held)
+                window->layOutHeld();
+        });
+}
+
+void TarvoWindow::layOutHeld()
+{
+    auto* content = getContentComponent();
+    auto* allowed = getConstrainer();
+    if (content == nullptr || allowed == nullptr)
+        return;
+    const juce::ScopedValueSetter<bool> laying (layingOut, true);
+    const auto fit = ui::largestAllowedWithin (*allowed, sizeOf (getBounds()));
+    const auto bounds = getContentComponentBorder().subtractedFrom (ui::centredWithin (getLocalBounds(), fit));
+    const bool sameSize = sizeOf (bounds) == sizeOf (content->getBounds());
+    content->setBounds (bounds);
+    if (sameSize)
+        content->resized(); // the editor may have taken another size meanwhile
 }
 
 juce::Rectangle<int> TarvoWindow::allowedBounds()

@@ -64,7 +64,7 @@ juce::String XDisplaySession::keepPicture (juce::Image picture)
     return "the screen: " + file.getFullPathName();
 }
 
-bool XDisplaySession::start()
+bool XDisplaySession::start (juce::Point<int> screen)
 {
     for (const char* tool : { "Xvfb", "xdotool", "scrot", "setxkbmap" })
         if (findTool (tool).isEmpty())
@@ -72,7 +72,7 @@ bool XDisplaySession::start()
     // Display 0 is left alone: headless processes fall back to it when DISPLAY is unset.
     const int first = kFirstDisplay + (int) (juce::Random::getSystemRandom().nextInt (kDisplaySpread));
     for (int n = first; n < first + kDisplayTries && display.isEmpty(); ++n)
-        if (startServer (n))
+        if (startServer (n, screen))
             display = ":" + juce::String (n);
     if (display.isEmpty())
         return fail ("Xvfb did not start on any of displays " + juce::String (first) + " to "
@@ -99,14 +99,15 @@ juce::StringArray XDisplaySession::onDisplay (const juce::StringArray& command) 
     return full;
 }
 
-bool XDisplaySession::startServer (int n)
+bool XDisplaySession::startServer (int n, juce::Point<int> screen)
 {
     const auto socket = juce::File ("/tmp/.X11-unix").getChildFile ("X" + juce::String (n));
     if (socket.exists() || juce::File ("/tmp/.X" + juce::String (n) + "-lock").exists())
         return false;
     server = std::make_unique<juce::ChildProcess>();
-    if (! server->start (juce::StringArray { "Xvfb", ":" + juce::String (n), "-screen", "0", "2560x1600x24", "-nolisten",
-                                             "tcp", "-noreset" },
+    const auto geometry = juce::String (screen.x) + "x" + juce::String (screen.y) + "x24";
+    if (! server->start (juce::StringArray { "Xvfb", ":" + juce::String (n), "-screen", "0", geometry, "-nolisten", "tcp",
+                                             "-noreset" },
                          0))
         return false;
     for (int i = 0; i < kWindowTries && server->isRunning(); ++i, pause())
@@ -296,20 +297,43 @@ bool XDisplaySession::closeWindow() { return closeWindow ((unsigned long) window
 
 bool XDisplaySession::closeWindow (unsigned long window)
 {
+    return sendMessage (window, "WM_PROTOCOLS", false, [] (Display* d, long* data) {
+               data[0] = (long) XInternAtom (d, "WM_DELETE_WINDOW", False);
+               data[1] = CurrentTime;
+           })
+           || fail ("could not send the close request");
+}
+
+bool XDisplaySession::setMaximised (bool maximised)
+{
+    return sendMessage ((unsigned long) windowId.getLargeIntValue(), "_NET_WM_STATE", true, [maximised] (Display* d, long* data) {
+               data[0] = maximised ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+               data[1] = (long) XInternAtom (d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+               data[2] = (long) XInternAtom (d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+               data[3] = 2; // from a pager or a tool, as wmctrl sends it
+           })
+           || fail ("could not send the maximise request");
+}
+
+// A client message about the window: to the window itself, or to the root window
+// where the window manager takes it.
+bool XDisplaySession::sendMessage (unsigned long window, const char* type, bool toManager,
+                                   const std::function<void (Display*, long*)>& fill)
+{
     auto* d = XOpenDisplay (display.toRawUTF8());
     if (d == nullptr)
         return fail ("could not open display " + display);
     XEvent e {};
     e.xclient.type = ClientMessage;
     e.xclient.window = (Window) window;
-    e.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
+    e.xclient.message_type = XInternAtom (d, type, False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = (long) XInternAtom (d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent (d, e.xclient.window, False, NoEventMask, &e) != 0;
+    fill (d, e.xclient.data.l);
+    const bool sent = toManager ? XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0
+                                : XSendEvent (d, e.xclient.window, False, NoEventMask, &e) != 0;
     XSync (d, False);
     XCloseDisplay (d);
-    return sent || fail ("could not send the close request");
+    return sent;
 }
 
 bool XDisplaySession::waitForExit()

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+struct _XDisplay;
+
 namespace tarvo::test
 {
 // A private Xvfb display for end-to-end tests: starts the server, launches an
@@ -20,7 +22,8 @@ public:
     XDisplaySession();
     ~XDisplaySession();
 
-    bool start();
+    // Starts a server whose screen has this size.
+    bool start (juce::Point<int> screen = { 2560, 1600 });
     // Starts the display and has this process's windows shown on it; the framework's
     // connection to it is closed before the display ends.
     bool startForThisProcess();
@@ -34,6 +37,9 @@ public:
     // Asks the window manager to give that window a size, as a maximise key or a
     // tiling layout does.
     bool resizeWindow (juce::Point<int> size);
+    // Asks the window manager to maximise that window or to give it back its size,
+    // as a maximise key does (_NET_WM_STATE, both directions).
+    bool setMaximised (bool maximised);
     // Asks again until the condition holds; else fails with the text.
     bool waitUntil (const std::function<bool()>& condition, const juce::String& failureText);
     // Takes screenshots until `wrongIn` finds nothing wrong in one: empty, else what
@@ -63,7 +69,7 @@ public:
     const juce::String& displayName() const noexcept { return display; }
 
 private:
-    bool startServer (int displayNumber);
+    bool startServer (int displayNumber, juce::Point<int> screen);
     bool internWindowManagerAtoms();
     // Whether a window manager announces itself on the root window.
     bool windowManagerRuns() const;
@@ -71,6 +77,8 @@ private:
     bool run (const juce::StringArray& command, juce::String* output = nullptr);
     // A screenshot by scrot, invalid when it failed.
     juce::Image grab();
+    bool sendMessage (unsigned long window, const char* type, bool toManager,
+                      const std::function<void (_XDisplay*, long*)>& fill);
     bool fail (const juce::String& text);
 
     std::unique_ptr<juce::ChildProcess> server, windowManager, app;

@@ -2,6 +2,7 @@
 // xdotool at the step pads' screen positions, a screenshot by scrot, the
 // state the app keeps when its window is closed, and resizes by a window manager.
 #include "project/PresetLibrary.h"
+#include "support/StandaloneTwin.h"
 #include "support/XDisplaySession.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/SkinEditor.h"
@@ -13,99 +14,11 @@
 
 namespace
 {
+using tarvo::test::difference;
+using tarvo::test::locate;
+using tarvo::test::StandaloneTwin;
 using tarvo::test::XDisplaySession;
 using tarvo::ui::panel::SkinEditor;
-
-// The editor as the standalone app builds it, rendered offscreen: the picture
-// that locates the editor inside the app's window.
-struct StandaloneTwin
-{
-    std::unique_ptr<TarvoAudioProcessor> processor;
-    std::unique_ptr<SkinEditor> editor;
-
-    StandaloneTwin()
-    {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-        processor = std::make_unique<TarvoAudioProcessor>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        editor.reset (static_cast<SkinEditor*> (processor->createEditor()));
-    }
-
-    juce::Image picture() { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); }
-
-    // The picture with steps 1 and 5 set, as the tests click them.
-    juce::Image pictureWithSteps()
-    {
-        for (const char* pad : { "step1", "step5" })
-        {
-            editor->parts().inputs().pressRoad().pressCommand (pad, true);
-            editor->parts().inputs().pressRoad().pressCommand (pad, false);
-        }
-        return picture();
-    }
-
-    // The centre of a control in editor pixels.
-    juce::Point<int> centreOf (const char* id) const
-    {
-        const auto* c = tarvo::ui::p2::find (id);
-        const auto r = c->bounds().toFloat() * editor->panelScale() + editor->panelBounds().getPosition().toFloat();
-        return r.getCentre().roundToInt();
-    }
-
-    // The centre of the top bar's preset field in editor pixels.
-    juce::Point<int> presetFieldCentre() const
-    {
-        auto& bar = editor->getTopBar();
-        return bar.getPosition() + bar.labels().presetField().getBounds().getCentre();
-    }
-
-    juce::Rectangle<int> zoneOf (const char* id) const
-    {
-        const auto* c = tarvo::ui::p2::find (id);
-        return (c->bounds().toFloat() * editor->panelScale() + editor->panelBounds().getPosition().toFloat())
-            .getSmallestIntegerContainer();
-    }
-};
-
-// Mean absolute difference of two pictures' channels over a zone, the second
-// taken at an offset.
-double difference (const juce::Image& a, juce::Rectangle<int> zone, const juce::Image& b, juce::Point<int> offset,
-                   int stride)
-{
-    double sum = 0.0;
-    int n = 0;
-    for (int y = zone.getY(); y < zone.getBottom(); y += stride)
-        for (int x = zone.getX(); x < zone.getRight(); x += stride)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x + offset.x, y + offset.y);
-            sum += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen())
-                   + std::abs (p.getBlue() - q.getBlue());
-            ++n;
-        }
-    return n > 0 ? sum / (3.0 * n) : 1e9;
-}
-
-// Where the editor's picture lies in the window's screenshot: the offset with
-// the least difference, or nothing when no offset looks like the editor.
-std::optional<juce::Point<int>> locate (const juce::Image& editor, const juce::Image& shot, juce::Point<int> window)
-{
-    const auto span = juce::Point<int> (shot.getWidth(), shot.getHeight()) - window;
-    const int dx = span.x - editor.getWidth(), dy = span.y - editor.getHeight();
-    if (dx < 0 || dy < 0)
-        return std::nullopt;
-    double best = 1e9;
-    juce::Point<int> at;
-    for (int y = 0; y <= std::min (dy, 80); ++y)
-        for (int x = 0; x <= std::min (dx, 40); ++x)
-        {
-            const double d = difference (editor, editor.getBounds(), shot, window + juce::Point<int> (x, y), 23);
-            if (d < best)
-                best = d, at = window + juce::Point<int> (x, y);
-        }
-    if (best > 12.0)
-        return std::nullopt;
-    return at;
-}
 
 // The processor state the app kept in its settings file when its window closed.
 std::unique_ptr<TarvoAudioProcessor> keptState()
