@@ -1,6 +1,7 @@
 #include "project/PresetMatch.h"
 
 #include <cstring>
+#include <vector>
 
 namespace tarvo
 {
@@ -22,6 +23,26 @@ std::optional<std::uint64_t> fromHex (const juce::String& text)
     if (text.length() != kHexDigits || ! text.containsOnly ("0123456789abcdefABCDEF"))
         return std::nullopt;
     return (std::uint64_t) text.getHexValue64();
+}
+
+// Removes every child of that tag in one pass: the framework's removal of a child
+// walks the list from its head, which costs the square of their number.
+void removeChildrenNamed (juce::XmlElement& parent, const juce::Identifier& tag)
+{
+    if (parent.getChildByName (tag) == nullptr)
+        return;
+    std::vector<juce::XmlElement*> kept;
+    kept.reserve ((size_t) parent.getNumChildElements());
+    while (auto* child = parent.getFirstChildElement())
+    {
+        parent.removeChildElement (child, false); // the head: found at once
+        if (child->hasTagName (tag.toString()))
+            delete child;
+        else
+            kept.push_back (child);
+    }
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        parent.prependChildElement (*it);
 }
 } // namespace
 
@@ -67,7 +88,7 @@ std::optional<std::uint64_t> PresetMatch::savedHash (const std::optional<Seen>& 
 
 void PresetMatch::writeInto (juce::XmlElement& document, const juce::File& current, std::uint64_t workHash) const
 {
-    document.deleteAllChildElementsWithTagName (kElement.toString());
+    removeChildrenNamed (document, kElement);
     const auto seen = heldFor (current);
     if (! seen || seen->state != workHash)
         return;
@@ -88,7 +109,7 @@ std::optional<PresetMatch::Seen> PresetMatch::takeFrom (juce::XmlElement& docume
         if (print && state && saved)
             seen = Seen { *print, *state, *saved };
     }
-    document.deleteAllChildElementsWithTagName (kElement.toString());
+    removeChildrenNamed (document, kElement);
     return seen;
 }
 } // namespace tarvo

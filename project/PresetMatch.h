@@ -37,10 +37,11 @@ public:
     // The saved hash a match gives a state of this hash over a file of this print.
     static std::optional<std::uint64_t> savedHash (const std::optional<Seen>& seen, std::uint64_t print, std::uint64_t state);
 
-    // A host document gets the match held for `current` when `workHash` is its state hash.
+    // A host document gets the match held for `current` when `workHash` is its state hash,
+    // in place of any it had (removed in one pass).
     void writeInto (juce::XmlElement& document, const juce::File& current, std::uint64_t workHash) const;
-    // The match a host document carries (none when absent or malformed); its element
-    // is taken out, so that it never reaches the state.
+    // The match a host document carries (none when absent or malformed); every such
+    // element is taken out, in one pass, so that none reaches the state.
     static std::optional<Seen> takeFrom (juce::XmlElement& document);
 
 private:

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <functional>
 
 using namespace tarvo;
@@ -75,6 +77,41 @@ Loaded loadFresh (const juce::MemoryBlock& state)
     fresh.p.setStateInformation (state.getData(), (int) state.getSize());
     fresh.tick();
     return { fresh.p.getUndo().modified(), presetComparisonsMade() - before };
+}
+
+// CPU seconds of the calling thread: other work on the machine counts for nothing.
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+}
+
+// The least CPU time of two runs of `work`.
+double leastSeconds (const std::function<void()>& work)
+{
+    double least = 1e9;
+    for (int run = 0; run < 2; ++run)
+    {
+        const auto start = threadSeconds();
+        work();
+        least = std::min (least, threadSeconds() - start);
+    }
+    return least;
+}
+
+// A new instance's state text with `count` elements of `tag`, each after one other element.
+juce::String crowdedState (const juce::String& tag, int count)
+{
+    ProcessorRig fresh;
+    const auto state = hostState (fresh.p);
+    const auto text = StateDocument::unpack (state.getData(), (int) state.getSize())->toString();
+    const juce::String pair = "<crowd n=\"1\"/><" + tag + " print=\"0123456789abcdef\" state=\"0123456789abcdef\" saved=\"0123456789abcdef\"/>";
+    juce::String crowd;
+    crowd.preallocateBytes ((size_t) (pair.length() * count));
+    for (int i = 0; i < count; ++i)
+        crowd << pair;
+    return text.replace ("</TARVO>", crowd + "</TARVO>");
 }
 
 void settle (ProcessorRig& rig)
@@ -220,6 +257,45 @@ TEST (PresetMatch, OnlyTheHostDocumentCarriesTheMatchAndOnlyOnce)
     EXPECT_EQ (matchesIn (hostState (host.p)), 0) << "modified";
     ASSERT_TRUE (host.p.getUndo().undo());
     EXPECT_EQ (matchesIn (hostState (host.p)), 1) << "back to \"copy\"";
+}
+
+// A host state or a preset file holding many match elements costs what the same bytes
+// cost under another tag: a host load takes the elements out, a host save of what a
+// preset load put into the tree drops them, each in one pass.
+TEST (PresetMatch, ManyMatchElementsCostWhatTheirBytesCost)
+{
+    constexpr int kCount = 20000;
+    constexpr double kGenerous = 4.0;
+    struct Case
+    {
+        const char* name;
+        std::function<double (const juce::String& text)> cost;
+    };
+    const Case cases[] = {
+        { "host load", [] (const juce::String& text) {
+              juce::MemoryBlock state;
+              StateDocument::pack (*juce::parseXML (text), state);
+              ProcessorRig host;
+              return leastSeconds ([&] { host.p.setStateInformation (state.getData(), (int) state.getSize()); });
+          } },
+        { "host save after a preset load", [] (const juce::String& text) {
+              const auto preset = PresetLibrary::folder().getChildFile ("Crowded.xml");
+              EXPECT_TRUE (preset.replaceWithText (text));
+              ProcessorRig rig;
+              EXPECT_TRUE (rig.p.getPresetLoading().load (preset, PresetPart::whole));
+              return leastSeconds ([&] { hostState (rig.p); });
+          } },
+    };
+    const auto matches = crowdedState (kElement, kCount);
+    const auto others = crowdedState ("presetWatch", kCount);
+    ASSERT_EQ (matches.length(), others.length());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto other = c.cost (others);
+        const auto match = c.cost (matches);
+        EXPECT_LT (match, kGenerous * other) << match << " s against " << other << " s";
+    }
 }
 
 // The comparison itself: a preset with patterns replaces the state's, one without
