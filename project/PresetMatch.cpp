@@ -11,6 +11,7 @@ const juce::Identifier kElement ("presetMatch");
 const juce::Identifier kPrint ("print");
 const juce::Identifier kState ("state");
 const juce::Identifier kSaved ("saved");
+const juce::Identifier kSamples ("samples");
 constexpr int kHexDigits = 16;
 
 juce::String hex (std::uint64_t v)
@@ -79,9 +80,15 @@ std::optional<PresetMatch::Seen> PresetMatch::heldFor (const juce::File& preset)
     return preset != juce::File() && preset == file ? held : std::nullopt;
 }
 
-std::optional<std::uint64_t> PresetMatch::savedHash (const std::optional<Seen>& seen, std::uint64_t print, std::uint64_t state)
+bool PresetMatch::madeFrom (const std::optional<Seen>& seen, std::uint64_t print, std::uint64_t state)
 {
-    if (seen && seen->print == print && seen->state == state)
+    return seen && seen->print == print && seen->state == state;
+}
+
+std::optional<std::uint64_t> PresetMatch::savedHash (const std::optional<Seen>& seen, std::uint64_t print, std::uint64_t state,
+                                                     std::optional<std::uint64_t> samples)
+{
+    if (madeFrom (seen, print, state) && samples && seen->samples == samples)
         return seen->saved;
     return std::nullopt;
 }
@@ -96,6 +103,8 @@ void PresetMatch::writeInto (juce::XmlElement& document, const juce::File& curre
     element->setAttribute (kPrint, hex (seen->print));
     element->setAttribute (kState, hex (seen->state));
     element->setAttribute (kSaved, hex (seen->saved));
+    if (seen->samples)
+        element->setAttribute (kSamples, hex (*seen->samples));
 }
 
 std::optional<PresetMatch::Seen> PresetMatch::takeFrom (juce::XmlElement& document)
@@ -106,8 +115,10 @@ std::optional<PresetMatch::Seen> PresetMatch::takeFrom (juce::XmlElement& docume
         const auto print = fromHex (element->getStringAttribute (kPrint));
         const auto state = fromHex (element->getStringAttribute (kState));
         const auto saved = fromHex (element->getStringAttribute (kSaved));
-        if (print && state && saved)
-            seen = Seen { *print, *state, *saved };
+        const bool named = element->hasAttribute (kSamples.toString());
+        const auto samples = named ? fromHex (element->getStringAttribute (kSamples)) : std::nullopt;
+        if (print && state && saved && (samples || ! named))
+            seen = Seen { *print, *state, *saved, samples };
     }
     removeChildrenNamed (document, kElement);
     return seen;

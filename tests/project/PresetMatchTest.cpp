@@ -5,6 +5,7 @@
 #include "project/PresetHash.h"
 #include "project/PresetMatch.h"
 #include "project/ProcessorHarness.h"
+#include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,72 @@ TEST (PresetMatch, AHostLoadComparesWithThePresetFileOnlyWhenNoMatchAnswers)
     }
 }
 
+// A preset names a sample outside the sample folder. When its drive is gone at the load,
+// the file is found by name in the sample folder; the drive may come back later with
+// another recording. The state the host saved after the load is opened again with its
+// carried match, over the match the instance holds, and with no match (compared).
+TEST (PresetMatch, CarriedAndHeldMatchesGiveTheMarkAComparisonGives)
+{
+    struct Case
+    {
+        const char* name;
+        bool driveAtLoad;
+        bool driveBack; // with another recording, before the state is opened again
+        bool modified;
+    };
+    const Case cases[] = {
+        { "nothing moved", true, false, false },
+        { "found by name, nothing moved since", false, false, false },
+        { "found by name, then the drive back with another recording", false, true, true },
+    };
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto name = "kick" + juce::String (++index) + ".wav";
+        const auto drive = home.getChildFile ("drive").getChildFile (name);
+        const auto found = PresetLibrary::sampleFolder().getChildFile ("found").getChildFile (name);
+        writeConstantWav (drive, 0.1, 8000.0, { 0.2f });
+        writeConstantWav (found, 0.1, 8000.0, { 0.2f });
+        juce::File preset;
+        {
+            ProcessorRig other;
+            ASSERT_TRUE (other.p.getSamples().loadSample (0, drive, true));
+            preset = juce::File (other.p.getPresetSaving().saveNamed (c.name));
+        }
+        const auto gone = drive.getSiblingFile ("gone.wav");
+        if (! c.driveAtLoad)
+        {
+            ASSERT_TRUE (drive.moveFileTo (gone));
+        }
+
+        ProcessorRig maker;
+        ASSERT_TRUE (maker.p.getPresetLoading().load (preset, PresetPart::whole));
+        ASSERT_EQ (maker.p.getSamples().file (0), c.driveAtLoad ? drive : found);
+        const auto state = hostState (maker.p);
+        if (c.driveBack)
+            writeConstantWav (drive, 0.1, 8000.0, { -0.5f });
+
+        const auto carried = loadFresh (state);
+        const auto compared = loadFresh (withoutMatch (state));
+        const auto bare = withoutMatch (state);
+        const auto before = presetComparisonsMade();
+        maker.p.setStateInformation (bare.getData(), (int) bare.getSize());
+        maker.tick();
+        const bool held = maker.p.getUndo().modified();
+
+        EXPECT_EQ (compared.modified, c.modified);
+        EXPECT_EQ (carried.modified, c.modified);
+        EXPECT_EQ (held, c.modified);
+        const std::uint64_t comparisons = c.modified ? 1 : 0; // none where nothing moved since the match
+        EXPECT_EQ (carried.comparisons, comparisons);
+        EXPECT_EQ (presetComparisonsMade() - before, comparisons) << "held";
+        drive.deleteFile();
+        gone.deleteFile();
+    }
+}
+
 // Matches go on from load to load: a state compared once is not compared again, by
 // the instance that compared it nor by the next one that loads what it saves.
 TEST (PresetMatch, AComparisonIsMadeOnceAndTheStatesSavedAfterItCarryItsMatch)
@@ -335,6 +402,7 @@ TEST (PresetMatch, OnlyAWellFormedMatchIsTaken)
         const char* state;
         const char* saved;
         bool taken;
+        const char* samples = nullptr; // none: no such attribute (an older match, whose files are unknown)
     };
     const Case cases[] = {
         { "0123456789abcdef", "FEDCBA9876543210", "00000000000000ff", true },
@@ -345,6 +413,9 @@ TEST (PresetMatch, OnlyAWellFormedMatchIsTaken)
         { "-123456789abcdef", "fedcba9876543210", "00000000000000ff", false },
         { "0123456789abcdef", "", "00000000000000ff", false },
         { "0123456789abcdef", "fedcba9876543210", "ff", false },
+        { "0123456789abcdef", "fedcba9876543210", "00000000000000ff", true, "00000000000000aA" },
+        { "0123456789abcdef", "fedcba9876543210", "00000000000000ff", false, "aa" },
+        { "0123456789abcdef", "fedcba9876543210", "00000000000000ff", false, "" },
     };
     for (const auto& c : cases)
     {
@@ -354,10 +425,13 @@ TEST (PresetMatch, OnlyAWellFormedMatchIsTaken)
         element->setAttribute ("print", c.print);
         element->setAttribute ("state", c.state);
         element->setAttribute ("saved", c.saved);
+        if (c.samples != nullptr)
+            element->setAttribute ("samples", c.samples);
         const auto seen = PresetMatch::takeFrom (document);
         EXPECT_EQ (seen.has_value(), c.taken);
+        const auto samples = c.samples != nullptr ? std::optional<std::uint64_t> (0xaaull) : std::nullopt;
         if (seen)
-            EXPECT_EQ (*seen, (PresetMatch::Seen { 0x0123456789abcdefull, 0xfedcba9876543210ull, 0xffull }));
+            EXPECT_EQ (*seen, (PresetMatch::Seen { 0x0123456789abcdefull, 0xfedcba9876543210ull, 0xffull, samples }));
         EXPECT_EQ (document.getNumChildElements(), 0);
     }
 }
