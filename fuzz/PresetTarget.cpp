@@ -5,6 +5,7 @@
 #include "fuzz/StateReaderEntry.h"
 #include "project/PluginProcessor.h"
 #include "project/PresetDigest.h"
+#include "project/PresetSampleFiles.h"
 #include "project/SoundDocument.h"
 #include "project/StateSanitiser.h"
 #include "project/XmlFiles.h"
@@ -54,6 +55,18 @@ bool listsReadAsTheParse (const juce::AudioProcessorValueTreeState& parameters, 
     return digest.document != nullptr && digest.favourite == mark && readFavouriteMark (written) == mark
            && digest.stepTracks == SoundDocument::stepTracks (*whole) && sameSounds (parameters, *whole, digest);
 }
+
+// Where the file's samples resolve, read from its bytes alone (when that reading answers
+// and the document has the element), is where the whole load put the tracks' files.
+bool samplesReadAsTheLoad (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
+{
+    const juce::MemoryBlock bytes (data, size);
+    const auto print = presetSamplesPrint (bytes, PresetLibrary::sampleFolder());
+    const auto parsed = parseXmlBytes (bytes);
+    if (! print || parsed == nullptr || parsed->getChildByName ("samples") == nullptr)
+        return true;
+    return *print == trackFilesPrint (processor.getSamples().trackFiles());
+}
 } // namespace
 
 bool loadPresetBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
@@ -68,6 +81,6 @@ bool loadPresetBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, 
     if (! processor.getPresetLoading().load (file, PresetPart::whole))
         return undo.editHash() == hash && undo.lastSnapshotHash() == snapshot && processor.getPresets().currentPreset() == current;
     return processor.getPresets().currentPreset() == file && ! undo.modified()
-           && isWholeDocument (processor.getState().asXml().get());
+           && isWholeDocument (processor.getState().asXml().get()) && samplesReadAsTheLoad (processor, data, size);
 }
 } // namespace tarvo::fuzz

@@ -6,6 +6,7 @@
 #include "machines/MachineRegistry.h"
 #include "machines/TrackParamBinding.h"
 #include "project/PresetHash.h"
+#include "project/PresetSampleFiles.h"
 #include "project/XmlFiles.h"
 
 #include <algorithm>
@@ -284,7 +285,8 @@ void TarvoAudioProcessor::recordHostLoad (const void* data, int size)
 
 // The "*" compares the state with the preset file it names; none: no such file, the saved hash stays.
 // A match carried by the document, or held since the file was last read, written or
-// compared, gives the hash while the file has the same bytes and the state the same hash.
+// compared, gives the hash while the file has the same bytes, the state the same hash and
+// the file's samples resolve to the same track files.
 std::optional<std::optional<std::uint64_t>> TarvoAudioProcessor::savedHashOfRestoredPreset()
 {
     const auto carried = std::exchange (carriedMatch, std::nullopt);
@@ -296,15 +298,23 @@ std::optional<std::optional<std::uint64_t>> TarvoAudioProcessor::savedHashOfRest
         return std::optional<std::uint64_t> {};
     const auto print = tarvo::PresetMatch::printOf (bytes);
     const auto hash = undo.editHash();
+    std::optional<std::optional<std::uint64_t>> samplesNow; // resolved once, for a match made from these
     for (const auto& seen : { carried, presetMatch.heldFor (preset) })
-        if (const auto saved = tarvo::PresetMatch::savedHash (seen, print, hash))
+    {
+        if (! tarvo::PresetMatch::madeFrom (seen, print, hash))
+            continue;
+        if (! samplesNow)
+            samplesNow = tarvo::presetSamplesPrint (bytes, tarvo::PresetLibrary::sampleFolder());
+        if (const auto saved = tarvo::PresetMatch::savedHash (seen, print, hash, *samplesNow))
         {
             presetMatch.remember (preset, *seen);
             return std::optional<std::uint64_t> { saved };
         }
-    const auto saved = tarvo::presetHashOver (state, bytes, preset);
+    }
+    std::uint64_t trackFiles = 0;
+    const auto saved = tarvo::presetHashOver (state, bytes, preset, &trackFiles);
     if (saved)
-        presetMatch.remember (preset, { print, hash, *saved });
+        presetMatch.remember (preset, { print, hash, *saved, trackFiles });
     return saved;
 }
 

@@ -223,7 +223,7 @@ private:
                                     [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::StatusLine status;
     tarvo::PresetSaving presetSaving { { presets, presetMatch, state, samples, undo, takes } };
-    tarvo::PresetLoading presetLoading { { parameterTree, presets, presetMatch, presetSaving, state, undo, bank, song, links, kit, midiInput, midiLearn } };
+    tarvo::PresetLoading presetLoading { { parameterTree, presets, presetMatch, presetSaving, state, undo, samples, bank, song, links, kit, midiInput, midiLearn } };
     tarvo::PresetImports imports; // destroyed first: a running import is cancelled and joined
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvoAudioProcessor)

@@ -1,6 +1,7 @@
 #include "project/PresetHash.h"
 
 #include "project/PluginProcessor.h"
+#include "project/PresetSampleFiles.h"
 #include "project/XmlFiles.h"
 
 #include <atomic>
@@ -18,7 +19,7 @@ std::uint64_t presetComparisonsMade() noexcept
 }
 
 std::optional<std::uint64_t> presetHashOver (StateDocument& state, const juce::MemoryBlock& presetBytes,
-                                             const juce::File& preset)
+                                             const juce::File& preset, std::uint64_t* trackFiles)
 {
     auto document = parseXmlBytes (presetBytes);
     if (document == nullptr)
@@ -39,6 +40,8 @@ std::optional<std::uint64_t> presetHashOver (StateDocument& state, const juce::M
     twin->setStateInformation (packed.getData(), (int) packed.getSize());
     if (! twin->getPresetLoading().apply (std::move (document), preset, PresetPart::whole))
         return std::nullopt;
+    if (trackFiles != nullptr)
+        *trackFiles = trackFilesPrint (twin->getSamples().trackFiles());
     return twin->getUndo().editHash();
 }
 } // namespace tarvo

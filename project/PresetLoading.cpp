@@ -2,6 +2,7 @@
 
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
+#include "project/PresetSampleFiles.h"
 #include "project/XmlFiles.h"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ bool PresetLoading::load (const juce::File& preset, PresetPart part, LoadFault* 
     {
         parts.saving.rememberLast (preset);
         if (const auto saved = parts.undo.presetHeld().saved)
-            parts.match.remember (preset, { PresetMatch::printOf (bytes), *saved, *saved });
+            parts.match.remember (preset, { PresetMatch::printOf (bytes), *saved, *saved, trackFilesPrint (parts.samples.trackFiles()) });
     }
     return loaded;
 }

@@ -10,6 +10,7 @@
 #include "project/PresetMatch.h"
 #include "project/PresetSaving.h"
 #include "project/StateDocument.h"
+#include "project/TrackSamples.h"
 #include "project/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -36,6 +37,7 @@ public:
         PresetSaving& saving;
         StateDocument& state;
         UndoHistory& undo;
+        TrackSamples& samples;
         PatternBank& bank;
         SongPlayback& song;
         InstanceLinks& links;

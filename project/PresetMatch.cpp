@@ -1,6 +1,7 @@
 #include "project/PresetMatch.h"
 
 #include <cstring>
+#include <vector>
 
 namespace tarvo
 {
@@ -10,6 +11,7 @@ const juce::Identifier kElement ("presetMatch");
 const juce::Identifier kPrint ("print");
 const juce::Identifier kState ("state");
 const juce::Identifier kSaved ("saved");
+const juce::Identifier kSamples ("samples");
 constexpr int kHexDigits = 16;
 
 juce::String hex (std::uint64_t v)
@@ -22,6 +24,26 @@ std::optional<std::uint64_t> fromHex (const juce::String& text)
     if (text.length() != kHexDigits || ! text.containsOnly ("0123456789abcdefABCDEF"))
         return std::nullopt;
     return (std::uint64_t) text.getHexValue64();
+}
+
+// Removes every child of that tag in one pass: the framework's removal of a child
+// walks the list from its head, which costs the square of their number.
+void removeChildrenNamed (juce::XmlElement& parent, const juce::Identifier& tag)
+{
+    if (parent.getChildByName (tag) == nullptr)
+        return;
+    std::vector<juce::XmlElement*> kept;
+    kept.reserve ((size_t) parent.getNumChildElements());
+    while (auto* child = parent.getFirstChildElement())
+    {
+        parent.removeChildElement (child, false); // the head: found at once
+        if (child->hasTagName (tag.toString()))
+            delete child;
+        else
+            kept.push_back (child);
+    }
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        parent.prependChildElement (*it);
 }
 } // namespace
 
@@ -58,16 +80,22 @@ std::optional<PresetMatch::Seen> PresetMatch::heldFor (const juce::File& preset)
     return preset != juce::File() && preset == file ? held : std::nullopt;
 }
 
-std::optional<std::uint64_t> PresetMatch::savedHash (const std::optional<Seen>& seen, std::uint64_t print, std::uint64_t state)
+bool PresetMatch::madeFrom (const std::optional<Seen>& seen, std::uint64_t print, std::uint64_t state)
 {
-    if (seen && seen->print == print && seen->state == state)
+    return seen && seen->print == print && seen->state == state;
+}
+
+std::optional<std::uint64_t> PresetMatch::savedHash (const std::optional<Seen>& seen, std::uint64_t print, std::uint64_t state,
+                                                     std::optional<std::uint64_t> samples)
+{
+    if (madeFrom (seen, print, state) && samples && seen->samples == samples)
         return seen->saved;
     return std::nullopt;
 }
 
 void PresetMatch::writeInto (juce::XmlElement& document, const juce::File& current, std::uint64_t workHash) const
 {
-    document.deleteAllChildElementsWithTagName (kElement.toString());
+    removeChildrenNamed (document, kElement);
     const auto seen = heldFor (current);
     if (! seen || seen->state != workHash)
         return;
@@ -75,6 +103,8 @@ void PresetMatch::writeInto (juce::XmlElement& document, const juce::File& curre
     element->setAttribute (kPrint, hex (seen->print));
     element->setAttribute (kState, hex (seen->state));
     element->setAttribute (kSaved, hex (seen->saved));
+    if (seen->samples)
+        element->setAttribute (kSamples, hex (*seen->samples));
 }
 
 std::optional<PresetMatch::Seen> PresetMatch::takeFrom (juce::XmlElement& document)
@@ -85,10 +115,12 @@ std::optional<PresetMatch::Seen> PresetMatch::takeFrom (juce::XmlElement& docume
         const auto print = fromHex (element->getStringAttribute (kPrint));
         const auto state = fromHex (element->getStringAttribute (kState));
         const auto saved = fromHex (element->getStringAttribute (kSaved));
-        if (print && state && saved)
-            seen = Seen { *print, *state, *saved };
+        const bool named = element->hasAttribute (kSamples.toString());
+        const auto samples = named ? fromHex (element->getStringAttribute (kSamples)) : std::nullopt;
+        if (print && state && saved && (samples || ! named))
+            seen = Seen { *print, *state, *saved, samples };
     }
-    document.deleteAllChildElementsWithTagName (kElement.toString());
+    removeChildrenNamed (document, kElement);
     return seen;
 }
 } // namespace tarvo

@@ -5,6 +5,7 @@
 #include "project/DesktopTrash.h"
 #include "project/FileNames.h"
 #include "project/FolderPaths.h"
+#include "project/PresetSampleFiles.h"
 #include "project/PresetVersions.h"
 #include "project/SampleDocument.h"
 #include "project/XmlFiles.h"
@@ -97,7 +98,7 @@ bool PresetSaving::save (const juce::File& preset, Naming* outcome)
         return restoreCurrent (previous);
     parts.undo.markSaved();
     if (const auto saved = parts.undo.presetHeld().saved)
-        parts.match.remember (preset, { PresetMatch::printOf (bytes), *saved, *saved });
+        parts.match.remember (preset, { PresetMatch::printOf (bytes), *saved, *saved, trackFilesPrint (parts.samples.trackFiles()) });
     rememberLast (preset);
     setOutcome (outcome, Naming::done);
     return true;

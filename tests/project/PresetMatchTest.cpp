@@ -5,9 +5,12 @@
 #include "project/PresetHash.h"
 #include "project/PresetMatch.h"
 #include "project/ProcessorHarness.h"
+#include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <functional>
 
 using namespace tarvo;
@@ -75,6 +78,41 @@ Loaded loadFresh (const juce::MemoryBlock& state)
     fresh.p.setStateInformation (state.getData(), (int) state.getSize());
     fresh.tick();
     return { fresh.p.getUndo().modified(), presetComparisonsMade() - before };
+}
+
+// CPU seconds of the calling thread: other work on the machine counts for nothing.
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+}
+
+// The least CPU time of two runs of `work`.
+double leastSeconds (const std::function<void()>& work)
+{
+    double least = 1e9;
+    for (int run = 0; run < 2; ++run)
+    {
+        const auto start = threadSeconds();
+        work();
+        least = std::min (least, threadSeconds() - start);
+    }
+    return least;
+}
+
+// A new instance's state text with `count` elements of `tag`, each after one other element.
+juce::String crowdedState (const juce::String& tag, int count)
+{
+    ProcessorRig fresh;
+    const auto state = hostState (fresh.p);
+    const auto text = StateDocument::unpack (state.getData(), (int) state.getSize())->toString();
+    const juce::String pair = "<crowd n=\"1\"/><" + tag + " print=\"0123456789abcdef\" state=\"0123456789abcdef\" saved=\"0123456789abcdef\"/>";
+    juce::String crowd;
+    crowd.preallocateBytes ((size_t) (pair.length() * count));
+    for (int i = 0; i < count; ++i)
+        crowd << pair;
+    return text.replace ("</TARVO>", crowd + "</TARVO>");
 }
 
 void settle (ProcessorRig& rig)
@@ -155,6 +193,72 @@ TEST (PresetMatch, AHostLoadComparesWithThePresetFileOnlyWhenNoMatchAnswers)
     }
 }
 
+// A preset names a sample outside the sample folder. When its drive is gone at the load,
+// the file is found by name in the sample folder; the drive may come back later with
+// another recording. The state the host saved after the load is opened again with its
+// carried match, over the match the instance holds, and with no match (compared).
+TEST (PresetMatch, CarriedAndHeldMatchesGiveTheMarkAComparisonGives)
+{
+    struct Case
+    {
+        const char* name;
+        bool driveAtLoad;
+        bool driveBack; // with another recording, before the state is opened again
+        bool modified;
+    };
+    const Case cases[] = {
+        { "nothing moved", true, false, false },
+        { "found by name, nothing moved since", false, false, false },
+        { "found by name, then the drive back with another recording", false, true, true },
+    };
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto name = "kick" + juce::String (++index) + ".wav";
+        const auto drive = home.getChildFile ("drive").getChildFile (name);
+        const auto found = PresetLibrary::sampleFolder().getChildFile ("found").getChildFile (name);
+        writeConstantWav (drive, 0.1, 8000.0, { 0.2f });
+        writeConstantWav (found, 0.1, 8000.0, { 0.2f });
+        juce::File preset;
+        {
+            ProcessorRig other;
+            ASSERT_TRUE (other.p.getSamples().loadSample (0, drive, true));
+            preset = juce::File (other.p.getPresetSaving().saveNamed (c.name));
+        }
+        const auto gone = drive.getSiblingFile ("gone.wav");
+        if (! c.driveAtLoad)
+        {
+            ASSERT_TRUE (drive.moveFileTo (gone));
+        }
+
+        ProcessorRig maker;
+        ASSERT_TRUE (maker.p.getPresetLoading().load (preset, PresetPart::whole));
+        ASSERT_EQ (maker.p.getSamples().file (0), c.driveAtLoad ? drive : found);
+        const auto state = hostState (maker.p);
+        if (c.driveBack)
+            writeConstantWav (drive, 0.1, 8000.0, { -0.5f });
+
+        const auto carried = loadFresh (state);
+        const auto compared = loadFresh (withoutMatch (state));
+        const auto bare = withoutMatch (state);
+        const auto before = presetComparisonsMade();
+        maker.p.setStateInformation (bare.getData(), (int) bare.getSize());
+        maker.tick();
+        const bool held = maker.p.getUndo().modified();
+
+        EXPECT_EQ (compared.modified, c.modified);
+        EXPECT_EQ (carried.modified, c.modified);
+        EXPECT_EQ (held, c.modified);
+        const std::uint64_t comparisons = c.modified ? 1 : 0; // none where nothing moved since the match
+        EXPECT_EQ (carried.comparisons, comparisons);
+        EXPECT_EQ (presetComparisonsMade() - before, comparisons) << "held";
+        drive.deleteFile();
+        gone.deleteFile();
+    }
+}
+
 // Matches go on from load to load: a state compared once is not compared again, by
 // the instance that compared it nor by the next one that loads what it saves.
 TEST (PresetMatch, AComparisonIsMadeOnceAndTheStatesSavedAfterItCarryItsMatch)
@@ -222,6 +326,45 @@ TEST (PresetMatch, OnlyTheHostDocumentCarriesTheMatchAndOnlyOnce)
     EXPECT_EQ (matchesIn (hostState (host.p)), 1) << "back to \"copy\"";
 }
 
+// A host state or a preset file holding many match elements costs what the same bytes
+// cost under another tag: a host load takes the elements out, a host save of what a
+// preset load put into the tree drops them, each in one pass.
+TEST (PresetMatch, ManyMatchElementsCostWhatTheirBytesCost)
+{
+    constexpr int kCount = 20000;
+    constexpr double kGenerous = 4.0;
+    struct Case
+    {
+        const char* name;
+        std::function<double (const juce::String& text)> cost;
+    };
+    const Case cases[] = {
+        { "host load", [] (const juce::String& text) {
+              juce::MemoryBlock state;
+              StateDocument::pack (*juce::parseXML (text), state);
+              ProcessorRig host;
+              return leastSeconds ([&] { host.p.setStateInformation (state.getData(), (int) state.getSize()); });
+          } },
+        { "host save after a preset load", [] (const juce::String& text) {
+              const auto preset = PresetLibrary::folder().getChildFile ("Crowded.xml");
+              EXPECT_TRUE (preset.replaceWithText (text));
+              ProcessorRig rig;
+              EXPECT_TRUE (rig.p.getPresetLoading().load (preset, PresetPart::whole));
+              return leastSeconds ([&] { hostState (rig.p); });
+          } },
+    };
+    const auto matches = crowdedState (kElement, kCount);
+    const auto others = crowdedState ("presetWatch", kCount);
+    ASSERT_EQ (matches.length(), others.length());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto other = c.cost (others);
+        const auto match = c.cost (matches);
+        EXPECT_LT (match, kGenerous * other) << match << " s against " << other << " s";
+    }
+}
+
 // The comparison itself: a preset with patterns replaces the state's, one without
 // keeps them, so that a state whose patterns the file lacks is the file loaded over it.
 TEST (PresetMatch, AComparisonKeepsTheStatePatternsWhenThePresetHasNone)
@@ -259,6 +402,7 @@ TEST (PresetMatch, OnlyAWellFormedMatchIsTaken)
         const char* state;
         const char* saved;
         bool taken;
+        const char* samples = nullptr; // none: no such attribute (an older match, whose files are unknown)
     };
     const Case cases[] = {
         { "0123456789abcdef", "FEDCBA9876543210", "00000000000000ff", true },
@@ -269,6 +413,9 @@ TEST (PresetMatch, OnlyAWellFormedMatchIsTaken)
         { "-123456789abcdef", "fedcba9876543210", "00000000000000ff", false },
         { "0123456789abcdef", "", "00000000000000ff", false },
         { "0123456789abcdef", "fedcba9876543210", "ff", false },
+        { "0123456789abcdef", "fedcba9876543210", "00000000000000ff", true, "00000000000000aA" },
+        { "0123456789abcdef", "fedcba9876543210", "00000000000000ff", false, "aa" },
+        { "0123456789abcdef", "fedcba9876543210", "00000000000000ff", false, "" },
     };
     for (const auto& c : cases)
     {
@@ -278,10 +425,13 @@ TEST (PresetMatch, OnlyAWellFormedMatchIsTaken)
         element->setAttribute ("print", c.print);
         element->setAttribute ("state", c.state);
         element->setAttribute ("saved", c.saved);
+        if (c.samples != nullptr)
+            element->setAttribute ("samples", c.samples);
         const auto seen = PresetMatch::takeFrom (document);
         EXPECT_EQ (seen.has_value(), c.taken);
+        const auto samples = c.samples != nullptr ? std::optional<std::uint64_t> (0xaaull) : std::nullopt;
         if (seen)
-            EXPECT_EQ (*seen, (PresetMatch::Seen { 0x0123456789abcdefull, 0xfedcba9876543210ull, 0xffull }));
+            EXPECT_EQ (*seen, (PresetMatch::Seen { 0x0123456789abcdefull, 0xfedcba9876543210ull, 0xffull, samples }));
         EXPECT_EQ (document.getNumChildElements(), 0);
     }
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "project/TrackSamples.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace tarvo
+{
+// Where a preset's track samples resolve: what a whole load of the preset reads beside
+// its bytes. Any thread.
+
+// The print of the tracks' files: each track that has one, with its full path.
+std::uint64_t trackFilesPrint (const std::array<juce::File, TrackSamples::kTracks>& files);
+
+// The print of the track files the preset's "samples" element resolves to now, as a whole
+// load resolves it. Only that element is parsed, found by its start tag: none when the
+// bytes hold no such tag, more than one text that could start one, or any "<!" (a comment,
+// a section or a declaration), so that what is read is what a load reads.
+std::optional<std::uint64_t> presetSamplesPrint (const juce::MemoryBlock& presetBytes, const juce::File& sampleFolder);
+} // namespace tarvo

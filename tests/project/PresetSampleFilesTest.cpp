@@ -1,0 +1,60 @@
+// Where a preset's track samples resolve, read from its bytes alone: the files a whole
+// load of the preset puts on the tracks, or no answer where the start tag alone may not
+// be what the load reads.
+#include "project/PresetSampleFiles.h"
+#include "project/ProcessorHarness.h"
+#include "tests/project/FileFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+TEST (PresetSampleFiles, ReadsWhereTheLoadResolvesOrGivesNoAnswer)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName();
+    const auto folder = PresetLibrary::sampleFolder();
+    for (const auto* name : { "drive/odd>name.wav", "drive/a&b.wav", "drive/plain.wav" })
+        writeConstantWav (juce::File (home).getChildFile (name), 0.05, 8000.0, { 0.2f });
+    writeConstantWav (folder.getChildFile ("kit/snare.wav"), 0.05, 8000.0, { 0.2f });
+    writeConstantWav (folder.getChildFile ("found/kick.wav"), 0.05, 8000.0, { 0.2f });
+
+    struct Case
+    {
+        const char* name;
+        juce::String samples; // the document's children
+        bool answers;
+    };
+    const auto plain = "<samples file0=\"" + home + "/drive/plain.wav\" file3=\"\"/>";
+    const Case cases[] = {
+        { "a file where it was", plain, true },
+        { "'>' in a value", "<samples file0=\"" + home + "/drive/odd>name.wav\" file1=\"" + home + "/drive/plain.wav\"/>", true },
+        { "single quotes", "<samples file2='" + home + "/drive/plain.wav'/>", true },
+        { "an escaped '&'", "<samples file0=\"" + home + "/drive/a&amp;b.wav\"/>", true },
+        { "found by name", "<samples file5=\"/gone/kick.wav\"/>", true },
+        { "inside the sample folder", "<samples file1=\"/gone/snare.wav\" rel1=\"kit/snare.wav\"/>", true },
+        { "open, with children", "<samples file0=\"" + home + "/drive/plain.wav\"><x/></samples>", true },
+        { "a comment", "<!-- x -->" + plain, false },
+        { "two elements", plain + plain, false },
+        { "a longer tag name", "<samplesx file0=\"" + home + "/drive/plain.wav\"/>", false },
+        { "none", "<bank file0=\"" + home + "/drive/plain.wav\"/>", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TARVO>" + c.samples + "</TARVO>\n";
+        const auto preset = PresetLibrary::folder().getChildFile ("Odd.xml");
+        ASSERT_TRUE (preset.replaceWithText (text));
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (preset.loadFileAsData (bytes));
+        const auto print = presetSamplesPrint (bytes, folder);
+        EXPECT_EQ (print.has_value(), c.answers);
+        if (! print)
+            continue;
+        ProcessorRig rig;
+        ASSERT_TRUE (rig.p.getSamples().loadSample (7, juce::File (home).getChildFile ("drive/plain.wav"), true));
+        ASSERT_TRUE (rig.p.getPresetLoading().load (preset, PresetPart::whole));
+        EXPECT_EQ (*print, trackFilesPrint (rig.p.getSamples().trackFiles()));
+        EXPECT_NE (*print, trackFilesPrint ({})) << "the load put files on the tracks";
+    }
+}
