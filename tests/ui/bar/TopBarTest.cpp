@@ -192,7 +192,7 @@ TEST (TopBar, EveryPressLightGoesOutOnTime)
         juce::uint32 due;
         std::function<void()> run;
     };
-    const auto lit = [] (BareBar& b) { return tarvo::ui::BarLook::isLit (*b.bar.commands().commandButton ("page")); };
+    const auto lit = [] (BareBar& b) { return (bool) b.bar.commands().commandButton ("page")->getProperties()["tenu"]; };
     for (const int firstRunMs : { 169, 120, 170, 230 })
     {
         SCOPED_TRACE (::testing::Message() << "the first one-shot runs " << firstRunMs << " ms after the press");
