@@ -1,5 +1,6 @@
 #include "project/PresetLibrary.h"
 
+#include "project/PresetFolders.h"
 #include "project/PresetOrder.h"
 
 namespace tarvo
@@ -8,14 +9,15 @@ PresetLibrary::PresetLibrary() : factory (defaultFactoryFolder()) {}
 
 juce::File PresetLibrary::folder()
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::userMusicDirectory).getChildFile ("Korvel Audio").getChildFile ("TARVO");
+    const auto folder = presetFolderPath();
     folder.createDirectory();
     return folder;
 }
 
 juce::File PresetLibrary::sampleFolder()
 {
-    return folder().getChildFile ("Samples");
+    folder();
+    return sampleFolderPath();
 }
 
 juce::File PresetLibrary::defaultFactoryFolder()

@@ -275,10 +275,10 @@ TEST (StandaloneWindow, TheImportChoosersFileNameFieldTakesTyping)
     juce::Point<int> origin;
     ASSERT_EQ (findEditor (x, twin.picture(), *window, origin), "");
 
-    // The preset menu, then its IMPORT PRESETS... entry by the keys (NEW PRESET, RENAME... greyed without a preset).
+    // The preset menu, then its IMPORT PRESETS... entry by the keys (TIDY UP, NEW PRESET, RENAME... greyed without a preset).
     ASSERT_TRUE (x.click (origin + twin.presetFieldCentre())) << x.failure();
     ASSERT_TRUE (x.waitForWindow ("menu").has_value()) << x.failure();
-    for (const char* k : { "Down", "Down", "Return" })
+    for (const char* k : { "Down", "Down", "Down", "Return" })
         ASSERT_TRUE (x.key (k)) << x.failure();
     const auto dialog = x.waitForWindow ("Import presets \\(\\.zip or \\.xml\\)"); // read as a pattern
     ASSERT_TRUE (dialog.has_value()) << x.failure();

@@ -3,6 +3,8 @@
 
 #include "ui/bar/BarLook.h"
 
+#include <algorithm>
+
 namespace tarvo::ui
 {
 namespace
@@ -71,11 +73,28 @@ bool BarCommands::pressButton (const juce::String& id)
     b->clickNow();
     light (*b, true);
     lights.push_back ({ b, clock() + (juce::uint32) kLightMs });
-    juce::Timer::callAfterDelay (kLightMs, [safe = juce::WeakReference<BarCommands> (this)] {
-        if (safe != nullptr)
-            safe->endLights (safe->clock());
-    });
+    startLightTimer (kLightMs);
     return true;
+}
+
+void BarCommands::startLightTimer (int ms)
+{
+    oneShot (ms, [safe = juce::WeakReference<BarCommands> (this)] {
+        if (safe != nullptr)
+            safe->lightTimerRan();
+    });
+}
+
+void BarCommands::lightTimerRan()
+{
+    const auto now = clock();
+    endLights (now);
+    if (lights.empty())
+        return;
+    const auto first = std::min_element (lights.begin(), lights.end(), [now] (const Light& a, const Light& b) {
+        return a.until - now < b.until - now;
+    });
+    startLightTimer (juce::jmax (1, (int) (first->until - now)));
 }
 
 void BarCommands::endLights (juce::uint32 now)

@@ -41,9 +41,15 @@ public:
     bool pressButton (const juce::String& id);
     // Ends the lights of pressed commands whose 170 ms have passed at `now`.
     void endLights (juce::uint32 now);
+    // The same at the clock's time: the bar's tick calls it, so that no light outlasts it.
+    void endDueLights() { endLights (clock()); }
     static void light (BarButton& b, bool on);
     // The clock of the lights, in milliseconds; tests replace it.
     void setClock (std::function<juce::uint32()> c) { clock = std::move (c); }
+    // Starts a one-shot that runs the function after about `ms` milliseconds (the
+    // framework's timers may run it a little early); tests replace it.
+    using OneShot = std::function<void (int ms, std::function<void()>)>;
+    void setOneShot (OneShot o) { oneShot = std::move (o); }
 
 private:
     // A pressed command's light and when it ends.
@@ -53,9 +59,14 @@ private:
         juce::uint32 until;
     };
 
+    // Ends the due lights; while some are left, runs again when the first of them is due.
+    void lightTimerRan();
+    void startLightTimer (int ms);
+
     std::array<std::unique_ptr<BarButton>, kBarCommandCount> buttons;
     std::vector<Light> lights;
     std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
+    OneShot oneShot = [] (int ms, std::function<void()> f) { juce::Timer::callAfterDelay (ms, std::move (f)); };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (BarCommands)
     JUCE_DECLARE_NON_COPYABLE (BarCommands)

@@ -112,9 +112,19 @@ void addBlocks (juce::PopupMenu& menu, const std::vector<Row>& rows, size_t most
 
 void addCommand (juce::PopupMenu& menu, const PresetMenuEntry& e, int id, bool canRename)
 {
-    if (e.kind == PresetMenuEntry::tidy)
-        menu.addSeparator();
     menu.addItem (id, e.text, e.kind != PresetMenuEntry::rename || canRename);
+}
+
+// TIDY UP on top of the menu, a separator below it: as far from the rows as the menu goes,
+// so that rows shifted by a new favourite never bring it under the pointer.
+void addTidyUp (juce::PopupMenu& menu, const std::vector<PresetMenuEntry>& entries)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].kind == PresetMenuEntry::tidy)
+        {
+            addCommand (menu, entries[i], (int) i + 1, true);
+            menu.addSeparator();
+        }
 }
 } // namespace
 
@@ -122,13 +132,14 @@ juce::PopupMenu buildPresetMenu (const std::vector<PresetMenuEntry>& entries, co
                                  bool canRename, const PresetRowActions& actions)
 {
     juce::PopupMenu menu;
+    addTidyUp (menu, entries);
     std::vector<Row> groups[2]; // favourites, others
     for (size_t i = 0; i < entries.size(); ++i)
     {
         const auto& e = entries[i];
         if (e.kind == PresetMenuEntry::preset)
             groups[e.favourite ? 0 : 1].push_back ({ (int) i + 1, &e });
-        else
+        else if (e.kind != PresetMenuEntry::tidy)
             addCommand (menu, e, (int) i + 1, canRename);
     }
     const size_t total = groups[0].size() + groups[1].size();

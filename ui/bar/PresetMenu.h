@@ -19,9 +19,9 @@ struct PresetMenuEntry
     juce::File file;         // a preset row's file: what its actions address
 };
 
-// The entries in menu order, the commands first whatever the number of presets: NEW
-// PRESET, RENAME..., IMPORT PRESETS..., TIDY UP; then the favourites and the others (both
-// in list order, numbered by their place in the whole list).
+// The entries, the commands first whatever the number of presets: NEW PRESET, RENAME...,
+// IMPORT PRESETS..., TIDY UP; then the favourites and the others (both in list order,
+// numbered by their place in the whole list).
 std::vector<PresetMenuEntry> presetMenuEntries (const juce::Array<juce::File>& presets,
                                                 const std::function<bool (const juce::File&)>& isFavourite);
 
@@ -33,9 +33,9 @@ struct PresetRowActions
     std::function<void (const juce::File&)> onDelete;
 };
 
-// The menu of the entries: item ids are the entry's place + 1; the commands on top, then
-// the preset rows (StarRows), one separator between the favourites and the others, only
-// when both exist. Up to kMenuFlatRows preset rows are listed in the menu itself; a
+// The menu of the entries: item ids are the entry's place + 1; the commands on top (TIDY
+// UP first, a separator below it, then the others), then the preset rows (StarRows), one
+// separator between the favourites and the others, only when both exist. Up to kMenuFlatRows preset rows are listed in the menu itself; a
 // group that does not fit in what is left goes into submenus of at least kMenuBlockRows
 // rows each (about kMenuMaxBlocks of them at most), named by their first and last rows.
 juce::PopupMenu buildPresetMenu (const std::vector<PresetMenuEntry>& entries, const juce::File& current,

@@ -129,6 +129,7 @@ void TopBar::showFields()
 
 void TopBar::tick()
 {
+    table.endDueLights();
     learn.sayNewMessages();
     files.followImport();
     refresh();

@@ -1,5 +1,6 @@
 #include "ui/project/SampleChooser.h"
 
+#include "project/PresetFolders.h"
 #include "project/PresetLibrary.h"
 #include "ui/project/ChooserFolder.h"
 
@@ -9,6 +10,15 @@ namespace
 {
 constexpr const char* kSampleExtensions = "wav;aif;aiff;flac";
 constexpr const char* kSamplePatterns = "*.wav;*.aif;*.aiff;*.flac";
+
+// Whether making the folder would work: the nearest folder above it that exists takes writing.
+bool canBeMade (const juce::File& folder)
+{
+    auto above = folder;
+    while (! above.exists() && above.getParentDirectory() != above)
+        above = above.getParentDirectory();
+    return above.isDirectory() && above.hasWriteAccess();
+}
 } // namespace
 
 bool isSampleFile (const juce::String& path)
@@ -28,6 +38,14 @@ juce::File sampleChooserFolder()
 {
     const auto folder = PresetLibrary::sampleFolder();
     folder.createDirectory();
+    return firstExistingFolder ({ folder, juce::File::getSpecialLocation (juce::File::userMusicDirectory) });
+}
+
+juce::File whereSampleChooserOpens()
+{
+    const auto folder = sampleFolderPath();
+    if (! folder.exists() && canBeMade (folder))
+        return folder;
     return firstExistingFolder ({ folder, juce::File::getSpecialLocation (juce::File::userMusicDirectory) });
 }
 

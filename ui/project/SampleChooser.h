@@ -15,8 +15,11 @@ juce::String firstSampleFile (const juce::StringArray& paths);
 
 // Where a sample chooser starts: the sample folder, made when missing; the
 // user's Music folder only when it cannot be made, the home when that is
-// missing too (firstExistingFolder). The SAMPLES page's title names it.
+// missing too (firstExistingFolder). Called as a chooser opens.
 juce::File sampleChooserFolder();
+// The folder sampleChooserFolder() gives, found without making anything: what the
+// SAMPLES page names when it paints.
+juce::File whereSampleChooserOpens();
 
 // The sample chooser's flags: one existing file to open, so that the
 // framework's own dialog keeps its file name field open to typing.

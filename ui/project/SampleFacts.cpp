@@ -2,6 +2,7 @@
 
 #include "machines/MachineRegistry.h"
 #include "project/PluginProcessor.h"
+#include "project/PresetFolders.h"
 
 namespace tarvo::ui::project
 {
@@ -27,7 +28,7 @@ TrackSampleFacts readTrackFacts (TarvoAudioProcessor& p, int track)
     f.label = samples.label (track);
     f.source = machineParamText (p, track, 4);
     f.destination = machineParamText (p, track, 5);
-    f.takes = p.getTakes().takesOfTrack (PresetLibrary::folder(), track);
+    f.takes = p.getTakes().takesOfTrack (presetFolderPath(), track);
     return f;
 }
 

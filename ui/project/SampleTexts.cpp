@@ -44,6 +44,15 @@ juce::String folderTitle (const juce::File& chooserFolder, const juce::File& hom
     return "FOLDER  " + homeShortened (chooserFolder, home) + kTitleTail;
 }
 
+std::array<juce::String, 2> helpLines (const juce::File& chooserFolder, const juce::File& sampleFolder,
+                                       const juce::File& home)
+{
+    const auto where = chooserFolder == sampleFolder ? juce::String ("Samples/") : homeShortened (chooserFolder, home);
+    return { "LOAD... opens the file chooser in " + where
+                 + ".  CLEAR: back to the fallback ping.  REVEAL: shows the file in the file manager.",
+             "< TAKE / TAKE > walk the last 8 takes of the track.  A WAV dropped on a row goes to that track, which plays it." };
+}
+
 bool isPlayable (const SampleRef& sample)
 {
     return sample != nullptr && ! sample->frames.empty() && sample->sampleRate > 0.0;

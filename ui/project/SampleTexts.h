@@ -2,6 +2,7 @@
 
 #include "ui/project/SampleFacts.h"
 
+#include <array>
 #include <vector>
 
 namespace tarvo::ui::project
@@ -10,10 +11,6 @@ namespace tarvo::ui::project
 namespace sampletexts
 {
 constexpr const char* kTitleTail = "      click a row, then a button ; drop a WAV on a row";
-constexpr const char* kHelp[] = {
-    "LOAD... opens the file chooser in Samples/.  CLEAR: back to the fallback ping.  REVEAL: shows the file in the file manager.",
-    "< TAKE / TAKE > walk the last 8 takes of the track.  A WAV dropped on a row goes to that track, which plays it.",
-};
 constexpr const char* kBankTitle = "BANK OF THE PRESET  48 slots, saved with it ; SP-BANK plays the slot its SLOT knob points to";
 constexpr const char* kBankHead = "SLOT   SAMPLE                     LENGTH";
 constexpr const char* kDropOnTrackRow = "DROP THE FILE ON A TRACK ROW";
@@ -27,6 +24,10 @@ juce::String twoDigits (int index);
 juce::String homeShortened (const juce::File& file, const juce::File& home);
 // "FOLDER  " and the folder the sample chooser opens, then the hint.
 juce::String folderTitle (const juce::File& chooserFolder, const juce::File& home);
+// The two help lines under the track rows; the first names the folder LOAD... opens:
+// "Samples/" for the sample folder, else its path.
+std::array<juce::String, 2> helpLines (const juce::File& chooserFolder, const juce::File& sampleFolder,
+                                       const juce::File& home);
 
 // A decoded sample with at least one frame and a rate above 0.
 bool isPlayable (const SampleRef& sample);

@@ -1,4 +1,5 @@
 #include "project/PluginProcessor.h"
+#include "project/PresetFolders.h"
 #include "ui/project/SampleChooser.h"
 #include "ui/project/SampleDrawing.h"
 #include "ui/project/SampleViews.h"
@@ -42,8 +43,10 @@ void paintTrackView (juce::Graphics& g, const Theme& theme, const Layout& zones,
 {
     const auto list = zones.sampleList;
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    const auto folder = PresetLibrary::sampleFolder();
-    paintTitle (g, theme, list, zones.sampleDetail, sampletexts::folderTitle (sampleChooserFolder(), home));
+    // Painting makes no folder: the chooser's folder is made when it opens.
+    const auto folder = sampleFolderPath();
+    const auto chooserFolder = whereSampleChooserOpens();
+    paintTitle (g, theme, list, zones.sampleDetail, sampletexts::folderTitle (chooserFolder, home));
     const juce::Rectangle<int> heads (list.getX(), list.getY(), list.getWidth(), kHeadHeight);
     for (const auto& c : kColumns)
         drawLeft (g, c.head, cell (c, heads), 16.0f, theme.ink);
@@ -59,7 +62,7 @@ void paintTrackView (juce::Graphics& g, const Theme& theme, const Layout& zones,
     }
 
     int y = zones.sampleRows.back().getBottom() + kHelpBelowRows;
-    for (const auto* help : sampletexts::kHelp)
+    for (const auto& help : sampletexts::helpLines (chooserFolder, folder, home))
     {
         drawLeft (g, help, lineAcross (list, zones.sampleDetail, y), 14.0f, theme.ink);
         y += kHelpSpacing;

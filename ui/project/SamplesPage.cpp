@@ -26,7 +26,7 @@ SamplesPage::SamplesPage (ProjectWindow& w) : window (w)
     openChooser = [this] (const juce::String& title, const juce::File& folder, std::function<void (const juce::File&)> done) {
         launchSampleChooser (chooser, title, folder, std::move (done));
     };
-    revealFolder = showFolderInFileManager;
+    revealFolder = [] (const juce::File& folder, juce::uint32 now) { return showFolderInFileManager (folder, now); };
     setActions (true);
 }
 
@@ -96,8 +96,20 @@ void SamplesPage::reveal()
     const auto file = targetFile();
     if (! file.existsAsFile())
         return window.say (sampletexts::nothingToShow (target()));
-    window.say (revealFolder (file.getParentDirectory()) ? sampletexts::revealed (file)
-                                                         : juce::String (sampletexts::kNoFileManager));
+    revealing = { revealFolder (file.getParentDirectory(), clock()), file };
+    followReveal();
+}
+
+void SamplesPage::followReveal()
+{
+    if (revealing.poll == nullptr)
+        return;
+    const auto state = revealing.poll (clock());
+    if (state == RevealState::pending)
+        return;
+    window.say (state == RevealState::shown ? sampletexts::revealed (revealing.file)
+                                            : juce::String (sampletexts::kNoFileManager));
+    revealing = {};
 }
 
 bool SamplesPage::stepTake (int direction)

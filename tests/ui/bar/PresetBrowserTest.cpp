@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <thread>
 
 using tarvo::ui::PresetMenuEntry;
@@ -98,11 +99,14 @@ StarRow* rowOf (const juce::PopupMenu& menu, const juce::String& name)
     return nullptr;
 }
 
-// The commands come first, whatever the number of presets; a separator before the rows.
+const std::string kTidyUp = "TIDY UP: NON-FAVOURITES TO THE TRASH...";
+
+// The commands come first, whatever the number of presets, TIDY UP on top; a separator
+// before the rows.
 std::vector<std::string> menuOf (std::vector<std::string> rows, bool canRename)
 {
-    std::vector<std::string> all = { "NEW PRESET", canRename ? "RENAME..." : "RENAME... (off)", "IMPORT PRESETS...", "-",
-                                     "TIDY UP: NON-FAVOURITES TO THE TRASH..." };
+    std::vector<std::string> all = { kTidyUp, "-", "NEW PRESET", canRename ? "RENAME..." : "RENAME... (off)",
+                                     "IMPORT PRESETS..." };
     if (! rows.empty())
         all.push_back ("-");
     all.insert (all.end(), rows.begin(), rows.end());
@@ -781,5 +785,35 @@ TEST (PresetBrowser, AtAnyNumberOfPresetsThePresetMenuKeepsItsCommandsOnTopAndFi
         EXPECT_EQ ((int) ids.size(), c.presets);
         shown.done (ids.back());
         EXPECT_EQ (b.p().getPresets().currentPreset(), entries[(size_t) ids.back() - 1].file);
+    }
+}
+
+// Rows shift as favourites come and go; TIDY UP stays apart from them at any number of
+// presets: a separator on each side of it that has an entry, and past the separators a
+// command, never a preset row or a block of rows.
+TEST (PresetBrowser, NoPresetRowIsNextToTidyUp)
+{
+    const std::set<std::string> commands { "NEW PRESET", "RENAME...", "RENAME... (off)", "IMPORT PRESETS..." };
+    const std::pair<int, int> cases[] = { { 0, 0 }, { 1, 1 }, { 3, 0 }, { 5, 2 }, { 60, 0 }, { 60, 30 } };
+    for (const auto& [presets, favourites] : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << presets << " presets, " << favourites << " favourites");
+        PresetBar b;
+        if (presets > 0)
+            manyPresets (b, presets, favourites);
+        const auto top = shape (openMenu (b).menu);
+        const auto tidy = std::find (top.begin(), top.end(), kTidyUp);
+        ASSERT_NE (tidy, top.end());
+        for (const int side : { -1, +1 })
+        {
+            auto i = (tidy - top.begin()) + side;
+            if (i < 0 || i >= (long) top.size())
+                continue; // the menu's edge
+            EXPECT_EQ (top[(size_t) i], "-") << "beside TIDY UP, on side " << side;
+            while (i >= 0 && i < (long) top.size() && top[(size_t) i] == "-")
+                i += side;
+            if (i >= 0 && i < (long) top.size())
+                EXPECT_EQ (commands.count (top[(size_t) i]), 1u) << top[(size_t) i] << " is next to TIDY UP";
+        }
     }
 }

@@ -182,6 +182,55 @@ TEST (TopBar, APressedCommandIsLitFor170Milliseconds)
     EXPECT_FALSE ((bool) rnd->getProperties()["tenu"]);
 }
 
+// The light of a command pressed by a learned key or a MIDI note goes out 170 ms after the
+// press, whenever the framework's one-shot runs: early (as its timers may), on time or late.
+// A light whose one-shot has not run goes out at the first tick after its end.
+TEST (TopBar, EveryPressLightGoesOutOnTime)
+{
+    struct OneShotCall
+    {
+        juce::uint32 due;
+        std::function<void()> run;
+    };
+    const auto lit = [] (BareBar& b) { return (bool) b.bar.commands().commandButton ("page")->getProperties()["tenu"]; };
+    for (const int firstRunMs : { 169, 120, 170, 230 })
+    {
+        SCOPED_TRACE (::testing::Message() << "the first one-shot runs " << firstRunMs << " ms after the press");
+        BareBar b;
+        std::vector<OneShotCall> pending;
+        b.bar.commands().setOneShot ([&] (int ms, std::function<void()> f) {
+            pending.push_back ({ b.now + (juce::uint32) ms, std::move (f) });
+        });
+        const auto pressed = b.now;
+        ASSERT_TRUE (b.bar.commands().pressButton ("page"));
+        ASSERT_EQ (pending.size(), 1u);
+        EXPECT_EQ (pending[0].due - pressed, 170u) << "asked for when the light ends";
+        pending[0].due = pressed + (juce::uint32) firstRunMs;
+        while (! pending.empty() && b.now - pressed < 2000)
+        {
+            const auto next = std::min_element (pending.begin(), pending.end(),
+                                                [] (const auto& x, const auto& y) { return x.due < y.due; });
+            const auto call = *next;
+            pending.erase (next);
+            b.now = std::max (b.now, call.due);
+            call.run();
+            EXPECT_EQ (lit (b), b.now - pressed < 170) << (b.now - pressed) << " ms after the press";
+        }
+        EXPECT_FALSE (lit (b));
+        EXPECT_LE (b.now - pressed, (juce::uint32) std::max (170, firstRunMs)) << "out when due, or at a late run";
+    }
+
+    BareBar b;
+    b.bar.commands().setOneShot ([] (int, std::function<void()>) {});
+    ASSERT_TRUE (b.bar.commands().pressButton ("page"));
+    b.now += 169;
+    b.bar.tick();
+    EXPECT_TRUE (lit (b));
+    b.now += 1;
+    b.bar.tick();
+    EXPECT_FALSE (lit (b)) << "the tick ends a due light";
+}
+
 TEST (TopBar, PatternStepsWrapAroundTheBank)
 {
     BareBar b;

@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 using tarvo::ui::ProjectWindow;
 using tarvo::ui::project::Page;
+using tarvo::ui::project::RevealState;
 using tarvo::ui::project::SamplesPage;
 namespace texts = tarvo::ui::project::sampletexts;
 
@@ -64,17 +66,19 @@ struct SamplesRig : tarvo::test::EditorRig
     tarvo::TrackSamples& samples = processor.getSamples();
     std::vector<ChooserCall> choosers;
     juce::Array<juce::File> revealed;
-    bool revealWorks = true;
+    RevealState revealState = RevealState::shown;
 
-    SamplesRig()
+    // With the desktop's file manager, or one that notes the folders and answers revealState.
+    explicit SamplesRig (bool realFileManager = false)
     {
         page.setChooserOpener ([this] (const juce::String& title, const juce::File& folder, std::function<void (const juce::File&)> done) {
             choosers.push_back ({ title, folder, std::move (done) });
         });
-        page.setFolderRevealer ([this] (const juce::File& folder) {
-            revealed.add (folder);
-            return revealWorks;
-        });
+        if (! realFileManager)
+            page.setFolderRevealer ([this] (const juce::File& folder, juce::uint32) {
+                revealed.add (folder);
+                return [this] (juce::uint32) { return revealState; };
+            });
         editor->getTopBar().getHooks().onProject();
         window.showPage (Page::samples);
     }
@@ -183,7 +187,8 @@ TEST (SamplesPage, TheChooserStartsInTheSampleFolderMadeWhenMissing)
 {
     SamplesRig rig;
     const auto folder = tarvo::PresetLibrary::sampleFolder();
-    ASSERT_TRUE (juce::String (texts::kHelp[0]).contains ("in Samples/"));
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    ASSERT_TRUE (texts::helpLines (folder, folder, home)[0].contains ("in Samples/"));
     folder.deleteRecursively();
     rig.clickButton ("loadSample");
     ASSERT_EQ (rig.choosers.size(), 1u);
@@ -201,17 +206,22 @@ TEST (SamplesPage, TheChooserStartsInTheSampleFolderMadeWhenMissing)
 
 namespace
 {
-// A home laid out for one case, in place of the test's while it lives.
-struct LaidOutHome
+// An environment variable set to a folder's path while it lives: a home laid out for
+// one case, a search path.
+struct VariableSetTo
 {
-    const juce::String previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    const char* const name;
+    const juce::String previous = juce::SystemStats::getEnvironmentVariable (name, {});
 
-    explicit LaidOutHome (const juce::File& home) { setenv ("HOME", home.getFullPathName().toRawUTF8(), 1); }
-    ~LaidOutHome() { setenv ("HOME", previous.toRawUTF8(), 1); }
+    VariableSetTo (const char* variable, const juce::File& folder) : name (variable)
+    {
+        setenv (name, folder.getFullPathName().toRawUTF8(), 1);
+    }
+    ~VariableSetTo() { setenv (name, previous.toRawUTF8(), 1); }
 };
 
-// The SAMPLES page's FOLDER title as the window paints it, its spaces left out.
-juce::String paintedFolderTitle (ProjectWindow& window)
+// The first text the window paints that starts with `start`, its spaces left out.
+juce::String paintedText (ProjectWindow& window, const juce::String& start)
 {
     tarvo::test::TextRecorder recorder;
     {
@@ -219,12 +229,24 @@ juce::String paintedFolderTitle (ProjectWindow& window)
         window.paint (g);
     }
     for (const auto& t : recorder.boxed)
-        if (t.text.getText().startsWith ("FOLDER"))
+        if (t.text.getText().startsWith (start))
             return t.text.getText().removeCharacters (" ");
     for (const auto& t : recorder.others)
-        if (t.glyphs.startsWith ("FOLDER"))
+        if (t.glyphs.startsWith (start.removeCharacters (" ")))
             return t.glyphs;
-    return "(no FOLDER title painted)";
+    return "(no " + start + " painted)";
+}
+
+// The SAMPLES page's FOLDER title as the window paints it, its spaces left out.
+juce::String paintedFolderTitle (ProjectWindow& window) { return paintedText (window, "FOLDER"); }
+
+// Every folder below the home.
+std::set<juce::String> foldersBelow (const juce::File& home)
+{
+    std::set<juce::String> folders;
+    for (const auto& f : home.findChildFiles (juce::File::findDirectories, true, "*", juce::File::FollowSymlinks::no))
+        folders.insert (f.getFullPathName());
+    return folders;
 }
 } // namespace
 
@@ -274,7 +296,7 @@ TEST (SamplesPage, EveryChooserStartsInAFolderThatExists)
         const auto base = juce::File::createTempFile ("chooser-home");
         const auto homeFolder = c.layOut (base);
         ASSERT_NE (homeFolder, juce::File());
-        const LaidOutHome laidOut (homeFolder);
+        const VariableSetTo laidOut ("HOME", homeFolder);
         const auto where = [&] (Start s) {
             const juce::File folders[] { base.getChildFile ("Downloads"), presetFolder (base).getChildFile ("Samples"),
                                          base.getChildFile ("Music"), base, base };
@@ -297,6 +319,54 @@ TEST (SamplesPage, EveryChooserStartsInAFolderThatExists)
         }
         EXPECT_EQ (paintedFolderTitle (rig.window), texts::folderTitle (where (c.sampleFiles), homeFolder).removeCharacters (" "));
         base.deleteRecursively();
+    }
+}
+
+// Painting the page reads and writes nothing: the sample folder (and the preset folder
+// above it) is made when LOAD... opens the chooser. The FOLDER title and the help line
+// name the folder the chooser then opens: Samples/ when it is there or can be made.
+TEST (SamplesPage, PaintingMakesNoFolderAndNamesTheFolderTheChooserOpens)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<bool (const juce::File& presets)> layOut;
+        bool opensSamples;
+    };
+    const Case cases[] {
+        { "no Samples/", [] (const juce::File& presets) { return presets.getChildFile ("Samples").deleteRecursively(); }, true },
+        { "no preset folder", [] (const juce::File& presets) { return presets.deleteRecursively(); }, true },
+        { "a file called Samples",
+          [] (const juce::File& presets) {
+              const auto samples = presets.getChildFile ("Samples");
+              return samples.deleteRecursively() && samples.replaceWithText ("not a folder");
+          },
+          false },
+    };
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto music = juce::File::getSpecialLocation (juce::File::userMusicDirectory);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SamplesRig rig;
+        const auto presets = tarvo::PresetLibrary::folder();
+        const auto samples = presets.getChildFile ("Samples");
+        ASSERT_TRUE (c.layOut (presets));
+        const auto before = foldersBelow (home);
+
+        const auto title = paintedFolderTitle (rig.window);
+        const auto help = paintedText (rig.window, "LOAD...");
+        EXPECT_EQ (foldersBelow (home), before) << "painting made a folder";
+
+        const auto opens = c.opensSamples ? samples : music;
+        EXPECT_EQ (title, texts::folderTitle (opens, home).removeCharacters (" "));
+        EXPECT_TRUE (help.startsWith (("LOAD... opens the file chooser in " + juce::String (c.opensSamples ? "Samples/" : "~/Music") + ".").removeCharacters (" ")))
+            << help;
+
+        rig.clickButton ("loadSample");
+        ASSERT_EQ (rig.choosers.size(), 1u);
+        EXPECT_EQ (rig.choosers[0].folder, opens);
+        EXPECT_TRUE (opens.isDirectory()) << "made as the chooser opens";
     }
 }
 
@@ -373,7 +443,7 @@ TEST (SamplesPage, RevealShowsTheFilesFolderOrSaysThereIsNoFile)
     EXPECT_EQ (rig.revealed, juce::Array<juce::File> ({ wav.getParentDirectory() }));
     EXPECT_EQ (rig.window.statusText(), "REVEALED: shown.wav");
 
-    rig.revealWorks = false;
+    rig.revealState = RevealState::failed;
     rig.clickButton ("smpReveal");
     EXPECT_EQ (rig.window.statusText(), texts::kNoFileManager);
 
@@ -382,6 +452,81 @@ TEST (SamplesPage, RevealShowsTheFilesFolderOrSaysThereIsNoFile)
     rig.clickButton ("smpReveal");
     EXPECT_EQ (rig.window.statusText(), "BANK 12: NO FILE TO SHOW");
     EXPECT_EQ (rig.revealed.size(), 2);
+}
+
+namespace
+{
+// Ticks the window until its status line shows something, for as long as an opener
+// process may take to end on a busy machine; the page's clock does not move meanwhile.
+juce::String statusAfterTheOpener (ProjectWindow& window)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+    while (window.statusText().isEmpty() && juce::Time::getMillisecondCounter() < deadline)
+    {
+        window.tick();
+        if (window.statusText().isEmpty())
+            juce::Thread::yield();
+    }
+    return window.statusText();
+}
+
+// A page with the desktop's file manager, on a clock of its own, and track 1's file
+// shown.wav; "xdg-open" is the script in a folder that is the whole PATH (none: no opener).
+struct RevealRig
+{
+    const juce::File bin = juce::File::createTempFile ("opener-bin");
+    const VariableSetTo path { "PATH", bin };
+    SamplesRig rig { true };
+    juce::uint32 now = 1000;
+
+    explicit RevealRig (const juce::String& script)
+    {
+        bin.createDirectory();
+        if (script.isNotEmpty())
+        {
+            EXPECT_TRUE (bin.getChildFile ("xdg-open").replaceWithText (script, false, false, "\n"));
+            EXPECT_TRUE (bin.getChildFile ("xdg-open").setExecutePermission (true));
+        }
+        rig.page.setClock ([this] { return now; });
+        rig.samples.loadSample (0, writeWav (scratch ("revealed/shown.wav")), true);
+        rig.window.chooseTrack (0);
+        rig.window.say ({});
+    }
+    ~RevealRig() { bin.deleteRecursively(); }
+};
+} // namespace
+
+// REVEAL through the desktop's opener ("xdg-open" on the PATH) says REVEALED only when
+// the file manager started: the opener ended with status 0, or still runs when the
+// settling time has passed on the page's clock. An opener that is missing, ends with
+// another status or cannot run at all makes it say REVEAL FAILED.
+TEST (SamplesPage, RevealSaysRevealedOnlyWhenTheFileManagerStarted)
+{
+    const std::pair<const char*, const char*> cases[] { // the opener's script (empty: none), what is said
+        { "", texts::kNoFileManager },
+        { "#!/bin/sh\nexit 0\n", "REVEALED: shown.wav" },
+        { "#!/bin/sh\nexit 4\n", texts::kNoFileManager },
+        { "#!/no/such/shell\nexit 0\n", texts::kNoFileManager },
+    };
+    for (const auto& [script, said] : cases)
+    {
+        SCOPED_TRACE (script);
+        RevealRig r (script);
+        r.rig.clickButton ("smpReveal");
+        EXPECT_EQ (statusAfterTheOpener (r.rig.window), said);
+    }
+
+    // An opener that runs on (a file manager of its own) counts once the settling time has passed.
+    const auto stop = juce::File::createTempFile ("opener-stop");
+    RevealRig r ("#!/bin/sh\nwhile [ ! -e '" + stop.getFullPathName() + "' ]; do /bin/sleep 0.05; done\n");
+    r.rig.clickButton ("smpReveal");
+    r.now += tarvo::ui::project::kOpenerSettleMs - 1;
+    r.rig.window.tick();
+    EXPECT_EQ (r.rig.window.statusText(), "") << "not known yet";
+    r.now += 1;
+    r.rig.window.tick();
+    EXPECT_EQ (r.rig.window.statusText(), "REVEALED: shown.wav");
+    EXPECT_TRUE (stop.create());
 }
 
 TEST (SamplesPage, TakesWalkOnTracksOnly)
