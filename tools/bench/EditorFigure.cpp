@@ -55,7 +55,8 @@ void paint (Editor& editor)
 std::vector<Cost> parse (const juce::String& line)
 {
     std::vector<Cost> costs;
-    const auto numbers = juce::StringArray::fromTokens (line.fromFirstOccurrenceOf ("costs", false, false), " ", "");
+    auto numbers = juce::StringArray::fromTokens (line.fromFirstOccurrenceOf ("costs", false, false), " ", "");
+    numbers.removeEmptyStrings();
     for (int i = 0; i + 1 < numbers.size(); i += 2)
         costs.push_back ({ numbers[i].getDoubleValue(), numbers[i + 1].getDoubleValue() });
     return costs;
