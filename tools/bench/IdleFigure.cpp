@@ -2,6 +2,7 @@
 // costs with its editor closed.
 #include "IdleFigure.h"
 
+#include "KitRun.h"
 #include "project/PluginProcessor.h"
 #include "ui/editor/SkinEditor.h"
 
@@ -10,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sys/resource.h>
-#include <time.h>
 
 namespace bench
 {
@@ -21,22 +20,6 @@ constexpr int kSettleMs = 5000;
 constexpr int kEditorTicks = 3000;
 constexpr juce::uint32 kTickMs = 1000 / tarvo::ui::panel::SkinEditor::kTickHz;
 constexpr int kTicksPerBarTick = 4; // the bar ticks at 8 Hz
-
-double threadCpuSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
-}
-
-double processCpuSeconds()
-{
-    rusage usage {};
-    getrusage (RUSAGE_SELF, &usage);
-    const auto seconds = [] (const timeval& t) { return (double) t.tv_sec + 1.0e-6 * (double) t.tv_usec; };
-    return seconds (usage.ru_utime) + seconds (usage.ru_stime);
-}
-
 
 // The panel's and the bar's ticks on an editor with nothing changing, on the injected clock.
 void printEditorTickFigure()

@@ -83,6 +83,13 @@ double threadCpuSeconds()
     return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
 }
 
+double processCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+}
+
 KitFigures renderKit (const KitCase& kit, int seconds)
 {
     auto processor = std::make_unique<TarvoAudioProcessor>();

@@ -30,4 +30,7 @@ std::uint64_t hashSamples (std::uint64_t h, const float* samples, int n);
 
 // CPU time of the calling thread, in seconds.
 double threadCpuSeconds();
+
+// CPU time of all the process's threads, in seconds.
+double processCpuSeconds();
 } // namespace bench

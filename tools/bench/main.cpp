@@ -7,8 +7,10 @@
 // unless a machine id part asks for the machines whose id contains it; the kit
 // name part "state" prints the state and undo figures alone, "samples" the hostile
 // audio files' read time alone, "presets" the preset folder's, "idle" the CPU of an
-// idle instance without its editor over the seconds per kit).
+// idle instance without its editor over the seconds per kit, "editor" the first and
+// next editors of fresh processes).
 #include "BenchCases.h"
+#include "EditorFigure.h"
 #include "ExportFigure.h"
 #include "IdleFigure.h"
 #include "KitRun.h"
@@ -69,6 +71,16 @@ int main (int argc, char** argv)
         bench::printIdleFigure (kitSeconds);
         return 0;
     }
+    if (only == "editor")
+    {
+        bench::printEditorFigure();
+        return 0;
+    }
+    if (only == "editor-child") // one fresh process's editor figures, for "editor"
+    {
+        bench::printOneProcessEditorFigures();
+        return 0;
+    }
     if (only == "presets") // the preset folder's figures alone
     {
         bench::printPresetFigures();
@@ -91,6 +103,7 @@ int main (int argc, char** argv)
     bench::printStateFigures();
     bench::printSampleFigure();
     bench::printPresetFigures();
+    bench::printEditorFigure();
 
     const std::string machines = argc > 4 ? argv[4] : "";
     std::printf ("machine cost at 192000 Hz, retriggered every sixteenth (CPU ms per second of audio)\n");

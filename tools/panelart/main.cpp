@@ -1,6 +1,8 @@
-// tarvo-panelart: draws the light and dark panel pictures at build time.
+// tarvo-panelart: draws the light and dark panel pictures at build time, as the
+// runs the plug-in embeds and as PNG files to look at.
 // Usage: tarvo-panelart <font folder> <output folder>
 #include "PanelArt.h"
+#include "ui/editor/PanelRuns.h"
 
 #include <iostream>
 
@@ -14,15 +16,29 @@ juce::Typeface::Ptr loadTypeface (const juce::File& file)
     return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 }
 
-bool writePng (const juce::Image& image, const juce::File& file)
+// Writes a file whole beside the old one, then renames it over it.
+template <typename Write>
+bool writeWhole (const juce::File& file, Write&& write)
 {
     juce::TemporaryFile temp (file);
     {
         auto out = temp.getFile().createOutputStream();
-        if (out == nullptr || ! juce::PNGImageFormat().writeImageToStream (image, *out))
+        if (out == nullptr || ! write (*out))
+            return false;
+        out->flush();
+        if (out->getStatus().failed())
             return false;
     }
     return temp.overwriteTargetFileWithTemporary();
+}
+
+bool writePictures (const juce::Image& image, const juce::File& png)
+{
+    return writeWhole (png, [&] (juce::OutputStream& out) { return juce::PNGImageFormat().writeImageToStream (image, out); })
+           && writeWhole (png.withFileExtension ("runs"), [&] (juce::OutputStream& out) {
+                  const auto runs = tarvo::ui::runs::encode (image);
+                  return out.write (runs.getData(), runs.getSize());
+              });
 }
 } // namespace
 
@@ -47,7 +63,7 @@ int main (int argc, char** argv)
         f.heavy = f.bold;
     out.createDirectory();
     for (const auto* theme : { &panelart::kLight, &panelart::kDark })
-        if (! writePng (panelart::drawPanel (*theme, f), out.getChildFile (theme->fileName)))
+        if (! writePictures (panelart::drawPanel (*theme, f), out.getChildFile (theme->fileName)))
         {
             std::cerr << "tarvo-panelart: cannot write " << theme->fileName << "\n";
             return 1;

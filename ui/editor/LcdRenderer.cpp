@@ -2,6 +2,7 @@
 
 #include "TarvoResources.h"
 #include "editing/KeyNames.h"
+#include "ui/editor/MemoryTypeface.h"
 
 #include <cmath>
 
@@ -36,11 +37,21 @@ juce::Path outlineOf (juce::Typeface& typeface, juce::juce_wchar c)
         typeface.getOutlineForGlyph (glyphs.getFirst(), outline);
     return outline;
 }
+
+// The embedded font, read without the system's font list (the framework's reading of
+// the same bytes, should that fail).
+juce::Typeface::Ptr embeddedFace()
+{
+    const auto* data = TarvoResources::JetBrainsMonoBold_ttf;
+    const auto size = (size_t) TarvoResources::JetBrainsMonoBold_ttfSize;
+    if (auto face = MemoryTypeface::create (data, size))
+        return face;
+    return juce::Typeface::createSystemTypefaceFor (data, size);
+}
 } // namespace
 
 LcdTypeface::LcdTypeface()
-    : typeface (juce::Typeface::createSystemTypefaceFor (TarvoResources::JetBrainsMonoBold_ttf,
-                                                         (size_t) TarvoResources::JetBrainsMonoBold_ttfSize)),
+    : typeface (embeddedFace()),
       missing (outlineOf (*typeface, kSurelyMissing))
 {
     setScreenFont ([this] (juce::juce_wchar c) { return draws (c); });

@@ -4,7 +4,8 @@
 
 namespace tarvo::ui
 {
-// The dark or light panel picture (3376 x 1864, two pixels per panel unit),
-// decoded once through the framework's image cache; invalid when it does not load.
+// The dark or light panel picture (3376 x 1864, two pixels per panel unit), decoded
+// from its embedded runs when the framework's image cache no longer holds it; invalid
+// when it does not load. Message thread.
 juce::Image panelImage (bool dark);
 } // namespace tarvo::ui

@@ -16,8 +16,6 @@ SkinEditor::SkinEditor (TarvoAudioProcessor& p)
       projectWindow (p),
       editorParts (p, { *this, *this, topBar, projectWindow, look })
 {
-    lightPanel = panelImage (false);
-    darkPanel = panelImage (true);
     dark = p.wrapperType != juce::AudioProcessor::wrapperType_Undefined;
     topBar.setHideFill (true);
     processor.getPatterns().push();
@@ -163,7 +161,7 @@ void SkinEditor::paint (juce::Graphics& g)
     // The frame is drawn from the patterns and song as a whole: a host's load on its thread waits, or is whole.
     const std::lock_guard<std::recursive_mutex> hold (processor.getPatterns().editLock());
     editorParts.lcd().mainPage().drawScreen (g);
-    editorParts.lit().draw (g, dark, dark ? darkPanel : lightPanel);
+    editorParts.lit().draw (g, dark, shownPanel());
 }
 
 juce::Image SkinEditor::panelScaled (float f)
@@ -175,9 +173,17 @@ juce::Image SkinEditor::panelScaled (float f)
         return panelCache;
     panelCacheZone = panelZone;
     panelCacheDark = dark;
-    const auto& source = dark ? darkPanel : lightPanel;
+    const auto& source = shownPanel();
     panelCache = source.isValid() ? source.rescaled (w, h, juce::Graphics::highResamplingQuality) : juce::Image();
     return panelCache;
+}
+
+const juce::Image& SkinEditor::shownPanel()
+{
+    auto& picture = dark ? darkPanel : lightPanel;
+    if (! picture.has_value())
+        picture = panelImage (dark);
+    return *picture;
 }
 
 bool SkinEditor::isInterestedInFileDrag (const juce::StringArray& files)

@@ -12,6 +12,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 namespace tarvo::ui::panel
 {
 // The editor window: the top bar above a picture of the instrument's panel,
@@ -77,6 +79,8 @@ private:
     // The display's refresh: the tick when one is due.
     void displayRefreshed();
     juce::Image panelScaled (float physicalScale);
+    // The panel picture of the theme shown, decoded when it first shows.
+    const juce::Image& shownPanel();
 
     // The window's repaints and message line, as the parts see them.
     void repaintAll() override { repaint(); }
@@ -96,7 +100,7 @@ private:
     juce::Rectangle<int> panelZone;
     float scale = PanelLayout::kOpeningScale;
     bool dark = false;
-    juce::Image lightPanel, darkPanel;
+    std::optional<juce::Image> lightPanel, darkPanel; // each decoded when it first shows
     juce::Image panelCache;
     juce::Rectangle<int> panelCacheZone;
     bool panelCacheDark = false;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using tarvo::ui::panel::SkinEditor;
 
 using tarvo::test::EditorRig;
@@ -225,6 +228,32 @@ TEST (SkinEditor, PanelPicturesAreEmbedded)
         EXPECT_EQ (image.getWidth(), 3376);
         EXPECT_EQ (image.getHeight(), 1864);
     }
+}
+
+// The framework's list of the system's fonts reads every font file on its first use;
+// making an editor needs none of them (its LCD face comes from the embedded bytes).
+// The list reads the folders JUCE_FONT_PATH names: a watched folder shows when it does.
+TEST (SkinEditor, IsMadeWithoutScanningTheSystemsFonts)
+{
+    const auto fonts = juce::File::createTempFile ("fonts");
+    ASSERT_TRUE (fonts.createDirectory());
+    setenv ("JUCE_FONT_PATH", fonts.getFullPathName().toRawUTF8(), 1);
+    const int watch = inotify_init1 (IN_NONBLOCK);
+    ASSERT_GE (watch, 0);
+    ASSERT_GE (inotify_add_watch (watch, fonts.getFullPathName().toRawUTF8(), IN_OPEN), 0);
+    const auto opened = [watch] {
+        alignas (inotify_event) char events[4096];
+        return read (watch, events, sizeof (events)) > 0;
+    };
+    {
+        EditorRig rig;
+        EXPECT_FALSE (opened()) << "the font folders were scanned";
+    }
+    juce::Font::findAllTypefaceNames();
+    EXPECT_TRUE (opened()) << "the list is made here, in a fresh process, and the watch sees it";
+    close (watch);
+    unsetenv ("JUCE_FONT_PATH");
+    fonts.deleteRecursively();
 }
 
 TEST (SkinEditor, PaintsOffscreen)
