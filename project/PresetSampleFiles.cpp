@@ -1,6 +1,7 @@
 #include "project/PresetSampleFiles.h"
 
 #include "project/PresetMatch.h"
+#include "project/PresetScan.h"
 #include "project/SampleDocument.h"
 #include "project/SamplePaths.h"
 #include "project/XmlFiles.h"
@@ -20,23 +21,6 @@ bool endsTagName (char c)
     return c == '/' || c == '>' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Where the start tag from `from` ends: its first '>' outside a quoted value.
-std::string_view::size_type tagEnd (std::string_view text, std::string_view::size_type from)
-{
-    char quote = 0;
-    for (auto i = from; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (quote != 0)
-            quote = c == quote ? 0 : quote;
-        else if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '>')
-            return i;
-    }
-    return std::string_view::npos;
-}
-
 // The element's start tag, made an empty element; none unless it is the only candidate.
 std::optional<juce::MemoryBlock> samplesTag (std::string_view text)
 {
@@ -47,7 +31,7 @@ std::optional<juce::MemoryBlock> samplesTag (std::string_view text)
     const auto name = at + kStartTag.size();
     if (name >= text.size() || ! endsTagName (text[name]))
         return std::nullopt;
-    const auto end = tagEnd (text, name);
+    const auto end = PresetScan::tagEnd (text, name);
     if (end == std::string_view::npos)
         return std::nullopt;
     auto tag = text.substr (at, end - at);

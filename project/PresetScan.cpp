@@ -104,17 +104,7 @@ private:
             ++p;
         t.name = s.substr (nameBegin, p - nameBegin);
         const size_t tagBegin = p;
-        char quote = 0;
-        for (; p < s.size(); ++p)
-        {
-            const char c = s[p];
-            if (quote != 0)
-                quote = c == quote ? 0 : quote;
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                break;
-        }
+        p = tagEnd (s, p);
         if (p >= s.size())
             return finish (t, Token::Kind::incomplete, npos);
         t.tag = s.substr (tagBegin, p - tagBegin);
@@ -287,6 +277,22 @@ private:
     int track = -1;
 };
 } // namespace
+
+std::string_view::size_type tagEnd (std::string_view text, std::string_view::size_type from)
+{
+    char quote = 0;
+    for (auto i = from; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (quote != 0)
+            quote = c == quote ? 0 : quote;
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '>')
+            return i;
+    }
+    return std::string_view::npos;
+}
 
 Outline scan (const char* bytes, std::size_t size, Stop stop)
 {

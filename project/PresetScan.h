@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A walk over the bytes of a preset document that builds nothing: where its root's
 // first children named "mapping" and "patterns" stand, and which tracks have a step
@@ -29,6 +30,10 @@ struct Outline
 
 // Where a scan ends: at the end of the bytes or of the root, or once the mapping was read.
 enum class Stop { atEnd, afterMapping };
+
+// Where the start tag read from `from` ends: its first '>' outside a quoted value,
+// npos when the text ends first.
+std::string_view::size_type tagEnd (std::string_view text, std::string_view::size_type from);
 
 // Scans `size` bytes (the caller cuts them at a NUL, where the parser's text ends).
 Outline scan (const char* bytes, std::size_t size, Stop stop);
