@@ -161,11 +161,9 @@ public:
     int getLfoTrack() const { return lfoTrack; }
     int getLfoChainDest() const { return lfoChainDest; }
     int getLfoMachineDest() const { return lfoMachineDest; }
-    // True when the LFO, in HOLD mode, holds a value for a machine parameter of `track`.
-    bool lfoHoldsMachineOf (int track) const
-    {
-        return lfoMachineDest >= 0 && lfo.mode == dsp::Lfo::kHold && (lfoTrack < 0 || lfoTrack == track);
-    }
+    // True when the LFO's settings, as they stand now, hold a value in HOLD mode for a
+    // machine parameter of `track` (read before any segment routed them).
+    bool lfoHoldsMachineOf (int track) const;
     // True when the LFO targets this very track with a destination other than a
     // machine parameter: it then runs only while the track sounds.
     bool lfoFollowsOwnSound() const { return lfoTrack == trackIndex && lfoMachineDest < 0; }
@@ -217,6 +215,13 @@ private:
     void holdLfoAtHit();
     void lfoRoute();
     void lfoConfigure();
+    // The machine parameter (or -1), the track-chain destination (or -1) and the
+    // target track (-1 for all) that the LFO's settings give now.
+    struct LfoAim
+    {
+        int machineDest = -1, chainDest = -1, track = 0;
+    };
+    LfoAim lfoAimNow() const;
 
     // Chain steps.
     float resolveBase (int x);

@@ -37,8 +37,7 @@ void Voice::lfoPrepare()
     lfoConfigure();
 }
 
-// The destination, the target track and the value published for the segment.
-void Voice::lfoRoute()
+Voice::LfoAim Voice::lfoAimNow() const
 {
     int d = 0;
     if (binding.lfop != nullptr)
@@ -46,13 +45,30 @@ void Voice::lfoRoute()
         const float v = chain::valueOf (binding.lfop);
         d = std::isfinite (v) ? static_cast<int> (std::clamp (v, 0.0f, static_cast<float> (kDestinations - 1))) : 0;
     }
+    LfoAim aim;
     const int target = ParamIds::lockTargetOfDestination (d);
-    lfoMachineDest = d >= kFirstMachineDest && d < kFirstMachineDest + kMaxParams ? d - kFirstMachineDest : -1;
-    lfoChainDest = lfoMachineDest >= 0 || target == kVolTarget ? -1 : target - chain::kFirst;
-
+    aim.machineDest = d >= kFirstMachineDest && d < kFirstMachineDest + kMaxParams ? d - kFirstMachineDest : -1;
+    aim.chainDest = aim.machineDest >= 0 || target == kVolTarget ? -1 : target - chain::kFirst;
     const int t = choiceOf (binding.lfot, kAllTracks + 1, 0);
-    lfoTrack = t == kAllTracks ? -1 : (t >= 1 ? t - 1 : trackIndex);
+    aim.track = t == kAllTracks ? -1 : (t >= 1 ? t - 1 : trackIndex);
+    return aim;
+}
 
+bool Voice::lfoHoldsMachineOf (int track) const
+{
+    if (choiceOf (binding.lfou, 3, dsp::Lfo::kFree) != dsp::Lfo::kHold)
+        return false;
+    const LfoAim aim = lfoAimNow();
+    return aim.machineDest >= 0 && (aim.track < 0 || aim.track == track);
+}
+
+// The destination, the target track and the value published for the segment.
+void Voice::lfoRoute()
+{
+    const LfoAim aim = lfoAimNow();
+    lfoMachineDest = aim.machineDest;
+    lfoChainDest = aim.chainDest;
+    lfoTrack = aim.track;
     lfoValue = lfo.depth > 0.0f ? lfo.output : 1.0f;
 }
 
