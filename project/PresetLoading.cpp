@@ -3,6 +3,7 @@
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
 #include "project/PresetSampleFiles.h"
+#include "project/XmlChildren.h"
 #include "project/XmlFiles.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ private:
 // The document with its "patterns" children replaced by a copy of the donor's (none when it has none).
 void takePatterns (juce::XmlElement& document, const juce::XmlElement& donor)
 {
-    document.deleteAllChildElementsWithTagName (kPatterns);
+    deleteChildrenNamed (document, kPatterns.toString());
     if (const auto* patterns = donor.getChildByName (kPatterns))
         document.addChildElement (new juce::XmlElement (*patterns));
 }
@@ -275,8 +276,9 @@ bool PresetLoading::newPreset()
             param->setAttribute ("value", p->convertFrom0to1 (p->getDefaultValue()));
     }
     chooseMachines (*document);
-    for (const auto* name : { "patterns", "samples", "bank" })
-        document->deleteAllChildElementsWithTagName (name);
+    deleteChildrenWhere (*document, [] (const juce::XmlElement& e) {
+        return e.hasTagName ("patterns") || e.hasTagName ("samples") || e.hasTagName ("bank");
+    });
     document->createNewChildElement (kPatterns)->setAttribute ("current", 0);
     return apply (std::move (document), juce::File(), PresetPart::whole);
 }

@@ -1,5 +1,7 @@
 #include "project/PresetMatch.h"
 
+#include "project/XmlChildren.h"
+
 #include <cstring>
 #include <vector>
 
@@ -26,25 +28,6 @@ std::optional<std::uint64_t> fromHex (const juce::String& text)
     return (std::uint64_t) text.getHexValue64();
 }
 
-// Removes every child of that tag in one pass: the framework's removal of a child
-// walks the list from its head, which costs the square of their number.
-void removeChildrenNamed (juce::XmlElement& parent, const juce::Identifier& tag)
-{
-    if (parent.getChildByName (tag) == nullptr)
-        return;
-    std::vector<juce::XmlElement*> kept;
-    kept.reserve ((size_t) parent.getNumChildElements());
-    while (auto* child = parent.getFirstChildElement())
-    {
-        parent.removeChildElement (child, false); // the head: found at once
-        if (child->hasTagName (tag.toString()))
-            delete child;
-        else
-            kept.push_back (child);
-    }
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-        parent.prependChildElement (*it);
-}
 } // namespace
 
 // Eight bytes at a time, then the tail and the length.
@@ -95,7 +78,7 @@ std::optional<std::uint64_t> PresetMatch::savedHash (const std::optional<Seen>& 
 
 void PresetMatch::writeInto (juce::XmlElement& document, const juce::File& current, std::uint64_t workHash) const
 {
-    removeChildrenNamed (document, kElement);
+    deleteChildrenNamed (document, kElement.toString());
     const auto seen = heldFor (current);
     if (! seen || seen->state != workHash)
         return;
@@ -120,7 +103,7 @@ std::optional<PresetMatch::Seen> PresetMatch::takeFrom (juce::XmlElement& docume
         if (print && state && saved && (samples || ! named))
             seen = Seen { *print, *state, *saved, samples };
     }
-    removeChildrenNamed (document, kElement);
+    deleteChildrenNamed (document, kElement.toString());
     return seen;
 }
 } // namespace tarvo

@@ -3,6 +3,7 @@
 #include "editing/DocumentValues.h"
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
+#include "project/XmlChildren.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,15 +227,12 @@ void completeMachineParams (juce::XmlElement& root)
 void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids)
 {
     std::set<juce::String> seen;
-    std::vector<juce::XmlElement*> stray;
-    for (auto* e : root.getChildWithTagNameIterator (kParam.toString()))
-    {
-        const auto id = e->getStringAttribute ("id");
-        if (ids.count (id) == 0 || ! seen.insert (id).second)
-            stray.push_back (e);
-    }
-    for (auto* e : stray)
-        root.removeChildElement (e, true);
+    deleteChildrenWhere (root, [&] (const juce::XmlElement& e) {
+        if (! e.hasTagName (kParam.toString()))
+            return false;
+        const auto id = e.getStringAttribute ("id");
+        return ids.count (id) == 0 || ! seen.insert (id).second;
+    });
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth)

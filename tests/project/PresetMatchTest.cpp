@@ -5,12 +5,12 @@
 #include "project/PresetHash.h"
 #include "project/PresetMatch.h"
 #include "project/ProcessorHarness.h"
+#include "support/CpuTime.h"
 #include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 
 using namespace tarvo;
@@ -78,27 +78,6 @@ Loaded loadFresh (const juce::MemoryBlock& state)
     fresh.p.setStateInformation (state.getData(), (int) state.getSize());
     fresh.tick();
     return { fresh.p.getUndo().modified(), presetComparisonsMade() - before };
-}
-
-// CPU seconds of the calling thread: other work on the machine counts for nothing.
-double threadSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
-}
-
-// The least CPU time of two runs of `work`.
-double leastSeconds (const std::function<void()>& work)
-{
-    double least = 1e9;
-    for (int run = 0; run < 2; ++run)
-    {
-        const auto start = threadSeconds();
-        work();
-        least = std::min (least, threadSeconds() - start);
-    }
-    return least;
 }
 
 // A new instance's state text with `count` elements of `tag`, each after one other element.
@@ -343,14 +322,14 @@ TEST (PresetMatch, ManyMatchElementsCostWhatTheirBytesCost)
               juce::MemoryBlock state;
               StateDocument::pack (*juce::parseXML (text), state);
               ProcessorRig host;
-              return leastSeconds ([&] { host.p.setStateInformation (state.getData(), (int) state.getSize()); });
+              return leastCpuSeconds ([&] { host.p.setStateInformation (state.getData(), (int) state.getSize()); });
           } },
         { "host save after a preset load", [] (const juce::String& text) {
               const auto preset = PresetLibrary::folder().getChildFile ("Crowded.xml");
               EXPECT_TRUE (preset.replaceWithText (text));
               ProcessorRig rig;
               EXPECT_TRUE (rig.p.getPresetLoading().load (preset, PresetPart::whole));
-              return leastSeconds ([&] { hostState (rig.p); });
+              return leastCpuSeconds ([&] { hostState (rig.p); });
           } },
     };
     const auto matches = crowdedState (kElement, kCount);

@@ -4,6 +4,7 @@
 #include "project/ProcessorHarness.h"
 #include "project/StateHarness.h"
 #include "project/StateSanitiser.h"
+#include "support/CpuTime.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,27 @@ TEST (StateReading, BadInputLoadsWhatIsValid)
         ASSERT_NE (saved, nullptr) << c.name;
         EXPECT_LE (saved->getNumChildElements(), 804 + 4) << c.name; // mapping, patterns, samples, bank
     }
+}
+
+// Parameters the load drops (unknown ids and repeats), each after an element it
+// keeps, cost a host load what the same bytes cost under another tag.
+TEST (StateReading, ManyStrayParametersCostWhatTheirBytesCost)
+{
+    constexpr int kCount = 60000;
+    constexpr double kGenerous = 4.0;
+    const auto crowded = [] (const char* tag) {
+        const juce::String pair = "<crowd n=\"1\"/><" + juce::String (tag) + " id=\"master_gain\" value=\"-9\"/>";
+        return packedRaw (document ("<PARAM id=\"master_gain\" value=\"-6\"/>" + repeated (pair, kCount)));
+    };
+    const auto load = [] (const juce::MemoryBlock& state) {
+        ProcessorRig rig;
+        return leastCpuSeconds ([&] { rig.p.setStateInformation (state.getData(), (int) state.getSize()); });
+    };
+    const auto strays = crowded ("PARAM"), others = crowded ("PARAN");
+    ASSERT_EQ (strays.getSize(), others.getSize());
+    const auto other = load (others);
+    const auto stray = load (strays);
+    EXPECT_LT (stray, kGenerous * other) << stray << " s against " << other << " s";
 }
 
 TEST (StateReading, ATextCutInsideTheRootsStartTagIsNoDocument)

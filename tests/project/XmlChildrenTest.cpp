@@ -1,0 +1,45 @@
+// Deleting children in one pass keeps the others in their order and asks in document order.
+#include "project/XmlChildren.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+juce::String tagsOf (const juce::XmlElement& parent)
+{
+    juce::StringArray tags;
+    for (const auto* child : parent.getChildIterator())
+        tags.add (child->getTagName() + child->getStringAttribute ("n"));
+    return tags.joinIntoString (" ");
+}
+} // namespace
+
+TEST (XmlChildren, DeletesWhatIsPickedAndKeepsTheRestInOrder)
+{
+    struct Case
+    {
+        const char* children;
+        const char* tag;
+        const char* left;
+    };
+    const Case cases[] { { "<a n='1'/><b/><a n='2'/><c/><a n='3'/>", "a", "b c" },
+                         { "<b/><c/>", "a", "b c" },
+                         { "<a/><a/>", "a", "" },
+                         { "", "a", "" } };
+    for (const auto& c : cases)
+    {
+        auto parent = juce::parseXML (juce::String ("<p>") + c.children + "</p>");
+        ASSERT_NE (parent, nullptr);
+        tarvo::deleteChildrenNamed (*parent, c.tag);
+        EXPECT_EQ (tagsOf (*parent), c.left) << c.children;
+    }
+
+    auto parent = juce::parseXML ("<p><x n='1'/><y n='1'/><x n='2'/><x n='1'/><y n='2'/></p>");
+    std::set<juce::String> seen;
+    tarvo::deleteChildrenWhere (*parent, [&seen] (const juce::XmlElement& e) {
+        return e.hasTagName ("x") && ! seen.insert (e.getStringAttribute ("n")).second;
+    });
+    EXPECT_EQ (tagsOf (*parent), "x1 y1 x2 y2") << "the first of each repeat, asked in document order";
+}
