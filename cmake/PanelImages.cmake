@@ -7,7 +7,8 @@ target_sources(tarvo-panelart PRIVATE
   ${CMAKE_SOURCE_DIR}/tools/panelart/main.cpp
   ${CMAKE_SOURCE_DIR}/tools/panelart/PanelArt.cpp
   ${CMAKE_SOURCE_DIR}/ui/editor/PanelControls.cpp
-  ${CMAKE_SOURCE_DIR}/ui/editor/PanelRuns.cpp)
+  ${CMAKE_SOURCE_DIR}/ui/editor/PanelRuns.cpp
+  ${CMAKE_SOURCE_DIR}/ui/editor/AreaScaler.cpp)
 target_include_directories(tarvo-panelart PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(tarvo-panelart PRIVATE JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0)
 target_link_libraries(tarvo-panelart PRIVATE juce::juce_graphics juce::juce_recommended_config_flags)

@@ -264,9 +264,13 @@ bool LitParts::drawLitLabel (juce::Graphics& g, const char* id, juce::Colour c)
     const auto& image = *picture;
     if (e == nullptr || ! image.isValid())
         return false;
-    const int k = std::max (1, image.getWidth() / p2::kPanelWidth);
-    g.drawImage (image, e->x - 3, e->y - 1, e->w + 6, e->h + 2, (e->x - 3 + e->eraseOffset) * k, (e->y - 1) * k,
-                 (e->w + 6) * k, (e->h + 2) * k);
+    {
+        // The plain panel eraseOffset units aside, from the picture as drawn (any pixels per unit).
+        const juce::Graphics::ScopedSaveState erase (g);
+        g.reduceClipRegion (e->x - 3, e->y - 1, e->w + 6, e->h + 2);
+        const float unitsPerPixel = (float) p2::kPanelWidth / (float) image.getWidth();
+        g.drawImageTransformed (image, juce::AffineTransform::scale (unitsPerPixel).translated ((float) -e->eraseOffset, 0.0f));
+    }
 
     juce::GlyphArrangement text;
     text.addLineOfText (juce::Font ((float) e->h / 0.72f, juce::Font::bold), e->text, 0, 0);

@@ -63,7 +63,7 @@ public:
 
     void setLinks (Links l) { links = std::move (l); }
 
-    // Paints every lit part; the panel picture of the theme gives the lit labels their background.
+    // Paints every lit part; the theme's panel picture as drawn (at any size) gives the lit labels their background.
     void draw (juce::Graphics& g, bool dark, const juce::Image& panelPicture);
 
 private:

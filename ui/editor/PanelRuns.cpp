@@ -1,8 +1,11 @@
 #include "ui/editor/PanelRuns.h"
 
+#include "ui/editor/AreaScaler.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace tarvo::ui::runs
 {
@@ -158,20 +161,92 @@ juce::MemoryBlock encode (const juce::Image& picture)
     return out.getMemoryBlock();
 }
 
+namespace
+{
+// The header's width and height, or false when the data is no picture.
+bool readHeader (Reader& in, int& width, int& height)
+{
+    const auto* magic = in.take (kMagic.size());
+    std::uint32_t w = 0, h = 0;
+    if (magic == nullptr || std::memcmp (magic, kMagic.data(), kMagic.size()) != 0 || ! in.word (w) || ! in.word (h)
+        || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
+        return false;
+    width = (int) w;
+    height = (int) h;
+    return true;
+}
+
+juce::Image rgbImage (int width, int height)
+{
+    return juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+}
+
+int meanOf4 (int a, int b, int c, int d) { return (a + b + c + d + 2) >> 2; }
+
+// The means of two rows' two-by-two blocks (a lone last column: of its two pixels).
+void putBlockMeans (const juce::PixelRGB* a, const juce::PixelRGB* b, int width, juce::PixelRGB* out)
+{
+    for (int x = 0; x + 1 < width; x += 2, ++out)
+        out->setARGB (0xff, (juce::uint8) meanOf4 (a[x].getRed(), a[x + 1].getRed(), b[x].getRed(), b[x + 1].getRed()),
+                      (juce::uint8) meanOf4 (a[x].getGreen(), a[x + 1].getGreen(), b[x].getGreen(), b[x + 1].getGreen()),
+                      (juce::uint8) meanOf4 (a[x].getBlue(), a[x + 1].getBlue(), b[x].getBlue(), b[x + 1].getBlue()));
+    if (width % 2 != 0)
+    {
+        const auto& p = a[width - 1];
+        const auto& q = b[width - 1];
+        out->setARGB (0xff, (juce::uint8) ((p.getRed() + q.getRed() + 1) >> 1),
+                      (juce::uint8) ((p.getGreen() + q.getGreen() + 1) >> 1),
+                      (juce::uint8) ((p.getBlue() + q.getBlue() + 1) >> 1));
+    }
+}
+} // namespace
+
 juce::Image decode (const void* data, size_t size)
 {
     Reader in (data, size);
-    const auto* magic = in.take (kMagic.size());
-    std::uint32_t width = 0, height = 0;
-    if (magic == nullptr || std::memcmp (magic, kMagic.data(), kMagic.size()) != 0 || ! in.word (width)
-        || ! in.word (height) || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    int width = 0, height = 0;
+    if (! readHeader (in, width, height))
         return {};
-    juce::Image picture (juce::Image::RGB, (int) width, (int) height, false, juce::SoftwareImageType());
+    auto picture = rgbImage (width, height);
     {
         const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < (int) height; ++y)
-            if (! decodeRow (in, reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y)), (int) width))
+        for (int y = 0; y < height; ++y)
+            if (! decodeRow (in, reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y)), width))
                 return {};
+    }
+    return in.atEnd() ? picture : juce::Image();
+}
+
+juce::Image decodeScaled (const void* data, size_t size, int targetWidth, int targetHeight)
+{
+    Reader in (data, size);
+    int width = 0, height = 0;
+    if (! readHeader (in, width, height) || targetWidth < 1 || targetHeight < 1 || targetWidth > width
+        || targetHeight > height)
+        return {};
+    // Two by two blocks are averaged first where the target is at most half the size:
+    // the scaler then reads a quarter of the pixels.
+    const bool halve = 2 * targetWidth <= width && 2 * targetHeight <= height;
+    const int halfWidth = (width + 1) / 2;
+    auto picture = rgbImage (targetWidth, targetHeight);
+    {
+        AreaScaler scaler (halve ? halfWidth : width, halve ? (height + 1) / 2 : height, picture);
+        std::vector<juce::PixelRGB> upper ((size_t) width), lower ((size_t) width), halved ((size_t) halfWidth);
+        for (int y = 0; y < height; y += halve ? 2 : 1)
+        {
+            if (! decodeRow (in, upper.data(), width))
+                return {};
+            if (! halve)
+            {
+                scaler.addRow (upper.data());
+                continue;
+            }
+            if (y + 1 < height && ! decodeRow (in, lower.data(), width))
+                return {};
+            // A lone last row stands for its block alone.
+            putBlockMeans (upper.data(), y + 1 < height ? lower.data() : upper.data(), width, halved.data());
+            scaler.addRow (halved.data());
+        }
     }
     return in.atEnd() ? picture : juce::Image();
 }

@@ -16,4 +16,10 @@ juce::MemoryBlock encode (const juce::Image& picture);
 
 // The RGB picture of encoded data; invalid for data that is not whole and exact.
 juce::Image decode (const void* data, size_t size);
+
+// The same picture scaled down to the target size, each pixel the mean of the area
+// it covers (where the target is at most half the size: of the two-by-two block means),
+// made without the whole picture in memory; invalid for data that is not whole and
+// exact and for a target larger than the picture.
+juce::Image decodeScaled (const void* data, size_t size, int targetWidth, int targetHeight);
 } // namespace tarvo::ui::runs

@@ -152,38 +152,27 @@ void SkinEditor::paint (juce::Graphics& g)
     editorParts.lcd().refreshColours();
     g.fillAll (juce::Colours::black);
     const float f = std::max (0.25f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    const auto background = panelScaled (f);
-    if (background.isValid())
-        g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / f).translated (panelZone.getPosition()));
+    const int w = std::max (1, (int) std::nearbyint ((float) panelZone.getWidth() * f));
+    const int h = std::max (1, (int) std::nearbyint ((float) panelZone.getHeight() * f));
+    const auto& picture = panelScaled (w, h);
+    if (picture.isValid())
+        g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / f).translated (panelZone.getPosition()));
 
     juce::Graphics::ScopedSaveState state (g);
     g.addTransform (juce::AffineTransform::scale (scale).translated (panelZone.getPosition()));
     // The frame is drawn from the patterns and song as a whole: a host's load on its thread waits, or is whole.
     const std::lock_guard<std::recursive_mutex> hold (processor.getPatterns().editLock());
     editorParts.lcd().mainPage().drawScreen (g);
-    editorParts.lit().draw (g, dark, shownPanel());
+    editorParts.lit().draw (g, dark, picture);
 }
 
-juce::Image SkinEditor::panelScaled (float f)
+const juce::Image& SkinEditor::panelScaled (int w, int h)
 {
-    const int w = std::max (1, (int) std::nearbyint ((float) panelZone.getWidth() * f));
-    const int h = std::max (1, (int) std::nearbyint ((float) panelZone.getHeight() * f));
-    if (panelCache.isValid() && panelCacheZone == panelZone && panelCacheDark == dark && panelCache.getWidth() == w
-        && panelCache.getHeight() == h)
+    if (panelCache.isValid() && panelCacheDark == dark && panelCache.getWidth() == w && panelCache.getHeight() == h)
         return panelCache;
-    panelCacheZone = panelZone;
     panelCacheDark = dark;
-    const auto& source = shownPanel();
-    panelCache = source.isValid() ? source.rescaled (w, h, juce::Graphics::highResamplingQuality) : juce::Image();
+    panelCache = panelImageAt (dark, w, h);
     return panelCache;
-}
-
-const juce::Image& SkinEditor::shownPanel()
-{
-    auto& picture = dark ? darkPanel : lightPanel;
-    if (! picture.has_value())
-        picture = panelImage (dark);
-    return *picture;
 }
 
 bool SkinEditor::isInterestedInFileDrag (const juce::StringArray& files)

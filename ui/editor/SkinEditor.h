@@ -12,7 +12,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <optional>
 
 namespace tarvo::ui::panel
 {
@@ -78,9 +77,8 @@ private:
     void sayOnProjectWindow (const juce::String& text);
     // The display's refresh: the tick when one is due.
     void displayRefreshed();
-    juce::Image panelScaled (float physicalScale);
-    // The panel picture of the theme shown, decoded when it first shows.
-    const juce::Image& shownPanel();
+    // The panel picture of the theme shown, at w x h pixels.
+    const juce::Image& panelScaled (int w, int h);
 
     // The window's repaints and message line, as the parts see them.
     void repaintAll() override { repaint(); }
@@ -100,9 +98,7 @@ private:
     juce::Rectangle<int> panelZone;
     float scale = PanelLayout::kOpeningScale;
     bool dark = false;
-    std::optional<juce::Image> lightPanel, darkPanel; // each decoded when it first shows
     juce::Image panelCache;
-    juce::Rectangle<int> panelCacheZone;
     bool panelCacheDark = false;
     int fullRepaints = 0;
     EditorParts editorParts;

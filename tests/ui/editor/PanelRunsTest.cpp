@@ -1,11 +1,15 @@
-// The panel pictures' embedded form: pictures come back pixel for pixel, and data
-// that is not whole and exact gives no picture.
+// The panel pictures' embedded form: pictures come back pixel for pixel or scaled
+// down to area means, and data that is not whole and exact gives no picture.
 #include "ui/editor/PanelImages.h"
 #include "ui/editor/PanelRuns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -20,14 +24,23 @@ juce::Image picture (int w, int h, const Paint& paint)
     return image;
 }
 
-void expectSamePixels (const juce::Image& a, const juce::Image& b, const char* name)
+void expectNearPixels (const juce::Image& a, const juce::Image& b, int tolerance, const std::string& name)
 {
     ASSERT_TRUE (b.isValid()) << name;
     ASSERT_EQ (b.getFormat(), juce::Image::RGB) << name;
     ASSERT_EQ (a.getBounds(), b.getBounds()) << name;
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
-            ASSERT_EQ (a.getPixelAt (x, y).getARGB(), b.getPixelAt (x, y).getARGB()) << name << " at " << x << "," << y;
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            for (auto [u, v] : { std::pair { p.getRed(), q.getRed() }, { p.getGreen(), q.getGreen() }, { p.getBlue(), q.getBlue() } })
+                ASSERT_LE (std::abs ((int) u - (int) v), tolerance) << name << " at " << x << "," << y;
+        }
+}
+
+void expectSamePixels (const juce::Image& a, const juce::Image& b, const std::string& name)
+{
+    expectNearPixels (a, b, 0, name);
 }
 
 juce::Image roundTrip (const juce::Image& image)
@@ -35,6 +48,55 @@ juce::Image roundTrip (const juce::Image& image)
     const auto data = tarvo::ui::runs::encode (image);
     return tarvo::ui::runs::decode (data.getData(), data.getSize());
 }
+
+// Each pixel the rounded mean of the (up to) two-by-two block it stands for.
+juce::Image blockMeans (const juce::Image& image)
+{
+    return picture ((image.getWidth() + 1) / 2, (image.getHeight() + 1) / 2, [&image] (int x, int y) {
+        int sums[3] {}, n = 0;
+        for (int sy = 2 * y; sy < std::min (2 * y + 2, image.getHeight()); ++sy)
+            for (int sx = 2 * x; sx < std::min (2 * x + 2, image.getWidth()); ++sx, ++n)
+            {
+                const auto c = image.getPixelAt (sx, sy);
+                sums[0] += c.getRed();
+                sums[1] += c.getGreen();
+                sums[2] += c.getBlue();
+            }
+        const auto mean = [n] (int sum) { return (juce::uint8) ((sum + n / 2) / n); };
+        return juce::Colour::fromRGB (mean (sums[0]), mean (sums[1]), mean (sums[2]));
+    });
+}
+
+// Each pixel the mean of the source area it covers, in exact arithmetic.
+juce::Image areaMeans (const juce::Image& image, int w, int h)
+{
+    const double sx = (double) image.getWidth() / w, sy = (double) image.getHeight() / h;
+    const auto overlap = [] (double a0, double a1, int i) { return std::max (0.0, std::min (a1, i + 1.0) - std::max (a0, (double) i)); };
+    return picture (w, h, [&] (int x, int y) {
+        double sums[3] {};
+        for (int j = (int) (y * sy); j < std::min (image.getHeight(), (int) std::ceil ((y + 1) * sy)); ++j)
+            for (int i = (int) (x * sx); i < std::min (image.getWidth(), (int) std::ceil ((x + 1) * sx)); ++i)
+            {
+                const double weight = overlap (x * sx, (x + 1) * sx, i) * overlap (y * sy, (y + 1) * sy, j);
+                const auto c = image.getPixelAt (i, j);
+                sums[0] += weight * c.getRed();
+                sums[1] += weight * c.getGreen();
+                sums[2] += weight * c.getBlue();
+            }
+        const auto mean = [&] (double sum) { return (juce::uint8) std::lround (sum / (sx * sy)); };
+        return juce::Colour::fromRGB (mean (sums[0]), mean (sums[1]), mean (sums[2]));
+    });
+}
+
+juce::Image decodeAtHalf (const void* data, size_t size)
+{
+    const auto whole = tarvo::ui::runs::decode (data, size);
+    return whole.isValid() ? tarvo::ui::runs::decodeScaled (data, size, (whole.getWidth() + 1) / 2, (whole.getHeight() + 1) / 2)
+                           : tarvo::ui::runs::decodeScaled (data, size, 1, 1);
+}
+
+using Decoder = juce::Image (*) (const void*, size_t);
+constexpr std::pair<const char*, Decoder> kDecoders[] { { "whole", tarvo::ui::runs::decode }, { "scaled", decodeAtHalf } };
 } // namespace
 
 TEST (PanelRuns, PicturesComeBackPixelForPixel)
@@ -67,17 +129,56 @@ TEST (PanelRuns, PicturesComeBackPixelForPixel)
     }
 }
 
+TEST (PanelRuns, ScaledPicturesAreTheMeansOfTheAreasTheyCover)
+{
+    juce::Random random (5);
+    const auto noise = [&random] (int, int) { return juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u); };
+    struct Case
+    {
+        const char* name;
+        int w, h, tw, th;
+        bool halvedFirst; // a target at most half the size: the means of two-by-two blocks, scaled
+    };
+    const Case cases[] { { "the same size", 12, 5, 12, 5, false },
+                         { "one pixel", 1, 1, 1, 1, false },
+                         { "to one pixel", 7, 3, 1, 1, true },
+                         { "by two and a half, as the opening panel", 25, 15, 10, 6, true },
+                         { "pixels shared by two", 9, 7, 7, 5, false },
+                         { "across only", 20, 4, 7, 4, false },
+                         { "odd sides halved", 33, 9, 16, 4, true },
+                         { "a lone last row and column", 11, 7, 5, 3, true } };
+    for (const auto& c : cases)
+    {
+        const auto image = picture (c.w, c.h, noise);
+        const auto data = tarvo::ui::runs::encode (image);
+        const auto source = c.halvedFirst ? blockMeans (image) : image;
+        expectNearPixels (areaMeans (source, c.tw, c.th), tarvo::ui::runs::decodeScaled (data.getData(), data.getSize(), c.tw, c.th),
+                          1, c.name);
+    }
+    const auto image = picture (8, 6, noise);
+    const auto data = tarvo::ui::runs::encode (image);
+    expectSamePixels (blockMeans (image), tarvo::ui::runs::decodeScaled (data.getData(), data.getSize(), 4, 3), "exact halves");
+    for (auto [tw, th] : { std::pair { 9, 6 }, { 8, 7 }, { 0, 3 }, { 4, 0 } })
+        EXPECT_FALSE (tarvo::ui::runs::decodeScaled (data.getData(), data.getSize(), tw, th).isValid()) << tw << " x " << th;
+    const auto white = picture (6, 4, [] (int, int) { return juce::Colours::white; });
+    const auto full = tarvo::ui::runs::encode (white);
+    EXPECT_EQ (tarvo::ui::runs::decodeScaled (full.getData(), full.getSize(), 5, 3).getPixelAt (2, 1).getARGB(), 0xffffffffu)
+        << "a full channel stays full";
+}
+
 TEST (PanelRuns, DataThatIsNotWholeAndExactGivesNoPicture)
 {
     const auto image = picture (40, 6, [] (int x, int y) { return x < 20 ? juce::Colours::green : juce::Colour::fromRGB ((juce::uint8) x, 0, (juce::uint8) y); });
     const auto data = tarvo::ui::runs::encode (image);
     const auto* bytes = static_cast<const char*> (data.getData());
-    for (size_t n = 0; n < data.getSize(); ++n)
-        ASSERT_FALSE (tarvo::ui::runs::decode (bytes, n).isValid()) << "cut to " << n << " bytes";
-
     juce::MemoryBlock longer (data);
     longer.append ("\0", 1);
-    EXPECT_FALSE (tarvo::ui::runs::decode (longer.getData(), longer.getSize()).isValid()) << "a byte after the last row";
+    for (auto [name, decode] : kDecoders)
+    {
+        for (size_t n = 0; n < data.getSize(); ++n)
+            ASSERT_FALSE (decode (bytes, n).isValid()) << name << ", cut to " << n << " bytes";
+        EXPECT_FALSE (decode (longer.getData(), longer.getSize()).isValid()) << name << ", a byte after the last row";
+    }
 
     struct Case
     {
@@ -93,7 +194,8 @@ TEST (PanelRuns, DataThatIsNotWholeAndExactGivesNoPicture)
         { "a count that never ends", { 'T', 'P', 'R', '1', 1, 0, 0, 0, 1, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01 } },
     };
     for (const auto& c : cases)
-        EXPECT_FALSE (tarvo::ui::runs::decode (c.bytes.data(), c.bytes.size()).isValid()) << c.name;
+        for (auto [name, decode] : kDecoders)
+            EXPECT_FALSE (decode (c.bytes.data(), c.bytes.size()).isValid()) << name << ", " << c.name;
     const std::vector<unsigned char> good { 'T', 'P', 'R', '1', 2, 0, 0, 0, 1, 0, 0, 0, 3, 1, 2, 3 };
     EXPECT_EQ (tarvo::ui::runs::decode (good.data(), good.size()).getPixelAt (1, 0).getARGB(), 0xff010203u)
         << "the same bytes, whole and exact";

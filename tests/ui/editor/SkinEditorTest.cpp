@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -228,6 +231,34 @@ TEST (SkinEditor, PanelPicturesAreEmbedded)
         EXPECT_EQ (image.getWidth(), 3376);
         EXPECT_EQ (image.getHeight(), 1864);
     }
+}
+
+// The panel is decoded straight to the size it is drawn at, without the whole picture
+// in memory: it looks as the whole picture scaled to that size does.
+TEST (SkinEditor, ThePanelDecodedAtItsDrawnSizeLooksAsTheWholePictureScaled)
+{
+    for (bool dark : { false, true })
+        for (auto [w, h] : { std::pair { 844, 466 }, { 1350, 745 }, { 2532, 1398 }, { 3376, 1864 }, { 4000, 2208 } })
+        {
+            const auto at = (dark ? "dark, " : "light, ") + std::to_string (w) + " x " + std::to_string (h);
+            const auto whole = tarvo::ui::panelImage (dark).rescaled (w, h, juce::Graphics::highResamplingQuality);
+            const auto drawn = tarvo::ui::panelImageAt (dark, w, h);
+            ASSERT_EQ (drawn.getBounds(), whole.getBounds()) << at;
+            double sum = 0.0;
+            int far = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const auto a = whole.getPixelAt (x, y), b = drawn.getPixelAt (x, y);
+                    const int d = std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                              std::abs (a.getBlue() - b.getBlue()) });
+                    sum += d;
+                    far += d > 48 ? 1 : 0;
+                }
+            // Edges differ by a few levels where the whole picture's scaling skips pixels.
+            EXPECT_LT (sum / (w * h), 3.0) << at << ": the mean difference";
+            EXPECT_LT (far, w * h / 200) << at << ": pixels more than 48 levels apart";
+        }
 }
 
 // The framework's list of the system's fonts reads every font file on its first use;
