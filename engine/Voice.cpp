@@ -52,7 +52,11 @@ void Voice::installMachine (std::unique_ptr<MachinePair> pair)
 
 bool Voice::canSwap() const
 {
-    return pending.load() == nullptr && retired.load() == nullptr && ! fadingBusy.load();
+    // The slots are read between two looks at the move count: a block that moved
+    // pairs meanwhile may have shown them half moved.
+    const auto moves = pairMoves.load();
+    const bool free = pending.load() == nullptr && retired.load() == nullptr && ! fadingBusy.load();
+    return free && moves % 2 == 0 && pairMoves.load() == moves;
 }
 
 int Voice::machineAsked() const
@@ -87,8 +91,11 @@ void Voice::retire (std::unique_ptr<MachinePair> pair)
 
 void Voice::beginBlock()
 {
+    if (pending.load() == nullptr)
+        return;
+    const PairMove move (pairMoves);
     MachinePair* incoming = pending.exchange (nullptr);
-    if (incoming == nullptr)
+    if (incoming == nullptr) // withdrawn meanwhile
         return;
 
     std::unique_ptr<MachinePair> old = std::move (current);
@@ -210,6 +217,7 @@ void Voice::reset()
     if (fading != nullptr)
     {
         resetPair (*fading);
+        const PairMove move (pairMoves);
         retire (std::move (fading));
         fadingBusy.exchange (false);
     }

@@ -56,6 +56,8 @@ public:
 
     // --- machine pairs
     void installMachine (std::unique_ptr<MachinePair> pair); // construction only
+    // Whether a pair may be handed over: none waits, none is fading or retired, and
+    // no block is moving pairs at that moment (then: no, for now).
     bool canSwap() const;
     // A pair handed over that the audio thread has not taken yet; a pair it retired.
     bool swapHandedOver() const { return pending.load() != nullptr; }
@@ -264,6 +266,14 @@ private:
     std::unique_ptr<MachinePair> fading;
     std::atomic<MachinePair*> retired { nullptr };
     std::atomic<bool> fadingBusy { false };
+    // Odd while a block moves pairs between the slots above, which canSwap reads apart.
+    std::atomic<std::uint32_t> pairMoves { 0 };
+    struct PairMove
+    {
+        explicit PairMove (std::atomic<std::uint32_t>& c) : count (c) { count.fetch_add (1); }
+        ~PairMove() { count.fetch_add (1); }
+        std::atomic<std::uint32_t>& count;
+    };
     std::atomic<int> machineId { 0 };
     std::atomic<int> pendingId { 0 }; // the index of `pending`, written before it
     int activeInstance = 0;

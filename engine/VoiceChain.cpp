@@ -241,6 +241,7 @@ void Voice::renderFadingPair (float* buffer, int m)
     for (auto& instance : fading->machines)
         if (instance != nullptr)
             instance->reset();
+    const PairMove move (pairMoves);
     retire (std::move (fading));
     fadingBusy.exchange (false);
 }

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -218,6 +221,57 @@ TEST_F (VoiceTest, ASwapFadesTheRingingPairAndRefusesAnotherUntilTheOldOneIsColl
     EXPECT_FALSE (voice.canSwap()) << "the retired pair waits for the swap thread";
     voice.collectRetired();
     EXPECT_TRUE (voice.canSwap());
+}
+
+// The swap thread may hand a pair over only while no block is taking one: a pair
+// handed over while a block retires the one it replaced would be retired over a
+// pair not yet collected, and lost. Each pair counts itself; a slow reset (the
+// window in which a block retires) makes the race likely.
+TEST (VoiceSwapRace, NoPairIsHandedOverWhileABlockRetiresOne)
+{
+    static std::atomic<int> alive { 0 };
+    struct CountedProbe : ProbeMachine
+    {
+        CountedProbe (ProbeLog& log, int id) : ProbeMachine (log, id, {}) { ++alive; }
+        ~CountedProbe() override { --alive; }
+        void reset() override
+        {
+            ProbeMachine::reset();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds (2);
+            while (std::chrono::steady_clock::now() < until)
+                ;
+        }
+    };
+    ProbeLog log;
+    const auto counted = [&log] {
+        auto pair = std::make_unique<MachinePair>();
+        pair->machines[0] = std::make_unique<CountedProbe> (log, 0);
+        pair->machines[1] = std::make_unique<CountedProbe> (log, 1);
+        return pair;
+    };
+    {
+        Voice voice;
+        voice.installMachine (counted());
+        std::atomic<bool> stop { false };
+        std::atomic<int> handed { 0 };
+        std::thread swaps ([&] {
+            while (! stop.load())
+            {
+                if (voice.canSwap())
+                {
+                    voice.requestMachine (counted());
+                    ++handed;
+                }
+                voice.collectRetired();
+            }
+        });
+        while (handed.load() < 20000)
+            voice.beginBlock();
+        stop = true;
+        swaps.join();
+        voice.collectRetired();
+    }
+    EXPECT_EQ (alive.load(), 0) << "pairs lost between the threads";
 }
 
 TEST_F (VoiceTest, MeasuredLatencyIsWhereAHitPeaks)
