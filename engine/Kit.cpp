@@ -146,14 +146,20 @@ void Kit::trigger (int track, float velocity, const seq::Step* step, int slideSa
         return;
 
     Voice& v = voices[(size_t) track];
-    const int group = chokeGroup (v);
-    // A second hit on a waiting track, or a choke of one, finds it played.
-    if (((waitingMask >> track) & 1u) != 0 || chokesWaiting (track, group))
+    // A second hit on a waiting track finds it played.
+    if (((waitingMask >> track) & 1u) != 0)
         playWaitingHits();
-    if (group >= 1)
+    // A waiting track of the group is choked once it has played (this hit then waits too).
+    std::uint32_t chokesLater = 0;
+    if (const int group = chokeGroup (v); group >= 1)
         for (int u = 0; u < kTracks; ++u)
             if (u != track && chokeGroup (voices[(size_t) u]) == group)
-                voices[(size_t) u].choke();
+            {
+                if (((waitingMask >> u) & 1u) != 0)
+                    chokesLater |= 1u << u;
+                else
+                    voices[(size_t) u].choke();
+            }
 
     hitSinceSegment = true;
     const bool begun = v.beginHit (step, slideSamples, locks);
@@ -162,7 +168,7 @@ void Kit::trigger (int track, float velocity, const seq::Step* step, int slideSa
         playHit (track, begun, velocity, step, locks);
         return;
     }
-    waiting[(size_t) waitingCount++] = { track, begun, velocity, v.getTranspose(), step, locks };
+    waiting[(size_t) waitingCount++] = { track, begun, velocity, v.getTranspose(), step, locks, chokesLater };
     waitingMask |= 1u << track;
 }
 
@@ -171,6 +177,9 @@ void Kit::playWaitingHits()
     for (int i = 0; i < waitingCount; ++i)
     {
         const WaitingHit& w = waiting[(size_t) i];
+        for (int u = 0; u < kTracks; ++u)
+            if (((w.chokes >> u) & 1u) != 0)
+                voices[(size_t) u].choke();
         Voice& v = voices[(size_t) w.track];
         const float transpose = v.getTranspose();
         v.setTranspose (w.transpose);
@@ -200,19 +209,6 @@ bool Kit::heldElsewhere (int track) const
     for (int s = 0; s < kTracks; ++s)
         if (s != track && voices[(size_t) s].lfoHoldsMachineOf (track))
             return true;
-    return false;
-}
-
-bool Kit::chokesWaiting (int track, int group) const
-{
-    if (group < 1)
-        return false;
-    for (int i = 0; i < waitingCount; ++i)
-    {
-        const int u = waiting[(size_t) i].track;
-        if (u != track && chokeGroup (voices[(size_t) u]) == group)
-            return true;
-    }
     return false;
 }
 

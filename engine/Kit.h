@@ -99,7 +99,6 @@ private:
     bool needsControlGrid() const;
     void takeMachineLfos (int track);
     bool heldElsewhere (int track) const;
-    bool chokesWaiting (int track, int group) const;
     void playHit (int track, bool begun, float velocity, const seq::Step* step, const seq::PatternLocks* locks);
     void routeLfos();
     void runLfos (int m);
@@ -129,6 +128,7 @@ private:
         float transpose = 0.0f;
         const seq::Step* step = nullptr;
         const seq::PatternLocks* locks = nullptr;
+        std::uint32_t chokes = 0; // tracks waiting before it that it chokes once they have played
     };
     // A track waits at most once: a second hit on it plays those waiting first.
     std::array<WaitingHit, kTracks> waiting {};

@@ -268,6 +268,34 @@ TEST_F (KitTest, HitsOnOneSampleTakeTheHoldLfoValueOfThatSampleInAnyOrder)
     }
 }
 
+// A hit waiting for a HOLD LFO aimed at its track that a later hit of its sample
+// chokes still takes the value the LFO holds at that sample, and is choked after.
+TEST_F (KitTest, AWaitingHitChokedByALaterHitOfItsSampleTakesTheHeldValueThenStops)
+{
+    MachinePair& waiting = giveProbe (0, endlessTone());
+    giveProbe (1, endlessTone());
+    giveProbe (2);
+    h.set (0, "p1", 0.8f);
+    h.set (0, "choke", 2.0f);
+    h.set (1, "choke", 2.0f);
+    h.set (2, "lfop", 24.0f); // SYN A
+    h.set (2, "lfod", 127.0f);
+    h.set (2, "lfos", 90.0f);
+    h.set (2, "lfou", 2.0f); // HOLD
+    h.set (2, "lfot", 1.0f); // track 1
+    render (kBlock);
+    for (const int gap : { 700, 2900, 1300 })
+    {
+        for (const int t : { 0, 1, 2 })
+            kit.trigger (t, 1.0f, nullptr, 0, nullptr);
+        render (1);
+        EXPECT_NEAR (logs[0].params[0], 0.8f * kit.voice (2).lfoValueNow(), 1e-6f) << "after a gap of " << gap;
+        render (64);
+        EXPECT_FALSE (sounds (waiting)) << "track 2 chokes track 1, after a gap of " << gap;
+        render (gap);
+    }
+}
+
 TEST_F (KitTest, AnOutputWhoseBusIsDisabledFallsBackToTheMainPair)
 {
     giveProbe (3, endlessTone());
