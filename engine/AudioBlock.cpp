@@ -146,7 +146,8 @@ void AudioBlock::processPiece (juce::AudioProcessor& host, juce::AudioBuffer<flo
     }
     fireEventsUpTo (b.n);
     renderUpTo (b.n);
-    parts.kit.playWaitingHits(); // a hit at the very end waits for no later block
+    pollWaitingTakes(); // a hit at the very end waits for no later block
+    parts.kit.playWaitingHits();
     if (b.mainLeft == nullptr)
         return;
     parts.master.process (b.mainLeft, b.mainRight, echoSend.data(), reverbSend.data(), b.n, sequencer.tempo.load(), parts.live.fxOn.load());
@@ -251,13 +252,28 @@ void AudioBlock::playPadNote (int note, float velocity, int offset) noexcept
         catchLiveStep (slot);
 }
 
-// A recorder's hit that waits for the rest of its sample plays before its
-// take request is read.
+// A recorder's hit that waits for the rest of its sample has its take request
+// read once it has played, at its own offset (pollWaitingTakes).
 void AudioBlock::pollTakes (int offset, bool mayStart) noexcept
 {
-    if ((parts.kit.waitingTracks() & b.recorderMask) != 0)
-        parts.kit.playWaitingHits();
-    parts.takes.poll (parts.kit, b.recorderMask, offset, mayStart);
+    const auto waiting = parts.kit.waitingTracks() & b.recorderMask & ~b.takesWaiting;
+    if (waiting != 0)
+    {
+        b.takesWaiting |= waiting;
+        b.takesMayStart |= mayStart ? waiting : 0u;
+        b.takesAt = offset;
+    }
+    parts.takes.poll (parts.kit, b.recorderMask & ~b.takesWaiting, offset, mayStart);
+}
+
+void AudioBlock::pollWaitingTakes() noexcept
+{
+    if (b.takesWaiting == 0)
+        return;
+    parts.kit.playWaitingHits();
+    parts.takes.poll (parts.kit, b.takesWaiting & b.takesMayStart, b.takesAt, true);
+    parts.takes.poll (parts.kit, b.takesWaiting & ~b.takesMayStart, b.takesAt, false);
+    b.takesWaiting = b.takesMayStart = 0;
 }
 
 void AudioBlock::cutOnTransportStop() noexcept
@@ -275,6 +291,7 @@ void AudioBlock::renderUpTo (int position) noexcept
     const int target = std::clamp (position, b.rendered, b.n);
     if (target <= b.rendered)
         return;
+    pollWaitingTakes();
     const int at = b.rendered;
     Kit::Destination outputs[kOutputPairs];
     for (int i = 0; i < kOutputPairs; ++i)

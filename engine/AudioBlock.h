@@ -58,6 +58,10 @@ private:
         int nextEvent = 0;
         int eventCount = 0;
         std::uint32_t recorderMask = 0;
+        // Recorders whose hit waits for the rest of its sample: their take requests
+        // are read once the hits have played, before anything renders past `takesAt`.
+        std::uint32_t takesWaiting = 0, takesMayStart = 0;
+        int takesAt = 0;
         Kit::Destination outputs[kOutputPairs] {};
         float* mainLeft = nullptr;
         float* mainRight = nullptr;
@@ -82,6 +86,7 @@ private:
     const seq::Pattern* lockSource() const noexcept;
     void catchLiveStep (int track) noexcept;
     void pollTakes (int offset, bool mayStart) noexcept;
+    void pollWaitingTakes() noexcept;
 
     void playKeyboardNote (int note, float velocity, int offset) noexcept override;
     void playPadNote (int note, float velocity, int offset) noexcept override;

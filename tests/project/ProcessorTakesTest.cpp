@@ -1,9 +1,13 @@
 // A recorder track driven through the processor: its trigger starts a take in
 // the block, and the tick hands the finished take to the next track.
+#include "engine/EngineHarness.h"
 #include "project/ProcessorHarness.h"
 #include "machines/MachineRegistry.h"
+#include "machines/sample/RmRec.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -36,6 +40,83 @@ TEST (ProcessorTakes, RecorderTriggerRecordsTheMainOutputOntoTheNextTrack)
     EXPECT_EQ (rig.p.getMachines().requested (1), MachineRegistry::indexOfId ("rm_play"));
     EXPECT_TRUE (rig.p.getMachines().rebuildForced (1) || rig.p.getMachines().defaultsPending (1));
     EXPECT_TRUE (rig.p.getStatus().message().startsWith ("TAKE -> TRACK 2  0.1")) << rig.p.getStatus().message();
+}
+
+namespace
+{
+// A recorder that notes the main level (its first parameter) each hit plays with.
+class LevelSpy : public Machine
+{
+public:
+    explicit LevelSpy (std::vector<float>& heard) : levels (heard) {}
+    void prepare (double rate, int block) override { inner.prepare (rate, block); }
+    void reset() override { inner.reset(); }
+    void trigger (float v) override
+    {
+        inner.trigger (v);
+        levels.push_back (level);
+    }
+    void process (float* out, int n) override { inner.process (out, n); }
+    bool isActive() const override { return inner.isActive(); }
+    ParamLayout params() const override { return inner.params(); }
+    void setParam (int index, float value) override
+    {
+        inner.setParam (index, value);
+        if (index == 0)
+            level = value;
+    }
+    void setTempo (double bpm) override { inner.setTempo (bpm); }
+    bool collectTakeRequest (TakeRequest& out) override { return inner.collectTakeRequest (out); }
+
+private:
+    RmRec inner;
+    std::vector<float>& levels;
+    float level = 0.0f;
+};
+} // namespace
+
+// A recorder hit on the same sample as, and before, the hit of a track whose HOLD LFO
+// is aimed at the recorder plays with the value that hit holds, and its take request
+// is still read at its sample.
+TEST (ProcessorTakes, ARecorderHitWaitingForAHoldLfoTakesTheHeldValueAndStartsItsTake)
+{
+    ProcessorRig rig;
+    const int recorder = MachineRegistry::indexOfId ("rm_rec");
+    rig.p.getMachines().select (0, recorder);
+    rig.p.tick();
+    rig.block();
+    ASSERT_TRUE (rig.p.getTakes().slots().prepared());
+    std::vector<float> levels;
+    auto pair = std::make_unique<MachinePair>();
+    for (auto& m : pair->machines)
+        m = std::make_unique<LevelSpy> (levels);
+    pair->index = recorder; // what the track asks for: no swap replaces it
+    swapIn (rig.p.getKit().voice (0), std::move (pair), ProcessorRig::kRate * 4, ProcessorRig::kBlock * 4);
+    rig.set (ParamIds::machineParam (0, 0), 0.8f);         // main level
+    rig.set (ParamIds::machineParam (0, 6), 1.0f / 32.0f); // one step: 0.125 s at 120 BPM
+    rig.set (ParamIds::trackId (2, "lfop"), 24.0f);        // SYN A
+    rig.set (ParamIds::trackId (2, "lfot"), 1.0f);         // track 1
+    rig.set (ParamIds::trackId (2, "lfod"), 127.0f);
+    rig.set (ParamIds::trackId (2, "lfos"), 60.0f);
+    rig.set (ParamIds::trackId (2, "lfou"), 2.0f); // HOLD
+
+    int takes = 0;
+    for (const int gap : { 14, 23, 17 })
+    {
+        juce::MidiBuffer hits;
+        for (const int note : { Kit::kFirstPadNote, Kit::kFirstPadNote + 2 }) // track 1, then the LFO's track 3
+            hits.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 127), 100);
+        rig.block (ProcessorRig::kBlock, hits);
+        ASSERT_FALSE (levels.empty());
+        EXPECT_NEAR (levels.back(), 0.8f * rig.p.getKit().voice (2).lfoValueNow(), 1e-6f) << "before a gap of " << gap;
+        for (int b = 0; b < gap; ++b)
+            rig.block();
+        rig.p.tick();
+        const auto& take = rig.p.getSamples().sample (1);
+        ASSERT_NE (take, nullptr) << "the take landed on track 2";
+        EXPECT_EQ (take->frames.size(), 6000u);
+        EXPECT_EQ (rig.p.getSamples().file (1).getFileName(), "TAKE-02-" + juce::String (++takes) + ".wav");
+    }
 }
 
 TEST (ProcessorTakes, ProjectWindowTriggerConsumesTheRequestWithoutATake)
