@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 // The framework's X11 declarations, for its connection of this process.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -27,6 +34,32 @@ juce::String findTool (const char* name)
 }
 
 void pause() { std::this_thread::sleep_for (std::chrono::milliseconds (kTryPauseMs)); }
+
+// A display is taken while its lock names a live process, or while its socket has
+// no lock; a killed server's lock and socket are stale, and the new server clears them.
+bool displayTaken (const juce::File& lock, const juce::File& socket)
+{
+    if (! lock.exists())
+        return socket.exists();
+    const int pid = lock.loadFileAsString().trim().getIntValue();
+    return pid <= 0 || ::kill (pid, 0) == 0 || errno == EPERM;
+}
+
+// Whether a server listens on the socket: a killed server's socket file refuses.
+bool listening (const juce::File& socket)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const auto path = socket.getFullPathName();
+    if ((size_t) path.getNumBytesAsUTF8() >= sizeof (address.sun_path))
+        return false;
+    std::strcpy (address.sun_path, path.toRawUTF8());
+    const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    const bool connected = fd >= 0 && ::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+    if (fd >= 0)
+        ::close (fd);
+    return connected;
+}
 } // namespace
 
 XDisplaySession::XDisplaySession() : scratch (juce::File::createTempFile ("xsession")) { scratch.createDirectory(); }
@@ -102,7 +135,7 @@ juce::StringArray XDisplaySession::onDisplay (const juce::StringArray& command) 
 bool XDisplaySession::startServer (int n, juce::Point<int> screen)
 {
     const auto socket = juce::File ("/tmp/.X11-unix").getChildFile ("X" + juce::String (n));
-    if (socket.exists() || juce::File ("/tmp/.X" + juce::String (n) + "-lock").exists())
+    if (displayTaken (juce::File ("/tmp/.X" + juce::String (n) + "-lock"), socket))
         return false;
     server = std::make_unique<juce::ChildProcess>();
     const auto geometry = juce::String (screen.x) + "x" + juce::String (screen.y) + "x24";
@@ -111,7 +144,7 @@ bool XDisplaySession::startServer (int n, juce::Point<int> screen)
                          0))
         return false;
     for (int i = 0; i < kWindowTries && server->isRunning(); ++i, pause())
-        if (socket.exists())
+        if (listening (socket))
             return true;
     server->kill();
     return false;
