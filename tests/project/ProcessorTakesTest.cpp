@@ -80,42 +80,47 @@ private:
 // is still read at its sample.
 TEST (ProcessorTakes, ARecorderHitWaitingForAHoldLfoTakesTheHeldValueAndStartsItsTake)
 {
-    ProcessorRig rig;
-    const int recorder = MachineRegistry::indexOfId ("rm_rec");
-    rig.p.getMachines().select (0, recorder);
-    rig.p.tick();
-    rig.block();
-    ASSERT_TRUE (rig.p.getTakes().slots().prepared());
-    std::vector<float> levels;
-    auto pair = std::make_unique<MachinePair>();
-    for (auto& m : pair->machines)
-        m = std::make_unique<LevelSpy> (levels);
-    pair->index = recorder; // what the track asks for: no swap replaces it
-    swapIn (rig.p.getKit().voice (0), std::move (pair), ProcessorRig::kRate * 4, ProcessorRig::kBlock * 4);
-    rig.set (ParamIds::machineParam (0, 0), 0.8f);         // main level
-    rig.set (ParamIds::machineParam (0, 6), 1.0f / 32.0f); // one step: 0.125 s at 120 BPM
-    rig.set (ParamIds::trackId (2, "lfop"), 24.0f);        // SYN A
-    rig.set (ParamIds::trackId (2, "lfot"), 1.0f);         // track 1
-    rig.set (ParamIds::trackId (2, "lfod"), 127.0f);
-    rig.set (ParamIds::trackId (2, "lfos"), 60.0f);
-    rig.set (ParamIds::trackId (2, "lfou"), 2.0f); // HOLD
-
-    int takes = 0;
-    for (const int gap : { 14, 23, 17 })
+    // Blocks of 512 with the hits inside, and of 37 with the hits on a block's last sample.
+    for (const auto [block, offset] : { std::pair { ProcessorRig::kBlock, 100 }, { 37, 36 } })
     {
-        juce::MidiBuffer hits;
-        for (const int note : { Kit::kFirstPadNote, Kit::kFirstPadNote + 2 }) // track 1, then the LFO's track 3
-            hits.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 127), 100);
-        rig.block (ProcessorRig::kBlock, hits);
-        ASSERT_FALSE (levels.empty());
-        EXPECT_NEAR (levels.back(), 0.8f * rig.p.getKit().voice (2).lfoValueNow(), 1e-6f) << "before a gap of " << gap;
-        for (int b = 0; b < gap; ++b)
-            rig.block();
+        SCOPED_TRACE (testing::Message() << "blocks of " << block);
+        ProcessorRig rig (false, block);
+        const int recorder = MachineRegistry::indexOfId ("rm_rec");
+        rig.p.getMachines().select (0, recorder);
         rig.p.tick();
-        const auto& take = rig.p.getSamples().sample (1);
-        ASSERT_NE (take, nullptr) << "the take landed on track 2";
-        EXPECT_EQ (take->frames.size(), 6000u);
-        EXPECT_EQ (rig.p.getSamples().file (1).getFileName(), "TAKE-02-" + juce::String (++takes) + ".wav");
+        rig.block (block);
+        ASSERT_TRUE (rig.p.getTakes().slots().prepared());
+        std::vector<float> levels;
+        auto pair = std::make_unique<MachinePair>();
+        for (auto& m : pair->machines)
+            m = std::make_unique<LevelSpy> (levels);
+        pair->index = recorder; // what the track asks for: no swap replaces it
+        swapIn (rig.p.getKit().voice (0), std::move (pair), ProcessorRig::kRate * 4, block * 4);
+        rig.set (ParamIds::machineParam (0, 0), 0.8f);         // main level
+        rig.set (ParamIds::machineParam (0, 6), 1.0f / 32.0f); // one step: 0.125 s at 120 BPM
+        rig.set (ParamIds::trackId (2, "lfop"), 24.0f);        // SYN A
+        rig.set (ParamIds::trackId (2, "lfot"), 1.0f);         // track 1
+        rig.set (ParamIds::trackId (2, "lfod"), 127.0f);
+        rig.set (ParamIds::trackId (2, "lfos"), 60.0f);
+        rig.set (ParamIds::trackId (2, "lfou"), 2.0f); // HOLD
+
+        int takes = 0;
+        for (const int gap : { 7200, 11800, 8700 }) // samples after the hits
+        {
+            juce::MidiBuffer hits;
+            for (const int note : { Kit::kFirstPadNote, Kit::kFirstPadNote + 2 }) // track 1, then the LFO's track 3
+                hits.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 127), offset);
+            rig.block (block, hits);
+            ASSERT_FALSE (levels.empty());
+            EXPECT_NEAR (levels.back(), 0.8f * rig.p.getKit().voice (2).lfoValueNow(), 1e-6f) << "before a gap of " << gap;
+            for (int done = 0; done < gap; done += block)
+                rig.block (block);
+            rig.p.tick();
+            const auto& take = rig.p.getSamples().sample (1);
+            ASSERT_NE (take, nullptr) << "the take landed on track 2";
+            EXPECT_EQ (take->frames.size(), 6000u);
+            EXPECT_EQ (rig.p.getSamples().file (1).getFileName(), "TAKE-02-" + juce::String (++takes) + ".wav");
+        }
     }
 }
 
