@@ -45,6 +45,21 @@ bool displayTaken (const juce::File& lock, const juce::File& socket)
     return pid <= 0 || ::kill (pid, 0) == 0 || errno == EPERM;
 }
 
+// Whether the display's lock names a server this process started: two sessions
+// that both found the display free race for it, and only one server wins.
+bool lockedByThisProcess (const juce::File& lock)
+{
+    const int pid = lock.loadFileAsString().trim().getIntValue();
+    if (pid <= 0)
+        return false;
+    // "pid (name) state ppid ...": the name may hold spaces, the fields after it do not.
+    auto fields = juce::StringArray::fromTokens (juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString()
+                                                     .fromLastOccurrenceOf (")", false, false),
+                                                 " ", "");
+    fields.removeEmptyStrings();
+    return fields.size() > 1 && fields[1].getIntValue() == (int) ::getpid();
+}
+
 // Whether a server listens on the socket: a killed server's socket file refuses.
 bool listening (const juce::File& socket)
 {
@@ -135,7 +150,8 @@ juce::StringArray XDisplaySession::onDisplay (const juce::StringArray& command) 
 bool XDisplaySession::startServer (int n, juce::Point<int> screen)
 {
     const auto socket = juce::File ("/tmp/.X11-unix").getChildFile ("X" + juce::String (n));
-    if (displayTaken (juce::File ("/tmp/.X" + juce::String (n) + "-lock"), socket))
+    const juce::File lock ("/tmp/.X" + juce::String (n) + "-lock");
+    if (displayTaken (lock, socket))
         return false;
     server = std::make_unique<juce::ChildProcess>();
     const auto geometry = juce::String (screen.x) + "x" + juce::String (screen.y) + "x24";
@@ -144,7 +160,7 @@ bool XDisplaySession::startServer (int n, juce::Point<int> screen)
                          0))
         return false;
     for (int i = 0; i < kWindowTries && server->isRunning(); ++i, pause())
-        if (listening (socket))
+        if (lockedByThisProcess (lock) && listening (socket))
             return true;
     server->kill();
     return false;
