@@ -152,8 +152,12 @@ const Fingerprint kFingerprints[] = {
     { "gr_tamb", 0.81902f, 0.095134f, 0.000f, 130.67f, 3075.30f, 132.3f, "" },
     { "hy_kick", 0.89301f, 0.108633f, 0.005f, 309.33f, 43.37f, 11.7f, "" },
     { "hy_wood", 0.81913f, 0.097220f, 0.000f, 32.00f, 623.22f, 0.0f, "" },
-    { "in_cord", 0.78117f, 0.031317f, 0.000f, 1400.00f, 6000.06f, 0.0f, "" },
-    { "in_pan", 0.48030f, 0.044780f, 0.083f, 1384.00f, 200.00f, 0.0f, "" },
+    // in_cord: end 1400.00 -> 1386.67 ms, RMS 0.031317 -> 0.031467 (over the shorter note), the rest
+    // unchanged, when the note ended on the sample its level fell below the end, not at the end of
+    // a render call whose last sample happened to be below it.
+    { "in_cord", 0.78117f, 0.031467f, 0.000f, 1386.67f, 6000.06f, 0.0f, "" },
+    // in_pan: end 1384.00 -> 1376.00 ms, RMS 0.044780 -> 0.044910, the rest unchanged, the same change.
+    { "in_pan", 0.48030f, 0.044910f, 0.083f, 1376.00f, 200.00f, 0.0f, "" },
     { "in_tine", 0.42120f, 0.080496f, 0.000f, 1325.33f, 200.00f, 0.0f, "" },
     // mo_drum: peak 1.06856 -> 1.06856, RMS 0.034837 -> 0.034837, dominant 89.47 -> 89.47 Hz, pitch
     // unchanged, when the strike stopped below the end level and its band once rung down.
