@@ -589,35 +589,38 @@ TEST_P (MachineTable, StrayParameterIndicesAreIgnored)
     EXPECT_TRUE (render (*a, 0.5, true).samples == render (*b, 0.5, true).samples);
 }
 
-TEST_P (MachineTable, OneHitPlaysTheSameAtEveryBlockLength)
+TEST_P (MachineTable, OneHitPlaysTheSameToItsEndAtEveryBlockLength)
 {
-    // Past the end of every strike and click at defaults, so that a decision
-    // taken once per process call, not on the machine's own samples, shows.
-    constexpr double seconds = 0.1;
-    const auto played = [this] (int blockLength)
+    // The whole note at defaults, so that a decision taken once per process call,
+    // not on the machine's own samples, shows, the end included. Every machine ends
+    // within its bound: a voice at its decay, a neighbour machine 0.05 s after its
+    // input falls silent, the recorder (never sounding) at once.
+    const double bound = special().endBound;
+    const auto played = [this, bound] (int blockLength)
     {
         auto m = prepared();
         m->trigger (1.0f);
-        auto r = render (*m, seconds, true, kRate, blockLength);
-        r.samples.resize (static_cast<size_t> (seconds * kRate), 0.0f);
-        return r;
+        return render (*m, bound + kInputSeconds, true, kRate, blockLength);
     };
+    const auto total = static_cast<long long> ((bound + kInputSeconds) * kRate);
     const auto single = played (1);
-    for (int blockLength : { 64, 512 })
+    ASSERT_TRUE (single.ended) << row().id << " still sounds after " << bound << " s";
+    for (int blockLength : { 37, 64, 512 })
     {
         SCOPED_TRACE ("blocks of " + std::to_string (blockLength));
         const auto r = played (blockLength);
-        const auto differs = std::mismatch (single.samples.begin(), single.samples.end(), r.samples.begin());
-        const auto firstDifference = differs.first - single.samples.begin();
-        EXPECT_EQ (firstDifference, single.samples.end() - single.samples.begin())
-            << "sample " << firstDifference << ": " << *differs.second << " where alone " << *differs.first;
-        // It ends in the block that holds the sample it ends at alone.
-        EXPECT_EQ (r.ended, single.ended);
-        if (single.ended && r.ended)
-        {
-            const long long blockEnd = (single.rendered + blockLength - 1) / blockLength * blockLength;
-            EXPECT_EQ (r.rendered, std::min (blockEnd, static_cast<long long> (seconds * kRate)));
-        }
+        ASSERT_TRUE (r.ended);
+        // It ends in the block that holds the sample it ends at alone...
+        const long long blockEnd = (single.rendered + blockLength - 1) / blockLength * blockLength;
+        EXPECT_EQ (r.rendered, std::min (blockEnd, total)) << "alone it ends after " << single.rendered << " samples";
+        // ...and plays nothing after that sample.
+        auto alone = single.samples;
+        alone.resize (r.samples.size(), 0.0f);
+        const auto differs = std::mismatch (alone.begin(), alone.end(), r.samples.begin());
+        const auto firstDifference = differs.first - alone.begin();
+        EXPECT_EQ (firstDifference, alone.end() - alone.begin())
+            << "sample " << firstDifference << ": " << *differs.second << " where alone " << *differs.first
+            << " (alone it ends after " << single.rendered << " samples)";
     }
 }
 
