@@ -135,8 +135,12 @@ void InCord::process (float* out, int n)
         const float v = loopSample();
         out[i] += 0.42f * v;
         peak = std::max (0.9995f * peak, std::abs (v));
+        // On the sample it falls silent, whatever the block.
+        if (peak < kEndLevel && excitationIndex >= excitationLength)
+        {
+            active = false;
+            return;
+        }
     }
-    if (peak < kEndLevel && excitationIndex >= excitationLength)
-        active = false;
 }
 } // namespace tarvo

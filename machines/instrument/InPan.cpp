@@ -71,9 +71,13 @@ void InPan::process (float* out, int n)
         const float y = 6.0f * bank.process (low2);
         out[i] += y;
         peak = std::max (0.9995f * peak, std::abs (y));
+        // On the sample it falls silent, whatever the block. An exciter resting
+        // at exactly the threshold no longer moves: it counts as spent.
+        if (peak < kEndLevel && exciter <= kExciterEnd)
+        {
+            active = false;
+            return;
+        }
     }
-    // An exciter resting at exactly the threshold no longer moves: it counts as spent.
-    if (peak < kEndLevel && exciter <= kExciterEnd)
-        active = false;
 }
 } // namespace tarvo

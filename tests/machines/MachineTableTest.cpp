@@ -152,8 +152,12 @@ const Fingerprint kFingerprints[] = {
     { "gr_tamb", 0.81902f, 0.095134f, 0.000f, 130.67f, 3075.30f, 132.3f, "" },
     { "hy_kick", 0.89301f, 0.108633f, 0.005f, 309.33f, 43.37f, 11.7f, "" },
     { "hy_wood", 0.81913f, 0.097220f, 0.000f, 32.00f, 623.22f, 0.0f, "" },
-    { "in_cord", 0.78117f, 0.031317f, 0.000f, 1400.00f, 6000.06f, 0.0f, "" },
-    { "in_pan", 0.48030f, 0.044780f, 0.083f, 1384.00f, 200.00f, 0.0f, "" },
+    // in_cord: end 1400.00 -> 1386.67 ms, RMS 0.031317 -> 0.031467 (over the shorter note), the rest
+    // unchanged, when the note ended on the sample its level fell below the end, not at the end of
+    // a render call whose last sample happened to be below it.
+    { "in_cord", 0.78117f, 0.031467f, 0.000f, 1386.67f, 6000.06f, 0.0f, "" },
+    // in_pan: end 1384.00 -> 1376.00 ms, RMS 0.044780 -> 0.044910, the rest unchanged, the same change.
+    { "in_pan", 0.48030f, 0.044910f, 0.083f, 1376.00f, 200.00f, 0.0f, "" },
     { "in_tine", 0.42120f, 0.080496f, 0.000f, 1325.33f, 200.00f, 0.0f, "" },
     // mo_drum: peak 1.06856 -> 1.06856, RMS 0.034837 -> 0.034837, dominant 89.47 -> 89.47 Hz, pitch
     // unchanged, when the strike stopped below the end level and its band once rung down.
@@ -585,35 +589,38 @@ TEST_P (MachineTable, StrayParameterIndicesAreIgnored)
     EXPECT_TRUE (render (*a, 0.5, true).samples == render (*b, 0.5, true).samples);
 }
 
-TEST_P (MachineTable, OneHitPlaysTheSameAtEveryBlockLength)
+TEST_P (MachineTable, OneHitPlaysTheSameToItsEndAtEveryBlockLength)
 {
-    // Past the end of every strike and click at defaults, so that a decision
-    // taken once per process call, not on the machine's own samples, shows.
-    constexpr double seconds = 0.1;
-    const auto played = [this] (int blockLength)
+    // The whole note at defaults, so that a decision taken once per process call,
+    // not on the machine's own samples, shows, the end included. Every machine ends
+    // within its bound: a voice at its decay, a neighbour machine 0.05 s after its
+    // input falls silent, the recorder (never sounding) at once.
+    const double bound = special().endBound;
+    const auto played = [this, bound] (int blockLength)
     {
         auto m = prepared();
         m->trigger (1.0f);
-        auto r = render (*m, seconds, true, kRate, blockLength);
-        r.samples.resize (static_cast<size_t> (seconds * kRate), 0.0f);
-        return r;
+        return render (*m, bound + kInputSeconds, true, kRate, blockLength);
     };
+    const auto total = static_cast<long long> ((bound + kInputSeconds) * kRate);
     const auto single = played (1);
-    for (int blockLength : { 64, 512 })
+    ASSERT_TRUE (single.ended) << row().id << " still sounds after " << bound << " s";
+    for (int blockLength : { 37, 64, 512 })
     {
         SCOPED_TRACE ("blocks of " + std::to_string (blockLength));
         const auto r = played (blockLength);
-        const auto differs = std::mismatch (single.samples.begin(), single.samples.end(), r.samples.begin());
-        const auto firstDifference = differs.first - single.samples.begin();
-        EXPECT_EQ (firstDifference, single.samples.end() - single.samples.begin())
-            << "sample " << firstDifference << ": " << *differs.second << " where alone " << *differs.first;
-        // It ends in the block that holds the sample it ends at alone.
-        EXPECT_EQ (r.ended, single.ended);
-        if (single.ended && r.ended)
-        {
-            const long long blockEnd = (single.rendered + blockLength - 1) / blockLength * blockLength;
-            EXPECT_EQ (r.rendered, std::min (blockEnd, static_cast<long long> (seconds * kRate)));
-        }
+        ASSERT_TRUE (r.ended);
+        // It ends in the block that holds the sample it ends at alone...
+        const long long blockEnd = (single.rendered + blockLength - 1) / blockLength * blockLength;
+        EXPECT_EQ (r.rendered, std::min (blockEnd, total)) << "alone it ends after " << single.rendered << " samples";
+        // ...and plays nothing after that sample.
+        auto alone = single.samples;
+        alone.resize (r.samples.size(), 0.0f);
+        const auto differs = std::mismatch (alone.begin(), alone.end(), r.samples.begin());
+        const auto firstDifference = differs.first - alone.begin();
+        EXPECT_EQ (firstDifference, alone.end() - alone.begin())
+            << "sample " << firstDifference << ": " << *differs.second << " where alone " << *differs.first
+            << " (alone it ends after " << single.rendered << " samples)";
     }
 }
 
