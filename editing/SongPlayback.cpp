@@ -63,7 +63,17 @@ void SongPlayback::restore (const seq::Song& stored, bool storedMode)
     parts.sequencer.songMode.store (storedMode);
     publishPlan (rows, true);
     if (storedMode)
+    {
         notifyModeOn();
+        return;
+    }
+    // A load that switches song mode off ends the song: the state reader then
+    // hands the current pattern over at once in place of what the song placed.
+    parts.sequencer.stopSongWalk();
+    if (isPlaying)
+        parts.sequencer.forgetRowTempo.store (true);
+    isPlaying = false;
+    handedOver = false;
 }
 
 // The caller holds the lock. A plan the sequencer has retired is freed first,

@@ -33,11 +33,13 @@ void PatternBank::setCurrentIndex (int p)
     currentPattern = clamp (p);
 }
 
+// While the song chooses what plays, the stored pattern is only the edited one:
+// a switch to it would leave the song's walk.
 void PatternBank::restoreCurrent (int p)
 {
     const Hold hold (editMutex);
     sequencer.choiceMade(); // the walk reported so far no longer decides
-    if (clamp (p) != currentPattern)
+    if (clamp (p) != currentPattern && ! (songDrives && songDrives()))
         jumpNext = true;
     currentPattern = clamp (p);
 }

@@ -115,6 +115,13 @@ void takePatterns (juce::XmlElement& document, const juce::XmlElement& donor)
         document.addChildElement (new juce::XmlElement (*patterns));
 }
 
+// The stored song with song mode off: reading it then switches song mode off.
+void switchSongModeOff (juce::XmlElement& patterns)
+{
+    for (auto* song : patterns.getChildWithTagNameIterator ("song"))
+        song->removeAttribute ("on");
+}
+
 // The first "PARAM" child with this id, or null.
 juce::XmlElement* paramElement (juce::XmlElement& document, const juce::String& id)
 {
@@ -212,6 +219,10 @@ bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juc
         document = partDocument (*document, part);
     if (document == nullptr)
         return false;
+    // A load that takes the patterns ends song mode as it reads them: a song playing
+    // gives way to the loaded current pattern at once.
+    if (auto* patterns = document->getChildByName (kPatterns); patterns != nullptr && part != PresetPart::kit)
+        switchSongModeOff (*patterns);
 
     const auto currentBefore = parts.presets.currentPreset();
     const HeldSetup setup (parts.kit, parts.midi, parts.midiLearn);
@@ -227,8 +238,6 @@ bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juc
     parts.presets.setCurrentPreset (part == PresetPart::whole ? preset : currentBefore);
     parts.state.writeMapping();
 
-    if (part != PresetPart::kit)
-        parts.song.setSongMode (false);
     if (part == PresetPart::whole)
     {
         parts.undo.markSaved();

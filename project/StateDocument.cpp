@@ -167,9 +167,15 @@ void StateDocument::placePatterns (const std::function<const seq::Pattern& (int)
             if (patternPlaced)
                 patternPlaced (p);
         }
+    // A song that plays or placed what plays (its row, its end) gives way at once
+    // when the state has song mode off: the current pattern takes over, as in a
+    // fresh instance given the state, not as an edit of a pattern that is not playing.
+    const bool songEnds = ! songMode && (parts.song.playing() || parts.sequencer.songPlaced.load());
     parts.song.restore (song, songMode);
     if (current != StateSnapshot::kCurrentKept)
         bank.restoreCurrent (current);
+    if (songEnds)
+        bank.publishAtOnce();
     bank.push();
 }
 

@@ -364,21 +364,20 @@ void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot, const PresetHe
     const bool linked = parts.links.instanceLinkOn();
     const auto links = parts.midiLearn.table();
 
-    // While a chain walks, the entry that plays stays when the step chose the same
-    // chain: the walk is no step. A step that chose another pattern brings it back.
-    std::optional<StateSnapshot> walking;
+    // The step is restored under the song mode in force, so a playing song goes on
+    // choosing what plays. While a chain walks, the entry that plays stays when the
+    // step chose the same chain: the walk is no step. A step that chose another
+    // pattern brings it back.
+    StateSnapshot step = snapshot;
+    step.songMode = songMode;
     if (chainWalks (parts.bank) && snapshot.current == chosenPattern())
-    {
-        walking = snapshot;
-        walking->current = StateSnapshot::kCurrentKept;
-    }
+        step.current = StateSnapshot::kCurrentKept;
     // Put back under the restore's lock: a host's save never sees the step's switches.
-    parts.state.restore (walking ? *walking : snapshot, [&] {
+    parts.state.restore (step, [&] {
         if (! parts.midiLearn.globalFileGoverns())
             parts.midiLearn.putTable (links);
         parts.bank.restoreMode (patternMode);
         parts.links.restoreInstanceLink (linked);
-        parts.song.setSongMode (songMode);
         if (held != nullptr)
         {
             parts.presets.setCurrentPreset (held->preset);

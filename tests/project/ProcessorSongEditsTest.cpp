@@ -129,12 +129,13 @@ TEST (ProcessorSongEdits, RowEditsAndHostLoadsAreHeardWithoutATick)
     {
         SCOPED_TRACE (c.name);
         SongRenderRig song;
-        // The state to load: the same song with every row on A02, the transport on.
+        // The state to load: the same song with every row on A02, in song mode, the transport on.
         auto rows = song.rig.p.getSong().song();
         const auto alternating = rows;
         for (int i = 0; i < rows.count; ++i)
             rows.rows[i].pattern = 1;
         song.rig.p.getSong().setSong (rows);
+        song.rig.p.getSong().setSongMode (true);
         song.rig.set (ParamIds::seqOn, 1.0f);
         juce::MemoryBlock allA02;
         song.rig.p.getStateInformation (allA02);
