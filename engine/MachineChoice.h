@@ -58,7 +58,8 @@ public:
     bool workLeft() const;
     // Any thread: a track asks for a machine other than the one it is to play
     // (the pair handed over while no block has taken it, else the current one),
-    // and the next pass can build it (its voice is not fading).
+    // and the next pass can build it (its voice takes a pair once the pass has
+    // collected what it retired, even while an older pair fades out).
     bool swapsPending() const;
 
     // Called when a machine is chosen or a rebuild asked for, never on the audio

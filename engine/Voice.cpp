@@ -37,7 +37,7 @@ Voice::Voice()
 Voice::~Voice()
 {
     delete pending.exchange (nullptr);
-    delete retired.exchange (nullptr);
+    collectRetired();
 }
 
 // ---------------------------------------------------------------------------- pairs
@@ -55,8 +55,13 @@ bool Voice::canSwap() const
     // The slots are read between two looks at the move count: a block that moved
     // pairs meanwhile may have shown them half moved.
     const auto moves = pairMoves.load();
-    const bool free = pending.load() == nullptr && retired.load() == nullptr && ! fadingBusy.load();
+    const bool free = pending.load() == nullptr && ! hasRetired();
     return free && moves % 2 == 0 && pairMoves.load() == moves;
+}
+
+bool Voice::hasRetired() const
+{
+    return std::any_of (std::begin (retired), std::end (retired), [] (const auto& slot) { return slot.load() != nullptr; });
 }
 
 int Voice::machineAsked() const
@@ -80,13 +85,47 @@ bool Voice::withdrawPending()
 
 void Voice::collectRetired()
 {
-    delete retired.exchange (nullptr);
+    for (auto& slot : retired)
+        delete slot.exchange (nullptr);
 }
 
+// Only the audio thread fills a slot and the swap thread only empties one, so a
+// slot seen empty stays so until filled here.
 void Voice::retire (std::unique_ptr<MachinePair> pair)
 {
-    [[maybe_unused]] MachinePair* previous = retired.exchange (pair.release());
-    jassert (previous == nullptr); // canSwap keeps one pair per slot
+    for (auto& slot : retired)
+        if (slot.load() == nullptr)
+        {
+            slot.store (pair.release());
+            return;
+        }
+    jassertfalse; // canSwap keeps the retirements within the slots
+    pair.release();
+}
+
+bool Voice::fadeUnderway() const
+{
+    return std::any_of (std::begin (fades), std::end (fades), [] (const Fade& f) { return f.pair != nullptr; });
+}
+
+// The pair fades out in a free place, else in that of the quietest fade, which ends there.
+void Voice::startFade (std::unique_ptr<MachinePair> pair)
+{
+    Fade* place = &fades[0];
+    for (auto& f : fades)
+        if (f.pair == nullptr || (place->pair != nullptr && f.gain < place->gain))
+            place = &f;
+    if (place->pair != nullptr)
+        endFade (*place);
+    place->pair = std::move (pair);
+    place->gain = 1.0f;
+}
+
+void Voice::endFade (Fade& fade)
+{
+    resetPair (*fade.pair);
+    retire (std::move (fade.pair));
+    fade.gain = 0.0f;
 }
 
 void Voice::beginBlock()
@@ -109,12 +148,7 @@ void Voice::beginBlock()
         return;
 
     if (pairActive (*old))
-    {
-        fading = std::move (old);
-        fadingGain = 1.0f;
-        fadingBusy.exchange (true);
-        return;
-    }
+        return startFade (std::move (old));
 
     resetPair (*old);
     retire (std::move (old));
@@ -178,7 +212,8 @@ void Voice::prepare (double sampleRate, int newMaxBlock)
     const double machineRate = sampleRate * factor;
     const int machineBlock = maxBlock * factor;
     preparePair (current.get(), machineRate, machineBlock);
-    preparePair (fading.get(), machineRate, machineBlock);
+    for (auto& f : fades)
+        preparePair (f.pair.get(), machineRate, machineBlock);
     preparePair (pending.load(), machineRate, machineBlock);
 
     prepareChain (machineRate);
@@ -214,12 +249,12 @@ void Voice::reset()
 {
     if (current != nullptr)
         resetPair (*current);
-    if (fading != nullptr)
+    if (fadeUnderway())
     {
-        resetPair (*fading);
         const PairMove move (pairMoves);
-        retire (std::move (fading));
-        fadingBusy.exchange (false);
+        for (auto& f : fades)
+            if (f.pair != nullptr)
+                endFade (f);
     }
 
     filter.clear();
@@ -229,7 +264,6 @@ void Voice::reset()
     tremolo.phase = 0.0f;
     instanceFading[0] = instanceFading[1] = false;
     instanceGain[0] = instanceGain[1] = 0.0f;
-    fadingGain = 0.0f;
     tail = false;
     gridPhase = 0;
     onGrid = false;
@@ -259,12 +293,12 @@ bool Voice::instanceActive (int k) const
 
 bool Voice::isActive() const
 {
-    return tail || instanceActive (0) || instanceActive (1) || fading != nullptr;
+    return tail || instanceActive (0) || instanceActive (1) || fadeUnderway();
 }
 
 bool Voice::sounding() const
 {
-    return playable() && (tail || instanceActive (0) || instanceActive (1) || fading != nullptr);
+    return playable() && (tail || instanceActive (0) || instanceActive (1) || fadeUnderway());
 }
 
 Machine* Voice::activeMachine() const

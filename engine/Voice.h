@@ -47,6 +47,12 @@ public:
     // kControlGrid samples of the same count, or at a hit: a fine grid that
     // divides the tail grid, so a slide or an LFO moves the same at any block size.
     static constexpr int kControlGrid = 32;
+    // Pairs that fade out at once after swaps closer together than a fade; a
+    // swap past them cuts the quietest.
+    static constexpr int kFades = 2;
+    // A pair is handed over only while nothing is retired; until the swap thread
+    // next collects, the voice retires at most its fades and the pair replaced.
+    static constexpr int kRetireSlots = kFades + 1;
 
     Voice();
     ~Voice();
@@ -56,12 +62,13 @@ public:
 
     // --- machine pairs
     void installMachine (std::unique_ptr<MachinePair> pair); // construction only
-    // Whether a pair may be handed over: none waits, none is fading or retired, and
-    // no block is moving pairs at that moment (then: no, for now).
+    // Whether a pair may be handed over: none waits, none is retired, and no block
+    // is moving pairs at that moment (then: no, for now). A pair fading out is
+    // no obstacle: the next block takes the new pair all the same.
     bool canSwap() const;
     // A pair handed over that the audio thread has not taken yet; a pair it retired.
     bool swapHandedOver() const { return pending.load() != nullptr; }
-    bool hasRetired() const { return retired.load() != nullptr; }
+    bool hasRetired() const;
     // The machine the voice is to play: the one handed over while no block has
     // taken it, else the current one (any thread).
     int machineAsked() const;
@@ -191,6 +198,13 @@ private:
     using Linear = juce::SmoothedValue<float>;
     using Multiplicative = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>;
 
+    // A pair replaced while it sounded, fading out over 1 ms from `gain`.
+    struct Fade
+    {
+        std::unique_ptr<MachinePair> pair;
+        float gain = 0.0f;
+    };
+
     // The control values the smoothers head for.
     struct Targets
     {
@@ -206,6 +220,9 @@ private:
     void fireActive (float hitVelocity);
     void fadeInstances (bool endlessOnly);
     void retire (std::unique_ptr<MachinePair> pair);
+    bool fadeUnderway() const;
+    void startFade (std::unique_ptr<MachinePair> pair);
+    void endFade (Fade& fade);
     void preparePair (MachinePair* pair, double machineRate, int machineBlock);
     void prepareChain (double machineRate);
 
@@ -236,7 +253,7 @@ private:
     void followKnobs();
     float* machineBlock (int n, bool neighbour);
     void feedNeighbour (int m);
-    void renderFadingPair (float* buffer, int m);
+    void renderFades (float* buffer, int m);
     int fadeLength (float gain, int m) const;
     float addFaded (Machine& instance, float* buffer, int m, float gain);
     void updatePosition();
@@ -263,9 +280,8 @@ private:
     float transpose = 0.0f;
     std::unique_ptr<MachinePair> current;
     std::atomic<MachinePair*> pending { nullptr };
-    std::unique_ptr<MachinePair> fading;
-    std::atomic<MachinePair*> retired { nullptr };
-    std::atomic<bool> fadingBusy { false };
+    Fade fades[kFades];
+    std::atomic<MachinePair*> retired[kRetireSlots] {};
     // Odd while a block moves pairs between the slots above, which canSwap reads apart.
     std::atomic<std::uint32_t> pairMoves { 0 };
     struct PairMove
@@ -282,7 +298,6 @@ private:
     float sendDelay = 0.0f;
     float sendReverb = 0.0f;
     float instanceGain[2] {};
-    float fadingGain = 0.0f;
     float fadeStep = 1.0f / 192.0f;
     bool tail = false;
     int gridPhase = 0; // samples since the last tail check

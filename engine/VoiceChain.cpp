@@ -220,30 +220,28 @@ float Voice::addFaded (Machine& instance, float* buffer, int m, float gain)
     return gain;
 }
 
-void Voice::renderFadingPair (float* buffer, int m)
+// Each replaced pair fades out over 1 ms, and is retired once its fade ends.
+void Voice::renderFades (float* buffer, int m)
 {
-    if (fading == nullptr)
-        return;
+    for (auto& fade : fades)
+    {
+        if (fade.pair == nullptr)
+            continue;
+        float gain = fade.gain;
+        bool stillActive = false;
+        for (auto& instance : fade.pair->machines)
+            if (instance != nullptr && instance->isActive())
+            {
+                gain = addFaded (*instance, buffer, m, fade.gain);
+                stillActive = stillActive || instance->isActive();
+            }
+        fade.gain = gain;
 
-    float gain = fadingGain;
-    bool stillActive = false;
-    for (auto& instance : fading->machines)
-        if (instance != nullptr && instance->isActive())
-        {
-            gain = addFaded (*instance, buffer, m, fadingGain);
-            stillActive = stillActive || instance->isActive();
-        }
-    fadingGain = gain;
-
-    if (stillActive && fadingGain > 0.0f)
-        return;
-
-    for (auto& instance : fading->machines)
-        if (instance != nullptr)
-            instance->reset();
-    const PairMove move (pairMoves);
-    retire (std::move (fading));
-    fadingBusy.exchange (false);
+        if (stillActive && fade.gain > 0.0f)
+            continue;
+        const PairMove move (pairMoves);
+        endFade (fade);
+    }
 }
 
 void Voice::renderPair (MachinePair& pair, float* buffer, int m, Machine** deferred)
@@ -542,7 +540,7 @@ void Voice::followSound (const MachineRun& run)
 // neighbour machine's input keeps the tail as its own sound does.
 void Voice::updateTail (bool fed)
 {
-    const bool machinesSound = instanceActive (0) || instanceActive (1) || fading != nullptr;
+    const bool machinesSound = instanceActive (0) || instanceActive (1) || fadeUnderway();
     tail = tail || machinesSound || fed; // a neighbour machine that took input sleeps only on a check
     if (! onGrid || machinesSound || sinceSound < latency + 8)
         return;
@@ -595,7 +593,7 @@ Voice::MachineRun Voice::renderMachines (int n, bool mayDefer)
     if (neighbourTrack)
         followKnobs(); // an effect follows its knobs, asleep or not
     const bool neighbour = neighbourTrack && neighbourAwake (n);
-    const bool active = tail || instanceActive (0) || instanceActive (1) || fading != nullptr || neighbour;
+    const bool active = tail || instanceActive (0) || instanceActive (1) || fadeUnderway() || neighbour;
     if (n < 1 || ! active || ! playable())
     {
         position.store (-1.0f, std::memory_order_relaxed);
@@ -611,9 +609,9 @@ Voice::MachineRun Voice::renderMachines (int n, bool mayDefer)
     if (neighbour)
         feedNeighbour (run.m);
     // Two instances alone sum alike in either order: only then may one wait.
-    const bool defer = mayDefer && ! neighbour && fading == nullptr;
-    run.sounded = fading != nullptr || instanceActive (0) || instanceActive (1);
-    renderFadingPair (run.buffer, run.m);
+    const bool defer = mayDefer && ! neighbour && ! fadeUnderway();
+    run.sounded = fadeUnderway() || instanceActive (0) || instanceActive (1);
+    renderFades (run.buffer, run.m);
     renderPair (*current, run.buffer, run.m, defer ? &run.deferred : nullptr);
     return run;
 }

@@ -364,7 +364,7 @@ TEST_F (KitTest, PadNotesMapToSlotsAndANoteOnTwoSlotsPlaysBoth)
     EXPECT_NEAR (logs[7].params[0], 0.9f, 1e-6f) << "each slot plays with its own track's pattern locks";
 }
 
-TEST_F (KitTest, AMachineRequestIsRefusedWhileTheVoiceStillFadesOrHoldsARetiredPair)
+TEST_F (KitTest, AMachineRequestIsRefusedWhileAPairWaitsOrIsRetiredNotWhileOneFades)
 {
     int machine = -1;
     for (int i = 0; i < MachineRegistry::count() && machine < 0; ++i)
@@ -387,12 +387,14 @@ TEST_F (KitTest, AMachineRequestIsRefusedWhileTheVoiceStillFadesOrHoldsARetiredP
     EXPECT_FALSE (kit.requestMachine (4, machine)) << "one pending pair at a time";
     kit.beginBlock();
     EXPECT_EQ (kit.voice (4).getMachineId(), machine);
-    hooked = -1;
-    EXPECT_FALSE (kit.requestMachine (4, machine)) << "the old pair is fading";
-    EXPECT_EQ (hooked, -1) << "a refused request builds nothing";
+    EXPECT_TRUE (kit.voice (4).isActive()) << "the old pair fades out";
+    EXPECT_TRUE (kit.requestMachine (4, machine)) << "a fading pair does not hold the next one back";
+    kit.beginBlock();
 
     render (512);
-    EXPECT_FALSE (kit.requestMachine (4, machine)) << "the retired pair is not collected yet";
+    hooked = -1;
+    EXPECT_FALSE (kit.requestMachine (4, machine)) << "the retired pairs are not collected yet";
+    EXPECT_EQ (hooked, -1) << "a refused request builds nothing";
     kit.collectRetired();
     EXPECT_TRUE (kit.requestMachine (4, machine));
 }

@@ -207,12 +207,12 @@ TEST_F (VoiceTest, ASwapFadesTheRingingPairAndRefusesAnotherUntilTheOldOneIsColl
         m->prepare (kMachineRate, kMachineBlock);
     EXPECT_TRUE (voice.canSwap());
     voice.requestMachine (std::move (next));
-    EXPECT_FALSE (voice.canSwap());
+    EXPECT_FALSE (voice.canSwap()) << "one pair waits at a time";
     EXPECT_EQ (voice.getMachineId(), 7) << "nothing changes before the audio thread takes it";
 
     voice.beginBlock();
     EXPECT_EQ (voice.getMachineId(), 12);
-    EXPECT_FALSE (voice.canSwap()) << "the old pair is still fading";
+    EXPECT_TRUE (voice.canSwap()) << "the old pair fades out, but the next swap need not wait for it";
     EXPECT_TRUE (voice.isActive());
 
     const Stereo out = renderVoice (voice, 100);
@@ -223,55 +223,138 @@ TEST_F (VoiceTest, ASwapFadesTheRingingPairAndRefusesAnotherUntilTheOldOneIsColl
     EXPECT_TRUE (voice.canSwap());
 }
 
+namespace
+{
+std::atomic<int> aliveProbes { 0 };
+
+// A probe that counts the instances alive; `slowReset` widens the window in
+// which a block retires a pair.
+struct CountedProbe : ProbeMachine
+{
+    CountedProbe (ProbeLog& log, int id, Settings s = {}, bool slow = false) : ProbeMachine (log, id, s), slowReset (slow)
+    {
+        ++aliveProbes;
+    }
+    ~CountedProbe() override { --aliveProbes; }
+    void reset() override
+    {
+        ProbeMachine::reset();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds (slowReset ? 2 : 0);
+        while (std::chrono::steady_clock::now() < until)
+            ;
+    }
+    bool slowReset;
+};
+
+std::unique_ptr<MachinePair> countedPair (ProbeLog& log, ProbeMachine::Settings s = {}, bool slowReset = false, int index = 0)
+{
+    auto pair = std::make_unique<MachinePair>();
+    pair->machines[0] = std::make_unique<CountedProbe> (log, 0, s, slowReset);
+    pair->machines[1] = std::make_unique<CountedProbe> (log, 1, s, slowReset);
+    pair->index = index;
+    return pair;
+}
+
+ProbeMachine::Settings endlessTone()
+{
+    ProbeMachine::Settings tone;
+    tone.endless = true;
+    return tone;
+}
+} // namespace
+
+// Swaps closer together than a fade, each pair hit as it comes in: every swap
+// is taken at the next block; two replaced pairs fade out whole side by side,
+// and a third replaced while both still fade cuts the quieter of them. Every
+// pair is freed once, on the swap thread.
+TEST_F (VoiceTest, SwapsCloserThanAFadeEachTakeTheNextBlockAndFadeTheRingingPairs)
+{
+    constexpr int kFadeSamples = (int) (kMachineRate * 0.001); // 192
+    constexpr int kGap = 8;                                    // host samples between swaps: 32 machine samples
+    {
+        Voice v;
+        v.binding = h.bind (0);
+        v.prepare (kRate, kBlock);
+        ProbeLog logs[4];
+        swapIn (v, countedPair (logs[0], endlessTone(), false, 20), kMachineRate, kMachineBlock);
+        v.trigger (1.0f, nullptr, 0, nullptr);
+        renderVoice (v, 480);
+        const auto rendered = [&logs] (int k) { return logs[k].rendered[0] + logs[k].rendered[1]; };
+        long renderedAtSwap[4] {};
+        for (int k = 1; k < 4; ++k)
+        {
+            ASSERT_TRUE (v.canSwap()) << "swap " << k << " while an older pair fades";
+            auto next = countedPair (logs[k], endlessTone(), false, 20 + k);
+            for (auto& m : next->machines)
+                m->prepare (kMachineRate, kMachineBlock);
+            v.requestMachine (std::move (next));
+            renderedAtSwap[k - 1] = rendered (k - 1);
+            v.beginBlock();
+            EXPECT_EQ (v.getMachineId(), 20 + k);
+            v.trigger (1.0f, nullptr, 0, nullptr);
+            renderVoice (v, kGap);
+        }
+        renderVoice (v, 100);
+        const auto fadedFor = [&] (int k) { return rendered (k) - renderedAtSwap[k]; };
+        EXPECT_EQ (fadedFor (0), 2 * 4 * kGap) << "the oldest fade was cut at the third swap";
+        EXPECT_NEAR (fadedFor (1), kFadeSamples, 1) << "the second pair fades out whole beside the first";
+        EXPECT_NEAR (fadedFor (2), kFadeSamples, 1) << "the third pair fades out whole";
+        EXPECT_GT (rendered (3), 400) << "the last pair plays on";
+        v.collectRetired();
+        EXPECT_FALSE (v.hasRetired());
+        EXPECT_EQ (aliveProbes.load(), 2) << "only the pair that plays is left";
+    }
+    EXPECT_EQ (aliveProbes.load(), 0);
+}
+
 // The swap thread may hand a pair over only while no block is taking one: a pair
 // handed over while a block retires the one it replaced would be retired over a
 // pair not yet collected, and lost. Each pair counts itself; a slow reset (the
-// window in which a block retires) makes the race likely.
+// window in which a block retires) makes the race likely. With every pair
+// ringing, swaps come faster than fades and fades are cut.
 TEST (VoiceSwapRace, NoPairIsHandedOverWhileABlockRetiresOne)
 {
-    static std::atomic<int> alive { 0 };
-    struct CountedProbe : ProbeMachine
+    for (const bool ringing : { false, true })
     {
-        CountedProbe (ProbeLog& log, int id) : ProbeMachine (log, id, {}) { ++alive; }
-        ~CountedProbe() override { --alive; }
-        void reset() override
+        SCOPED_TRACE (ringing ? "pairs ringing" : "pairs silent");
+        ProbeLog log;
+        const auto settings = ringing ? endlessTone() : ProbeMachine::Settings {};
         {
-            ProbeMachine::reset();
-            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds (2);
-            while (std::chrono::steady_clock::now() < until)
-                ;
-        }
-    };
-    ProbeLog log;
-    const auto counted = [&log] {
-        auto pair = std::make_unique<MachinePair>();
-        pair->machines[0] = std::make_unique<CountedProbe> (log, 0);
-        pair->machines[1] = std::make_unique<CountedProbe> (log, 1);
-        return pair;
-    };
-    {
-        Voice voice;
-        voice.installMachine (counted());
-        std::atomic<bool> stop { false };
-        std::atomic<int> handed { 0 };
-        std::thread swaps ([&] {
-            while (! stop.load())
-            {
-                if (voice.canSwap())
+            EngineHarness h;
+            Voice voice;
+            voice.binding = h.bind (0);
+            if (ringing)
+                voice.prepare (kRate, kBlock);
+            voice.installMachine (countedPair (log, settings, true));
+            std::atomic<bool> stop { false };
+            std::atomic<int> handed { 0 };
+            std::thread swaps ([&] {
+                while (! stop.load())
                 {
-                    voice.requestMachine (counted());
-                    ++handed;
+                    if (voice.canSwap())
+                    {
+                        voice.requestMachine (countedPair (log, settings, true));
+                        ++handed;
+                    }
+                    voice.collectRetired();
                 }
-                voice.collectRetired();
+            });
+            float left[4] {}, right[4] {};
+            while (handed.load() < 20000)
+            {
+                voice.beginBlock();
+                if (ringing)
+                {
+                    voice.trigger (1.0f, nullptr, 0, nullptr);
+                    voice.render (left, right, nullptr, nullptr, 4);
+                }
             }
-        });
-        while (handed.load() < 20000)
-            voice.beginBlock();
-        stop = true;
-        swaps.join();
-        voice.collectRetired();
+            stop = true;
+            swaps.join();
+            voice.collectRetired();
+        }
+        EXPECT_EQ (aliveProbes.load(), 0) << "pairs lost between the threads";
     }
-    EXPECT_EQ (alive.load(), 0) << "pairs lost between the threads";
 }
 
 TEST_F (VoiceTest, MeasuredLatencyIsWhereAHitPeaks)
