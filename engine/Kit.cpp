@@ -195,6 +195,7 @@ void Kit::playWaitingHits()
     }
     waitingCount = 0;
     waitingMask = 0;
+    ++playedRounds;
 }
 
 // The machine side of a hit the voice began: its machine parameters with the

@@ -72,9 +72,11 @@ public:
     // transposition it came with, and a cut of endless sounds in between cuts
     // it once it has played.
     void trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks);
-    // Plays the hits that wait, in the order they came; the tracks they are on.
+    // Plays the hits that wait, in the order they came; the tracks they are on,
+    // and how many times waiting hits have played (it changes when they play).
     void playWaitingHits();
     std::uint32_t waitingTracks() const { return waitingMask; }
+    std::uint32_t waitingRounds() const { return playedRounds; }
     void triggerNote (int note, float velocity, const seq::Pattern* pattern);
     void triggerTransposed (int track, float velocity, float semitones, const seq::Pattern* pattern);
     void setTempo (double bpm);
@@ -138,5 +140,6 @@ private:
     std::array<WaitingHit, kTracks> waiting {};
     int waitingCount = 0;
     std::uint32_t waitingMask = 0;
+    std::uint32_t playedRounds = 0;
 };
 } // namespace tarvo
