@@ -80,6 +80,16 @@ protected:
         return out;
     }
 
+    // The LFO of track `source` in HOLD on SYN A of track `aim` (1..16, 17 ALL).
+    void holdSynA (int source, float aim)
+    {
+        h.set (source, "lfop", 24.0f);
+        h.set (source, "lfod", 127.0f);
+        h.set (source, "lfos", 90.0f);
+        h.set (source, "lfou", 2.0f);
+        h.set (source, "lfot", aim);
+    }
+
     static bool sounds (const MachinePair& p) { return p.machines[0]->isActive() || p.machines[1]->isActive(); }
 };
 } // namespace
@@ -278,11 +288,7 @@ TEST_F (KitTest, AWaitingHitChokedByALaterHitOfItsSampleTakesTheHeldValueThenSto
     h.set (0, "p1", 0.8f);
     h.set (0, "choke", 2.0f);
     h.set (1, "choke", 2.0f);
-    h.set (2, "lfop", 24.0f); // SYN A
-    h.set (2, "lfod", 127.0f);
-    h.set (2, "lfos", 90.0f);
-    h.set (2, "lfou", 2.0f); // HOLD
-    h.set (2, "lfot", 1.0f); // track 1
+    holdSynA (2, 1.0f);
     render (kBlock);
     for (const int gap : { 700, 2900, 1300 })
     {
@@ -315,11 +321,7 @@ TEST_F (KitTest, AWaitingHitTakesTheHeldValueThroughTheTempoCallAndTheCutOfEndle
     MachinePair& waiting = giveProbe (0, endlessTone());
     giveProbe (2);
     h.set (0, "p1", 0.8f);
-    h.set (2, "lfop", 24.0f); // SYN A
-    h.set (2, "lfod", 127.0f);
-    h.set (2, "lfos", 90.0f);
-    h.set (2, "lfou", 2.0f); // HOLD
-    h.set (2, "lfot", 1.0f); // track 1
+    holdSynA (2, 1.0f);
     for (const Case& c : kCases)
     {
         SCOPED_TRACE (c.name);

@@ -83,6 +83,16 @@ void giveRecorder (ProcessorRig& rig, int track, ProbeLog& log, HitRecord& hits,
     pair->index = voice.getMachineId(); // what the track asks for: no swap replaces it
     swapIn (voice, std::move (pair), ProcessorRig::kRate * 4, block * 4);
 }
+
+// The source's LFO in HOLD on SYN A of track `aim` ("lfot": 1..16, 17 ALL).
+void holdSynA (ProcessorRig& rig, int aim)
+{
+    rig.set (ParamIds::trackId (kSource, "lfop"), 24.0f);
+    rig.set (ParamIds::trackId (kSource, "lfot"), (float) aim);
+    rig.set (ParamIds::trackId (kSource, "lfod"), 127.0f);
+    rig.set (ParamIds::trackId (kSource, "lfos"), 60.0f);
+    rig.set (ParamIds::trackId (kSource, "lfou"), 2.0f);
+}
 } // namespace
 
 TEST (HoldLfoAcrossTracks, EachHitTakesTheValueHeldFromItsOwnSampleWhateverTheTrackOrder)
@@ -102,11 +112,7 @@ TEST (HoldLfoAcrossTracks, EachHitTakesTheValueHeldFromItsOwnSampleWhateverTheTr
                 for (const int s : kSteps)
                     pattern.tracks[(size_t) t].steps[(size_t) s].trig = 1;
             }
-            rig.set (ParamIds::trackId (kSource, "lfop"), 24.0f); // SYN A
-            rig.set (ParamIds::trackId (kSource, "lfot"), (float) c.aim);
-            rig.set (ParamIds::trackId (kSource, "lfod"), 127.0f);
-            rig.set (ParamIds::trackId (kSource, "lfos"), 60.0f);
-            rig.set (ParamIds::trackId (kSource, "lfou"), 2.0f); // HOLD
+            holdSynA (rig, c.aim);
             rig.set (ParamIds::seqBpm, 240.0f);
             rig.play (pattern);
 
@@ -206,11 +212,7 @@ void playLiveOnSteps (const LiveCase& c)
     }
     for (const int s : kLiveSteps)
         pattern.tracks[(size_t) stepped].steps[(size_t) s].trig = 1;
-    rig.set (ParamIds::trackId (kSource, "lfop"), 24.0f); // SYN A
-    rig.set (ParamIds::trackId (kSource, "lfot"), (float) (kTarget + 1));
-    rig.set (ParamIds::trackId (kSource, "lfod"), 127.0f);
-    rig.set (ParamIds::trackId (kSource, "lfos"), 60.0f);
-    rig.set (ParamIds::trackId (kSource, "lfou"), 2.0f); // HOLD
+    holdSynA (rig, kTarget + 1);
     const double bpm = c.rate == 48000.0 ? 240.0 : 225.0; // 3000 and 2940 samples a step
     const int stepSamples = (int) (c.rate * 15.0 / bpm);
     rig.set (ParamIds::seqBpm, (float) bpm);
