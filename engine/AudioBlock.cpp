@@ -253,12 +253,16 @@ void AudioBlock::playPadNote (int note, float velocity, int offset) noexcept
 }
 
 // A recorder's hit that waits for the rest of its sample has its take request
-// read once it has played, at its own offset (pollWaitingTakes).
+// read once it has played, at its own offset: before the next render, or as
+// soon as a later hit of the sample has played it (a second hit on its track).
 void AudioBlock::pollTakes (int offset, bool mayStart) noexcept
 {
+    if (b.takesWaiting != 0 && parts.kit.waitingRounds() != b.takesRound)
+        pollPlayedTakes();
     const auto waiting = parts.kit.waitingTracks() & b.recorderMask & ~b.takesWaiting;
     if (waiting != 0)
     {
+        b.takesRound = parts.kit.waitingRounds();
         b.takesWaiting |= waiting;
         b.takesMayStart |= mayStart ? waiting : 0u;
         b.takesAt = offset;
@@ -271,6 +275,11 @@ void AudioBlock::pollWaitingTakes() noexcept
     if (b.takesWaiting == 0)
         return;
     parts.kit.playWaitingHits();
+    pollPlayedTakes();
+}
+
+void AudioBlock::pollPlayedTakes() noexcept
+{
     parts.takes.poll (parts.kit, b.takesWaiting & b.takesMayStart, b.takesAt, true);
     parts.takes.poll (parts.kit, b.takesWaiting & ~b.takesMayStart, b.takesAt, false);
     b.takesWaiting = b.takesMayStart = 0;

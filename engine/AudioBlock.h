@@ -60,7 +60,7 @@ private:
         std::uint32_t recorderMask = 0;
         // Recorders whose hit waits for the rest of its sample: their take requests
         // are read once the hits have played, before anything renders past `takesAt`.
-        std::uint32_t takesWaiting = 0, takesMayStart = 0;
+        std::uint32_t takesWaiting = 0, takesMayStart = 0, takesRound = 0;
         int takesAt = 0;
         Kit::Destination outputs[kOutputPairs] {};
         float* mainLeft = nullptr;
@@ -87,6 +87,7 @@ private:
     void catchLiveStep (int track) noexcept;
     void pollTakes (int offset, bool mayStart) noexcept;
     void pollWaitingTakes() noexcept;
+    void pollPlayedTakes() noexcept;
 
     void playKeyboardNote (int note, float velocity, int offset) noexcept override;
     void playPadNote (int note, float velocity, int offset) noexcept override;

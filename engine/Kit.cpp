@@ -168,12 +168,14 @@ void Kit::trigger (int track, float velocity, const seq::Step* step, int slideSa
         playHit (track, begun, velocity, step, locks);
         return;
     }
-    waiting[(size_t) waitingCount++] = { track, begun, velocity, v.getTranspose(), step, locks, chokesLater };
+    waiting[(size_t) waitingCount++] = { track, begun, velocity, v.getTranspose(), v.getTempo(), step, locks, chokesLater };
     waitingMask |= 1u << track;
 }
 
 void Kit::playWaitingHits()
 {
+    if (waitingCount == 0)
+        return;
     for (int i = 0; i < waitingCount; ++i)
     {
         const WaitingHit& w = waiting[(size_t) i];
@@ -182,12 +184,18 @@ void Kit::playWaitingHits()
                 voices[(size_t) u].choke();
         Voice& v = voices[(size_t) w.track];
         const float transpose = v.getTranspose();
+        const double bpm = v.getTempo();
         v.setTranspose (w.transpose);
+        v.setTempo (w.tempo);
         playHit (w.track, w.begun, w.velocity, w.step, w.locks);
         v.setTranspose (transpose);
+        v.setTempo (bpm);
+        if (w.cut)
+            v.cutEndless();
     }
     waitingCount = 0;
     waitingMask = 0;
+    ++playedRounds;
 }
 
 // The machine side of a hit the voice began: its machine parameters with the
@@ -229,19 +237,23 @@ void Kit::triggerTransposed (int track, float velocity, float semitones, const s
     v.setTranspose (0.0f);
 }
 
+// A waiting hit keeps the tempo of its own sample.
 void Kit::setTempo (double bpm)
 {
-    playWaitingHits(); // a hit takes the tempo of its own sample
     tempo = bpm;
     for (auto& v : voices)
         v.setTempo (bpm);
 }
 
+// A waiting track is cut once its hit has played: the hits of its sample still
+// come in after the cut, before anything renders.
 void Kit::cutEndless()
 {
-    playWaitingHits();
-    for (auto& v : voices)
-        v.cutEndless();
+    for (int i = 0; i < waitingCount; ++i)
+        waiting[(size_t) i].cut = true;
+    for (int t = 0; t < kTracks; ++t)
+        if (((waitingMask >> t) & 1u) == 0)
+            voices[(size_t) t].cutEndless();
 }
 
 bool Kit::anyActive() const

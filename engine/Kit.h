@@ -68,11 +68,15 @@ public:
     // HOLD LFO holds waits with every later hit of its sample (there is no render
     // in between) and plays before the next render or playWaitingHits: the
     // other hits of the sample, that LFO's own among them, have held their
-    // values by then, whatever their order.
+    // values by then, whatever their order. It keeps the tempo and
+    // transposition it came with, and a cut of endless sounds in between cuts
+    // it once it has played.
     void trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks);
-    // Plays the hits that wait, in the order they came; the tracks they are on.
+    // Plays the hits that wait, in the order they came; the tracks they are on,
+    // and how many times waiting hits have played (it changes when they play).
     void playWaitingHits();
     std::uint32_t waitingTracks() const { return waitingMask; }
+    std::uint32_t waitingRounds() const { return playedRounds; }
     void triggerNote (int note, float velocity, const seq::Pattern* pattern);
     void triggerTransposed (int track, float velocity, float semitones, const seq::Pattern* pattern);
     void setTempo (double bpm);
@@ -126,13 +130,16 @@ private:
         bool begun = false; // the voice began it (it has a playable pair)
         float velocity = 0.0f;
         float transpose = 0.0f;
+        double tempo = 120.0;
         const seq::Step* step = nullptr;
         const seq::PatternLocks* locks = nullptr;
         std::uint32_t chokes = 0; // tracks waiting before it that it chokes once they have played
+        bool cut = false;         // a cut of endless sounds came after it
     };
     // A track waits at most once: a second hit on it plays those waiting first.
     std::array<WaitingHit, kTracks> waiting {};
     int waitingCount = 0;
     std::uint32_t waitingMask = 0;
+    std::uint32_t playedRounds = 0;
 };
 } // namespace tarvo

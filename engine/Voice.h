@@ -97,6 +97,7 @@ public:
     void setTranspose (float semitones) { transpose = semitones; }
     float getTranspose() const { return transpose; }
     void setTempo (double bpm) { tempo = bpm; }
+    double getTempo() const { return tempo; }
     // Restarts a note-following neighbour machine on a hit of the track it processes.
     void triggerFollower (float velocity);
     void choke();

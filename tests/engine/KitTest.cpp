@@ -80,6 +80,16 @@ protected:
         return out;
     }
 
+    // The LFO of track `source` in HOLD on SYN A of track `aim` (1..16, 17 ALL).
+    void holdSynA (int source, float aim)
+    {
+        h.set (source, "lfop", 24.0f);
+        h.set (source, "lfod", 127.0f);
+        h.set (source, "lfos", 90.0f);
+        h.set (source, "lfou", 2.0f);
+        h.set (source, "lfot", aim);
+    }
+
     static bool sounds (const MachinePair& p) { return p.machines[0]->isActive() || p.machines[1]->isActive(); }
 };
 } // namespace
@@ -278,11 +288,7 @@ TEST_F (KitTest, AWaitingHitChokedByALaterHitOfItsSampleTakesTheHeldValueThenSto
     h.set (0, "p1", 0.8f);
     h.set (0, "choke", 2.0f);
     h.set (1, "choke", 2.0f);
-    h.set (2, "lfop", 24.0f); // SYN A
-    h.set (2, "lfod", 127.0f);
-    h.set (2, "lfos", 90.0f);
-    h.set (2, "lfou", 2.0f); // HOLD
-    h.set (2, "lfot", 1.0f); // track 1
+    holdSynA (2, 1.0f);
     render (kBlock);
     for (const int gap : { 700, 2900, 1300 })
     {
@@ -293,6 +299,46 @@ TEST_F (KitTest, AWaitingHitChokedByALaterHitOfItsSampleTakesTheHeldValueThenSto
         render (64);
         EXPECT_FALSE (sounds (waiting)) << "track 2 chokes track 1, after a gap of " << gap;
         render (gap);
+    }
+}
+
+// A hit waiting for a HOLD LFO aimed at its track still waits through the calls
+// a block makes before the rest of its sample's hits are in: the tempo call and
+// the cut of endless sounds at a transport stop. It takes the value held at its
+// sample, keeps its sample's tempo and, at a stop, is cut once it has played.
+TEST_F (KitTest, AWaitingHitTakesTheHeldValueThroughTheTempoCallAndTheCutOfEndlessSounds)
+{
+    struct Case
+    {
+        const char* name;
+        void (*between) (Kit&);
+        bool cut;
+    };
+    const Case kCases[] = {
+        { "a tempo call", [] (Kit& k) { k.setTempo (90.0); }, false },
+        { "the cut of endless sounds", [] (Kit& k) { k.cutEndless(); }, true },
+    };
+    MachinePair& waiting = giveProbe (0, endlessTone());
+    giveProbe (2);
+    h.set (0, "p1", 0.8f);
+    holdSynA (2, 1.0f);
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE (c.name);
+        render (kBlock);
+        for (const int gap : { 700, 2900, 1300 })
+        {
+            kit.setTempo (120.0);
+            kit.trigger (0, 1.0f, nullptr, 0, nullptr);
+            c.between (kit);
+            kit.trigger (2, 1.0f, nullptr, 0, nullptr);
+            render (1);
+            EXPECT_NEAR (logs[0].params[0], 0.8f * kit.voice (2).lfoValueNow(), 1e-6f) << "after a gap of " << gap;
+            EXPECT_EQ (logs[0].tempo, 120.0) << "the tempo of its sample, after a gap of " << gap;
+            render (64);
+            EXPECT_EQ (sounds (waiting), ! c.cut) << "after a gap of " << gap;
+            render (gap);
+        }
     }
 }
 

@@ -20,6 +20,7 @@ struct ProbeLog
     long rendered[2] {}; // samples each instance was asked to render while it sounded
     float velocity = 0.0f;
     float params[kMaxParams] {};
+    double tempo = 0.0; // the last tempo given
 };
 
 // A layout of eight plain parameters "p1".."p8" with the first replaced by `first`.
@@ -90,6 +91,7 @@ public:
             values[index] = value;
     }
     bool isEndless() const override { return settings.endless && remaining > 0; }
+    void setTempo (double bpm) override { log.tempo = bpm; }
 
     float value (int index) const { return values[index]; }
 

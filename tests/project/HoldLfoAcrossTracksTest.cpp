@@ -1,12 +1,15 @@
 // A HOLD LFO aimed at another track's machine parameter, or at all tracks,
 // with the tracks hit on the same steps: every hit plays with the value the LFO
 // holds from that hit's sample on, whether the track fires before or after the
-// LFO's own track on that sample, at any host block size.
+// LFO's own track on that sample, at any host block size; and so does a live
+// hit (pad, project window, computer key, MIDI note) on a step's sample.
 #include "engine/EngineHarness.h"
 #include "project/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace tarvo;
@@ -80,6 +83,16 @@ void giveRecorder (ProcessorRig& rig, int track, ProbeLog& log, HitRecord& hits,
     pair->index = voice.getMachineId(); // what the track asks for: no swap replaces it
     swapIn (voice, std::move (pair), ProcessorRig::kRate * 4, block * 4);
 }
+
+// The source's LFO in HOLD on SYN A of track `aim` ("lfot": 1..16, 17 ALL).
+void holdSynA (ProcessorRig& rig, int aim)
+{
+    rig.set (ParamIds::trackId (kSource, "lfop"), 24.0f);
+    rig.set (ParamIds::trackId (kSource, "lfot"), (float) aim);
+    rig.set (ParamIds::trackId (kSource, "lfod"), 127.0f);
+    rig.set (ParamIds::trackId (kSource, "lfos"), 60.0f);
+    rig.set (ParamIds::trackId (kSource, "lfou"), 2.0f);
+}
 } // namespace
 
 TEST (HoldLfoAcrossTracks, EachHitTakesTheValueHeldFromItsOwnSampleWhateverTheTrackOrder)
@@ -99,11 +112,7 @@ TEST (HoldLfoAcrossTracks, EachHitTakesTheValueHeldFromItsOwnSampleWhateverTheTr
                 for (const int s : kSteps)
                     pattern.tracks[(size_t) t].steps[(size_t) s].trig = 1;
             }
-            rig.set (ParamIds::trackId (kSource, "lfop"), 24.0f); // SYN A
-            rig.set (ParamIds::trackId (kSource, "lfot"), (float) c.aim);
-            rig.set (ParamIds::trackId (kSource, "lfod"), 127.0f);
-            rig.set (ParamIds::trackId (kSource, "lfos"), 60.0f);
-            rig.set (ParamIds::trackId (kSource, "lfou"), 2.0f); // HOLD
+            holdSynA (rig, c.aim);
             rig.set (ParamIds::seqBpm, 240.0f);
             rig.play (pattern);
 
@@ -123,4 +132,133 @@ TEST (HoldLfoAcrossTracks, EachHitTakesTheValueHeldFromItsOwnSampleWhateverTheTr
                 }
             }
         }
+}
+
+namespace
+{
+constexpr int kTarget = kBefore; // track 1, whose SYN A the LFO holds
+constexpr int kLiveSteps[] = { 2, 5, 7, 10 };
+
+// The roads a live hit takes to the kit. The first three are read at a block's
+// first sample; a MIDI note plays at its own sample.
+enum class Road { padPress, projectWindow, computerKey, midiPad, midiKeyboard };
+
+struct LiveRoad
+{
+    const char* name;
+    Road road;
+};
+
+const LiveRoad kRoads[] = {
+    { "a pad press", Road::padPress },
+    { "a project-window trigger", Road::projectWindow },
+    { "a computer key", Road::computerKey },
+    { "a MIDI pad note", Road::midiPad },
+    { "a MIDI keyboard note", Road::midiKeyboard },
+};
+
+bool byMidi (Road road) { return road == Road::midiPad || road == Road::midiKeyboard; }
+
+void playLive (ProcessorRig& rig, Road road, int track, juce::MidiBuffer& midi, int offset)
+{
+    auto& live = rig.p.getLive();
+    live.selectedTrack.store (track);
+    rig.p.getMidiInput().keyMode.store (road == Road::midiKeyboard);
+    const int note = road == Road::midiPad ? Kit::kFirstPadNote + track : 67;
+    switch (road)
+    {
+        case Road::padPress: live.requestTrigger (track, LiveRequests::Source::editor); break;
+        case Road::projectWindow: live.requestTrigger (track, LiveRequests::Source::project); break;
+        case Road::computerKey: ASSERT_TRUE (live.pushKeyboardNote (note, 100)); break;
+        case Road::midiPad:
+        case Road::midiKeyboard: midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), offset); break;
+    }
+}
+
+struct LiveCase
+{
+    double rate;
+    int block;
+    LiveRoad road;
+    int live;        // the track the live hit plays; the steps are on the other one
+    bool lastSample; // the shared sample is the block's last, else its first
+};
+
+// Renders up to sample `to` in blocks of any length, as a host may.
+void renderTo (ProcessorRig& rig, int& done, int to)
+{
+    while (done < to)
+    {
+        const int n = std::min (4096, to - done);
+        rig.block (n);
+        done += n;
+    }
+}
+
+// Live hits on the steps of the other track's sample; each hit on track 1 is
+// checked against the value the LFO holds from its sample.
+void playLiveOnSteps (const LiveCase& c)
+{
+    ProcessorRig rig (false, c.block);
+    rig.p.prepareToPlay (c.rate, c.block);
+    const int stepped = c.live == kTarget ? kSource : kTarget;
+    ProbeLog logs[Kit::kTracks];
+    HitRecord hits[Kit::kTracks];
+    seq::Pattern pattern;
+    for (const int t : { kTarget, kSource })
+    {
+        giveRecorder (rig, t, logs[t], hits[t], c.block);
+        rig.set (ParamIds::trackId (t, "p1"), kSynA);
+    }
+    for (const int s : kLiveSteps)
+        pattern.tracks[(size_t) stepped].steps[(size_t) s].trig = 1;
+    holdSynA (rig, kTarget + 1);
+    const double bpm = c.rate == 48000.0 ? 240.0 : 225.0; // 3000 and 2940 samples a step
+    const int stepSamples = (int) (c.rate * 15.0 / bpm);
+    rig.set (ParamIds::seqBpm, (float) bpm);
+    rig.play (pattern);
+
+    int done = 0;
+    const int offset = c.lastSample ? c.block - 1 : 0;
+    for (size_t i = 0; i < std::size (kLiveSteps); ++i)
+    {
+        renderTo (rig, done, kLiveSteps[i] * stepSamples - offset);
+        ASSERT_EQ (hits[stepped].synA.size(), i) << "no step before hit " << i + 1;
+        juce::MidiBuffer midi;
+        playLive (rig, c.road.road, c.live, midi, offset);
+        rig.block (c.block, midi);
+        done += c.block;
+        ASSERT_EQ (hits[stepped].synA.size(), i + 1) << "the step of hit " << i + 1 << " in its block";
+    }
+    const HitRecord& h = hits[kTarget];
+    ASSERT_EQ (h.synA.size(), std::size (kLiveSteps));
+    ASSERT_EQ (h.held.size(), h.synA.size());
+    for (size_t i = 0; i < h.synA.size(); ++i)
+    {
+        EXPECT_NEAR (h.synA[i], kSynA * h.held[i], 1e-6f) << "hit " << i + 1;
+        if (i > 0)
+            EXPECT_GT (std::abs (h.held[i] - h.held[i - 1]), 1e-3f) << "each hit holds a value of its own";
+    }
+}
+} // namespace
+
+// A live hit on the sample of a step: whichever of the two, the live hit or the
+// step, hits the LFO's own track, the hit on track 1 plays with the value the
+// LFO holds from that sample. Pad presses, project-window triggers and computer
+// keys are read at a block's start, before its steps; a MIDI note plays after
+// the steps of its sample, on a block's first or last sample.
+TEST (HoldLfoAcrossTracks, ALiveHitOnAStepsSampleTakesTheValueHeldFromThatSample)
+{
+    for (const double rate : { 48000.0, 44100.0 })
+        for (const int block : { 1, 40, 600 })
+            for (const LiveRoad& road : kRoads)
+                for (const int live : { kTarget, kSource })
+                    for (const bool lastSample : { false, true })
+                    {
+                        if (lastSample && (block == 1 || ! byMidi (road.road)))
+                            continue;
+                        SCOPED_TRACE (testing::Message() << road.name << " on track " << live + 1 << (lastSample ? ", last" : ", first")
+                                                         << " sample of blocks of " << block << " at " << rate << " Hz");
+                        playLiveOnSteps ({ rate, block, road, live, lastSample });
+                    }
 }

@@ -124,6 +124,38 @@ TEST (ProcessorTakes, ARecorderHitWaitingForAHoldLfoTakesTheHeldValueAndStartsIt
     }
 }
 
+// A recorder that a HOLD LFO aims at, hit by a project-window trigger and by
+// its own step on one sample: the trigger's take request is consumed, and the
+// step's starts its take.
+TEST (ProcessorTakes, AStepOfAWaitingRecorderOnTheSampleOfAProjectWindowTriggerStartsItsTake)
+{
+    for (const bool projectTrigger : { false, true })
+    {
+        SCOPED_TRACE (projectTrigger ? "with a project-window trigger" : "the step alone");
+        ProcessorRig rig;
+        rig.p.getMachines().select (0, MachineRegistry::indexOfId ("rm_rec"));
+        rig.p.tick();
+        rig.block();
+        ASSERT_TRUE (rig.p.getTakes().slots().prepared());
+        rig.set (ParamIds::machineParam (0, 6), 1.0f / 32.0f); // one step: 0.125 s at 120 BPM
+        rig.set (ParamIds::trackId (2, "lfop"), 24.0f);        // SYN A
+        rig.set (ParamIds::trackId (2, "lfot"), 1.0f);         // track 1
+        rig.set (ParamIds::trackId (2, "lfod"), 127.0f);
+        rig.set (ParamIds::trackId (2, "lfou"), 2.0f); // HOLD
+        seq::Pattern pattern;
+        pattern.tracks[0].steps[2].trig = 1; // sample 12000
+        rig.play (pattern);
+        for (const int n : { 4096, 4096, 3808 })
+            rig.block (n);
+        if (projectTrigger)
+            rig.p.getLive().requestTrigger (0, LiveRequests::Source::project);
+        for (int b = 0; b < 15; ++b)
+            rig.block();
+        rig.p.tick();
+        EXPECT_NE (rig.p.getSamples().sample (1), nullptr) << "the step's take landed on track 2";
+    }
+}
+
 TEST (ProcessorTakes, ProjectWindowTriggerConsumesTheRequestWithoutATake)
 {
     ProcessorRig rig;
