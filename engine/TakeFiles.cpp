@@ -1,5 +1,7 @@
 #include "engine/TakeFiles.h"
 
+#include "engine/PathsInside.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -138,10 +140,9 @@ juce::String loadAdjacentTake (int track, int direction, const juce::File& folde
 
 juce::File presetTakeCopy (const juce::File& presetDirectory, const juce::File& preset, int track)
 {
-    return presetDirectory.getChildFile ("Samples")
-        .getChildFile ("Takes")
-        .getChildFile (preset.getFileNameWithoutExtension())
-        .getChildFile ("TAKE-" + twoDigits (track) + ".wav");
+    const auto folder = childInside (presetDirectory.getChildFile ("Samples").getChildFile ("Takes"),
+                                     preset.getFileNameWithoutExtension());
+    return folder == juce::File() ? folder : folder.getChildFile ("TAKE-" + twoDigits (track) + ".wav");
 }
 
 DeliveredTake deliverTake (FinishedTake take, bool saveTakes, int& counter, const juce::File& folder)

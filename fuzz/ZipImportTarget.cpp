@@ -1,5 +1,6 @@
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/ScratchFolder.h"
+#include "engine/PathsInside.h"
 #include "project/PackImport.h"
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ void importPackBytes (const std::uint8_t* data, std::size_t size)
     limits.maxPackBytes = 4 << 20;
     const auto result = korvel::importPresets (pack, presets, samples, limits);
     for (const auto& f : result.written)
-        if (! f.isAChildOf (presets) || ! f.existsAsFile())
+        if (! liesInside (f, presets) || ! f.existsAsFile())
             std::abort();
     if (result.written.size() != result.presets + result.samples)
         std::abort();

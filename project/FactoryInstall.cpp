@@ -66,7 +66,7 @@ int installFactoryPresets (const juce::File& factoryFolder, const juce::File& pr
         for (const auto& f : samples.findChildFiles (juce::File::findFiles, true, "*"))
             if (! f.getFileName().startsWith ("."))
             {
-                const auto relative = f.getRelativePathFrom (samples).replaceCharacter ('\\', '/');
+                const auto relative = tarvo::pathInsideFolder (f, samples).replaceCharacter ('\\', '/');
                 install.offer (f, tarvo::childInside (sampleFolder, relative), "Samples/" + relative);
             }
 

@@ -2,14 +2,6 @@
 
 namespace tarvo
 {
-juce::File childInside (const juce::File& folder, const juce::String& relative)
-{
-    if (relative.isEmpty() || juce::File::isAbsolutePath (relative))
-        return {};
-    const auto child = folder.getChildFile (relative);
-    return child.isAChildOf (folder) ? child : juce::File();
-}
-
 juce::StringArray readLines (const juce::File& file)
 {
     auto text = file.loadFileAsString();

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "editing/FileWrites.h"
+#include "engine/PathsInside.h"
 
 #include <juce_core/juce_core.h>
 
 namespace tarvo
 {
-// The file at `relative` inside `folder`, or the empty file when the path would lead
-// outside it (a leading "/" or "~", or ".." steps out). Written files go through this.
-juce::File childInside (const juce::File& folder, const juce::String& relative);
-
 // The lines of a text file (LF or CRLF); none when it cannot be read.
 juce::StringArray readLines (const juce::File& file);
 // Copies a file through a temporary sibling of the target, so a failed copy leaves the

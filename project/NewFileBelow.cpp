@@ -135,7 +135,7 @@ NewFile writeNewFileBelow (const juce::File& folder, const juce::String& relativ
     if (target != juce::File())
         folder.createDirectory();
     const auto root = realPath (folder);
-    auto folders = juce::StringArray::fromTokens (target.getRelativePathFrom (folder), "/", "");
+    auto folders = juce::StringArray::fromTokens (pathInsideFolder (target, folder), "/", "");
     folders.removeEmptyStrings (false); // a folder named by spaces stays as named: the caller lists the target
     if (target == juce::File() || root.empty() || folders.isEmpty())
         return NewFile::refused;

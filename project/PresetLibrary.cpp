@@ -1,5 +1,6 @@
 #include "project/PresetLibrary.h"
 
+#include "engine/PathsInside.h"
 #include "project/PresetFolders.h"
 #include "project/PresetOrder.h"
 
@@ -66,9 +67,9 @@ juce::File PresetLibrary::lastPresetFile()
 void PresetLibrary::restoreCurrent (const juce::String& name)
 {
     const auto presets = folder();
-    const auto file = presets.getChildFile (name + ".xml");
-    // A name with a path in it would reach outside the preset folder.
-    const bool inFolder = name.isNotEmpty() && file.getParentDirectory() == presets;
+    const auto file = childInside (presets, name + ".xml");
+    // A name with a path in it would reach outside the preset folder or below it.
+    const bool inFolder = file != juce::File() && file.getParentDirectory() == presets;
     setCurrentPreset (inFolder && file.existsAsFile() ? file : juce::File());
 }
 

@@ -1,5 +1,6 @@
 #include "project/PresetLoading.h"
 
+#include "engine/PathsInside.h"
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
 #include "project/PresetSampleFiles.h"
@@ -346,7 +347,7 @@ bool PresetLoading::loadLast()
     if (! PresetLibrary::kRememberLastPreset || ! last.existsAsFile() || last.getSize() > kMaxLastPresetBytes)
         return false;
     const auto path = last.loadFileAsString().trim();
-    if (! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+    if (! isRootedPath (path) || ! juce::File (path).existsAsFile())
         return false;
     return load (juce::File (path), PresetPart::whole);
 }

@@ -116,10 +116,11 @@ juce::String PresetSaving::textAsSaved (const juce::File& preset, int& frozen)
     std::vector<std::pair<int, juce::File>> takes;
     for (int t = 0; t < TrackSamples::kTracks; ++t)
         if (const auto take = scratchTake (t); take != juce::File())
-        {
-            takes.emplace_back (t, take);
-            parts.samples.repointFile (t, presetTakeCopy (PresetLibrary::folder(), preset, t));
-        }
+            if (const auto copy = presetTakeCopy (PresetLibrary::folder(), preset, t); copy != juce::File())
+            {
+                takes.emplace_back (t, take);
+                parts.samples.repointFile (t, copy);
+            }
     const auto text = parts.state.asXmlText();
     for (const auto& [track, take] : takes)
         parts.samples.repointFile (track, take);
@@ -146,7 +147,7 @@ int PresetSaving::freeze (const juce::File& preset, bool keepReplaced)
 juce::File PresetSaving::scratchTake (int track) const
 {
     const auto take = parts.samples.file (track);
-    if (take == juce::File() || ! take.isAChildOf (parts.takes.folder (PresetLibrary::folder())) || ! take.existsAsFile())
+    if (! liesInside (take, parts.takes.folder (PresetLibrary::folder())) || ! take.existsAsFile())
         return {};
     return take;
 }
@@ -159,7 +160,7 @@ bool PresetSaving::freezeTake (int track, const juce::File& preset, const juce::
     if (take == juce::File())
         return false;
     const auto target = presetTakeCopy (PresetLibrary::folder(), preset, track);
-    if (! target.getParentDirectory().createDirectory())
+    if (target == juce::File() || ! target.getParentDirectory().createDirectory())
         return false;
     if (keepReplaced && target.existsAsFile() && ! target.hasIdenticalContentTo (take))
     {

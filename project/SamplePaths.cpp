@@ -27,13 +27,13 @@ juce::File resolveStoredSample (const juce::String& fullPath, const juce::String
                                 const juce::File& sampleFolder, SampleFolderSearch* search, bool& foundByName)
 {
     foundByName = false;
-    const bool absolute = juce::File::isAbsolutePath (fullPath);
+    const bool absolute = isRootedPath (fullPath);
     const auto stored = absolute ? juce::File (fullPath) : juce::File();
     if (absolute && stored.exists())
         return stored;
 
-    const auto relative = relativePath.isNotEmpty() ? sampleFolder.getChildFile (relativePath) : juce::File();
-    if (relativePath.isNotEmpty() && relative.exists())
+    const auto relative = childInside (sampleFolder, relativePath);
+    if (relative != juce::File() && relative.exists())
         return relative;
 
     const auto name = absolute ? stored.getFileName() : relative.getFileName();
@@ -51,10 +51,5 @@ juce::File resolveStoredSample (const juce::String& fullPath, const juce::String
 {
     SampleFolderSearch search (sampleFolder);
     return resolveStoredSample (fullPath, relativePath, sampleFolder, &search, foundByName);
-}
-
-juce::String pathInsideFolder (const juce::File& file, const juce::File& folder)
-{
-    return file.isAChildOf (folder) ? file.getRelativePathFrom (folder) : juce::String();
 }
 } // namespace tarvo

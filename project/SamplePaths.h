@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PathsInside.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
@@ -29,13 +31,12 @@ private:
 // The file behind a stored sample path: the absolute path when it exists, else the
 // relative path inside the sample folder when that exists, else (with a search) the
 // first file of that name below the sample folder (`foundByName` set), else the stored
-// file (which does not exist). Reading only: a resolved file may lie outside the folder.
+// file (which does not exist). Reading only: a resolved file may lie outside the folder
+// only through the absolute path. A full path that names no place and a relative one
+// that leads out of the folder (see `childInside`) count as not stored.
 juce::File resolveStoredSample (const juce::String& fullPath, const juce::String& relativePath,
                                 const juce::File& sampleFolder, SampleFolderSearch* search, bool& foundByName);
 // The same with a search of its own.
 juce::File resolveStoredSample (const juce::String& fullPath, const juce::String& relativePath,
                                 const juce::File& sampleFolder, bool& foundByName);
-
-// The file's path relative to the folder when it lies inside it (at any depth), else empty.
-juce::String pathInsideFolder (const juce::File& file, const juce::File& folder);
 } // namespace tarvo

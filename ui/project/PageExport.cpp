@@ -1,6 +1,7 @@
 #include "ui/project/PageExport.h"
 
 #include "project/PluginProcessor.h"
+#include "project/SamplePaths.h"
 #include "ui/project/PageText.h"
 
 #include <cmath>
@@ -85,7 +86,8 @@ juce::String exportedText (const juce::String& length, float peak, const juce::F
 {
     const auto folder = file.getParentDirectory();
     const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    const auto where = folder.isAChildOf (home) ? "~/" + folder.getRelativePathFrom (home) : folder.getFullPathName();
+    const auto inside = pathInsideFolder (folder, home);
+    const auto where = inside.isNotEmpty() ? "~/" + inside : folder.getFullPathName();
     return "EXPORTED: " + length + "  peak " + peakDecibels (peak) + " dB  " + file.getFileName() + warnings + "  IN " + where;
 }
 } // namespace tarvo::ui::project

@@ -34,8 +34,8 @@ juce::String homeShortened (const juce::File& file, const juce::File& home)
 {
     if (file == home)
         return "~";
-    if (file.isAChildOf (home))
-        return "~/" + file.getRelativePathFrom (home);
+    if (const auto inside = pathInsideFolder (file, home); inside.isNotEmpty())
+        return "~/" + inside;
     return file.getFullPathName();
 }
 
