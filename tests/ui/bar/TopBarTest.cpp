@@ -231,6 +231,65 @@ TEST (TopBar, EveryPressLightGoesOutOnTime)
     EXPECT_FALSE (lit (b)) << "the tick ends a due light";
 }
 
+// Commands pressed in a rhythm, as a MIDI note or a learned key held on them sends:
+// ten seconds of presses, on two commands in turn, keep at most one one-shot waiting,
+// run it about once a press, and show each light exactly while its command's last press
+// is less than 170 ms old.
+TEST (TopBar, PressesInARhythmKeepOneOneShotWaiting)
+{
+    struct OneShotCall
+    {
+        juce::uint32 due;
+        std::function<void()> run;
+    };
+    constexpr const char* kPressed[] = { "page", "rnd" };
+    constexpr juce::uint32 kPressingMs = 10000, kWatchedMs = kPressingMs + 500;
+    for (const juce::uint32 gap : { 100u, 20u })
+    {
+        SCOPED_TRACE (::testing::Message() << "presses " << gap << " ms apart");
+        BareBar b;
+        std::vector<OneShotCall> pending;
+        size_t mostWaiting = 0;
+        int runs = 0, presses = 0, wrongMs = 0;
+        b.bar.commands().setOneShot ([&] (int ms, std::function<void()> f) {
+            pending.push_back ({ b.now + (juce::uint32) ms, std::move (f) });
+            mostWaiting = std::max (mostWaiting, pending.size());
+        });
+        const auto start = b.now;
+        juce::uint32 lastPress[2] = { start - 1000, start - 1000 };
+        for (; b.now - start < kWatchedMs; ++b.now)
+        {
+            for (auto due = pending.begin(); due != pending.end(); due = pending.begin())
+            {
+                due = std::min_element (pending.begin(), pending.end(),
+                                        [] (const auto& x, const auto& y) { return x.due < y.due; });
+                if (due->due > b.now)
+                    break;
+                const auto call = std::move (due->run);
+                pending.erase (due);
+                ++runs;
+                call();
+            }
+            const auto since = b.now - start;
+            if (since < kPressingMs && since % gap == 0)
+            {
+                const int k = presses++ % 2;
+                ASSERT_TRUE (b.bar.commands().pressButton (kPressed[k]));
+                lastPress[k] = b.now;
+            }
+            for (int k = 0; k < 2; ++k)
+            {
+                const bool lit = b.bar.commands().commandButton (kPressed[k])->getProperties()[tarvo::ui::BarLook::kHeld];
+                wrongMs += lit != (b.now - lastPress[k] < (juce::uint32) tarvo::ui::BarCommands::kLightMs) ? 1 : 0;
+            }
+        }
+        EXPECT_LE (mostWaiting, 1u);
+        EXPECT_LE (runs, 2 * presses) << presses << " presses";
+        EXPECT_EQ (wrongMs, 0) << "milliseconds where a light showed otherwise";
+        EXPECT_TRUE (pending.empty());
+    }
+}
+
 TEST (TopBar, PatternStepsWrapAroundTheBank)
 {
     BareBar b;
