@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using tarvo::test::PatchRig;
 
 namespace
@@ -217,17 +219,19 @@ TEST (PatchAudition, AClickOnTheSelectedRowAuditionsAgainOnlyAfter600Ms)
     rig.clickRow (0);
     EXPECT_EQ (rig.delayed.size(), 1u) << "a click that selects auditions once";
     EXPECT_NEAR (rig.cutoff (0), kHighCutoff, kTolerance);
+    EXPECT_EQ (rig.runDelayed(), 1u);
 
-    rig.ms += 599;
+    rig.ms += 599 - 160;
     rig.clickRow (0);
-    EXPECT_EQ (rig.delayed.size(), 1u);
+    EXPECT_EQ (rig.delayed.size(), 0u);
     rig.ms += 1;
     rig.clickRow (0);
-    EXPECT_EQ (rig.delayed.size(), 2u);
+    EXPECT_EQ (rig.delayed.size(), 1u);
+    EXPECT_EQ (rig.runDelayed(), 1u);
 
     rig.ms += 10;
     rig.clickRow (1);
-    EXPECT_EQ (rig.delayed.size(), 3u) << "another row auditions at once";
+    EXPECT_EQ (rig.delayed.size(), 1u) << "another row auditions at once";
     EXPECT_NEAR (rig.cutoff (0), kLowCutoff, kTolerance);
 }
 
@@ -589,5 +593,58 @@ TEST (PatchAudition, TheMarkComparesTheStateWithTheFileWhateverAuditionsCameBetw
         listenAWhile (rig);
         EXPECT_TRUE (rig.ownSoundOn (0));
         EXPECT_FALSE (rig.processor.getUndo().modified()) << "the state is the saved file";
+    }
+}
+
+// Patches selected in a rhythm (an arrow key held down): at most one delayed trigger
+// waits, the track never plays sooner than 160 ms after a patch was loaded on it, and
+// it plays the last one 160 ms after it came.
+TEST (PatchAudition, PatchesSelectedInARhythmKeepOneTriggerWaiting)
+{
+    struct Later
+    {
+        juce::uint32 due;
+        std::function<void()> run;
+    };
+    constexpr juce::uint32 kSelectingMs = 2000, kDelayMs = 160;
+    for (const juce::uint32 gap : { 100u, 20u })
+    {
+        SCOPED_TRACE (::testing::Message() << "selections " << gap << " ms apart");
+        Audition rig;
+        std::vector<Later> pending;
+        size_t mostWaiting = 0;
+        rig.browser->setRunLater ([&] (int delay, std::function<void()> f) {
+            pending.push_back ({ rig.ms + (juce::uint32) delay, std::move (f) });
+            mostWaiting = std::max (mostWaiting, pending.size());
+        });
+        const auto start = rig.ms;
+        juce::uint32 lastLoad = 0, lastPlay = 0;
+        int selections = 0, tooSoon = 0;
+        for (; rig.ms - start < kSelectingMs + 500; ++rig.ms)
+        {
+            for (auto due = pending.begin(); due != pending.end(); due = pending.begin())
+            {
+                due = std::min_element (pending.begin(), pending.end(),
+                                        [] (const auto& x, const auto& y) { return x.due < y.due; });
+                if (due->due > rig.ms)
+                    break;
+                const auto call = std::move (due->run);
+                pending.erase (due);
+                call();
+                if (rig.triggers() != 0)
+                {
+                    tooSoon += rig.ms - lastLoad < kDelayMs ? 1 : 0;
+                    lastPlay = rig.ms;
+                }
+            }
+            if (rig.ms - start < kSelectingMs && (rig.ms - start) % gap == 0)
+            {
+                rig.list().selectRow (selections++ % 2);
+                lastLoad = rig.ms;
+            }
+        }
+        EXPECT_LE (mostWaiting, 1u);
+        EXPECT_EQ (tooSoon, 0) << "plays that came sooner than 160 ms after a load";
+        EXPECT_EQ (lastPlay, lastLoad + kDelayMs);
     }
 }
