@@ -1,6 +1,7 @@
 // The top bar: its two layouts, the press and hold entries, pattern stepping,
 // the random/clear buttons, the refresh and the preset field.
 #include "engine/StandaloneHost.h"
+#include "support/HeldOneShots.h"
 #include "ui/bar/TopBar.h"
 #include "ui/editor/EditorTestAccess.h"
 
@@ -237,39 +238,20 @@ TEST (TopBar, EveryPressLightGoesOutOnTime)
 // is less than 170 ms old.
 TEST (TopBar, PressesInARhythmKeepOneOneShotWaiting)
 {
-    struct OneShotCall
-    {
-        juce::uint32 due;
-        std::function<void()> run;
-    };
     constexpr const char* kPressed[] = { "page", "rnd" };
     constexpr juce::uint32 kPressingMs = 10000, kWatchedMs = kPressingMs + 500;
     for (const juce::uint32 gap : { 100u, 20u })
     {
         SCOPED_TRACE (::testing::Message() << "presses " << gap << " ms apart");
         BareBar b;
-        std::vector<OneShotCall> pending;
-        size_t mostWaiting = 0;
-        int runs = 0, presses = 0, wrongMs = 0;
-        b.bar.commands().setOneShot ([&] (int ms, std::function<void()> f) {
-            pending.push_back ({ b.now + (juce::uint32) ms, std::move (f) });
-            mostWaiting = std::max (mostWaiting, pending.size());
-        });
+        tarvo::test::HeldOneShots oneShots (b.now);
+        b.bar.commands().setOneShot (oneShots.starter());
         const auto start = b.now;
         juce::uint32 lastPress[2] = { start - 1000, start - 1000 };
+        int presses = 0, wrongMs = 0;
         for (; b.now - start < kWatchedMs; ++b.now)
         {
-            for (auto due = pending.begin(); due != pending.end(); due = pending.begin())
-            {
-                due = std::min_element (pending.begin(), pending.end(),
-                                        [] (const auto& x, const auto& y) { return x.due < y.due; });
-                if (due->due > b.now)
-                    break;
-                const auto call = std::move (due->run);
-                pending.erase (due);
-                ++runs;
-                call();
-            }
+            oneShots.runDue();
             const auto since = b.now - start;
             if (since < kPressingMs && since % gap == 0)
             {
@@ -283,10 +265,10 @@ TEST (TopBar, PressesInARhythmKeepOneOneShotWaiting)
                 wrongMs += lit != (b.now - lastPress[k] < (juce::uint32) tarvo::ui::BarCommands::kLightMs) ? 1 : 0;
             }
         }
-        EXPECT_LE (mostWaiting, 1u);
-        EXPECT_LE (runs, 2 * presses) << presses << " presses";
+        EXPECT_LE (oneShots.mostWaiting(), 1u);
+        EXPECT_LE (oneShots.ran(), 2 * presses) << presses << " presses";
         EXPECT_EQ (wrongMs, 0) << "milliseconds where a light showed otherwise";
-        EXPECT_TRUE (pending.empty());
+        EXPECT_EQ (oneShots.waiting(), 0u);
     }
 }
 

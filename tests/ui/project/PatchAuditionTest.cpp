@@ -4,11 +4,10 @@
 // against undo, redo and preset loads; the track's sample put back.
 #include "PatchBrowserRig.h"
 
+#include "support/HeldOneShots.h"
 #include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 using tarvo::test::PatchRig;
 
@@ -601,49 +600,31 @@ TEST (PatchAudition, TheMarkComparesTheStateWithTheFileWhateverAuditionsCameBetw
 // it plays the last one 160 ms after it came.
 TEST (PatchAudition, PatchesSelectedInARhythmKeepOneTriggerWaiting)
 {
-    struct Later
-    {
-        juce::uint32 due;
-        std::function<void()> run;
-    };
     constexpr juce::uint32 kSelectingMs = 2000, kDelayMs = 160;
     for (const juce::uint32 gap : { 100u, 20u })
     {
         SCOPED_TRACE (::testing::Message() << "selections " << gap << " ms apart");
         Audition rig;
-        std::vector<Later> pending;
-        size_t mostWaiting = 0;
-        rig.browser->setRunLater ([&] (int delay, std::function<void()> f) {
-            pending.push_back ({ rig.ms + (juce::uint32) delay, std::move (f) });
-            mostWaiting = std::max (mostWaiting, pending.size());
-        });
+        tarvo::test::HeldOneShots oneShots (rig.ms);
+        rig.browser->setRunLater (oneShots.starter());
         const auto start = rig.ms;
         juce::uint32 lastLoad = 0, lastPlay = 0;
         int selections = 0, tooSoon = 0;
         for (; rig.ms - start < kSelectingMs + 500; ++rig.ms)
         {
-            for (auto due = pending.begin(); due != pending.end(); due = pending.begin())
-            {
-                due = std::min_element (pending.begin(), pending.end(),
-                                        [] (const auto& x, const auto& y) { return x.due < y.due; });
-                if (due->due > rig.ms)
-                    break;
-                const auto call = std::move (due->run);
-                pending.erase (due);
-                call();
-                if (rig.triggers() != 0)
-                {
-                    tooSoon += rig.ms - lastLoad < kDelayMs ? 1 : 0;
-                    lastPlay = rig.ms;
-                }
-            }
+            oneShots.runDue ([&] {
+                if (rig.triggers() == 0)
+                    return;
+                tooSoon += rig.ms - lastLoad < kDelayMs ? 1 : 0;
+                lastPlay = rig.ms;
+            });
             if (rig.ms - start < kSelectingMs && (rig.ms - start) % gap == 0)
             {
                 rig.list().selectRow (selections++ % 2);
                 lastLoad = rig.ms;
             }
         }
-        EXPECT_LE (mostWaiting, 1u);
+        EXPECT_LE (oneShots.mostWaiting(), 1u);
         EXPECT_EQ (tooSoon, 0) << "plays that came sooner than 160 ms after a load";
         EXPECT_EQ (lastPlay, lastLoad + kDelayMs);
     }
