@@ -8,8 +8,9 @@
 // name part "state" prints the state and undo figures alone, "samples" the hostile
 // audio files' read time alone, "presets" the preset folder's, "idle" the CPU of an
 // idle instance without its editor over the seconds per kit, "editor" the first and
-// next editors of fresh processes).
+// next editors of fresh processes, "editor-drag" the memory a window drag leaves held).
 #include "BenchCases.h"
+#include "DragFigure.h"
 #include "EditorFigure.h"
 #include "ExportFigure.h"
 #include "IdleFigure.h"
@@ -76,6 +77,11 @@ int main (int argc, char** argv)
         bench::printEditorFigure();
         return 0;
     }
+    if (only == "editor-drag")
+    {
+        bench::printDragFigure();
+        return 0;
+    }
     if (only == "editor-child") // one fresh process's editor figures, for "editor"
     {
         bench::printOneProcessEditorFigures();
@@ -104,6 +110,7 @@ int main (int argc, char** argv)
     bench::printSampleFigure();
     bench::printPresetFigures();
     bench::printEditorFigure();
+    bench::printDragFigure();
 
     const std::string machines = argc > 4 ? argv[4] : "";
     std::printf ("machine cost at 192000 Hz, retriggered every sixteenth (CPU ms per second of audio)\n");

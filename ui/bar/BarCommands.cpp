@@ -72,13 +72,25 @@ bool BarCommands::pressButton (const juce::String& id)
         return false;
     b->clickNow();
     light (*b, true);
-    lights.push_back ({ b, clock() + (juce::uint32) kLightMs });
+    keepLit (*b, clock() + (juce::uint32) kLightMs);
     startLightTimer (kLightMs);
     return true;
 }
 
+void BarCommands::keepLit (BarButton& b, juce::uint32 until)
+{
+    const auto same = std::find_if (lights.begin(), lights.end(), [&b] (const Light& l) { return l.button == &b; });
+    if (same != lights.end())
+        same->until = until;
+    else
+        lights.push_back ({ &b, until });
+}
+
 void BarCommands::startLightTimer (int ms)
 {
+    if (oneShotWaiting)
+        return;
+    oneShotWaiting = true;
     oneShot (ms, [safe = juce::WeakReference<BarCommands> (this)] {
         if (safe != nullptr)
             safe->lightTimerRan();
@@ -87,6 +99,7 @@ void BarCommands::startLightTimer (int ms)
 
 void BarCommands::lightTimerRan()
 {
+    oneShotWaiting = false;
     const auto now = clock();
     endLights (now);
     if (lights.empty())

@@ -59,12 +59,16 @@ private:
         juce::uint32 until;
     };
 
+    // Lights the button until then, one light per button.
+    void keepLit (BarButton& b, juce::uint32 until);
     // Ends the due lights; while some are left, runs again when the first of them is due.
     void lightTimerRan();
+    // Starts the one-shot unless one waits already: that one runs before any later light is due.
     void startLightTimer (int ms);
 
     std::array<std::unique_ptr<BarButton>, kBarCommandCount> buttons;
-    std::vector<Light> lights;
+    std::vector<Light> lights; // at most one per button
+    bool oneShotWaiting = false;
     std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
     OneShot oneShot = [] (int ms, std::function<void()> f) { juce::Timer::callAfterDelay (ms, std::move (f)); };
 

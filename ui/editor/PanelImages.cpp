@@ -8,6 +8,8 @@ namespace tarvo::ui
 {
 namespace
 {
+constexpr int kPictureWidth = 2 * p2::kPanelWidth, kPictureHeight = 2 * p2::kPanelHeight;
+
 struct Runs
 {
     const char* data;
@@ -20,33 +22,36 @@ Runs runsOf (bool dark)
                 : Runs { TarvoPanels::panel_p2_clair_runs, (size_t) TarvoPanels::panel_p2_clair_runsSize };
 }
 
-// The cached image under this key when it has this size (keys of two pictures may meet),
-// else what `make` gives, cached when valid.
-template <typename Make>
-juce::Image cached (juce::int64 key, int w, int h, Make&& make)
+// The process's cache, until the framework shuts down.
+struct SharedPictures : private juce::DeletedAtShutdown
 {
-    auto image = juce::ImageCache::getFromHashCode (key);
-    if (image.isValid() && image.getWidth() == w && image.getHeight() == h)
-        return image;
-    image = make();
-    if (image.isValid())
-        juce::ImageCache::addImageToCache (image, key);
-    return image;
-}
+    ~SharedPictures() override { instance = nullptr; }
+    PictureCache cache { kKeptPanelPictures };
+    static inline SharedPictures* instance = nullptr;
+};
 } // namespace
+
+PictureCache& panelPictures()
+{
+    if (SharedPictures::instance == nullptr)
+        SharedPictures::instance = new SharedPictures();
+    return SharedPictures::instance->cache;
+}
 
 juce::Image panelImage (bool dark)
 {
-    const auto runs = runsOf (dark);
-    return cached ((juce::int64) (juce::pointer_sized_int) runs.data, 2 * p2::kPanelWidth, 2 * p2::kPanelHeight,
-                   [&runs] { return runs::decode (runs.data, runs.size); });
+    return panelPictures().get (dark, kPictureWidth, kPictureHeight, [dark] {
+        const auto runs = runsOf (dark);
+        return runs::decode (runs.data, runs.size);
+    });
 }
 
 juce::Image panelImageAt (bool dark, int w, int h)
 {
-    const auto runs = runsOf (dark);
-    const auto key = (juce::int64) (juce::pointer_sized_int) runs.data ^ ((juce::int64) w << 48) ^ ((juce::int64) h << 32);
-    return cached (key, w, h, [&] {
+    if (w == kPictureWidth && h == kPictureHeight)
+        return panelImage (dark);
+    return panelPictures().get (dark, w, h, [dark, w, h] {
+        const auto runs = runsOf (dark);
         auto image = runs::decodeScaled (runs.data, runs.size, w, h);
         if (! image.isValid())
         {

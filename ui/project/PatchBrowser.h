@@ -83,7 +83,11 @@ private:
     void rowClicked (int row);
     void rowDoubleClicked (int row);
     void listen (int row);
+    // Plays the track 160 ms after its patch was loaded: one delayed run waits at most,
+    // moved on by each later audition, which it plays.
     void playLater (int track);
+    void waitToPlay (int ms);
+    void playWhenDue();
     void putBack();
 
     void up();
@@ -110,7 +114,12 @@ private:
     PatchAudition& audition;
     std::function<void (const juce::String&)> instanceReport; // the audition's, while no browser shows its failures
     std::optional<juce::uint32> lastListen;
+    int playTrack = 0;
+    juce::uint32 playDue = 0;
+    bool playWaiting = false; // a delayed run waits to play playTrack at playDue
     PatchListModel model;
     juce::ListBox list;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PatchBrowser)
 };
 } // namespace tarvo::ui::project

@@ -67,10 +67,27 @@ void PatchBrowser::listen (int row)
 
 void PatchBrowser::playLater (int track)
 {
-    runLater (kPlayDelayMs, [safe = juce::Component::SafePointer<ProjectWindow> (&window), track] {
+    playTrack = track;
+    playDue = clock() + (juce::uint32) kPlayDelayMs;
+    if (! playWaiting)
+        waitToPlay (kPlayDelayMs);
+}
+
+void PatchBrowser::waitToPlay (int ms)
+{
+    playWaiting = true;
+    runLater (ms, [safe = juce::WeakReference<PatchBrowser> (this)] {
         if (safe != nullptr)
-            safe->getProcessor().getLive().requestTrigger (track, LiveRequests::Source::project);
+            safe->playWhenDue();
     });
+}
+
+void PatchBrowser::playWhenDue()
+{
+    playWaiting = false;
+    if (const auto early = (juce::int32) (playDue - clock()); early > 0)
+        return waitToPlay (early);
+    window.getProcessor().getLive().requestTrigger (playTrack, LiveRequests::Source::project);
 }
 
 void PatchBrowser::putBack()

@@ -1,6 +1,7 @@
 // The top bar: its two layouts, the press and hold entries, pattern stepping,
 // the random/clear buttons, the refresh and the preset field.
 #include "engine/StandaloneHost.h"
+#include "support/HeldOneShots.h"
 #include "ui/bar/TopBar.h"
 #include "ui/editor/EditorTestAccess.h"
 
@@ -229,6 +230,46 @@ TEST (TopBar, EveryPressLightGoesOutOnTime)
     b.now += 1;
     b.bar.tick();
     EXPECT_FALSE (lit (b)) << "the tick ends a due light";
+}
+
+// Commands pressed in a rhythm, as a MIDI note or a learned key held on them sends:
+// ten seconds of presses, on two commands in turn, keep at most one one-shot waiting,
+// run it about once a press, and show each light exactly while its command's last press
+// is less than 170 ms old.
+TEST (TopBar, PressesInARhythmKeepOneOneShotWaiting)
+{
+    constexpr const char* kPressed[] = { "page", "rnd" };
+    constexpr juce::uint32 kPressingMs = 10000, kWatchedMs = kPressingMs + 500;
+    for (const juce::uint32 gap : { 100u, 20u })
+    {
+        SCOPED_TRACE (::testing::Message() << "presses " << gap << " ms apart");
+        BareBar b;
+        tarvo::test::HeldOneShots oneShots (b.now);
+        b.bar.commands().setOneShot (oneShots.starter());
+        const auto start = b.now;
+        juce::uint32 lastPress[2] = { start - 1000, start - 1000 };
+        int presses = 0, wrongMs = 0;
+        for (; b.now - start < kWatchedMs; ++b.now)
+        {
+            oneShots.runDue();
+            const auto since = b.now - start;
+            if (since < kPressingMs && since % gap == 0)
+            {
+                const int k = presses++ % 2;
+                ASSERT_TRUE (b.bar.commands().pressButton (kPressed[k]));
+                lastPress[k] = b.now;
+            }
+            for (int k = 0; k < 2; ++k)
+            {
+                const bool lit = b.bar.commands().commandButton (kPressed[k])->getProperties()[tarvo::ui::BarLook::kHeld];
+                wrongMs += lit != (b.now - lastPress[k] < (juce::uint32) tarvo::ui::BarCommands::kLightMs) ? 1 : 0;
+            }
+        }
+        EXPECT_LE (oneShots.mostWaiting(), 1u);
+        EXPECT_LE (oneShots.ran(), 2 * presses) << presses << " presses";
+        EXPECT_EQ (wrongMs, 0) << "milliseconds where a light showed otherwise";
+        EXPECT_EQ (oneShots.waiting(), 0u);
+    }
 }
 
 TEST (TopBar, PatternStepsWrapAroundTheBank)

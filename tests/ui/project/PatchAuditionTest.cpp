@@ -4,6 +4,7 @@
 // against undo, redo and preset loads; the track's sample put back.
 #include "PatchBrowserRig.h"
 
+#include "support/HeldOneShots.h"
 #include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
@@ -217,17 +218,19 @@ TEST (PatchAudition, AClickOnTheSelectedRowAuditionsAgainOnlyAfter600Ms)
     rig.clickRow (0);
     EXPECT_EQ (rig.delayed.size(), 1u) << "a click that selects auditions once";
     EXPECT_NEAR (rig.cutoff (0), kHighCutoff, kTolerance);
+    EXPECT_EQ (rig.runDelayed(), 1u);
 
-    rig.ms += 599;
+    rig.ms += 599 - 160;
     rig.clickRow (0);
-    EXPECT_EQ (rig.delayed.size(), 1u);
+    EXPECT_EQ (rig.delayed.size(), 0u);
     rig.ms += 1;
     rig.clickRow (0);
-    EXPECT_EQ (rig.delayed.size(), 2u);
+    EXPECT_EQ (rig.delayed.size(), 1u);
+    EXPECT_EQ (rig.runDelayed(), 1u);
 
     rig.ms += 10;
     rig.clickRow (1);
-    EXPECT_EQ (rig.delayed.size(), 3u) << "another row auditions at once";
+    EXPECT_EQ (rig.delayed.size(), 1u) << "another row auditions at once";
     EXPECT_NEAR (rig.cutoff (0), kLowCutoff, kTolerance);
 }
 
@@ -589,5 +592,40 @@ TEST (PatchAudition, TheMarkComparesTheStateWithTheFileWhateverAuditionsCameBetw
         listenAWhile (rig);
         EXPECT_TRUE (rig.ownSoundOn (0));
         EXPECT_FALSE (rig.processor.getUndo().modified()) << "the state is the saved file";
+    }
+}
+
+// Patches selected in a rhythm (an arrow key held down): at most one delayed trigger
+// waits, the track never plays sooner than 160 ms after a patch was loaded on it, and
+// it plays the last one 160 ms after it came.
+TEST (PatchAudition, PatchesSelectedInARhythmKeepOneTriggerWaiting)
+{
+    constexpr juce::uint32 kSelectingMs = 2000, kDelayMs = 160;
+    for (const juce::uint32 gap : { 100u, 20u })
+    {
+        SCOPED_TRACE (::testing::Message() << "selections " << gap << " ms apart");
+        Audition rig;
+        tarvo::test::HeldOneShots oneShots (rig.ms);
+        rig.browser->setRunLater (oneShots.starter());
+        const auto start = rig.ms;
+        juce::uint32 lastLoad = 0, lastPlay = 0;
+        int selections = 0, tooSoon = 0;
+        for (; rig.ms - start < kSelectingMs + 500; ++rig.ms)
+        {
+            oneShots.runDue ([&] {
+                if (rig.triggers() == 0)
+                    return;
+                tooSoon += rig.ms - lastLoad < kDelayMs ? 1 : 0;
+                lastPlay = rig.ms;
+            });
+            if (rig.ms - start < kSelectingMs && (rig.ms - start) % gap == 0)
+            {
+                rig.list().selectRow (selections++ % 2);
+                lastLoad = rig.ms;
+            }
+        }
+        EXPECT_LE (oneShots.mostWaiting(), 1u);
+        EXPECT_EQ (tooSoon, 0) << "plays that came sooner than 160 ms after a load";
+        EXPECT_EQ (lastPlay, lastLoad + kDelayMs);
     }
 }

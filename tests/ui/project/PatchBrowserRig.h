@@ -94,12 +94,14 @@ struct PatchRig : EditorRig
                                         c, c, time, at, time, 1, false });
     }
 
-    // Runs the delayed work; the tracks it triggered.
+    // Runs the delayed work when it is due, the clock moved on to it; the tracks it triggered.
     std::uint32_t runDelayed()
     {
-        for (auto& d : delayed)
+        for (auto& d : std::exchange (delayed, {}))
+        {
+            ms += (juce::uint32) d.first;
             d.second();
-        delayed.clear();
+        }
         return triggers();
     }
     std::uint32_t triggers() { return processor.getLive().takeTriggers (LiveRequests::Source::project); }
