@@ -1,6 +1,7 @@
 #include "editing/MidiSetupXml.h"
 
 #include "editing/FlatXml.h"
+#include "editing/XmlChildren.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,12 +26,24 @@ void setIfPresent (juce::XmlElement& e, const juce::String& name, const std::opt
 
 void writeLinks (juce::XmlElement& root, const std::vector<MidiLink>& links)
 {
+    ChildAppender children (root);
     for (const auto& link : links)
     {
-        auto* m = root.createNewChildElement ("m");
-        m->setAttribute ("c", link.command);
-        setIfPresent (*m, "note", link.note);
-        setIfPresent (*m, "cc", link.cc);
+        auto& m = children.add ("m");
+        m.setAttribute ("c", link.command);
+        setIfPresent (m, "note", link.note);
+        setIfPresent (m, "cc", link.cc);
+    }
+}
+
+void writeKeys (juce::XmlElement& root, const std::map<juce::String, int>& keys)
+{
+    ChildAppender children (root);
+    for (const auto& [command, code] : keys)
+    {
+        auto& key = children.add ("KEY");
+        key.setAttribute ("commande", command);
+        key.setAttribute ("code", code);
     }
 }
 
@@ -109,12 +122,7 @@ MidiSetup midiSetupFromXml (const juce::XmlElement& root)
 std::unique_ptr<juce::XmlElement> shortcutsToXml (const std::map<juce::String, int>& keys)
 {
     auto root = std::make_unique<juce::XmlElement> ("SHORTCUTS");
-    for (const auto& [command, code] : keys)
-    {
-        auto* key = root->createNewChildElement ("KEY");
-        key->setAttribute ("commande", command);
-        key->setAttribute ("code", code);
-    }
+    writeKeys (*root, keys);
     return root;
 }
 

@@ -1,6 +1,7 @@
 #include "editing/SongDocument.h"
 
 #include "editing/DocumentValues.h"
+#include "editing/XmlChildren.h"
 
 namespace tarvo::SongDocument
 {
@@ -64,19 +65,21 @@ void write (const seq::Song& song, bool songMode, juce::XmlElement& patterns)
 {
     if (isEmpty (song) && ! songMode)
         return;
-    auto* element = patterns.createNewChildElement ("song");
+    ChildAppender last (patterns);
+    auto& element = last.add ("song");
     const int count = std::clamp ((int) song.count, 1, seq::kSongRows);
-    element->setAttribute ("n", count);
+    element.setAttribute ("n", count);
     if (songMode)
-        element->setAttribute ("on", 1);
+        element.setAttribute ("on", 1);
     const seq::SongRow defaults;
+    ChildAppender rows (element);
     for (int i = 0; i < count; ++i)
     {
-        auto* row = element->createNewChildElement ("r");
-        row->setAttribute ("i", i);
+        auto& row = rows.add ("r");
+        row.setAttribute ("i", i);
         for (const auto& f : kFields)
             if (const int v = f.get (song.rows[i]); v != f.get (defaults))
-                row->setAttribute (f.name, v);
+                row.setAttribute (f.name, v);
     }
 }
 

@@ -56,16 +56,12 @@ bool listsReadAsTheParse (const juce::AudioProcessorValueTreeState& parameters, 
            && digest.stepTracks == SoundDocument::stepTracks (*whole) && sameSounds (parameters, *whole, digest);
 }
 
-// Where the file's samples resolve, read from its bytes alone (when that reading answers
-// and the document has the element), is where the whole load put the tracks' files.
+// Where the file's samples resolve, read from its bytes alone (when that reading answers),
+// is where the whole load put the tracks' files.
 bool samplesReadAsTheLoad (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
 {
-    const juce::MemoryBlock bytes (data, size);
-    const auto print = presetSamplesPrint (bytes, PresetLibrary::sampleFolder());
-    const auto parsed = parseXmlBytes (bytes);
-    if (! print || parsed == nullptr || parsed->getChildByName ("samples") == nullptr)
-        return true;
-    return *print == trackFilesPrint (processor.getSamples().trackFiles());
+    const auto print = presetSamplesPrint (juce::MemoryBlock (data, size), PresetLibrary::sampleFolder());
+    return ! print || *print == trackFilesPrint (processor.getSamples().trackFiles());
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "project/PatternDocument.h"
 
 #include "editing/DocumentValues.h"
+#include "editing/XmlChildren.h"
 
 #include <algorithm>
 
@@ -24,46 +25,55 @@ bool patternLockSet (const seq::PatternLocks& locks, int target)
     return ((locks.mask >> target) & 1u) != 0;
 }
 
-void writeStep (const seq::Step& s, int index, juce::XmlElement& track)
+void writeStep (const seq::Step& s, int index, ChildAppender& track)
 {
-    auto* st = track.createNewChildElement ("st");
-    st->setAttribute ("i", index);
-    st->setAttribute ("v", (double) s.velocity);
-    st->setAttribute ("m", (int) s.micro);
-    st->setAttribute ("p", (int) s.probability);
+    auto& st = track.add ("st");
+    st.setAttribute ("i", index);
+    st.setAttribute ("v", (double) s.velocity);
+    st.setAttribute ("m", (int) s.micro);
+    st.setAttribute ("p", (int) s.probability);
     for (const auto& [name, on] : { std::pair { "sl", s.slide }, { "mu", s.mute }, { "ac", s.accent } })
         if (on != 0)
-            st->setAttribute (name, 1);
+            st.setAttribute (name, 1);
     if (s.ratchet != 1)
-        st->setAttribute ("rt", (int) s.ratchet);
+        st.setAttribute ("rt", (int) s.ratchet);
     if (s.condition != 0)
-        st->setAttribute ("cd", (int) s.condition);
+        st.setAttribute ("cd", (int) s.condition);
+    ChildAppender locks (st);
     for (int k = 0; k < lockCountOf (s); ++k)
     {
-        auto* lk = st->createNewChildElement ("lk");
-        lk->setAttribute ("t", (int) s.locks[k].param);
-        lk->setAttribute ("v", (double) s.locks[k].value);
+        auto& lk = locks.add ("lk");
+        lk.setAttribute ("t", (int) s.locks[k].param);
+        lk.setAttribute ("v", (double) s.locks[k].value);
     }
 }
 
-void writeTrack (const seq::Track& t, int index, juce::XmlElement& pat)
+void writeTrack (const seq::Track& t, int index, ChildAppender& pat)
 {
-    auto* trk = pat.createNewChildElement ("trk");
-    trk->setAttribute ("i", index);
-    trk->setAttribute ("len", (int) t.length);
-    trk->setAttribute ("spd", (int) t.speed);
+    auto& trk = pat.add ("trk");
+    trk.setAttribute ("i", index);
+    trk.setAttribute ("len", (int) t.length);
+    trk.setAttribute ("spd", (int) t.speed);
     if (t.direction != 0)
-        trk->setAttribute ("dir", (int) t.direction);
+        trk.setAttribute ("dir", (int) t.direction);
+    ChildAppender children (trk);
     for (int s = 0; s < seq::kMaxSteps; ++s)
         if (t.steps[s].trig == 1)
-            writeStep (t.steps[s], s, *trk);
+            writeStep (t.steps[s], s, children);
     for (int target = 0; target < seq::kLockTargets; ++target)
         if (patternLockSet (t.patternLocks, target))
         {
-            auto* vm = trk->createNewChildElement ("vm");
-            vm->setAttribute ("t", target);
-            vm->setAttribute ("v", (double) t.patternLocks.values[target]);
+            auto& vm = children.add ("vm");
+            vm.setAttribute ("t", target);
+            vm.setAttribute ("v", (double) t.patternLocks.values[target]);
         }
+}
+
+void writeTracks (const seq::Pattern& pattern, juce::XmlElement& pat)
+{
+    ChildAppender tracks (pat);
+    for (int t = 0; t < seq::kTracks; ++t)
+        writeTrack (pattern.tracks[t], t, tracks);
 }
 
 float unitValue (const juce::XmlElement& e)
@@ -155,8 +165,7 @@ std::unique_ptr<juce::XmlElement> write (const seq::Pattern& pattern, int index)
 {
     auto pat = std::make_unique<juce::XmlElement> ("pat");
     pat->setAttribute ("i", index);
-    for (int t = 0; t < seq::kTracks; ++t)
-        writeTrack (pattern.tracks[t], t, *pat);
+    writeTracks (pattern, *pat);
     return pat;
 }
 

@@ -6,7 +6,6 @@
 #include "project/XmlFiles.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tarvo
 {
@@ -17,13 +16,6 @@ const juce::Identifier kMapping ("mapping");
 const juce::Identifier kFavourite ("favori");
 
 bool openable (const juce::File& file) { return isRegularFile (file) && file.getSize() <= kMaxXmlFileBytes; }
-
-// The bytes the parser reads: those before the first NUL.
-size_t textLength (const char* bytes, size_t size)
-{
-    const auto* nul = static_cast<const char*> (std::memchr (bytes, 0, size));
-    return nul != nullptr ? (size_t) (nul - bytes) : size;
-}
 
 bool isUtf8 (const char* bytes, size_t size) { return juce::CharPointer_UTF8::isValidString (bytes, (int) size); }
 
@@ -57,7 +49,7 @@ bool readFavouriteMark (const juce::File& file)
     {
         const auto got = read.writeFromInputStream (in, want);
         const auto* bytes = static_cast<const char*> (read.getData());
-        const auto length = textLength (bytes, read.getDataSize());
+        const auto length = PresetScan::textLength (bytes, read.getDataSize());
         const auto outline = PresetScan::scan (bytes, length, PresetScan::Stop::afterMapping);
         if (outline.mappingClosed)
             return markOfElement (bytes + outline.mappingBegin, outline.mappingEnd - outline.mappingBegin);
@@ -74,7 +66,7 @@ PresetDigest readPresetDigest (const juce::File& file)
     if (! openable (file) || ! file.loadFileAsData (data))
         return digest;
     const auto* bytes = static_cast<const char*> (data.getData());
-    const auto length = textLength (bytes, data.getSize());
+    const auto length = PresetScan::textLength (bytes, data.getSize());
     if (length == 0 || ! isUtf8 (bytes, length))
         return digest;
     const auto outline = PresetScan::scan (bytes, length, PresetScan::Stop::atEnd);

@@ -1,10 +1,10 @@
 #include "project/PresetLoading.h"
 
+#include "editing/XmlChildren.h"
 #include "engine/PathsInside.h"
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
 #include "project/PresetSampleFiles.h"
-#include "project/XmlChildren.h"
 #include "project/XmlFiles.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "project/PresetMatch.h"
 
-#include "project/XmlChildren.h"
+#include "editing/XmlChildren.h"
 
 #include <cstring>
 #include <vector>

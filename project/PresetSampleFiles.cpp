@@ -4,6 +4,7 @@
 #include "project/PresetScan.h"
 #include "project/SampleDocument.h"
 #include "project/SamplePaths.h"
+#include "project/StateSanitiser.h"
 #include "project/XmlFiles.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -14,30 +15,45 @@ namespace tarvo
 {
 namespace
 {
-constexpr std::string_view kStartTag = "<samples";
+constexpr std::string_view kName = "samples";
 
-bool endsTagName (char c)
+bool blankOrWide (char c) { return c == ' ' || (c >= '\t' && c <= '\r') || (unsigned char) c >= 0x80; }
+
+// Whether a "samples" that may be a tag's name stands beside a character beyond ASCII:
+// whether the parser takes one for a blank or a letter depends on the locale.
+bool nameBesideWideCharacter (std::string_view text)
 {
-    return c == '/' || c == '>' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    for (auto at = text.find (kName); at != std::string_view::npos; at = text.find (kName, at + 1))
+    {
+        const auto after = at + kName.size();
+        bool wide = after < text.size() && (unsigned char) text[after] >= 0x80;
+        auto p = at;
+        for (; p > 0 && blankOrWide (text[p - 1]); --p)
+            wide = wide || (unsigned char) text[p - 1] >= 0x80;
+        if (wide && p > 0 && text[p - 1] == '<')
+            return true;
+    }
+    return false;
 }
 
-// The element's start tag, made an empty element; none unless it is the only candidate.
-std::optional<juce::MemoryBlock> samplesTag (std::string_view text)
+// The root's one "samples" element, as its start tag made an empty element; none when the
+// root has none or more than one, or the text holds any "<!" (a comment, a section or a
+// declaration), does not end its root or may name one as only some locales read it.
+std::optional<juce::MemoryBlock> samplesTag (const juce::MemoryBlock& bytes)
 {
-    const auto at = text.find (kStartTag);
-    if (at == std::string_view::npos || text.find (kStartTag, at + 1) != std::string_view::npos
-        || text.find ("<!") != std::string_view::npos)
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const std::string_view text (data, PresetScan::textLength (data, bytes.getSize()));
+    if (text.find ("<!") != std::string_view::npos || nameBesideWideCharacter (text))
         return std::nullopt;
-    const auto name = at + kStartTag.size();
-    if (name >= text.size() || ! endsTagName (text[name]))
+    const auto outline = PresetScan::scan (text.data(), text.size(), PresetScan::Stop::atEnd);
+    if (outline.cut || ! outline.rootClosed || outline.samplesCount != 1)
         return std::nullopt;
-    const auto end = PresetScan::tagEnd (text, name);
-    if (end == std::string_view::npos)
-        return std::nullopt;
-    auto tag = text.substr (at, end - at);
-    if (tag.back() == '/')
+    auto tag = text.substr (outline.samplesTagBegin, outline.samplesTagEnd - outline.samplesTagBegin);
+    if (! tag.empty() && tag.back() == '/')
         tag.remove_suffix (1);
-    juce::MemoryBlock element (tag.data(), tag.size());
+    juce::MemoryBlock element ("<", 1);
+    element.append (kName.data(), kName.size());
+    element.append (tag.data(), tag.size());
     element.append ("/>", 2);
     return element;
 }
@@ -55,13 +71,14 @@ std::uint64_t trackFilesPrint (const std::array<juce::File, TrackSamples::kTrack
 
 std::optional<std::uint64_t> presetSamplesPrint (const juce::MemoryBlock& presetBytes, const juce::File& sampleFolder)
 {
-    const auto tag = samplesTag ({ static_cast<const char*> (presetBytes.getData()), presetBytes.getSize() });
+    const auto tag = samplesTag (presetBytes);
     if (! tag)
         return std::nullopt;
     const auto element = parseXmlBytes (*tag);
     if (element == nullptr)
         return std::nullopt;
-    // Read as a load reads it: through the tree, then by the sample paths' own reader.
+    // Read as a load reads it: cleaned, through the tree, then by the sample paths' own reader.
+    StateSanitiser::sanitiseNumbers (*element);
     const auto stored = readStoredPaths (juce::ValueTree::fromXml (*element), TrackSamples::kTracks);
     SampleFolderSearch search (sampleFolder);
     std::array<juce::File, TrackSamples::kTracks> files;

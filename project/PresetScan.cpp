@@ -21,7 +21,8 @@ bool nameChar (unsigned char c)
            || c == '.' || c >= 0x80;
 }
 
-bool space (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// The parser's blanks in ASCII: space, tab, line feed, vertical tab, form feed, return.
+bool space (char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Tag names compare as the parser's element lookups do: ASCII letters in any case.
 bool sameName (std::string_view a, const char* b)
@@ -66,15 +67,21 @@ public:
         t.begin = pos;
         if (s[pos] != '<')
             return finish (t, Token::Kind::text, std::min (s.find ('<', pos), s.size()));
-        if (startsWith (pos, "<!--"))
-            return finish (t, Token::Kind::other, past (pos + 4, "-->"));
-        if (startsWith (pos, "<![CDATA["))
-            return finish (t, Token::Kind::other, past (pos + 9, "]]>"));
-        if (startsWith (pos, "<?"))
-            return finish (t, Token::Kind::instruction, past (pos + 2, "?>"));
-        if (startsWith (pos, "</") || startsWith (pos, "<!"))
-            return finish (t, startsWith (pos, "</") ? Token::Kind::end : Token::Kind::other, past (pos + 1, ">"));
-        return startTag (t);
+        switch (pos + 1 < s.size() ? s[pos + 1] : 0) // most tokens are tags: one look decides
+        {
+            case '!':
+                if (startsWith (pos, "<!--"))
+                    return finish (t, Token::Kind::other, past (pos + 4, "-->"));
+                if (startsWith (pos, "<![CDATA["))
+                    return finish (t, Token::Kind::other, past (pos + 9, "]]>"));
+                return finish (t, Token::Kind::other, past (pos + 1, ">"));
+            case '?':
+                return finish (t, Token::Kind::instruction, past (pos + 2, "?>"));
+            case '/':
+                return finish (t, Token::Kind::end, past (pos + 1, ">"));
+            default:
+                return startTag (t);
+        }
     }
 
 private:
@@ -150,7 +157,7 @@ std::optional<juce::String> attribute (std::string_view tag, std::string_view na
 class Walk
 {
 public:
-    Walk (std::string_view text, Stop s) : tokens (text), size (text.size()), stop (s) {}
+    Walk (std::string_view text, Stop s) : tokens (text), begin (text.data()), size (text.size()), stop (s) {}
 
     Outline run()
     {
@@ -209,9 +216,15 @@ private:
         return true;
     }
 
-    // A child of the root: the first mapping and the first patterns are marked.
+    // A child of the root: the first mapping and the first patterns are marked, and
+    // every samples counted.
     void rootChild (const Token& t)
     {
+        if (t.name == "samples" && out.samplesCount++ == 0)
+        {
+            out.samplesTagBegin = (size_t) (t.tag.data() - begin);
+            out.samplesTagEnd = out.samplesTagBegin + t.tag.size();
+        }
         inPatterns = ! out.patternsFound && sameName (t.name, "patterns");
         inMapping = ! mappingFound && sameName (t.name, "mapping");
         if (inPatterns)
@@ -268,6 +281,7 @@ private:
     }
 
     Tokens tokens;
+    const char* begin;
     size_t size;
     Stop stop;
     Outline out;
@@ -277,6 +291,12 @@ private:
     int track = -1;
 };
 } // namespace
+
+std::size_t textLength (const char* bytes, std::size_t size)
+{
+    const auto* nul = static_cast<const char*> (std::memchr (bytes, 0, size));
+    return nul != nullptr ? (size_t) (nul - bytes) : size;
+}
 
 std::string_view::size_type tagEnd (std::string_view text, std::string_view::size_type from)
 {

@@ -1,5 +1,6 @@
 #include "project/SoundDocument.h"
 
+#include "editing/XmlChildren.h"
 #include "machines/MachineRegistry.h"
 
 #include <cmath>
@@ -80,6 +81,19 @@ bool isDefaultSound (const Sound& sound, const TrackValues& values)
             return false;
     return true;
 }
+void writeParams (const Sound& sound, juce::XmlElement& root)
+{
+    ChildAppender params (root);
+    const auto addParam = [&params] (const juce::String& id, float v) {
+        auto& param = params.add ("param");
+        param.setAttribute ("id", id);
+        param.setAttribute ("v", (double) v);
+    };
+    for (int k = 0; k < ParamIds::kMachineParams; ++k)
+        addParam (machineKey (k), sound.params[(size_t) k]);
+    for (int i = 0; i < kSoundChainParams; ++i)
+        addParam (soundChainKey (i), sound.chain[(size_t) i]);
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> build (const Sound& sound)
@@ -94,15 +108,7 @@ std::unique_ptr<juce::XmlElement> build (const Sound& sound)
         if (sound.sampleRel.isNotEmpty())
             root->setAttribute ("samplerel", sound.sampleRel);
     }
-    const auto addParam = [&root] (const juce::String& id, float v) {
-        auto* param = root->createNewChildElement ("param");
-        param->setAttribute ("id", id);
-        param->setAttribute ("v", (double) v);
-    };
-    for (int k = 0; k < ParamIds::kMachineParams; ++k)
-        addParam (machineKey (k), sound.params[(size_t) k]);
-    for (int i = 0; i < kSoundChainParams; ++i)
-        addParam (soundChainKey (i), sound.chain[(size_t) i]);
+    writeParams (sound, *root);
     return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include "editing/DocumentValues.h"
 #include "editing/SongDocument.h"
+#include "editing/XmlChildren.h"
 #include "machines/ParamIds.h"
 #include "project/PatternDocument.h"
 #include "project/StateSanitiser.h"
@@ -98,10 +99,12 @@ std::unique_ptr<juce::XmlElement> StateDocument::patternsElement()
     bank.reconcilePending();
     auto patterns = std::make_unique<juce::XmlElement> (kPatterns);
     patterns->setAttribute ("current", bank.currentIndex());
-    // Built back to front: prepending is what the element list does cheaply.
+    {
+        ChildAppender children (*patterns);
+        for (int p = 0; p < PatternBank::kPatterns; ++p)
+            children.add (PatternDocument::write (bank.pattern (p), p));
+    }
     SongDocument::write (parts.song.song(), parts.song.songMode(), *patterns);
-    for (int p = PatternBank::kPatterns; --p >= 0;)
-        patterns->prependChildElement (PatternDocument::write (bank.pattern (p), p).release());
     return patterns;
 }
 

@@ -1,9 +1,9 @@
 #include "project/StateSanitiser.h"
 
 #include "editing/DocumentValues.h"
+#include "editing/XmlChildren.h"
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
-#include "project/XmlChildren.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,11 +62,11 @@ int roundedValue (const juce::XmlElement& e)
     return juce::roundToInt (std::isfinite (v) ? std::clamp (v, -1.0e6, 1.0e6) : 0.0);
 }
 
-juce::XmlElement& appendParam (juce::XmlElement& root, const juce::String& id)
+juce::XmlElement& appendParam (ChildAppender& added, const juce::String& id)
 {
-    auto* e = root.createNewChildElement (kParam.toString());
-    e->setAttribute ("id", id);
-    return *e;
+    auto& e = added.add (kParam.toString());
+    e.setAttribute ("id", id);
+    return e;
 }
 
 using ParamIndex = std::map<juce::String, juce::XmlElement*>;
@@ -95,12 +95,12 @@ int legacyChoice (const ParamIndex& index, int track)
 }
 
 // The machine the track asks for; adds a missing "machine_ext" (or its value) as 0.
-int requestedMachine (juce::XmlElement& root, const ParamIndex& index, int track)
+int requestedMachine (ChildAppender& added, const ParamIndex& index, int track)
 {
     const int legacy = legacyChoice (index, track);
     auto* ext = find (index, ParamIds::machineExt (track));
     if (ext == nullptr)
-        ext = &appendParam (root, ParamIds::machineExt (track));
+        ext = &appendParam (added, ParamIds::machineExt (track));
     if (! ext->hasAttribute ("value"))
         ext->setAttribute ("value", 0);
     const int v = roundedValue (*ext);
@@ -110,15 +110,15 @@ int requestedMachine (juce::XmlElement& root, const ParamIndex& index, int track
     return std::clamp (machine, 0, MachineRegistry::count() - 1);
 }
 
-void completeTrack (juce::XmlElement& root, const ParamIndex& index, int track)
+void completeTrack (ChildAppender& added, const ParamIndex& index, int track)
 {
-    const auto& layout = MachineRegistry::get (requestedMachine (root, index, track)).layout;
+    const auto& layout = MachineRegistry::get (requestedMachine (added, index, track)).layout;
     for (int k = 0; k < ParamIds::kMachineParams; ++k)
     {
         const auto id = ParamIds::machineParam (track, k);
         auto* e = find (index, id);
         if (e == nullptr)
-            e = &appendParam (root, id);
+            e = &appendParam (added, id);
         if (! e->hasAttribute ("value"))
             e->setAttribute ("value", k < layout.count ? (double) layout.specs[k].defaultValue : 0.0);
     }
@@ -220,8 +220,9 @@ void sanitiseNumbers (juce::XmlElement& root)
 void completeMachineParams (juce::XmlElement& root)
 {
     const auto index = indexParams (root);
+    ChildAppender added (root);
     for (int t = 0; t < ParamIds::kTracks; ++t)
-        completeTrack (root, index, t);
+        completeTrack (added, index, t);
 }
 
 void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids)

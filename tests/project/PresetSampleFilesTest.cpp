@@ -18,6 +18,7 @@ TEST (PresetSampleFiles, ReadsWhereTheLoadResolvesOrGivesNoAnswer)
         writeConstantWav (juce::File (home).getChildFile (name), 0.05, 8000.0, { 0.2f });
     writeConstantWav (folder.getChildFile ("kit/snare.wav"), 0.05, 8000.0, { 0.2f });
     writeConstantWav (folder.getChildFile ("found/kick.wav"), 0.05, 8000.0, { 0.2f });
+    writeConstantWav (folder.getChildFile ("1e999"), 0.05, 8000.0, { 0.2f }); // a relative path the load reads as "0"
 
     struct Case
     {
@@ -26,6 +27,8 @@ TEST (PresetSampleFiles, ReadsWhereTheLoadResolvesOrGivesNoAnswer)
         bool answers;
     };
     const auto plain = "<samples file0=\"" + home + "/drive/plain.wav\" file3=\"\"/>";
+    const auto odd = "<samples file0=\"" + home + "/drive/odd>name.wav\"/>";
+    const auto wideBlank = juce::String::fromUTF8 ("\xe3\x80\x80"); // a blank in some locales only
     const Case cases[] = {
         { "a file where it was", plain, true },
         { "'>' in a value", "<samples file0=\"" + home + "/drive/odd>name.wav\" file1=\"" + home + "/drive/plain.wav\"/>", true },
@@ -38,6 +41,14 @@ TEST (PresetSampleFiles, ReadsWhereTheLoadResolvesOrGivesNoAnswer)
         { "two elements", plain + plain, false },
         { "a longer tag name", "<samplesx file0=\"" + home + "/drive/plain.wav\"/>", false },
         { "none", "<bank file0=\"" + home + "/drive/plain.wav\"/>", false },
+        { "a blank after '<'", "< samples file0=\"" + home + "/drive/plain.wav\"/>", true },
+        { "a decoy in a value, the element after a blank",
+          "<x a=\"<samples file0='" + home + "/drive/odd>name.wav'/>\"/>< samples file0=\"" + home + "/drive/plain.wav\"/>", true },
+        { "a decoy in a value alone", "<x a=\"<samples file0='" + home + "/drive/plain.wav'/>\"/>", false },
+        { "a decoy deeper down alone", "<x>" + plain + "</x>", false },
+        { "a vertical tab after '<', then another", "<\vsamples file0=\"" + home + "/drive/plain.wav\"/>" + odd, false },
+        { "a wide blank after the name, then another", "<samples" + wideBlank + "file0=\"" + home + "/drive/plain.wav\"/>" + odd, false },
+        { "a number the load reads as 0", "<samples file1=\"/gone/snare.wav\" rel1=\"1e999\"/>", true },
     };
     for (const auto& c : cases)
     {

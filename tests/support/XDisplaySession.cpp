@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iostream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "support/XDisplaySession.h"
+
+#include "support/ServerProcess.h"
 
 namespace tarvo::test
 {
@@ -24,6 +27,7 @@ constexpr int kFirstDisplay = 90, kDisplaySpread = 400, kDisplayTries = 10;
 // What the app answers (a resize, a repaint, a key, its exit), with every core busy: seconds
 // at worst. Waits end as soon as the answer shows; the bound only ends a wait for one never given.
 constexpr juce::uint32 kAnswerMs = 60000;
+constexpr int kServerEndMs = 10000;
 
 juce::String findTool (const char* name)
 {
@@ -45,19 +49,21 @@ bool displayTaken (const juce::File& lock, const juce::File& socket)
     return pid <= 0 || ::kill (pid, 0) == 0 || errno == EPERM;
 }
 
-// Whether the display's lock names a server this process started: two sessions
-// that both found the display free race for it, and only one server wins.
-bool lockedByThisProcess (const juce::File& lock)
+// Whether the display's lock names this server: two sessions that both found the
+// display free race for it, and only one server wins.
+bool lockedBy (const juce::File& lock, pid_t server)
 {
-    const int pid = lock.loadFileAsString().trim().getIntValue();
-    if (pid <= 0)
-        return false;
-    // "pid (name) state ppid ...": the name may hold spaces, the fields after it do not.
-    auto fields = juce::StringArray::fromTokens (juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString()
-                                                     .fromLastOccurrenceOf (")", false, false),
-                                                 " ", "");
-    fields.removeEmptyStrings();
-    return fields.size() > 1 && fields[1].getIntValue() == (int) ::getpid();
+    return server > 0 && lock.loadFileAsString().trim().getIntValue() == (int) server;
+}
+
+// The running test's name as a file name: a parameterised test's holds "/".
+juce::String testFileName()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (test == nullptr)
+        return "screen";
+    const auto name = juce::String (test->test_suite_name()) + "." + test->name();
+    return juce::File::createLegalFileName (name.replaceCharacter ('/', '-'));
 }
 
 // Whether a server listens on the socket: a killed server's socket file refuses.
@@ -81,33 +87,35 @@ XDisplaySession::XDisplaySession() : scratch (juce::File::createTempFile ("xsess
 
 XDisplaySession::~XDisplaySession()
 {
+    if (::testing::Test::HasFailure() && display.isNotEmpty())
+        std::cout << "Kept " << keepPicture() << std::endl;
     if (usedByThisProcess)
         juce::XWindowSystem::deleteInstance(); // a connection left open dies with the display and ends the process
-    for (auto* child : { app.get(), windowManager.get(), server.get() })
+    for (auto* child : { app.get(), windowManager.get() })
         if (child != nullptr && child->isRunning())
             child->kill();
+    if (server != nullptr)
+        server->end (kServerEndMs);
     scratch.deleteRecursively();
 }
 
 bool XDisplaySession::fail (const juce::String& text)
 {
-    why = text + "; " + keepPicture();
+    why = text;
     return false;
 }
 
-juce::String XDisplaySession::keepPicture (juce::Image picture)
+juce::String XDisplaySession::keepPicture()
 {
-    if (! picture.isValid() && display.isNotEmpty())
-        picture = grab();
+    const auto picture = lastShot.isValid() ? lastShot : grab();
     if (! picture.isValid())
         return "no picture of the screen";
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const juce::String name = test != nullptr ? juce::String (test->test_suite_name()) + "." + test->name() : "screen";
     const auto folder = juce::File (TARVO_TEST_PICTURES_DIR);
-    const auto file = folder.getNonexistentChildFile (name, ".png", false);
-    juce::PNGImageFormat png;
+    if (! folder.createDirectory())
+        return "no folder for the screen's picture at " + folder.getFullPathName();
+    const auto file = folder.getNonexistentChildFile (testFileName(), ".png", false);
     juce::FileOutputStream out (file);
-    if (! folder.createDirectory() || ! out.openedOk() || ! png.writeImageToStream (picture, out))
+    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (picture, out))
         return "the screen's picture could not be written to " + file.getFullPathName();
     return "the screen: " + file.getFullPathName();
 }
@@ -153,16 +161,14 @@ bool XDisplaySession::startServer (int n, juce::Point<int> screen)
     const juce::File lock ("/tmp/.X" + juce::String (n) + "-lock");
     if (displayTaken (lock, socket))
         return false;
-    server = std::make_unique<juce::ChildProcess>();
+    server = std::make_unique<ServerProcess>();
     const auto geometry = juce::String (screen.x) + "x" + juce::String (screen.y) + "x24";
-    if (! server->start (juce::StringArray { "Xvfb", ":" + juce::String (n), "-screen", "0", geometry, "-nolisten", "tcp",
-                                             "-noreset" },
-                         0))
+    if (! server->start ({ "Xvfb", ":" + juce::String (n), "-screen", "0", geometry, "-nolisten", "tcp", "-noreset" }))
         return false;
     for (int i = 0; i < kWindowTries && server->isRunning(); ++i, pause())
-        if (lockedByThisProcess (lock) && listening (socket))
+        if (lockedBy (lock, server->pid()) && listening (socket))
             return true;
-    server->kill();
+    server->end (kServerEndMs);
     return false;
 }
 
@@ -226,15 +232,10 @@ bool XDisplaySession::waitUntil (const std::function<bool()>& condition, const j
 juce::String XDisplaySession::untilAShotShows (const std::function<juce::String (const juce::Image&)>& wrongIn)
 {
     juce::String wrong = "no screenshot";
-    juce::Image last;
     for (const auto end = juce::Time::getMillisecondCounter() + kAnswerMs; juce::Time::getMillisecondCounter() <= end;)
-        if (const auto shot = screenshot(); shot.isValid())
-        {
-            if ((wrong = wrongIn (shot)).isEmpty())
-                return {};
-            last = shot;
-        }
-    return wrong + "; " + keepPicture (last);
+        if (const auto shot = screenshot(); shot.isValid() && (wrong = wrongIn (shot)).isEmpty())
+            return {};
+    return wrong;
 }
 
 bool XDisplaySession::launch (const juce::File& file)
@@ -279,7 +280,9 @@ bool XDisplaySession::resizeWindow (juce::Point<int> size)
 juce::Image XDisplaySession::screenshot()
 {
     auto image = grab();
-    if (! image.isValid())
+    if (image.isValid())
+        lastShot = image;
+    else
         pause(); // a screenshot of a server still busy: the caller tries again
     return image;
 }
@@ -389,8 +392,8 @@ bool XDisplaySession::waitForExit()
 {
     if (app == nullptr || app->waitForProcessToFinish ((int) kAnswerMs))
         return true;
-    const auto text = "the app did not quit within " + juce::String (kAnswerMs) + " ms of its close request";
-    fail (text); // the picture of the window that stayed
+    screenshot(); // the window that stayed
+    fail ("the app did not quit within " + juce::String (kAnswerMs) + " ms of its close request");
     app->kill();
     return false;
 }

@@ -10,12 +10,16 @@ struct _XDisplay;
 
 namespace tarvo::test
 {
+class ServerProcess;
+
 // A private Xvfb display for end-to-end tests: starts the server, launches an
 // app on it, finds its window, clicks, takes screenshots and closes the window
 // as a window manager would; a test that needs one starts a real window manager
 // (openbox) beside the app. Every wait asks again until what it waits for holds,
 // within a bound that a machine with every core busy keeps; a failure says what
-// failed and keeps a picture of the screen beside the test log.
+// failed. When the test has failed, the session keeps one picture beside the test
+// log as it ends (the last screenshot taken, else the screen), then ends its server,
+// which removes its lock and socket.
 class XDisplaySession
 {
 public:
@@ -43,11 +47,9 @@ public:
     // Asks again until the condition holds; else fails with the text.
     bool waitUntil (const std::function<bool()>& condition, const juce::String& failureText);
     // Takes screenshots until `wrongIn` finds nothing wrong in one: empty, else what
-    // was wrong in the last one and where its picture is kept.
+    // was wrong in the last one.
     juce::String untilAShotShows (const std::function<juce::String (const juce::Image&)>& wrongIn);
     juce::Image screenshot();
-    // Keeps a picture beside the test log (the screen when none is given) and says where.
-    juce::String keepPicture (juce::Image picture = {});
     bool click (juce::Point<int> screenPoint);
     bool moveTo (juce::Point<int> screenPoint);
     // Sets the server's keyboard map by layout name ("fr"), as setxkbmap does.
@@ -80,9 +82,13 @@ private:
     bool sendMessage (unsigned long window, const char* type, bool toManager,
                       const std::function<void (_XDisplay*, long*)>& fill);
     bool fail (const juce::String& text);
+    // Writes the last screenshot, else the screen, under the test's name; says where.
+    juce::String keepPicture();
 
-    std::unique_ptr<juce::ChildProcess> server, windowManager, app;
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<juce::ChildProcess> windowManager, app;
     juce::String display, windowId, why;
+    juce::Image lastShot;
     bool usedByThisProcess = false;
     juce::File scratch;
 };

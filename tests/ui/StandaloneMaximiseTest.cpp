@@ -1,8 +1,8 @@
 // The standalone app's window maximised by a window manager (openbox) on screens
 // of two sizes: the editor takes the largest allowed size inside the window,
 // centred on the panel's black, and un-maximising gives the window back the size
-// it had before. Each step waits on what it checks; a failing one keeps the last
-// screenshot beside the test's log.
+// it had before. Each step waits on what it checks; a failing test keeps the last
+// screenshot beside its log.
 #include "support/StandaloneTwin.h"
 #include "support/XDisplaySession.h"
 #include "ui/editor/EditorFit.h"
@@ -131,20 +131,8 @@ struct MaximiseFlow
         return why;
     }
 
-    // The failure of the session, with the last screenshot kept beside the log.
-    juce::String failure() const
-    {
-        juce::String text = x.failure().isEmpty() ? juce::String() : "; " + x.failure();
-        if (! lastShot.isValid())
-            return text;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const auto file = juce::File::getCurrentWorkingDirectory().getNonexistentChildFile (
-            juce::String (test->name()).replaceCharacter ('/', '-') + "-" + screen.name, ".png");
-        juce::FileOutputStream out (file);
-        if (out.openedOk() && juce::PNGImageFormat().writeImageToStream (lastShot, out))
-            text << " (screenshot: " << file.getFullPathName() << ")";
-        return text;
-    }
+    // The failure of the session; its last screenshot is kept beside the log when the test fails.
+    juce::String failure() const { return x.failure().isEmpty() ? juce::String() : "; " + x.failure(); }
 };
 
 class StandaloneMaximise : public ::testing::TestWithParam<Screen>

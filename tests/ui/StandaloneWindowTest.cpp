@@ -41,8 +41,7 @@ std::unique_ptr<TarvoAudioProcessor> keptState()
     return kept;
 }
 
-// Where the editor lies on the screen once its window paints: empty, else why not and
-// where the picture of the last screenshot is kept.
+// Where the editor lies on the screen once its window paints: empty, else why not.
 juce::String findEditor (XDisplaySession& x, const juce::Image& editor, juce::Rectangle<int> window,
                          juce::Point<int>& origin)
 {

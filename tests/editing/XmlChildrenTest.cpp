@@ -1,5 +1,7 @@
-// Deleting children in one pass keeps the others in their order and asks in document order.
-#include "project/XmlChildren.h"
+// Children appended in constant time follow the ones there, in order, as the framework's
+// append puts them; deleting children in one pass keeps the others in their order and
+// asks in document order.
+#include "editing/XmlChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +44,22 @@ TEST (XmlChildren, DeletesWhatIsPickedAndKeepsTheRestInOrder)
         return e.hasTagName ("x") && ! seen.insert (e.getStringAttribute ("n")).second;
     });
     EXPECT_EQ (tagsOf (*parent), "x1 y1 x2 y2") << "the first of each repeat, asked in document order";
+}
+
+TEST (XmlChildren, AppendedChildrenFollowTheOnesThereAsTheFrameworksAppendPutsThem)
+{
+    for (const char* before : { "<p/>", "<p><a n='1'/>text<b/></p>" })
+    {
+        auto expected = juce::parseXML (before), appended = juce::parseXML (before);
+        ASSERT_NE (expected, nullptr);
+        for (int i = 0; i < 3; ++i)
+            expected->createNewChildElement ("c")->setAttribute ("n", i);
+        {
+            tarvo::ChildAppender children (*appended);
+            for (int i = 0; i < 3; ++i)
+                children.add ("c").setAttribute ("n", i);
+            EXPECT_EQ (appended->toString(), juce::parseXML (before)->toString()) << "linked when the appender ends";
+        }
+        EXPECT_EQ (appended->toString(), expected->toString());
+    }
 }
