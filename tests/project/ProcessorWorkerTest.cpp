@@ -204,11 +204,16 @@ TEST (ProcessorWorker, WorkIsLeftOnlyForARetiredPairOrPatternOrASwapStillToMake)
     rig.block (kShortBlock); // the sounding tom fades out
     machines.select (3, MachineRegistry::indexOfId ("an_kick"));
     machines.servicePass();
-    EXPECT_TRUE (machines.workLeft()) << "the voice still fades its last pair out: the swap waits";
+    EXPECT_FALSE (machines.workLeft()) << "the kick is handed over while the tom still fades out";
     ASSERT_TRUE (blocksUntilRetired());
-    EXPECT_TRUE (machines.workLeft());
-    machines.servicePass();
-    EXPECT_FALSE (machines.workLeft()) << "the kick handed over";
+    EXPECT_TRUE (machines.workLeft()) << "a replaced pair retired";
+    for (int b = 0; b < 1000 && machines.workLeft(); ++b)
+    {
+        machines.servicePass();
+        rig.block (kShortBlock);
+    }
+    EXPECT_FALSE (machines.workLeft()) << "both fades ended and their pairs were collected";
+    EXPECT_EQ (voice.machineAsked(), MachineRegistry::indexOfId ("an_kick"));
 
     machines.forceRebuild (3);
     EXPECT_EQ (asked, 4) << "a rebuild asked for wakes the worker too";
