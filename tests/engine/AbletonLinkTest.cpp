@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 using tarvo::LinkTempoStep;
@@ -15,6 +18,20 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr double kBlockBeats = 120.0 / 60.0 * kBlock / kRate; // at 120 BPM
+
+// The audio side's capture gives Link's cached timeline while Link's own thread
+// holds the client state, so a committed tempo may show a moment later.
+double tempoOnceSettled (const LinkSync& sync, double expected)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+    double tempo = sync.capture().tempo;
+    while (std::abs (tempo - expected) > 1e-9 && std::chrono::steady_clock::now() < until)
+    {
+        std::this_thread::yield();
+        tempo = sync.capture().tempo;
+    }
+    return tempo;
+}
 } // namespace
 
 TEST (LinkSyncHolder, StartsAt120AndClampsPushedTempo)
@@ -30,7 +47,7 @@ TEST (LinkSyncHolder, StartsAt120AndClampsPushedTempo)
     for (const auto& k : kCases)
     {
         sync.setTempo (k.asked);
-        EXPECT_NEAR (sync.capture().tempo, k.kept, 1e-9) << k.asked;
+        EXPECT_NEAR (tempoOnceSettled (sync, k.kept), k.kept, 1e-9) << k.asked;
     }
     EXPECT_FALSE (sync.isEnabled());
 }
