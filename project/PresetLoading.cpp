@@ -185,7 +185,7 @@ bool PresetLoading::load (const juce::File& preset, PresetPart part, LoadFault* 
 }
 
 // The document to apply for a kit or a pattern load: the loaded one with the current
-// patterns and song, or the current state with the loaded ones.
+// patterns and song, or the current state with the loaded ones (when it has any).
 std::unique_ptr<juce::XmlElement> PresetLoading::partDocument (const juce::XmlElement& loaded, PresetPart part)
 {
     auto current = parts.state.asXml();
@@ -197,7 +197,9 @@ std::unique_ptr<juce::XmlElement> PresetLoading::partDocument (const juce::XmlEl
         takePatterns (*document, *current);
         return document;
     }
-    takePatterns (*current, loaded);
+    // A preset of the older form has no patterns to give: the current ones stay, with the song.
+    if (StateDocument::hasPatterns (loaded))
+        takePatterns (*current, loaded);
     return current;
 }
 

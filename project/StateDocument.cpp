@@ -125,13 +125,17 @@ void StateDocument::readMapping (MappingDocument::PresetFile preset)
 void StateDocument::readPatterns (const juce::XmlElement* patterns)
 {
     const Guard guard (lock());
-    if (patterns == nullptr)
+    if (patterns != nullptr)
     {
-        const auto song = SongDocument::read (nullptr);
-        parts.song.restore (song.song, song.songMode);
+        readBank (*patterns);
         return;
     }
-    readBank (*patterns);
+    // A document of the older form keeps every pattern and the current one; its song
+    // is the empty song. It takes the hand-over of any other document: a song it ends
+    // gives way to the current pattern at once, a pending change goes as there.
+    const auto song = SongDocument::read (nullptr);
+    placePatterns ([this] (int p) -> const seq::Pattern& { return parts.bank.pattern (p); }, song.song, song.songMode,
+                   StateSnapshot::kCurrentKept);
 }
 
 void StateDocument::readBank (const juce::XmlElement& patterns)

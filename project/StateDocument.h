@@ -112,7 +112,8 @@ public:
     // document made from the tree gets the element built from the bank.
     void writePatterns();
     // Reads a document's "patterns" (with the song) into the bank and hands the
-    // current pattern over; without one only the song is reset.
+    // current pattern over; without one (the older form) the patterns and the
+    // current pattern stay, the song is reset, and the hand-over is the same.
     void readPatterns (const juce::XmlElement* patterns);
 
     // The engine switches stored in the mapping.

@@ -2,6 +2,7 @@
 // pattern: from then on the instrument plays what a fresh instance given the
 // loaded state plays on the same stretch of the host's timeline, a save names
 // that pattern current, and what shows the pattern playing agrees with it.
+#include "editing/SongDocument.h"
 #include "project/PatternDocument.h"
 #include "tests/project/LoadBlocks.h"
 #include "tests/project/StateHarness.h"
@@ -204,6 +205,26 @@ struct Moment
 const Moment kMoments[] = { { "A02", kA02, 12 * 4096 }, { "A03", kA03, 24 * 4096 } };
 
 constexpr juce::int64 kAfter = 2 * kRow; // the stretch compared after the load
+
+// Every reader of what plays names `current`, and it plays: a save, the LCD's
+// pattern, the pads; the SONG page marks no row playing.
+void expectReadersName (TarvoAudioProcessor& p, int current)
+{
+    auto& seq = p.getSequencer();
+    auto& bank = p.getPatterns();
+    const auto xml = savedDocument (p);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getChildByName ("patterns")->getIntAttribute ("current", -1), seq.playingIndex.load())
+        << "a save names what plays current";
+    EXPECT_EQ (PatternBank::patternName (bank.currentIndex()), PatternBank::patternName (current)) << "the LCD's pattern";
+    EXPECT_EQ (seq.playingIndex.load(), current);
+    {
+        const std::lock_guard<std::recursive_mutex> hold (bank.editLock());
+        EXPECT_TRUE (PatternDocument::same (bank.current(), seq.playingPattern())) << "the pads show what plays";
+    }
+    EXPECT_FALSE (p.getSong().playing()) << "the SONG page marks no row playing";
+    EXPECT_FALSE (p.getSong().songMode());
+}
 } // namespace
 
 TEST (LoadOverSong, WhatPlaysAfterALoadIsTheLoadedCurrentPatternAsAFreshInstancePlaysIt)
@@ -235,20 +256,228 @@ TEST (LoadOverSong, WhatPlaysAfterALoadIsTheLoadedCurrentPatternAsAFreshInstance
                     const juce::int64 to = end / kStep;
                     EXPECT_EQ (hitsText (live.hits, from, to), hitsText (fresh.hits, from, to));
 
-                    // Every reader of what plays: a save, the LCD's pattern, the pads, the SONG page's mark.
-                    auto& p = live.rig.p;
-                    auto& bank = p.getPatterns();
-                    const auto xml = savedDocument (p);
-                    ASSERT_NE (xml, nullptr);
-                    EXPECT_EQ (xml->getChildByName ("patterns")->getIntAttribute ("current", -1), seq.playingIndex.load())
-                        << "a save names what plays current";
-                    EXPECT_EQ (PatternBank::patternName (bank.currentIndex()), "A01") << "the LCD's pattern";
-                    EXPECT_EQ (seq.playingIndex.load(), kA01);
-                    EXPECT_TRUE (PatternDocument::same (bank.current(), seq.playingPattern())) << "the pads show what plays";
-                    EXPECT_FALSE (p.getSong().playing()) << "the SONG page marks no row playing";
-                    EXPECT_FALSE (p.getSong().songMode());
+                    expectReadersName (live.rig.p, kA01);
                 }
     }
+}
+
+namespace
+{
+// The older form: no "patterns" element, so no song either.
+juce::MemoryBlock withoutPatterns (const juce::MemoryBlock& state)
+{
+    return editedState (state, [] (juce::XmlElement& d) { d.deleteAllChildElementsWithTagName ("patterns"); });
+}
+
+juce::MemoryBlock withoutSong (const juce::MemoryBlock& state)
+{
+    return editedState (state, [] (juce::XmlElement& d) { d.getChildByName ("patterns")->deleteAllChildElementsWithTagName ("song"); });
+}
+
+juce::MemoryBlock withSongModeOff (const juce::MemoryBlock& state)
+{
+    return editedState (state, [] (juce::XmlElement& d) {
+        for (auto* song : d.getChildByName ("patterns")->getChildWithTagNameIterator ("song"))
+            song->removeAttribute ("on");
+    });
+}
+
+// The state's document as a preset file in the preset folder, written as it is.
+juce::File presetFileOf (const juce::MemoryBlock& state, const juce::String& name)
+{
+    const auto xml = StateDocument::unpack (state.getData(), (int) state.getSize());
+    const auto file = PresetLibrary::folder().getChildFile (name + ".xml");
+    EXPECT_TRUE (file.replaceWithText (xml->toString()));
+    return file;
+}
+
+// The current pattern and the song rows a state names, as text.
+struct Named
+{
+    int current = 0;
+    std::string songRows;
+};
+
+std::string rowsText (const seq::Song& song)
+{
+    juce::XmlElement rows ("rows");
+    SongDocument::write (song, false, rows);
+    return rows.toString().toStdString();
+}
+
+Named namedBy (const juce::MemoryBlock& state)
+{
+    const auto xml = StateDocument::unpack (state.getData(), (int) state.getSize());
+    const auto* patterns = xml->getChildByName ("patterns");
+    return { patterns->getIntAttribute ("current"), rowsText (SongDocument::read (patterns).song) };
+}
+
+std::string songRowsOf (TarvoAudioProcessor& p)
+{
+    return rowsText (p.getSong().song());
+}
+
+// A load on a host's road or from the bar, of a part of a document.
+struct OlderLoad
+{
+    const char* name;
+    bool fromBar;
+    PresetPart part;
+    // The document loaded; the state a fresh instance plays as the reference, given the song's state.
+    std::function<juce::MemoryBlock()> loaded;
+    std::function<juce::MemoryBlock (const juce::MemoryBlock& song)> reference;
+};
+
+// The older form keeps every pattern and the current one and reads an empty song;
+// a PATTERNS load of it has nothing to replace: the patterns and the song rows stay.
+// A document without a song element reads an empty song.
+const OlderLoad kOlderLoads[] = {
+    { "host load of a document without \"patterns\"", false, PresetPart::whole,
+      [] { return withoutPatterns (patternState()); },
+      [] (const juce::MemoryBlock& song) { return withoutSong (song); } },
+    { "preset from the bar without \"patterns\"", true, PresetPart::whole,
+      [] { return withoutPatterns (patternState()); },
+      [] (const juce::MemoryBlock& song) { return withoutSong (song); } },
+    { "PATTERNS of a preset without \"patterns\"", true, PresetPart::patterns,
+      [] { return withoutPatterns (patternState()); },
+      [] (const juce::MemoryBlock& song) { return withSongModeOff (song); } },
+    { "host load of a document without \"song\", A03 current", false, PresetPart::whole,
+      [] { return withoutSong (songState (kA03)); },
+      [] (const juce::MemoryBlock&) { return withoutSong (songState (kA03)); } },
+    { "preset from the bar without \"song\", A03 current", true, PresetPart::whole,
+      [] { return withoutSong (songState (kA03)); },
+      [] (const juce::MemoryBlock&) { return withoutSong (songState (kA03)); } },
+    { "PATTERNS of a preset without \"song\", A03 current", true, PresetPart::patterns,
+      [] { return withoutSong (songState (kA03)); },
+      [] (const juce::MemoryBlock&) { return withoutSong (songState (kA03)); } },
+};
+
+// The document by the host's load, or as a preset file from the bar (the part given).
+void loadOn (HostRun& r, bool fromBar, PresetPart part, const juce::MemoryBlock& document)
+{
+    if (! fromBar)
+        return r.load (document);
+    const auto preset = presetFileOf (document, "Older Form");
+    EXPECT_TRUE (r.rig.p.getPresetLoading().load (preset, part)) << preset.getFullPathName();
+}
+} // namespace
+
+// A document of any form loaded while a song plays another row: what plays from
+// the next block is the current pattern that the LCD, the pads and a save name,
+// as a fresh instance given the state that results plays it; song rows stay only
+// where the load does not name them.
+TEST (LoadOverSong, ADocumentWithoutPatternsOrSongEndsTheSongAsAnyLoadDoes)
+{
+    for (const int songCurrent : { kA01, kA04 })
+    {
+        const auto song = songState (songCurrent);
+        for (const auto& load : kOlderLoads)
+            for (const int block : { 64, 4096 })
+            {
+                SCOPED_TRACE (testing::Message() << load.name << " while the song plays A02, its document naming "
+                                                 << PatternBank::patternName (songCurrent) << ", blocks of " << block);
+                const auto reference = load.reference (song);
+                const auto named = namedBy (reference);
+                const auto moment = kMoments[0];
+                HostRun fresh (block, false);
+                fresh.load (reference);
+                const juce::int64 end = moment.sample + kAfter;
+                fresh.playUntil (end);
+
+                HostRun live (block, false);
+                live.load (song);
+                live.playUntil (moment.sample);
+                ASSERT_EQ (live.rig.p.getSequencer().playingIndex.load(), moment.playing) << "the song plays A02";
+                loadOn (live, load.fromBar, load.part, load.loaded());
+                const juce::int64 from = (live.done + kStep - 1) / kStep;
+                live.playUntil (end);
+                const juce::int64 to = end / kStep;
+                EXPECT_EQ (hitsText (live.hits, from, to), hitsText (fresh.hits, from, to));
+                expectReadersName (live.rig.p, named.current);
+                EXPECT_EQ (songRowsOf (live.rig.p), named.songRows) << "the song rows";
+            }
+    }
+}
+
+namespace
+{
+// Pattern mode, SEQ: A01 hits track 10 on every step, A02 track 11; A01 current.
+juce::MemoryBlock seqState()
+{
+    return stateOf ([] (TarvoAudioProcessor& p) {
+        auto& bank = p.getPatterns();
+        for (int pat : { kA01, kA02 })
+        {
+            hitEvery (bank.pattern (pat), 9 + pat, 0, 1);
+            bank.markEdited (pat);
+        }
+        bank.select (kA01);
+        bank.setMode (PatternBank::SEQ);
+    });
+}
+} // namespace
+
+// A pattern picked in SEQ mode waits for the end of the playing one; a load before
+// then drops it, whatever the document's form: the current pattern plays on, as the
+// LCD, the pads and a save name it.
+TEST (LoadOverSong, ALoadOfAnyFormDropsAWaitingSeqModePick)
+{
+    const auto state = seqState();
+    const std::pair<const char*, juce::MemoryBlock> documents[] = {
+        { "with \"patterns\"", state }, { "without \"patterns\"", withoutPatterns (state) } };
+    for (const auto& [form, document] : documents)
+        for (const bool fromBar : { false, true })
+            for (const int block : { 64, 4096 })
+            {
+                SCOPED_TRACE (testing::Message() << (fromBar ? "preset from the bar " : "host load of a document ") << form
+                                                 << ", blocks of " << block);
+                HostRun live (block, false);
+                live.load (state);
+                live.playUntil (12 * 4096); // inside A01's second pass
+                auto& p = live.rig.p;
+                p.getPatterns().select (kA02);
+                ASSERT_EQ (p.getPatterns().pendingIndex(), kA02) << "A02 waits for the end of A01";
+                loadOn (live, fromBar, PresetPart::whole, document);
+                EXPECT_EQ (p.getPatterns().pendingIndex(), -1) << "the pick is dropped";
+                const juce::int64 from = (live.done + kStep - 1) / kStep;
+                live.playUntil (live.done + 2 * kRow);
+                const juce::int64 to = live.done / kStep;
+                StepHits a01;
+                for (juce::int64 s = from; s < to; ++s)
+                    a01[s] = 1 << 9;
+                EXPECT_EQ (hitsText (live.hits, from, to), hitsText (a01, from, to)) << "A01 plays on";
+                expectReadersName (p, kA01);
+            }
+}
+
+// Loading only the PATTERNS of a preset that has none changes nothing of the
+// patterns or the song rows, and leaves undo and redo where the user's steps were.
+TEST (LoadOverSong, APatternsLoadOfAPresetWithoutPatternsKeepsTheSongRows)
+{
+    ProcessorRig rig;
+    auto& p = rig.p;
+    const auto song = songState (kA01);
+    p.setStateInformation (song.getData(), (int) song.getSize());
+    const auto rows = songRowsOf (p);
+    p.getSong().setSong (songOf ({ patternRow (kA02), patternRow (kA01) }));
+    p.getUndo().captureSnapshot();
+    const auto edited = songRowsOf (p);
+    ASSERT_NE (edited, rows);
+
+    const auto preset = presetFileOf (withoutPatterns (patternState()), "No Patterns");
+    ASSERT_TRUE (p.getPresetLoading().load (preset, PresetPart::patterns));
+    EXPECT_EQ (songRowsOf (p), edited) << "the song rows stay";
+    {
+        const std::lock_guard<std::recursive_mutex> hold (p.getPatterns().editLock());
+        EXPECT_TRUE (p.getPatterns().pattern (kA02).tracks[10].steps[0].trig) << "the patterns stay";
+    }
+    EXPECT_FALSE (p.getSong().songMode()) << "a PATTERNS load ends song mode";
+
+    ASSERT_TRUE (p.getUndo().undo());
+    EXPECT_EQ (songRowsOf (p), rows) << "undo takes back the user's edit of the rows";
+    ASSERT_TRUE (p.getUndo().redo());
+    EXPECT_EQ (songRowsOf (p), edited) << "redo brings it again";
+    EXPECT_FALSE (p.getUndo().redo());
 }
 
 namespace

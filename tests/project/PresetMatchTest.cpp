@@ -7,6 +7,7 @@
 #include "project/ProcessorHarness.h"
 #include "support/CpuTime.h"
 #include "tests/project/FileFixtures.h"
+#include "tests/project/StateHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +28,9 @@ juce::MemoryBlock hostState (TarvoAudioProcessor& p)
     return state;
 }
 
-// The state's document changed by `change`, packed again.
-juce::MemoryBlock edited (const juce::MemoryBlock& state, const std::function<void (juce::XmlElement&)>& change)
-{
-    const auto document = StateDocument::unpack (state.getData(), (int) state.getSize());
-    change (*document);
-    juce::MemoryBlock packed;
-    StateDocument::pack (*document, packed);
-    return packed;
-}
-
 juce::MemoryBlock withoutMatch (const juce::MemoryBlock& state)
 {
-    return edited (state, [] (juce::XmlElement& d) { d.deleteAllChildElementsWithTagName (kElement); });
+    return editedState (state, [] (juce::XmlElement& d) { d.deleteAllChildElementsWithTagName (kElement); });
 }
 
 int matchesIn (const juce::MemoryBlock& state)
@@ -149,11 +140,11 @@ TEST (PresetMatch, AHostLoadComparesWithThePresetFileOnlyWhenNoMatchAnswers)
         { "a state with no match (an older one)", nothing, [] (const juce::MemoryBlock& s, const juce::File&) { return withoutMatch (s); },
           false, 1 },
         { "a match whose state hash is not the state's", nothing, [] (const juce::MemoryBlock& s, const juce::File&) {
-              return edited (s, [] (juce::XmlElement& d) { d.getChildByName (kElement)->setAttribute ("state", "0123456789abcdef"); });
+              return editedState (s, [] (juce::XmlElement& d) { d.getChildByName (kElement)->setAttribute ("state", "0123456789abcdef"); });
           },
           false, 1 },
         { "a match whose print is not the file's", nothing, [] (const juce::MemoryBlock& s, const juce::File&) {
-              return edited (s, [] (juce::XmlElement& d) { d.getChildByName (kElement)->setAttribute ("print", "0123456789abcdef"); });
+              return editedState (s, [] (juce::XmlElement& d) { d.getChildByName (kElement)->setAttribute ("print", "0123456789abcdef"); });
           },
           false, 1 },
     };
@@ -287,7 +278,7 @@ TEST (PresetMatch, OnlyTheHostDocumentCarriesTheMatchAndOnlyOnce)
     const auto state = hostState (maker.p);
     ASSERT_EQ (matchesIn (state), 1);
 
-    const auto doubled = edited (state, [] (juce::XmlElement& d) { d.addChildElement (new juce::XmlElement (*d.getChildByName (kElement))); });
+    const auto doubled = editedState (state, [] (juce::XmlElement& d) { d.addChildElement (new juce::XmlElement (*d.getChildByName (kElement))); });
     ProcessorRig host;
     host.p.setStateInformation (doubled.getData(), (int) doubled.getSize());
     host.tick();

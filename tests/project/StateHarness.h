@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,16 @@ inline void loadText (TarvoAudioProcessor& p, const juce::String& text)
 {
     const auto packed = packedText (text);
     p.setStateInformation (packed.getData(), (int) packed.getSize());
+}
+
+// The packed state's document changed by `change`, packed again.
+inline juce::MemoryBlock editedState (const juce::MemoryBlock& state, const std::function<void (juce::XmlElement&)>& change)
+{
+    const auto document = StateDocument::unpack (state.getData(), (int) state.getSize());
+    change (*document);
+    juce::MemoryBlock packed;
+    StateDocument::pack (*document, packed);
+    return packed;
 }
 
 inline std::unique_ptr<juce::XmlElement> savedDocument (TarvoAudioProcessor& p)
