@@ -11,6 +11,7 @@
 
 #include <map>
 #include <thread>
+#include <vector>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -225,44 +226,7 @@ void expectReadersName (TarvoAudioProcessor& p, int current)
     EXPECT_FALSE (p.getSong().playing()) << "the SONG page marks no row playing";
     EXPECT_FALSE (p.getSong().songMode());
 }
-} // namespace
 
-TEST (LoadOverSong, WhatPlaysAfterALoadIsTheLoadedCurrentPatternAsAFreshInstancePlaysIt)
-{
-    const auto loaded = patternState();
-    const auto preset = presetOf (loaded, "Pattern State");
-    for (const int songCurrent : { kA01, kA04 })
-    {
-        const auto song = songState (songCurrent);
-        for (const auto& road : kRoads)
-            for (const auto& moment : kMoments)
-                for (const int block : { 64, 4096 })
-                {
-                    SCOPED_TRACE (testing::Message() << road.name << " while the song plays " << moment.row << ", its document naming "
-                                                     << PatternBank::patternName (songCurrent) << ", blocks of " << block);
-                    HostRun fresh (block, road.offline);
-                    fresh.load (loaded);
-                    const juce::int64 end = moment.sample + kAfter;
-                    fresh.playUntil (end);
-
-                    HostRun live (block, road.offline);
-                    live.load (song);
-                    live.playUntil (moment.sample);
-                    auto& seq = live.rig.p.getSequencer();
-                    ASSERT_EQ (seq.playingIndex.load(), moment.playing) << "the song plays " << moment.row;
-                    road.load (live, loaded, preset);
-                    const juce::int64 from = (live.done + kStep - 1) / kStep;
-                    live.playUntil (end);
-                    const juce::int64 to = end / kStep;
-                    EXPECT_EQ (hitsText (live.hits, from, to), hitsText (fresh.hits, from, to));
-
-                    expectReadersName (live.rig.p, kA01);
-                }
-    }
-}
-
-namespace
-{
 // The older form: no "patterns" element, so no song either.
 juce::MemoryBlock withoutPatterns (const juce::MemoryBlock& state)
 {
@@ -317,6 +281,75 @@ std::string songRowsOf (TarvoAudioProcessor& p)
     return rowsText (p.getSong().song());
 }
 
+// The loaded document as it is stored, and in the older form (no "patterns"), which
+// keeps every pattern and the current one and reads an empty song; with the state a
+// fresh instance plays as the reference, given the song's state.
+struct LoadedForm
+{
+    const char* name;
+    juce::MemoryBlock document;
+    juce::File preset;
+    std::function<juce::MemoryBlock (const juce::MemoryBlock& song)> reference;
+};
+
+std::vector<LoadedForm> loadedForms()
+{
+    const auto stored = patternState();
+    const auto older = withoutPatterns (stored);
+    return { { "", stored, presetOf (stored, "Pattern State"), [stored] (const juce::MemoryBlock&) { return stored; } },
+             { " without \"patterns\"", older, presetFileOf (older, "Older Form"),
+               [] (const juce::MemoryBlock& song) { return withoutSong (song); } } };
+}
+
+// The song's state plays until the moment, then `load` runs: from the next step on,
+// the tracks played on each host step are those a fresh instance given `reference`
+// plays there; the current pattern and the song rows it names are what every reader names.
+void expectPlaysAsReference (int block, bool offline, const juce::MemoryBlock& song, const Moment& moment,
+                             const juce::MemoryBlock& reference, const std::function<void (HostRun&)>& load)
+{
+    HostRun fresh (block, offline);
+    fresh.load (reference);
+    const juce::int64 end = moment.sample + kAfter;
+    fresh.playUntil (end);
+
+    HostRun live (block, offline);
+    live.load (song);
+    live.playUntil (moment.sample);
+    ASSERT_EQ (live.rig.p.getSequencer().playingIndex.load(), moment.playing) << "the song plays " << moment.row;
+    load (live);
+    const juce::int64 from = (live.done + kStep - 1) / kStep;
+    live.playUntil (end);
+    const juce::int64 to = end / kStep;
+    EXPECT_EQ (hitsText (live.hits, from, to), hitsText (fresh.hits, from, to));
+
+    const auto named = namedBy (reference);
+    expectReadersName (live.rig.p, named.current);
+    EXPECT_EQ (songRowsOf (live.rig.p), named.songRows) << "the song rows";
+}
+} // namespace
+
+TEST (LoadOverSong, WhatPlaysAfterALoadIsTheLoadedCurrentPatternAsAFreshInstancePlaysIt)
+{
+    for (const auto& form : loadedForms())
+        for (const int songCurrent : { kA01, kA04 })
+        {
+            const auto song = songState (songCurrent);
+            const auto reference = form.reference (song);
+            for (const auto& road : kRoads)
+                for (const auto& moment : kMoments)
+                    for (const int block : { 64, 4096 })
+                    {
+                        SCOPED_TRACE (testing::Message() << road.name << form.name << " while the song plays " << moment.row
+                                                         << ", its document naming " << PatternBank::patternName (songCurrent)
+                                                         << ", blocks of " << block);
+                        expectPlaysAsReference (block, road.offline, song, moment, reference,
+                                                [&] (HostRun& live) { road.load (live, form.document, form.preset); });
+                    }
+        }
+}
+
+namespace
+{
 // A load on a host's road or from the bar, of a part of a document.
 struct OlderLoad
 {
@@ -328,16 +361,10 @@ struct OlderLoad
     std::function<juce::MemoryBlock (const juce::MemoryBlock& song)> reference;
 };
 
-// The older form keeps every pattern and the current one and reads an empty song;
-// a PATTERNS load of it has nothing to replace: the patterns and the song rows stay.
-// A document without a song element reads an empty song.
+// A PATTERNS load of the older form has nothing to replace: the patterns and the song
+// rows stay. A document without a "song" element reads an empty song, loaded whole or
+// as its PATTERNS.
 const OlderLoad kOlderLoads[] = {
-    { "host load of a document without \"patterns\"", false, PresetPart::whole,
-      [] { return withoutPatterns (patternState()); },
-      [] (const juce::MemoryBlock& song) { return withoutSong (song); } },
-    { "preset from the bar without \"patterns\"", true, PresetPart::whole,
-      [] { return withoutPatterns (patternState()); },
-      [] (const juce::MemoryBlock& song) { return withoutSong (song); } },
     { "PATTERNS of a preset without \"patterns\"", true, PresetPart::patterns,
       [] { return withoutPatterns (patternState()); },
       [] (const juce::MemoryBlock& song) { return withSongModeOff (song); } },
@@ -357,16 +384,16 @@ void loadOn (HostRun& r, bool fromBar, PresetPart part, const juce::MemoryBlock&
 {
     if (! fromBar)
         return r.load (document);
-    const auto preset = presetFileOf (document, "Older Form");
+    const auto preset = presetFileOf (document, "Loaded Here");
     EXPECT_TRUE (r.rig.p.getPresetLoading().load (preset, part)) << preset.getFullPathName();
 }
 } // namespace
 
-// A document of any form loaded while a song plays another row: what plays from
-// the next block is the current pattern that the LCD, the pads and a save name,
-// as a fresh instance given the state that results plays it; song rows stay only
-// where the load does not name them.
-TEST (LoadOverSong, ADocumentWithoutPatternsOrSongEndsTheSongAsAnyLoadDoes)
+// A PATTERNS load, or a document without a song, while a song plays another row:
+// what plays from the next block is the current pattern that the LCD, the pads and
+// a save name, as a fresh instance given the state that results plays it; the song
+// rows stay where the load does not name them.
+TEST (LoadOverSong, APatternsLoadOrADocumentWithoutSongEndsTheSongAsAnyLoadDoes)
 {
     for (const int songCurrent : { kA01, kA04 })
     {
@@ -376,25 +403,8 @@ TEST (LoadOverSong, ADocumentWithoutPatternsOrSongEndsTheSongAsAnyLoadDoes)
             {
                 SCOPED_TRACE (testing::Message() << load.name << " while the song plays A02, its document naming "
                                                  << PatternBank::patternName (songCurrent) << ", blocks of " << block);
-                const auto reference = load.reference (song);
-                const auto named = namedBy (reference);
-                const auto moment = kMoments[0];
-                HostRun fresh (block, false);
-                fresh.load (reference);
-                const juce::int64 end = moment.sample + kAfter;
-                fresh.playUntil (end);
-
-                HostRun live (block, false);
-                live.load (song);
-                live.playUntil (moment.sample);
-                ASSERT_EQ (live.rig.p.getSequencer().playingIndex.load(), moment.playing) << "the song plays A02";
-                loadOn (live, load.fromBar, load.part, load.loaded());
-                const juce::int64 from = (live.done + kStep - 1) / kStep;
-                live.playUntil (end);
-                const juce::int64 to = end / kStep;
-                EXPECT_EQ (hitsText (live.hits, from, to), hitsText (fresh.hits, from, to));
-                expectReadersName (live.rig.p, named.current);
-                EXPECT_EQ (songRowsOf (live.rig.p), named.songRows) << "the song rows";
+                expectPlaysAsReference (block, false, song, kMoments[0], load.reference (song),
+                                        [&] (HostRun& live) { loadOn (live, load.fromBar, load.part, load.loaded()); });
             }
     }
 }
