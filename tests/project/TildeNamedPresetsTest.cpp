@@ -1,7 +1,7 @@
 // Presets whose names begin with "~" ("~kit", "~", "~root"): the framework's own child
 // call reads such a name as a home folder. Their versions, frozen takes, exports and
-// trashed files are made inside their own folders, and nothing lands in the working
-// folder of the process.
+// trashed files are made inside their own folders, nothing lands in the working folder
+// of the process, and a host restore finds such a preset again.
 #include "project/PresetVersions.h"
 #include "tests/project/ExportRig.h"
 
@@ -118,4 +118,22 @@ TEST (TildeNamedPresets, TrashedPresetsGoToTheTrashWhicheverTrashThereIs)
     }
     unsetenv ("XDG_DATA_HOME");
     EXPECT_EQ (working.entries(), 0) << "something was written beside the process";
+}
+
+TEST (TildeNamedPresets, AHostRestoreKeepsSuchAPresetCurrent)
+{
+    for (const juce::String name : kNames)
+    {
+        SCOPED_TRACE (name);
+        juce::MemoryBlock state;
+        const auto preset = named (PresetLibrary::folder(), name + ".xml");
+        {
+            ProcessorRig rig;
+            EXPECT_TRUE (rig.p.getPresetSaving().save (preset));
+            rig.p.getStateInformation (state);
+        }
+        ProcessorRig restored;
+        restored.p.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (restored.p.getPresets().currentPreset().getFullPathName(), preset.getFullPathName());
+    }
 }
