@@ -1,5 +1,7 @@
 #include "editing/FileWrites.h"
 
+#include "engine/PathsInside.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -54,8 +56,8 @@ juce::File freeFileIn (const juce::File& folder, const juce::String& stem, const
     for (int n = 1; n <= kMostNumbers; ++n)
     {
         const auto name = stem + (n == 1 ? juce::String() : " (" + juce::String (n) + ")") + extension;
-        const auto candidate = folder.getChildFile (name);
-        if (candidate.getParentDirectory() == folder && ! candidate.exists())
+        const auto candidate = childInside (folder, name);
+        if (candidate != juce::File() && candidate.getParentDirectory() == folder && ! candidate.exists())
             return candidate;
     }
     return {};

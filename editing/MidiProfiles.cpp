@@ -2,6 +2,7 @@
 
 #include "editing/FileWrites.h"
 #include "editing/MidiFileWrite.h"
+#include "engine/PathsInside.h"
 
 #include <algorithm>
 
@@ -88,8 +89,8 @@ juce::File MidiProfiles::fileFor (const juce::String& name) const
     if (legal.isEmpty())
         return {};
     const auto dir = folder();
-    const auto file = dir.getChildFile (legal + ".xml");
-    return file.getParentDirectory() == dir ? file : juce::File();
+    const auto file = childInside (dir, legal + ".xml");
+    return file != juce::File() && file.getParentDirectory() == dir ? file : juce::File();
 }
 
 std::vector<MidiProfiles::Profile> MidiProfiles::list() const
@@ -186,7 +187,7 @@ bool MidiProfiles::remove (const juce::String& name, juce::File* movedTo)
         return false;
     // Never over a file already in the trash: its own name, else a time-stamped free one.
     const auto trash = trashFolder();
-    auto target = trash.getChildFile (file.getFileName());
+    auto target = childInside (trash, file.getFileName());
     if (target.exists())
         target = freeFileIn (trash, file.getFileNameWithoutExtension() + " - " + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S"), ".xml");
     if (trash.createDirectory().failed() || ! moveToFreeName (file, target))

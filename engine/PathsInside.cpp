@@ -26,16 +26,22 @@ bool isWindowsRooted (const juce::String& path)
 
 bool isPathBelow (const juce::String& relative)
 {
-    if (relative.isEmpty() || juce::File::isAbsolutePath (relative) || relative.startsWithChar ('~') || isWindowsRooted (relative))
+    if (relative.isEmpty() || isRootedPath (relative) || isWindowsRooted (relative))
         return false;
-    return ! juce::StringArray::fromTokens (relative, kSeparators, "").contains ("..");
+    auto names = juce::StringArray::fromTokens (relative, kSeparators, "");
+    if (names.contains (".."))
+        return false;
+    names.removeString (".");
+    names.removeEmptyStrings (false);
+    return ! names.isEmpty(); // "." or "./" is the folder itself
 }
 
 juce::File childInside (const juce::File& folder, const juce::String& relative)
 {
-    if (! isPathBelow (relative))
+    if (! isPathBelow (relative) || ! isRooted (folder))
         return {};
-    const auto child = folder.getChildFile (relative);
+    // The framework reads a "~" first as a home folder; after "./" it is a name.
+    const auto child = folder.getChildFile ("./" + relative);
     return liesInside (child, folder) ? child : juce::File();
 }
 

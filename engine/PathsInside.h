@@ -12,14 +12,15 @@ namespace tarvo
 bool isRootedPath (const juce::String& path);
 bool isRooted (const juce::File& file);
 
-// Whether the text can name a file below a folder: not empty, not absolute here nor as
-// Windows writes it ("/", "\", "~" or "C:\" first), and no ".." step (with either
-// separator).
+// Whether the text can name a file below a folder: a name other than ".", not absolute
+// here nor as Windows writes it ("/", "\" or "C:\" first), and no ".." step (with
+// either separator). A "~" first is a name like any other.
 bool isPathBelow (const juce::String& relative);
 
-// The file at `relative` inside `folder`, or the empty file when the text is no path
-// below a folder or the file would lie outside it. Every stored or typed relative path
-// goes through this.
+// The file at `relative` (a name, or names joined by "/") inside `folder`, every name
+// taken as written: "~kit.xml" is a file of the folder, not a home folder. The empty
+// file when the text is no path below a folder or the folder names no place. Every file
+// made from a name, and every stored or typed relative path, goes through this.
 juce::File childInside (const juce::File& folder, const juce::String& relative);
 
 // Whether the file lies inside the folder (at any depth); false unless both are rooted.

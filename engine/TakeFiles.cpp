@@ -77,7 +77,7 @@ bool writeTake (const juce::File& target, const SampleData& sample)
     if (! folder.createDirectory().wasOk())
         return false;
 
-    const auto part = folder.getChildFile ("." + target.getFileName() + ".part");
+    const auto part = childInside (folder, "." + target.getFileName() + ".part");
     if (part.exists() && ! part.deleteFile())
         return false;
 

@@ -35,7 +35,7 @@ juce::String loadAdjacentTake (int track, int direction, const juce::File& folde
 
 // Where a saved preset keeps its own copy of a track's take: "Samples", "Takes", the
 // preset's name, "TAKE-" and the two-digit track number; the empty file when the name
-// would lead out of "Takes" (a "~" first).
+// cannot name a folder inside "Takes" ("." or "..").
 juce::File presetTakeCopy (const juce::File& presetDirectory, const juce::File& preset, int track);
 
 // A finished take ready for its track: the sample, its file (empty when not written) and

@@ -1,6 +1,7 @@
 #include "project/DesktopTrash.h"
 
 #include "editing/FileWrites.h"
+#include "engine/PathsInside.h"
 #include "project/NewFileBelow.h"
 
 namespace tarvo
@@ -8,6 +9,8 @@ namespace tarvo
 namespace
 {
 constexpr int kMaxNameTries = 1000;
+// Where the framework's own trash moves files on Linux, in its order.
+const char* const kHomeTrashes[] = { "~/.Trash", "~/.local/share/Trash/files" };
 
 bool keptInPath (juce::uint8 c)
 {
@@ -63,7 +66,10 @@ bool moveToDesktopTrash (const juce::File& file, juce::Time now)
     for (int n = 1; n <= kMaxNameTries; ++n)
     {
         const auto name = candidateName (file, n);
-        if (files.getChildFile (name).exists())
+        const auto target = childInside (files, name);
+        if (target == juce::File())
+            return false;
+        if (target.exists())
             continue;
         // The entry is made first and never over another: it reserves the name.
         const auto made = writeNewFileBelow (
@@ -74,11 +80,19 @@ bool moveToDesktopTrash (const juce::File& file, juce::Time now)
             continue;
         if (made != NewFile::written)
             return false;
-        if (moveToFreeName (file, files.getChildFile (name)))
+        if (moveToFreeName (file, target))
             return true;
-        info.getChildFile (name + ".trashinfo").deleteFile();
+        childInside (info, name + ".trashinfo").deleteFile();
         return false;
     }
+    return false;
+}
+
+bool moveToHomeTrash (const juce::File& file)
+{
+    for (const auto* path : kHomeTrashes)
+        if (const juce::File folder (path); folder.isDirectory())
+            return moveToFreeName (file, freeFileIn (folder, file.getFileNameWithoutExtension(), file.getFileExtension()));
     return false;
 }
 } // namespace tarvo

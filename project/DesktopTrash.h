@@ -14,6 +14,11 @@ juce::File desktopTrashFolder();
 // entry stays. `now` is the deletion time recorded.
 bool moveToDesktopTrash (const juce::File& file, juce::Time now);
 
+// Without the desktop's trash: into the first of "~/.Trash" and
+// "~/.local/share/Trash/files" that is a folder, under a free name made inside it (the
+// framework's own trash reads a "~" first of the name as a home folder). True when moved.
+bool moveToHomeTrash (const juce::File& file);
+
 // The text of a ".trashinfo" entry: the path percent-encoded, the time in local time.
 juce::String trashInfoText (const juce::File& file, juce::Time deleted);
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #include "project/ExportWriter.h"
 
+#include "engine/PathsInside.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -23,9 +25,9 @@ int toInt32 (float x) noexcept
 
 juce::File ExportWriter::freeName (const juce::File& folder, const juce::String& stem)
 {
-    auto file = folder.getChildFile (stem + ".wav");
+    auto file = childInside (folder, stem + ".wav");
     for (int k = 2; file.exists(); ++k)
-        file = folder.getChildFile (stem + "_" + juce::String (k) + ".wav");
+        file = childInside (folder, stem + "_" + juce::String (k) + ".wav");
     return file;
 }
 
@@ -41,6 +43,8 @@ ExportWriter::~ExportWriter()
 
 ExportWriter::Opened ExportWriter::open()
 {
+    if (target == juce::File())
+        return Opened::noStream; // no file of that name can lie in the folder
     temporary = std::make_unique<juce::TemporaryFile> (target, juce::TemporaryFile::useHiddenFile);
     auto out = std::make_unique<juce::FileOutputStream> (temporary->getFile(), kStreamBuffer);
     if (! out->openedOk())

@@ -16,7 +16,7 @@ juce::StringArray readLines (const juce::File& file)
 
 bool copyFileAtomically (const juce::File& source, const juce::File& target)
 {
-    if (! source.existsAsFile())
+    if (! source.existsAsFile() || target == juce::File())
         return false;
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
     {

@@ -188,7 +188,7 @@ ImportResult copyPreset (const juce::File& chosen, const juce::File& presetFolde
     switch (tarvo::writeNewFileBelow (presetFolder, chosen.getFileName(), open, chosen.getSize()))
     {
         case NewFile::exists: ++result.ignored; break;
-        case NewFile::written: ++result.presets, result.written.add (presetFolder.getChildFile (chosen.getFileName())); break;
+        case NewFile::written: ++result.presets, result.written.add (tarvo::childInside (presetFolder, chosen.getFileName())); break;
         case NewFile::refused:
         case NewFile::failed: result.error = "cannot copy " + chosen.getFileName(); break;
     }

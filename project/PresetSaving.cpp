@@ -19,15 +19,17 @@ namespace
 {
 constexpr const char* kNewKitFormat = "%Y-%m-%d_%H%M%S";
 
-// On Linux the desktop's trash, with the entry a file manager restores from; elsewhere
-// (or without that trash) the framework's.
+// On Linux the desktop's trash, with the entry a file manager restores from, else the
+// folders the framework's trash uses; elsewhere the framework's.
 bool trash (const juce::File& file)
 {
    #if JUCE_LINUX
     if (desktopTrashFolder().getChildFile ("files").isDirectory())
         return moveToDesktopTrash (file, juce::Time::getCurrentTime());
-   #endif
+    return moveToHomeTrash (file);
+   #else
     return file.moveToTrash();
+   #endif
 }
 
 struct NamingText
@@ -185,7 +187,7 @@ void PresetSaving::archiveVersion (const juce::File& preset, const juce::Time& n
         {
             auto tree = juce::ValueTree::fromXml (*document);
             if (retargetSamplesElement (tree, replacedTakes, PresetLibrary::sampleFolder()) > 0)
-                if (const auto rewritten = tree.createXml(); rewritten != nullptr && rewritten->writeTo (version))
+                if (const auto rewritten = tree.createXml(); rewritten != nullptr && writeCrlfText (version, rewritten->toString()))
                     used = samplePaths (tree);
         }
     for (const auto& [path, kept] : replacedTakes)
@@ -224,9 +226,7 @@ juce::String PresetSaving::legalName (const juce::String& typed)
         name = name.substring (1).trim();
     if (name.endsWithIgnoreCase (".xml"))
         name = name.dropLastCharacters (4).trim();
-    name = name.substring (0, kMaxNameLength).trim();
-    // A leading "~" would name a home folder rather than a file in the preset folder.
-    return name.startsWithChar ('~') ? juce::String() : name;
+    return name.substring (0, kMaxNameLength).trim();
 }
 
 PresetSaving::Naming PresetSaving::refusalOf (const juce::String& legal)

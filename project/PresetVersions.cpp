@@ -98,9 +98,9 @@ juce::File archive (const juce::File& preset, const juce::Time& when)
     const auto name = preset.getFileNameWithoutExtension();
     const auto stampText = stamp (when);
     int counter = 1;
-    auto target = folder.getChildFile (versionName (name, stampText, counter));
+    auto target = childInside (folder, versionName (name, stampText, counter));
     while (target.exists())
-        target = folder.getChildFile (versionName (name, stampText, ++counter));
+        target = childInside (folder, versionName (name, stampText, ++counter));
     return copyFileAtomically (preset, target) ? target : juce::File();
 }
 

@@ -56,7 +56,7 @@ juce::Array<juce::File> SoundFiles::files() const
 juce::File SoundFiles::fileFor (const juce::String& name) const
 {
     const auto legal = juce::File::createLegalFileName (name);
-    if (juce::File::isAbsolutePath (name) || hasControlCharacter (legal))
+    if (isRootedPath (name) || hasControlCharacter (legal))
         return {};
     return childInside (directory(), legal + SoundDocument::kExtension);
 }

@@ -41,8 +41,8 @@ public:
     juce::Array<juce::File> files() const;
 
     // Track 0..15; an empty name gives the machine's code and the time. A name that
-    // leads outside the folder (a leading "/" or "~") or holds a control character
-    // writes nothing; path separators are dropped ("../x" gives "..x.tvsound").
+    // begins with "/" or holds a control character writes nothing; path separators are
+    // dropped ("../x" gives "..x.tvsound", "~/x" gives "~x.tvsound").
     juce::String save (int track, const juce::String& name);
     // My sounds give their own file; others are written under their name made free
     // with " 2" .. " 999".

@@ -107,6 +107,23 @@ TEST (MidiProfiles, NamesThatLeaveTheFolderWriteNothing)
     }
 }
 
+TEST (MidiProfiles, NamesWithATildeFirstAreProfilesOfTheFolderAndOfItsTrash)
+{
+    const auto r = std::make_unique<ProfileRig>();
+    for (const juce::String name : { "~x", "~", "~root" })
+    {
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (r->profiles.save (name, {}));
+        const auto file = r->profiles.fileFor (name);
+        EXPECT_EQ (file.getFullPathName(), r->profiles.folder().getFullPathName() + "/" + name + ".xml");
+        EXPECT_TRUE (file.existsAsFile());
+        juce::File movedTo;
+        ASSERT_TRUE (r->profiles.remove (name, &movedTo));
+        EXPECT_EQ (movedTo.getFullPathName(), r->profiles.trashFolder().getFullPathName() + "/" + name + ".xml");
+        EXPECT_TRUE (movedTo.existsAsFile());
+    }
+}
+
 TEST (MidiProfiles, ProfileFilesKeepNoteLinksUnlessTheyBringOne)
 {
     const auto r = std::make_unique<ProfileRig>();

@@ -1,6 +1,6 @@
-// Relative paths read back only inside their folder: what is refused ("~" first, an
-// unknown user, ".." with either separator, absolute paths here or on Windows), and
-// files that name no place, which lie inside no folder.
+// Relative paths read back only inside their folder: what is refused (".." with either
+// separator, absolute paths here or on Windows), names with a "~" first taken as names
+// of the folder, and files that name no place, which lie inside no folder.
 #include "engine/PathsInside.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +32,21 @@ TEST (PathsInside, ChildInsideTakesOnlyPathsBelowTheFolder)
         { "Kits\\kick.wav", "Kits\\kick.wav" }, // one name here
         { "A:kick.wav", "A:kick.wav" },
         { "", "" },
-        { "~", "" },
-        { "~/x.wav", "" },
-        { "~root/x.wav", "" },
-        { kUnknownUser, "" },
-        { kUnknownUser + "/x.wav", "" },
+        { "~", "~" },
+        { "~/x.wav", "~/x.wav" },
+        { "~root/x.wav", "~root/x.wav" },
+        { "~drums/kick.wav", "~drums/kick.wav" },
+        { "./~root/x.wav", "~root/x.wav" },
+        { "Kits/~/x.wav", "Kits/~/x.wav" },
+        { kUnknownUser, kUnknownUser },
+        { kUnknownUser + "/x.wav", kUnknownUser + "/x.wav" },
+        { ".", "" },
+        { "./", "" },
+        { "~/..", "" },
+        { "~/../x.wav", "" },
+        { "~root/../../x.wav", "" },
+        { "~\\..\\..\\x.wav", "" },
+        { "./../x.wav", "" },
         { "..", "" },
         { "../x.wav", "" },
         { "../../x.wav", "" },
@@ -53,7 +63,8 @@ TEST (PathsInside, ChildInsideTakesOnlyPathsBelowTheFolder)
     };
     for (const auto& c : cases)
     {
-        const auto expected = c.inside.isEmpty() ? juce::File() : folder().getChildFile (c.inside);
+        // Spelled out: the framework's child call reads a "~" first as a home folder.
+        const auto expected = c.inside.isEmpty() ? juce::File() : juce::File (folder().getFullPathName() + "/" + c.inside);
         EXPECT_EQ (childInside (folder(), c.relative), expected) << c.relative;
         EXPECT_EQ (isPathBelow (c.relative), c.inside.isNotEmpty()) << c.relative;
     }

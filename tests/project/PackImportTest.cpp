@@ -74,17 +74,22 @@ TEST (PackImport, CraftedNamesWriteNothingOutsideTheirFolders)
                                   textEntry ("good.xml", "6") });
     const auto before = filesBelow (home());
     const auto r = f.import (pack);
-    expectCounts (r, 1, 0, 0, "cannot write ~x.xml");
+    expectCounts (r, 2, 1, 0, "cannot write x");
     EXPECT_FALSE (outside.exists());
     EXPECT_FALSE (home().getChildFile ("x").exists());
     for (const auto& written : r.written)
         EXPECT_TRUE (written.isAChildOf (f.presets)) << written.getFullPathName();
-    EXPECT_EQ (filesBelow (f.presets), "good.xml");
-    f.presets.getChildFile ("good.xml").deleteFile();
+    EXPECT_EQ (filesBelow (f.presets), "Samples/~/x, good.xml, ~x.xml") << "a \"~\" first is a name in its folder";
+    for (const auto& written : r.written)
+        written.deleteFile();
     EXPECT_EQ (filesBelow (home()), before) << "nothing else was written in HOME";
 
     const auto tilde = writeText (home().getChildFile ("in/~x.xml"), "t");
-    expectCounts (f.import (tilde), 0, 0, 0, "cannot copy ~x.xml");
+    const auto copied = f.import (tilde);
+    expectCounts (copied, 1, 0, 0, "");
+    ASSERT_EQ (copied.written.size(), 1);
+    EXPECT_EQ (copied.written[0].getFullPathName(), f.presets.getFullPathName() + "/~x.xml");
+    EXPECT_EQ (copied.written[0].loadFileAsString(), "t");
 }
 
 TEST (PackImport, PacksThatCannotBeImportedLoseNothing)

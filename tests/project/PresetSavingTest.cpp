@@ -206,9 +206,9 @@ TEST (PresetSaving, LegalNames)
         { "a/b\\c:d", "abcd" },
         { "/etc/passwd", "etcpasswd" },
         { "../../escape", "escape" },
-        { "~", "" },
-        { "~root", "" },
-        { " . ~/x", "" },
+        { "~", "~" },
+        { "~root", "~root" },
+        { " . ~/x", "~x" },
         { juce::String::repeatedString ("n", 100), juce::String::repeatedString ("n", 64) },
         { juce::String::repeatedString ("n", 63) + " x", juce::String::repeatedString ("n", 63) },
     };
@@ -227,12 +227,16 @@ TEST (PresetSaving, TypedNamesAreCheckedBeforeAnythingIsWritten)
     EXPECT_EQ (outcome, Naming::nameTaken);
     EXPECT_EQ (other.loadFileAsString(), "<TARVO/>");
 
-    for (const auto* typed : { "...", "~", "~root", " ~/Music/x" })
+    EXPECT_TRUE (saving.saveNamed ("...", &outcome).isEmpty());
+    EXPECT_EQ (outcome, Naming::emptyName);
+    // A "~" first is a name: the preset lands in the preset folder, not in a home folder.
+    const std::pair<const char*, const char*> tildes[] = { { "~", "~.xml" }, { "~root", "~root.xml" }, { " ~/Music/x", "~Musicx.xml" } };
+    for (const auto& [typed, file] : tildes)
     {
-        EXPECT_TRUE (saving.saveNamed (typed, &outcome).isEmpty()) << typed;
-        EXPECT_EQ (outcome, Naming::emptyName) << typed;
+        EXPECT_EQ (saving.saveNamed (typed, &outcome), presetFolder().getFullPathName() + "/" + file) << typed;
+        EXPECT_EQ (outcome, Naming::done) << typed;
     }
-    EXPECT_EQ (filesBelow (home()).contains ("x.xml"), false);
+    EXPECT_FALSE (home().getChildFile ("Music/x.xml").exists());
 
     const auto mine = saving.saveNamed ("Mine", &outcome);
     EXPECT_EQ (outcome, Naming::done);

@@ -125,11 +125,15 @@ TEST_F (SoundFilesTest, AnEmptyNameTakesTheCodeAndTheTime)
 
 TEST_F (SoundFilesTest, ATypedNameLeadingOutOfTheFolderWritesNothing)
 {
-    for (const char* name : { "~/evil", "~", "/tmp/evil", "~root" })
-    {
-        EXPECT_EQ (sounds.save (0, name), juce::String()) << name;
-    }
+    EXPECT_EQ (sounds.save (0, "/tmp/evil"), juce::String());
     EXPECT_EQ (sounds.files().size(), 0);
+    // A "~" first is a name in the sound folder, not a home folder.
+    const std::pair<const char*, const char*> tildes[] = { { "~/evil", "~evil" }, { "~", "~" }, { "~root", "~root" } };
+    for (const auto& [typed, name] : tildes)
+    {
+        EXPECT_EQ (sounds.save (0, typed), sounds.directory().getFullPathName() + "/" + name + ".tvsound") << typed;
+    }
+    EXPECT_EQ (sounds.files().size(), 3);
     EXPECT_FALSE (home().getChildFile ("evil.tvsound").exists());
     // Separators are dropped: the file stays in the folder.
     const juce::File kept (sounds.save (0, "../up"));

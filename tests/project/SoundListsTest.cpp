@@ -102,6 +102,24 @@ TEST_F (SoundListsTest, AMovedMachineValueMakesATrackInUse)
     EXPECT_EQ (names (lists.presetSounds()), (juce::StringArray { listed ("Knob", "OH", codeOf (9)) }));
 }
 
+TEST_F (SoundListsTest, TheSoundsOfPresetsNamedWithATildeFirstSaveInTheSoundFolder)
+{
+    auto& param = rig->param (ParamIds::machineParam (9, 0));
+    param.setValueNotifyingHost (param.getValue() > 0.5f ? 0.1f : 0.9f);
+    const auto text = p.getState().asXmlText();
+    for (const juce::String name : { "~kit", "~", "~root" })
+        writeText (juce::File (PresetLibrary::folder().getFullPathName() + "/" + name + ".xml"), text);
+    const auto list = lists.presetSounds();
+    ASSERT_EQ (list.size(), 3u);
+    for (const auto& entry : list)
+    {
+        const juce::File saved (p.getSounds().save (entry));
+        EXPECT_EQ (saved.getParentDirectory(), p.getSounds().directory()) << entry.name;
+        EXPECT_TRUE (saved.getFileName().startsWith (entry.presetName + " - OH - ")) << saved.getFullPathName();
+        EXPECT_TRUE (saved.existsAsFile()) << entry.name;
+    }
+}
+
 TEST_F (SoundListsTest, FavouritePresetsComeFirstAndUnreadableOnesAreSkippedAndNamed)
 {
     p.getPatterns().current().tracks[0].steps[0].trig = 1;

@@ -1,7 +1,8 @@
-// Stored sample paths that lead nowhere or outside the sample folder ("~" first, a
-// long unknown user, ".." steps) on every road that reads one: sound files, presets,
-// host states, a preset's sample print, packs and the takes a save copies. Each loads
-// and saves and loads again without a crash, and takes no file outside the folder.
+// Stored sample paths that lead nowhere or outside the sample folder (a full path with
+// "~" first, a long unknown user, ".." steps, also after a "~" folder) on every road
+// that reads one: sound files, presets, host states, a preset's sample print, packs and
+// the takes a save copies. Each loads and saves and loads again without a crash, and
+// takes no file outside the folder; a relative path with "~" first names a place inside.
 #include "engine/TakeFiles.h"
 #include "project/PackImport.h"
 #include "project/PresetSampleFiles.h"
@@ -31,6 +32,9 @@ std::vector<BadPath> badPaths()
         { "root's home", "~root/x.wav" },
         { "the own home", "~/x.wav" },
         { "two steps up", "../../x.wav" },
+        { "a step up after a folder named like the own home", "~/../x.wav" },
+        { "steps up after a folder named like root's home", "~root/../../x.wav" },
+        { "steps up with backslashes after a folder named like a home", "~\\..\\..\\x.wav" },
         { "steps up with backslashes", "..\\..\\x.wav" },
         { "steps up after a folder", "Kits/../../../x.wav" },
         { "an absolute path", home().getChildFile ("x.wav").getFullPathName() },
@@ -184,8 +188,8 @@ TEST (StoredPathRoads, TakesOfAPresetNamedLikeAPathStayInsideTheSampleFolder)
 {
     for (const juce::String name : { juce::String ("~"), juce::String ("~root"), kUnknownUser, juce::String ("~nosuchuser") })
     {
-        const auto preset = PresetLibrary::folder().getChildFile (name + ".xml");
+        const auto preset = juce::File (PresetLibrary::folder().getFullPathName() + "/" + name + ".xml");
         const auto copy = presetTakeCopy (PresetLibrary::folder(), preset, 3);
-        EXPECT_TRUE (isNoneOrInside (copy)) << name << ": " << copy.getFullPathName();
+        EXPECT_EQ (copy.getFullPathName(), PresetLibrary::sampleFolder().getFullPathName() + "/Takes/" + name + "/TAKE-04.wav");
     }
 }
