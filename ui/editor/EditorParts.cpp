@@ -75,7 +75,7 @@ void EditorParts::wireTick()
     };
     l.waveformPosition = [&lcd] (float& position) { return lcd.mainPage().waveformViewPossible (position); };
     l.knobDragged = [this] { return inputParts.knobGestures().draggedKnob() >= 0; };
-    l.projectWindowShown = [this] { return window.project.isVisible(); };
+    l.openWindowPrint = [&lcd] { return lcd.mainPage().openWindowPrint(); };
     l.viewSignature = [this] { return viewSignature (processor, pressState.commandHeld()); };
     ticker.setLinks (std::move (l));
 }

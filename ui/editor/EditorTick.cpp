@@ -53,7 +53,7 @@ void EditorTick::tick (juce::uint32 nowMs)
         call (links.keepFocus);
     }
 
-    const bool messageEnded = messageLine.countDown();
+    messageLine.countDown();
     if (presses.functionMidiMs() != 0 && nowMs - presses.functionMidiMs() > kFunctionMidiMs)
     {
         presses.setFunctionMidiMs (0);
@@ -63,9 +63,10 @@ void EditorTick::tick (juce::uint32 nowMs)
     tickTriggerFlashes();
     if (windows.kitOpen() && links.followKitTrack && links.followKitTrack())
         view.repaintPanel();
+    watchLcd();
 
     const auto state = readPlayState (nowMs);
-    if (tickWatchedChanges (state, messageEnded))
+    if (tickWatchedChanges (state))
         return;
     tickRepaintRegime();
 }
@@ -187,12 +188,12 @@ int EditorTick::waveformColumn()
     return 50 + std::min (std::max ((int) std::round (76.0f * position), 0), 76);
 }
 
-bool EditorTick::tickWatchedChanges (const PlayState& s, bool messageEnded)
+bool EditorTick::tickWatchedChanges (const PlayState& s)
 {
     const int transport = (in.sequencer.playing.load() ? 1 : 0) + 2 * (in.sequencer.runRequest.load() ? 1 : 0)
                           + 4 * (in.live.recordOn.load() ? 1 : 0) + 8 * (in.sequencer.sounding.load() ? 1 : 0);
     const int pattern = in.patterns.currentIndex();
-    if (s.patternBlink == blinkSeen && s.muteBlink == muteBlinkSeen && ! messageEnded && transport == transportSeen
+    if (s.patternBlink == blinkSeen && s.muteBlink == muteBlinkSeen && transport == transportSeen
         && pattern == patternSeen && s.pageBlink == pageBlinkSeen && s.playedPage == playedPageSeen)
         return false;
     blinkSeen = s.patternBlink;
@@ -207,14 +208,7 @@ bool EditorTick::tickWatchedChanges (const PlayState& s, bool messageEnded)
 
 void EditorTick::tickRepaintRegime()
 {
-    if ((messageLine.showing() && ! messageLine.scrolls()) || in.midiLearn.learnMode())
-        return view.repaintPanel();
-    repaintScrolledMessage();
-    const bool busy = presses.heldPad() >= 0 || (links.knobDragged && links.knobDragged()) || windows.kitOpen()
-                      || windows.fxOpen() || windows.tempoOpen()
-                      || (links.projectWindowShown && links.projectWindowShown())
-                      || (windows.songOpen() && in.sequencer.playing.load());
-    if (busy)
+    if (presses.heldPad() >= 0 || (links.knobDragged && links.knobDragged()))
         return view.repaintPanel();
     ++quietTicks;
     const bool changed = signature() != lastSignature || in.undo.liveHash() != lastHash;
@@ -222,16 +216,16 @@ void EditorTick::tickRepaintRegime()
         view.repaintPanel();
 }
 
-// A scrolling message repaints the LCD alone, when its line shows another part.
-void EditorTick::repaintScrolledMessage()
+// The LCD repaints alone when what it shows changed: an open window's drawing,
+// else the message line's text or the part of a scrolling one it shows.
+void EditorTick::watchLcd()
 {
-    if (! messageLine.scrolls())
-        return;
-    const int first = messageLine.firstShownChar();
-    if (first == scrolledSeen && messageLine.text() == scrolledTextSeen)
-        return;
-    scrolledSeen = first;
-    scrolledTextSeen = messageLine.text();
-    view.repaintControl ("display", false);
+    const auto print = links.openWindowPrint ? links.openWindowPrint() : 0;
+    const auto message = messageLine.showing() ? messageLine.visible() : juce::String();
+    const bool changed = print != windowPrintSeen || (print == 0 && message != messageSeen);
+    windowPrintSeen = print;
+    messageSeen = message;
+    if (changed)
+        view.repaintControl ("display", false);
 }
 } // namespace tarvo::ui::panel

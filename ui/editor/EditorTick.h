@@ -37,8 +37,10 @@ public:
         std::function<bool()> followKitTrack;
         // The waveform's play position (0..1) when the LCD shows the waveform view.
         std::function<bool (float& position)> waveformPosition;
-        // Whether a knob is dragged, and whether the project window shows.
-        std::function<bool()> knobDragged, projectWindowShown;
+        // Whether a knob is dragged.
+        std::function<bool()> knobDragged;
+        // A hash of what the LCD's open window draws, 0 while none is open.
+        std::function<std::uint64_t()> openWindowPrint;
         // A hash of what the panel shows besides the patterns and parameters.
         std::function<std::uint64_t()> viewSignature;
     };
@@ -88,9 +90,9 @@ private:
     void tickTriggerFlashes();
     PlayState readPlayState (juce::uint32 nowMs);
     void watchLeds (const PlayState& s);
-    bool tickWatchedChanges (const PlayState& s, bool messageEnded);
+    bool tickWatchedChanges (const PlayState& s);
     void tickRepaintRegime();
-    void repaintScrolledMessage();
+    void watchLcd();
     int waveformColumn();
     std::uint64_t signature() const;
 
@@ -114,8 +116,8 @@ private:
     bool blinkSeen = false, muteBlinkSeen = false, pageBlinkSeen = false;
     int playedPageSeen = -1;
     int quietTicks = 0;
-    int scrolledSeen = -1; // the scrolling message's first shown character at the last LCD repaint
-    juce::String scrolledTextSeen;
+    juce::String messageSeen; // the message line's text at the last tick
     std::uint64_t lastSignature = 0, lastHash = 0;
+    std::uint64_t windowPrintSeen = 0; // what the LCD's open window drew at the last tick
 };
 } // namespace tarvo::ui::panel

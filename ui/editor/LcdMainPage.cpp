@@ -18,6 +18,7 @@
 #include "project/PresetLibrary.h"
 #include "project/TrackSamples.h"
 #include "project/UndoHistory.h"
+#include "ui/bar/DrawingPrint.h"
 #include "ui/editor/CommandLabels.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelDrawing.h"
@@ -72,6 +73,12 @@ constexpr float kZoneMargin = 3.0f; // an LCD knob zone takes presses this far a
 const juce::String kChevron = juce::String (juce::CharPointer_UTF8 (" \xe2\x80\xba "));
 
 juce::Rectangle<int> displayBounds() { return p2::find ("display")->bounds(); }
+
+// Where the LCD's windows draw: the display less its frame's margins.
+juce::Rectangle<float> windowZone (juce::Rectangle<float> d)
+{
+    return { d.getX() + 10, d.getY() + 8, std::max (d.getWidth() - 20, 0.0f), std::max (d.getHeight() - 16, 0.0f) };
+}
 
 float rawValue (juce::AudioProcessorValueTreeState& tree, const juce::String& id)
 {
@@ -151,9 +158,7 @@ void LcdMainPage::drawScreen (juce::Graphics& g)
     recorded.machine = {};
     recorded.fxPages = {};
     links.forgetWindowZones();
-    const juce::Rectangle<float> inner (d.getX() + 10, d.getY() + 8, std::max (d.getWidth() - 20, 0.0f),
-                                        std::max (d.getHeight() - 16, 0.0f));
-    if (drawOpenWindow (g, inner))
+    if (drawOpenWindow (g, windowZone (d)))
         return;
     lcd::Screen screen (true);
     drawMainPage (screen);
@@ -175,6 +180,22 @@ bool LcdMainPage::drawOpenWindow (juce::Graphics& g, juce::Rectangle<float> zone
     else
         return false;
     return true;
+}
+
+std::uint64_t LcdMainPage::openWindowPrint()
+{
+    if (! (windows.tempoOpen() || windows.songOpen() || windows.kitOpen() || windows.muteOpen() || windows.scaleOpen()))
+        return 0;
+    // In LCD pixels at the panel's largest scale, so that a move of a fraction of a unit shows.
+    constexpr float kScale = 4.0f;
+    DrawingPrint print (displayBounds() * (int) kScale, kScale);
+    {
+        juce::Graphics g (print);
+        g.addTransform (juce::AffineTransform::scale (kScale));
+        links.forgetWindowZones();
+        drawOpenWindow (g, windowZone (displayBounds().toFloat()));
+    }
+    return print.wholeHash() | 1;
 }
 
 void LcdMainPage::drawMainPage (lcd::Screen& screen)

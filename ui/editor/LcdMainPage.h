@@ -10,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -113,6 +114,9 @@ public:
     void drawScreen (juce::Graphics& g);
     // The open window in its order of precedence; false when none is open.
     bool drawOpenWindow (juce::Graphics& g, juce::Rectangle<float> zone);
+    // A hash of what the open window draws (as drawScreen draws it, its click zones
+    // recorded again), 0 while none is open: the tick repaints the LCD when it changes.
+    std::uint64_t openWindowPrint();
     // Draws the main page (no window open) into a vector screen, recording its click zones.
     void drawMainPage (lcd::Screen& screen);
 

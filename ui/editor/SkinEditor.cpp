@@ -149,6 +149,7 @@ juce::Rectangle<int> SkinEditor::displayZone() const
 
 void SkinEditor::paint (juce::Graphics& g)
 {
+    ++paints;
     editorParts.lcd().refreshColours();
     g.fillAll (juce::Colours::black);
     const float f = std::max (0.25f, g.getInternalContext().getPhysicalPixelScaleFactor());

@@ -64,6 +64,8 @@ public:
     float panelScale() const noexcept { return scale; }
     bool isDark() const noexcept { return dark; }
     int fullRepaintCount() const noexcept { return fullRepaints; }
+    // How many times the editor's own drawing ran (the panel behind its children).
+    int paintCount() const noexcept { return paints; }
     const juce::String& messageText() const noexcept { return editorParts.message().text(); }
     int messageTicksLeft() const noexcept { return editorParts.message().ticksLeft(); }
 
@@ -101,6 +103,7 @@ private:
     juce::Image panelCache;
     bool panelCacheDark = false;
     int fullRepaints = 0;
+    int paints = 0;
     EditorParts editorParts;
     // The ticks of the panel and the bar ride the display's refresh, so that they add no wake-up of their own.
     TickPacer tickPacer, barPacer;

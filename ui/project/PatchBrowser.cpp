@@ -115,6 +115,8 @@ void PatchBrowser::rebuild()
     const auto* before = selectedEntry();
     const auto name = before != nullptr ? before->name : juce::String();
     const auto file = before != nullptr ? before->file : juce::File();
+    const auto rowsBefore = rowNames();
+    const int rowBefore = list.getSelectedRow();
     const auto& lists = window.getProcessor().getSoundLists();
     switch (source)
     {
@@ -148,7 +150,16 @@ void PatchBrowser::rebuild()
         list.selectRow ((int) (same - shown.begin()));
     else
         list.deselectAllRows();
-    list.repaint();
+    if (rowNames() != rowsBefore || list.getSelectedRow() != rowBefore)
+        list.repaint();
+}
+
+juce::StringArray PatchBrowser::rowNames() const
+{
+    juce::StringArray names;
+    for (const auto& e : shown)
+        names.add (e.name);
+    return names;
 }
 
 const SoundEntry* PatchBrowser::selectedEntry() const

@@ -73,8 +73,10 @@ private:
 
     void chooseSource (Source s);
     void toggleOrder();
-    // Refills the list for the source, keeping the selected patch.
+    // Refills the list for the source, keeping the selected patch; repaints it when its rows changed.
     void rebuild();
+    // What the list's rows show.
+    juce::StringArray rowNames() const;
     const SoundEntry* selectedEntry() const;
     void selectLimited (int row);
     void listUsed();

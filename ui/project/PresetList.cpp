@@ -20,6 +20,8 @@ void PresetList::setRowActions (std::function<void (int)> clicked, std::function
 
 void PresetList::setFiles (const juce::Array<juce::File>& files)
 {
+    if (files == entries)
+        return; // the same rows: nothing to lay out or repaint
     const auto kept = selectedFile();
     entries = files;
     list.updateContent();

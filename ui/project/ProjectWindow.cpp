@@ -21,6 +21,7 @@ ProjectWindow::ProjectWindow (TarvoAudioProcessor& p) : processor (p)
     for (auto& p : pages)
         p->themeChanged (colours);
     pickupsSeen = processor.getMidiLearn().messages().pickupCount;
+    setOpaque (true);
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
     addMouseListener (&childPresses, true);
@@ -48,7 +49,7 @@ void ProjectWindow::open()
     setVisible (true);
     toFront (false);
     startTimerHz (kSlowHz);
-    repaint();
+    repaintWhole();
 }
 
 void ProjectWindow::close()
@@ -63,7 +64,7 @@ void ProjectWindow::showPage (Page p)
     page = p;
     pageContent (p).shown();
     resized();
-    repaint();
+    repaintWhole();
 }
 
 void ProjectWindow::resized()
@@ -80,7 +81,7 @@ void ProjectWindow::toggleTheme()
 {
     colours = project::Theme::of (! colours.dark);
     forEachPage ([this] (project::ProjectPage& p) { p.themeChanged (colours); });
-    repaint();
+    repaintWhole();
 }
 
 void ProjectWindow::mouseDown (const juce::MouseEvent& e) { clickAt (layoutSheet.toSheet (e.getPosition())); }

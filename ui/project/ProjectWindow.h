@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/PluginProcessor.h"
+#include "ui/bar/DrawingPrint.h"
 #include "ui/project/PageButtons.h"
 #include "ui/project/ProjectLayout.h"
 #include "ui/project/ProjectPage.h"
@@ -21,8 +22,9 @@ namespace tarvo::ui
 // of tabs (PageTabs), a status line in the tab band (StatusLine) and the pages'
 // buttons (PageButtons), all on a sheet scaled to the window (Sheet). Opened and
 // closed by the editor; while open an 8 Hz timer (30 Hz while a pattern change
-// is queued) counts the status line down and repaints. What each page shows
-// and does is its ProjectPage's. Message thread.
+// is queued) counts the status line down and repaints what its drawing changed
+// since the last tick. The window is opaque: its repaints leave the panel beneath
+// alone. What each page shows and does is its ProjectPage's. Message thread.
 class ProjectWindow : public juce::Component, public juce::FileDragAndDropTarget, private juce::Timer
 {
 public:
@@ -84,6 +86,8 @@ public:
     const project::StatusLine& statusLine() const noexcept { return status; }
     // The timer's period in ms, 0 while it is stopped.
     int tickPeriodMs() const noexcept { return getTimerInterval(); }
+    // How many times the window was painted (prints left out).
+    int paintCount() const noexcept { return paints; }
     TarvoAudioProcessor& getProcessor() noexcept { return processor; }
     // What a page shows and does (tests and tools reach a page through it).
     project::ProjectPage& pageContent (Page p) { return *pages[(size_t) p]; }
@@ -104,6 +108,10 @@ private:
     std::function<juce::Array<Command>()> listCommands;
     juce::LookAndFeel* menuLook = nullptr;
     void timerCallback() override { tick(); }
+    // Repaints the whole window; the next tick compares with what it shows now.
+    void repaintWhole();
+    // Repaints the areas whose drawing changed since the last print.
+    void repaintChanges();
     // The user acted on the window: a held outcome goes.
     void endOutcome();
     template <typename F>
@@ -121,6 +129,8 @@ private:
     Page page = Page::project;
     int pickupsSeen = 0;
     project::StatusLine status;
+    DrawingPrint shownPrint { juce::Rectangle<int>() }; // the window's drawing at the last tick or whole repaint
+    int paints = 0;
 
     // A press on a page's own component (a list, a field) is an action on the window too.
     struct ChildPresses : juce::MouseListener

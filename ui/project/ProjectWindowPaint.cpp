@@ -8,6 +8,8 @@ namespace tarvo::ui
 {
 void ProjectWindow::paint (juce::Graphics& g)
 {
+    if (! isPrint (g))
+        ++paints;
     g.fillAll (colours.background);
     g.addTransform (layoutSheet.transform());
     g.setColour (colours.ink);

@@ -1,4 +1,4 @@
-// The project window's status line and its timer's tick.
+// The project window's status line, its timer's tick and what the tick repaints.
 #include "ui/project/ProjectWindow.h"
 
 namespace tarvo::ui
@@ -6,13 +6,13 @@ namespace tarvo::ui
 void ProjectWindow::say (const juce::String& text)
 {
     status.say (text);
-    repaint();
+    repaintChanges();
 }
 
 void ProjectWindow::sayOutcome (const juce::String& text)
 {
     status.hold (text);
-    repaint();
+    repaintChanges();
 }
 
 // The window's own presses end a held outcome in clickAt, before they act.
@@ -27,7 +27,7 @@ void ProjectWindow::endOutcome()
     if (! status.holding())
         return;
     status.actionTaken();
-    repaint();
+    repaintChanges();
 }
 
 void ProjectWindow::tick()
@@ -45,6 +45,20 @@ void ProjectWindow::tick()
     }
     forEachPage ([] (project::ProjectPage& p) { p.tick(); });
     status.countDown (getTimerInterval());
+    repaintChanges();
+}
+
+void ProjectWindow::repaintWhole()
+{
     repaint();
+    shownPrint = printOf (*this);
+}
+
+void ProjectWindow::repaintChanges()
+{
+    auto now = printOf (*this);
+    for (const auto& area : DrawingPrint::changes (shownPrint, now))
+        repaint (area);
+    shownPrint = std::move (now);
 }
 } // namespace tarvo::ui

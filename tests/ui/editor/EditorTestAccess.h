@@ -5,6 +5,7 @@
 #include "ui/editor/SkinEditor.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace tarvo::ui::panel
@@ -219,6 +220,70 @@ private:
     JUCE_DECLARE_NON_COPYABLE (LinuxKeys)
 };
 
+// Stands for the window system under an editor: it takes every repaint that the
+// editor and its children ask for and paints them as a window does, the editor
+// whole, clipped to what was asked, so that an opaque child keeps the editor's
+// own drawing out of its area. It counts its paints; the editor and the project
+// window count their own drawings.
+class ScreenPaints
+{
+public:
+    explicit ScreenPaints (ui::panel::SkinEditor& e) : editor (e)
+    {
+        editor.setVisible (true);
+        listen();
+    }
+    ~ScreenPaints() { editor.setCachedComponentImage (nullptr); }
+
+    // Paints what was asked since the last paint.
+    void paint()
+    {
+        if (asked.isEmpty())
+            return;
+        const auto region = std::exchange (asked, {});
+        ++paints;
+        editor.setCachedComponentImage (nullptr);
+        if (picture.getBounds() != editor.getLocalBounds())
+            picture = juce::Image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), false);
+        {
+            juce::Graphics g (picture);
+            g.reduceClipRegion (region);
+            editor.paintEntireComponent (g, true);
+        }
+        listen();
+    }
+    // The area asked for and not painted yet.
+    const juce::RectangleList<int>& pending() const noexcept { return asked; }
+    // How many times something was painted.
+    int paintCount() const noexcept { return paints; }
+
+private:
+    // Sits where a cached image of the editor would: every repaint of the editor or a child passes it.
+    struct Listener : juce::CachedComponentImage
+    {
+        ScreenPaints& screen;
+        explicit Listener (ScreenPaints& s) : screen (s) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return invalidate (screen.editor.getLocalBounds()); }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            screen.asked.add (area.getIntersection (screen.editor.getLocalBounds()));
+            return true;
+        }
+        void releaseResources() override {}
+    };
+    void listen()
+    {
+        editor.setCachedComponentImage (new Listener (*this));
+        asked.clear(); // installing it asked for a repaint of everything
+    }
+
+    ui::panel::SkinEditor& editor;
+    juce::RectangleList<int> asked;
+    juce::Image picture;
+    int paints = 0;
+};
+
 // A processor with its editor, ticked by hand.
 struct EditorRig
 {
@@ -234,6 +299,30 @@ struct EditorRig
         for (int i = 0; i < n; ++i)
             editor->tick (now += 33);
         return editor->fullRepaintCount() - before;
+    }
+
+    // Runs the editor for some milliseconds of the injected clock as its window
+    // runs it: the processor's tick every 25 ms, the panel's every 33 ms, the
+    // bar's and the open project window's at their periods, the screen's paints
+    // after each panel tick.
+    void runFor (ScreenPaints& screen, int ms)
+    {
+        auto& project = editor->getProjectWindow();
+        for (const juce::uint32 end = now + (juce::uint32) ms; now < end;)
+        {
+            now += 1;
+            if (now % 25 == 0)
+                processor.tick();
+            if (now % 33 == 0)
+            {
+                editor->tick (now);
+                screen.paint();
+            }
+            if (now % (juce::uint32) editor->getTopBar().tickIntervalMs() == 0)
+                editor->getTopBar().tick();
+            if (project.isVisible() && project.tickPeriodMs() > 0 && now % (juce::uint32) project.tickPeriodMs() == 0)
+                project.tick();
+        }
     }
 
     // Sets a parameter by id to a value in its own units.

@@ -106,14 +106,16 @@ TEST (MessageLine, AScrollingMessageRepaintsTheLcdAloneWhenItsLineMoves)
     scrolling.ticks (messageTicks);
     EXPECT_FALSE (scrolling.view.message().showing());
     EXPECT_EQ (idle.view.lcdRepaints, 0) << "no message: nothing extra";
-    EXPECT_EQ (scrolling.view.lcdRepaints, 1 + 33) << "its first part, then each step of the scroll";
-    EXPECT_EQ (scrolling.view.panelRepaints, idle.view.panelRepaints + 1) << "the panel only as when idle, and at the end";
+    EXPECT_EQ (scrolling.view.lcdRepaints, 1 + 33 + 1) << "its first part, then each step of the scroll, then its end";
+    EXPECT_EQ (scrolling.view.panelRepaints, idle.view.panelRepaints) << "the panel only as when idle";
     EXPECT_EQ (scrolling.view.otherRepaints, idle.view.otherRepaints);
 
     scrolling.view.showMessage ("MASTER CC7", 45);
     scrolling.ticks (10);
-    EXPECT_EQ (scrolling.view.panelRepaints, idle.view.panelRepaints + 1 + 10) << "a short message: the panel every tick";
-    EXPECT_EQ (scrolling.view.lcdRepaints, 1 + 33);
+    EXPECT_EQ (scrolling.view.lcdRepaints, 1 + 33 + 1 + 1) << "a short message: the LCD when it comes";
+    scrolling.ticks (35);
+    EXPECT_EQ (scrolling.view.lcdRepaints, 1 + 33 + 1 + 2) << "and when it goes";
+    EXPECT_EQ (scrolling.view.panelRepaints, idle.view.panelRepaints) << "never the panel";
 }
 
 // An update replaces the text of a message that came from an update, or reads the

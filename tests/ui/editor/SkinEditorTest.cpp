@@ -80,17 +80,17 @@ TEST (SkinEditor, ChangeRepaintsWithinFourTicks)
     EXPECT_EQ (changes ([] {}), 0);
 }
 
-TEST (SkinEditor, WatchedChangeRepaintsAtOnceAndMessagesRepaintEveryTick)
+TEST (SkinEditor, WatchedChangeRepaintsAtOnceAndAMessageOnceWhenItComes)
 {
     EditorRig rig;
     rig.ticks (40);
     rig.processor.getPatterns().setCurrentIndex (7);
     EXPECT_EQ (rig.ticks (1), 1);
     rig.processor.getMidiLearn().messages().postLearn ("ACCENT = NOTE 36");
-    EXPECT_EQ (rig.ticks (45), 46) << "the tick that raises it repaints for the message and for the regime";
+    EXPECT_EQ (rig.ticks (45), 1) << "the tick that raises it repaints, the ticks while it shows do not";
     EXPECT_EQ (rig.editor->messageText(), "ACCENT N36");
     EXPECT_EQ (rig.editor->messageTicksLeft(), 1);
-    EXPECT_EQ (rig.ticks (1), 1) << "the message ends: one more repaint";
+    EXPECT_EQ (rig.ticks (1), 0) << "the message ends: the LCD alone repaints";
     EXPECT_EQ (rig.ticks (5), 0);
 }
 

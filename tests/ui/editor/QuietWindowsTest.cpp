@@ -1,0 +1,197 @@
+// What the screen paints while a window stays open: the project window on each
+// page and each of the LCD's windows, for a minute of the injected clock with
+// nothing changing (nothing after the first paints), then a change, which
+// repaints its part.
+#include "EditorTestAccess.h"
+#include "machines/ParamIds.h"
+#include "project/PresetLibrary.h"
+#include "ui/project/ProjectWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <optional>
+#include <vector>
+
+namespace
+{
+using tarvo::test::EditorRig;
+using tarvo::test::ScreenPaints;
+using tarvo::ui::project::Page;
+namespace ParamIds = tarvo::ParamIds;
+
+constexpr int kMinuteMs = 60 * 1000;
+
+// A window left open: a page of the project window, or an LCD window opened by its presses.
+struct Opening
+{
+    const char* name;
+    std::optional<Page> page;
+    std::vector<const char*> presses;
+};
+
+const Opening kOpenings[] = {
+    { "NoWindow", {}, {} },
+    { "ProjectPage", Page::project, {} },
+    { "SongPage", Page::song, {} },
+    { "SamplesPage", Page::samples, {} },
+    { "ShortcutsPage", Page::shortcuts, {} },
+    { "MidiPage", Page::midi, {} },
+    { "TempoWindow", {}, { "tempoBtn" } },
+    { "MasterFxPage", {}, { "bar:fx" } },
+    { "MuteWindow", {}, { "functionBtn", "muteBtn" } },
+    { "ScaleWindow", {}, { "functionBtn", "barBtn" } },
+    { "SongWindow", {}, { "functionBtn", "songBtn" } },
+    { "KitWindow", {}, { "songBtn" } },
+};
+
+// The editor on the screen, settled, with a window opened as the user opens it.
+struct OpenWindow
+{
+    EditorRig rig;
+    ScreenPaints screen { *rig.editor };
+    tarvo::ui::ProjectWindow& project = rig.editor->getProjectWindow();
+
+    explicit OpenWindow (const Opening& o)
+    {
+        rig.editor->getTopBar().commands().setClock ([this] { return rig.now; }); // the lights of the bar's presses
+        rig.runFor (screen, 1000);
+        for (const auto* id : o.presses)
+            for (const bool down : { true, false })
+            {
+                rig.editor->parts().inputs().pressRoad().pressCommand (id, down);
+                rig.runFor (screen, 100);
+            }
+        if (o.page)
+        {
+            rig.editor->getTopBar().getHooks().onProject();
+            project.showPage (*o.page);
+        }
+        rig.runFor (screen, 3000); // the window shows, the message its opening put on the LCD ends
+    }
+
+    // The screen's paints over some milliseconds, and the editor's and the project window's drawings among them.
+    struct Paints
+    {
+        int screen, panel, window;
+    };
+    Paints paintsOver (int ms)
+    {
+        const Paints before { screen.paintCount(), rig.editor->paintCount(), project.paintCount() };
+        rig.runFor (screen, ms);
+        return { screen.paintCount() - before.screen, rig.editor->paintCount() - before.panel,
+                 project.paintCount() - before.window };
+    }
+};
+
+bool lcdWindowOpen (tarvo::ui::panel::SkinEditor& e)
+{
+    const auto& w = e.parts().windows();
+    return w.tempoOpen() || w.fxOpen() || w.muteOpen() || w.scaleOpen() || w.songOpen() || w.kitOpen();
+}
+
+void PrintTo (const Opening& o, std::ostream* os) { *os << o.name; }
+
+class QuietWindows : public ::testing::TestWithParam<Opening>
+{
+};
+} // namespace
+
+TEST_P (QuietWindows, NothingIsPaintedAgainForAMinuteWhileNothingChanges)
+{
+    const auto& o = GetParam();
+    OpenWindow open (o);
+    ASSERT_EQ (open.project.isVisible(), o.page.has_value());
+    ASSERT_EQ (lcdWindowOpen (*open.rig.editor), ! o.presses.empty());
+    if (o.page)
+        ASSERT_EQ (open.project.shownPage(), *o.page);
+    EXPECT_GE (open.rig.editor->paintCount(), 1) << "the editor was painted once at least";
+
+    const auto minute = open.paintsOver (kMinuteMs);
+    EXPECT_EQ (minute.panel, 0) << "the panel is painted again";
+    EXPECT_EQ (minute.window, 0) << "the project window is painted again";
+    EXPECT_EQ (minute.screen, 0) << "something is painted again";
+}
+
+INSTANTIATE_TEST_SUITE_P (OpenWindows, QuietWindows, ::testing::ValuesIn (kOpenings),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+namespace
+{
+// A change made while a window stays open, and whether the panel (the LCD's windows) or the project window shows it.
+struct Change
+{
+    const char* name;
+    Opening opening;
+    std::function<void (EditorRig&)> make;
+    bool onPanel;
+};
+
+void setParameter (EditorRig& rig, const juce::String& id, float normalised)
+{
+    rig.processor.getParameterTree().getParameter (id)->setValueNotifyingHost (normalised);
+}
+
+const Change kChanges[] = {
+    { "TrackOnProjectPage", kOpenings[1], [] (EditorRig& r) { r.processor.getLive().selectedTrack.store (6); }, false },
+    { "PresetWrittenOnProjectPage", kOpenings[1],
+      [] (EditorRig&) { tarvo::PresetLibrary::folder().getChildFile ("Written.xml").replaceWithText ("<TARVO/>"); }, false },
+    { "SongRowOnSongPage", kOpenings[2], [] (EditorRig& r) { r.processor.getSongEditing().insertRow (0); }, false },
+    { "SampleOnSamplesPage", kOpenings[3],
+      [] (EditorRig& r) {
+          const auto wav = tarvo::test::writeWav (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quiet.wav"));
+          r.processor.getSamples().loadSample (0, wav, true);
+      },
+      false },
+    { "PickupOnMidiPage", kOpenings[5],
+      [] (EditorRig& r) {
+          auto& learn = r.processor.getMidiLearn();
+          learn.setPickupActive (! learn.pickupEnabled()); }, false },
+    { "TempoInTempoWindow", kOpenings[6], [] (EditorRig& r) { setParameter (r, ParamIds::seqBpm, 0.7f); }, true },
+    { "EchoOnMasterFxPage", kOpenings[7], [] (EditorRig& r) { setParameter (r, ParamIds::kMasterFxIds[0], 0.9f); }, true },
+    { "MuteInMuteWindow", kOpenings[8], [] (EditorRig& r) { setParameter (r, ParamIds::mute (3), 1.0f); }, true },
+    { "ScaleInScaleWindow", kOpenings[9], [] (EditorRig& r) { setParameter (r, ParamIds::scale (0), 0.5f); }, true },
+    { "SongRowInSongWindow", kOpenings[10], [] (EditorRig& r) { r.processor.getSongEditing().insertRow (0); }, true },
+    { "TrackInKitWindow", kOpenings[11], [] (EditorRig& r) { r.processor.getLive().selectedTrack.store (6); }, true },
+};
+
+void PrintTo (const Change& c, std::ostream* os) { *os << c.name; }
+
+class ChangesInOpenWindows : public ::testing::TestWithParam<Change>
+{
+};
+} // namespace
+
+TEST_P (ChangesInOpenWindows, AChangeIsPaintedThenTheWindowIsQuietAgain)
+{
+    const auto& c = GetParam();
+    OpenWindow open (c.opening);
+    open.paintsOver (1000);
+    c.make (open.rig);
+    const auto changed = open.paintsOver (1000);
+    EXPECT_GE (c.onPanel ? changed.panel : changed.window, 1) << "the change is not shown";
+    const auto after = open.paintsOver (5000);
+    EXPECT_EQ (after.screen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (OpenWindows, ChangesInOpenWindows, ::testing::ValuesIn (kChanges),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (QuietWindows, AStatusMessageRepaintsTheStatusLineAloneAndAgainWhenItEnds)
+{
+    OpenWindow open (kOpenings[1]);
+    auto& w = open.project;
+    const auto status = open.rig.editor->getLocalArea (&w, w.sheetToWindow (w.layout().status));
+    open.paintsOver (1000);
+    ASSERT_TRUE (open.screen.pending().isEmpty()) << open.screen.pending().getBounds().toString();
+    w.say ("PRESET SAVED");
+    const auto asked = open.screen.pending().getBounds();
+    EXPECT_TRUE (status.expanded (2).contains (asked)) << asked.toString() << " is beyond the status line " << status.toString();
+    const auto said = open.paintsOver (1000);
+    EXPECT_EQ (said.window, 1);
+    EXPECT_EQ (said.panel, 0) << "the panel beneath is left alone";
+    EXPECT_EQ (open.paintsOver (2500).window, 0) << "a message that stays is not painted again";
+    EXPECT_EQ (open.paintsOver (1000).window, 1) << "the message ends: the idle text is painted";
+    EXPECT_EQ (w.statusText(), "");
+}
