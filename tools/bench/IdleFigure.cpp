@@ -4,12 +4,15 @@
 
 #include "KitRun.h"
 #include "project/PluginProcessor.h"
+#include "ui/editor/LcdWindowPresses.h"
 #include "ui/editor/SkinEditor.h"
+#include "ui/project/ProjectPages.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace bench
@@ -21,8 +24,9 @@ constexpr int kEditorTicks = 3000;
 constexpr juce::uint32 kTickMs = 1000 / tarvo::ui::panel::SkinEditor::kTickHz;
 constexpr int kTicksPerBarTick = 4; // the bar ticks at 8 Hz
 
-// The panel's and the bar's ticks on an editor with nothing changing, on the injected clock.
-void printEditorTickFigure()
+// The panel's and the bar's ticks (and the open project window's) on an editor
+// with nothing changing, on the injected clock, after `open` left a window open.
+void printEditorTickFigure (const char* what, const std::function<void (tarvo::ui::panel::SkinEditor&)>& open)
 {
     auto processor = std::make_unique<TarvoAudioProcessor>();
     std::unique_ptr<juce::AudioProcessorEditor> owner (processor->createEditor());
@@ -33,18 +37,41 @@ void printEditorTickFigure()
         {
             editor.tick (now += kTickMs);
             if (i % kTicksPerBarTick == 0)
+            {
                 editor.getTopBar().tick();
+                editor.getProjectWindow().tick();
+            }
         }
     };
-    ticks (tarvo::ui::panel::SkinEditor::kTickHz * 2); // settles
+    open (editor);
+    ticks (tarvo::ui::panel::SkinEditor::kTickHz * 5); // settles: the opening's message ends
     const int repaints = editor.fullRepaintCount();
     const double before = threadCpuSeconds();
     ticks (kEditorTicks);
     const double perTick = (threadCpuSeconds() - before) / kEditorTicks;
-    std::printf ("idle editor: a tick %.1f us (%d a second: %.3f %% of a core), %d panel repaints in %d ticks\n",
+    std::printf ("idle editor%s: a tick %.1f us (%d a second: %.3f %% of a core), %d panel repaints in %d ticks\n", what,
                  1.0e6 * perTick, tarvo::ui::panel::SkinEditor::kTickHz,
                  100.0 * perTick * tarvo::ui::panel::SkinEditor::kTickHz, editor.fullRepaintCount() - repaints,
                  kEditorTicks);
+}
+
+// The same with each page of the project window and each LCD window left open.
+void printOpenWindowFigures()
+{
+    using tarvo::ui::panel::SkinEditor;
+    for (int p = 0; p < tarvo::ui::project::kPages; ++p)
+        printEditorTickFigure ((juce::String (", project window on ") + tarvo::ui::project::kTabLabels[(size_t) p]).toRawUTF8(),
+                               [p] (SkinEditor& e) {
+                                   e.getTopBar().getHooks().onProject();
+                                   e.getProjectWindow().showPage ((tarvo::ui::project::Page) p);
+                               });
+    for (const auto& w : tarvo::ui::panel::kLcdWindowPresses)
+        printEditorTickFigure ((juce::String (", LCD window ") + w.name).toRawUTF8(), [&w] (SkinEditor& e) {
+            for (const auto* id : w.presses)
+                for (const bool down : { true, false })
+                    if (id != nullptr)
+                        e.parts().inputs().pressRoad().pressCommand (id, down);
+        });
 }
 } // namespace
 
@@ -54,7 +81,8 @@ void printIdleFigure (int seconds)
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tarvo-idle", "", false);
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    printEditorTickFigure();
+    printEditorTickFigure ("", [] (tarvo::ui::panel::SkinEditor&) {});
+    printOpenWindowFigures();
     {
         auto processor = std::make_unique<TarvoAudioProcessor>();
         double before = 0.0, cpu = 0.0;

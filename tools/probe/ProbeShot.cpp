@@ -3,6 +3,7 @@
 // presses of named controls and ticks.
 #include "Commands.h"
 #include "engine/StandaloneHost.h"
+#include "ui/editor/LcdWindowPresses.h"
 #include "ui/editor/SkinEditor.h"
 #include "ui/project/ProjectPage.h"
 
@@ -14,33 +15,15 @@ namespace
 constexpr double kAspect = 790.0 / 1350.0;
 constexpr juce::uint32 kTickMs = 1000 / tarvo::ui::panel::SkinEditor::kTickHz;
 
-// The presses that open each LCD window, in order (FUNCTION first where the window needs it).
-struct WindowPresses
-{
-    const char* name;
-    std::array<const char*, 3> presses;
-};
-constexpr WindowPresses kWindowPresses[] = {
-    { "tempo", { "tempoBtn" } },
-    { "fx", { "bar:fx" } },
-    { "mute", { "functionBtn", "muteBtn" } },
-    { "scale", { "functionBtn", "barBtn" } },
-    { "song", { "functionBtn", "songBtn" } },
-    { "kit", { "songBtn" } },
-};
+using tarvo::ui::panel::kLcdWindowPresses;
+using WindowPresses = tarvo::ui::panel::LcdWindowPresses;
 
-const WindowPresses* windowNamed (const juce::String& name)
-{
-    for (const auto& w : kWindowPresses)
-        if (name == w.name)
-            return &w;
-    return nullptr;
-}
+const WindowPresses* windowNamed (const juce::String& name) { return tarvo::ui::panel::lcdWindowNamed (name.toRawUTF8()); }
 
 juce::String windowNames()
 {
     juce::StringArray names;
-    for (const auto& w : kWindowPresses)
+    for (const auto& w : kLcdWindowPresses)
         names.add (w.name);
     return names.joinIntoString (", ");
 }

@@ -23,10 +23,10 @@ PresetsTexts::PresetsTexts (TarvoAudioProcessor& p, const PresetList& list) : pr
 
 juce::String PresetsTexts::presetLine() const
 {
-    const auto s = summarise (processor);
-    if (s.file == juce::File())
+    const auto file = processor.getPresets().currentPreset();
+    if (file == juce::File())
         return "PRESET  UNTITLED -- nothing loaded or saved yet";
-    return "PRESET  " + s.file.getFileNameWithoutExtension() + (s.modified ? " *" : "");
+    return "PRESET  " + file.getFileNameWithoutExtension() + (processor.getUndo().modified() ? " *" : "");
 }
 
 juce::String PresetsTexts::browseLine() const

@@ -5,6 +5,7 @@
 #include "EditorTestAccess.h"
 #include "machines/ParamIds.h"
 #include "project/PresetLibrary.h"
+#include "ui/editor/LcdWindowPresses.h"
 #include "ui/project/ProjectWindow.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <functional>
 #include <ostream>
 #include <optional>
-#include <vector>
 
 namespace
 {
@@ -23,27 +23,27 @@ namespace ParamIds = tarvo::ParamIds;
 
 constexpr int kMinuteMs = 60 * 1000;
 
-// A window left open: a page of the project window, or an LCD window opened by its presses.
+// A window left open: a page of the project window, or an LCD window opened by the presses a user makes.
 struct Opening
 {
     const char* name;
     std::optional<Page> page;
-    std::vector<const char*> presses;
+    const char* lcdWindow;
 };
 
 const Opening kOpenings[] = {
-    { "NoWindow", {}, {} },
-    { "ProjectPage", Page::project, {} },
-    { "SongPage", Page::song, {} },
-    { "SamplesPage", Page::samples, {} },
-    { "ShortcutsPage", Page::shortcuts, {} },
-    { "MidiPage", Page::midi, {} },
-    { "TempoWindow", {}, { "tempoBtn" } },
-    { "MasterFxPage", {}, { "bar:fx" } },
-    { "MuteWindow", {}, { "functionBtn", "muteBtn" } },
-    { "ScaleWindow", {}, { "functionBtn", "barBtn" } },
-    { "SongWindow", {}, { "functionBtn", "songBtn" } },
-    { "KitWindow", {}, { "songBtn" } },
+    { "NoWindow", {}, nullptr },
+    { "ProjectPage", Page::project, nullptr },
+    { "SongPage", Page::song, nullptr },
+    { "SamplesPage", Page::samples, nullptr },
+    { "ShortcutsPage", Page::shortcuts, nullptr },
+    { "MidiPage", Page::midi, nullptr },
+    { "TempoWindow", {}, "tempo" },
+    { "MasterFxPage", {}, "fx" },
+    { "MuteWindow", {}, "mute" },
+    { "ScaleWindow", {}, "scale" },
+    { "SongWindow", {}, "song" },
+    { "KitWindow", {}, "kit" },
 };
 
 // The editor on the screen, settled, with a window opened as the user opens it.
@@ -57,12 +57,14 @@ struct OpenWindow
     {
         rig.editor->getTopBar().commands().setClock ([this] { return rig.now; }); // the lights of the bar's presses
         rig.runFor (screen, 1000);
-        for (const auto* id : o.presses)
-            for (const bool down : { true, false })
-            {
-                rig.editor->parts().inputs().pressRoad().pressCommand (id, down);
-                rig.runFor (screen, 100);
-            }
+        if (o.lcdWindow != nullptr)
+            for (const auto* id : tarvo::ui::panel::lcdWindowNamed (o.lcdWindow)->presses)
+                for (const bool down : { true, false })
+                    if (id != nullptr)
+                    {
+                        rig.editor->parts().inputs().pressRoad().pressCommand (id, down);
+                        rig.runFor (screen, 100);
+                    }
         if (o.page)
         {
             rig.editor->getTopBar().getHooks().onProject();
@@ -103,7 +105,7 @@ TEST_P (QuietWindows, NothingIsPaintedAgainForAMinuteWhileNothingChanges)
     const auto& o = GetParam();
     OpenWindow open (o);
     ASSERT_EQ (open.project.isVisible(), o.page.has_value());
-    ASSERT_EQ (lcdWindowOpen (*open.rig.editor), ! o.presses.empty());
+    ASSERT_EQ (lcdWindowOpen (*open.rig.editor), o.lcdWindow != nullptr);
     if (o.page)
         ASSERT_EQ (open.project.shownPage(), *o.page);
     EXPECT_GE (open.rig.editor->paintCount(), 1) << "the editor was painted once at least";
