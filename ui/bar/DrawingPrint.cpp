@@ -73,7 +73,6 @@ struct Hash
     {
         return add (f.getTypefaceName())
             .add (f.getTypefaceStyle())
-            .add ((std::uint64_t) (std::uintptr_t) f.getTypefacePtr().get())
             .add (f.getHeight())
             .add (f.getHorizontalScale())
             .add (f.getExtraKerningFactor())
@@ -100,8 +99,7 @@ juce::RectangleList<int> DrawingPrint::changes (const DrawingPrint& before, cons
     const auto& a = before.drawn;
     const auto& b = after.drawn;
     const size_t common = std::min (a.size(), b.size());
-    size_t i = 0;
-    for (; i < common; ++i)
+    for (size_t i = 0; i < common; ++i)
         if (! (a[i] == b[i]))
         {
             changed.add (a[i].area);
@@ -228,13 +226,8 @@ void DrawingPrint::setFont (const juce::Font& f)
 
 void DrawingPrint::mark (juce::Rectangle<float> userArea, std::uint64_t operation)
 {
-    markDevice (userArea.transformedBy (state.transform), operation);
-}
-
-void DrawingPrint::markDevice (juce::Rectangle<float> deviceArea, std::uint64_t operation)
-{
     // One pixel more on every side: edges are smoothed into their neighbours.
-    const auto area = deviceArea.getSmallestIntegerContainer().expanded (1).getIntersection (state.clip);
+    const auto area = toDevice (userArea).expanded (1).getIntersection (state.clip);
     if (! area.isEmpty())
         drawn.push_back ({ area, Hash (state.hash).add (operation).h });
 }
@@ -273,7 +266,8 @@ void DrawingPrint::drawLine (const juce::Line<float>& line)
 void DrawingPrint::drawGlyph (int glyph, const juce::AffineTransform& t)
 {
     const float height = state.font.getHeight();
-    const auto box = kGlyphBox.transformedBy (juce::AffineTransform::scale (height * state.font.getHorizontalScale(), height).followedBy (t));
+    const auto size = juce::AffineTransform::scale (height * state.font.getHorizontalScale(), height);
+    const auto box = kGlyphBox.transformedBy (size.followedBy (t));
     mark (box, Hash (kGlyph).add (glyph).add (t).h);
 }
 

@@ -77,7 +77,6 @@ private:
     void stateStep (std::uint64_t step);
     // A drawing operation over a rectangle of the current user space.
     void mark (juce::Rectangle<float> userArea, std::uint64_t operation);
-    void markDevice (juce::Rectangle<float> deviceArea, std::uint64_t operation);
     juce::Rectangle<int> toDevice (juce::Rectangle<float> r) const;
 
     float pixels;

@@ -184,18 +184,17 @@ bool LcdMainPage::drawOpenWindow (juce::Graphics& g, juce::Rectangle<float> zone
 
 std::uint64_t LcdMainPage::openWindowPrint()
 {
-    if (! (windows.tempoOpen() || windows.songOpen() || windows.kitOpen() || windows.muteOpen() || windows.scaleOpen()))
-        return 0;
-    // In LCD pixels at the panel's largest scale, so that a move of a fraction of a unit shows.
+    // At four pixels a unit, so that a move of a fraction of a unit shows.
     constexpr float kScale = 4.0f;
     DrawingPrint print (displayBounds() * (int) kScale, kScale);
+    bool open = false;
     {
         juce::Graphics g (print);
         g.addTransform (juce::AffineTransform::scale (kScale));
         links.forgetWindowZones();
-        drawOpenWindow (g, windowZone (displayBounds().toFloat()));
+        open = drawOpenWindow (g, windowZone (displayBounds().toFloat()));
     }
-    return print.wholeHash() | 1;
+    return open ? print.wholeHash() | 1 : 0;
 }
 
 void LcdMainPage::drawMainPage (lcd::Screen& screen)
