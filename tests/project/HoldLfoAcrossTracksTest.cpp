@@ -2,7 +2,8 @@
 // with the tracks hit on the same steps: every hit plays with the value the LFO
 // holds from that hit's sample on, whether the track fires before or after the
 // LFO's own track on that sample, at any host block size; and so does a live
-// hit (pad, project window, computer key, MIDI note) on a step's sample.
+// hit (pad, project window, computer key, MIDI note) on a step's sample, a
+// track's own step among them.
 #include "engine/EngineHarness.h"
 #include "project/ProcessorHarness.h"
 
@@ -29,6 +30,7 @@ constexpr int kLength = 15 * kStepSamples; // one pass, the next bar not begun
 struct HitRecord
 {
     std::vector<float> synA, held;
+    int unheard = 0; // hits not yet rendered
 };
 
 class RecordingProbe : public ProbeMachine
@@ -43,21 +45,19 @@ public:
     {
         ProbeMachine::trigger (v);
         record.synA.push_back (value (0));
-        sounding = false;
+        ++record.unheard;
     }
 
     void process (float* out, int n) override
     {
-        if (! sounding)
+        for (; record.unheard > 0; --record.unheard)
             record.held.push_back (lfoSource.lfoValueNow());
-        sounding = true;
         ProbeMachine::process (out, n);
     }
 
 private:
     HitRecord& record;
     const Voice& lfoSource;
-    bool sounding = true;
 };
 
 struct Case
@@ -136,7 +136,7 @@ TEST (HoldLfoAcrossTracks, EachHitTakesTheValueHeldFromItsOwnSampleWhateverTheTr
 
 namespace
 {
-constexpr int kTarget = kBefore; // track 1, whose SYN A the LFO holds
+constexpr int kSecond = 1; // track 2, between track 1 and the source
 constexpr int kLiveSteps[] = { 2, 5, 7, 10 };
 
 // The roads a live hit takes to the kit. The first three are read at a block's
@@ -158,6 +158,8 @@ const LiveRoad kRoads[] = {
 };
 
 bool byMidi (Road road) { return road == Road::midiPad || road == Road::midiKeyboard; }
+// A computer key and a MIDI keyboard note play the selected track alone.
+bool playsAnyTrack (Road road) { return road != Road::computerKey && road != Road::midiKeyboard; }
 
 void playLive (ProcessorRig& rig, Road road, int track, juce::MidiBuffer& midi, int offset)
 {
@@ -175,13 +177,46 @@ void playLive (ProcessorRig& rig, Road road, int track, juce::MidiBuffer& midi, 
     }
 }
 
+// The tracks of a case: the target, whose SYN A the LFO holds, the LFO's own
+// track and a second track.
+enum class Who { target, source, second };
+
+// Which tracks the live hits play, and which have steps on their samples.
+struct Layout
+{
+    const char* name;
+    std::vector<Who> live, stepped;
+};
+
+const Layout kLayouts[] = {
+    { "a live hit on the target, the source stepping", { Who::target }, { Who::source } },
+    { "a live hit on the source, the target stepping", { Who::source }, { Who::target } },
+    { "a live hit on the target's own step, the source stepping", { Who::target }, { Who::target, Who::source } },
+    { "live hits on the target and track 2, both stepping but the target", { Who::target, Who::second },
+      { Who::second, Who::source } },
+};
+
 struct LiveCase
 {
     double rate;
     int block;
     LiveRoad road;
-    int live;        // the track the live hit plays; the steps are on the other one
+    const Layout& layout;
+    int target;      // track 1, before the source, or track 5, after it
     bool lastSample; // the shared sample is the block's last, else its first
+
+    int track (Who w) const { return w == Who::target ? target : w == Who::source ? kSource : kSecond; }
+    bool has (const std::vector<Who>& list, Who w) const { return std::find (list.begin(), list.end(), w) != list.end(); }
+    // A track whose steps count the samples: one stepped without live hits.
+    int counted() const
+    {
+        for (const Who w : layout.stepped)
+            if (! has (layout.live, w))
+                return track (w);
+        return kSource;
+    }
+    // Hits of the target on each shared sample.
+    size_t targetHits() const { return (has (layout.live, Who::target) ? 1u : 0u) + (has (layout.stepped, Who::target) ? 1u : 0u); }
 };
 
 // Renders up to sample `to` in blocks of any length, as a host may.
@@ -195,24 +230,25 @@ void renderTo (ProcessorRig& rig, int& done, int to)
     }
 }
 
-// Live hits on the steps of the other track's sample; each hit on track 1 is
-// checked against the value the LFO holds from its sample.
+// Live hits on the steps' samples; each hit on the target is checked against
+// the value the LFO holds from its sample.
 void playLiveOnSteps (const LiveCase& c)
 {
     ProcessorRig rig (false, c.block);
     rig.p.prepareToPlay (c.rate, c.block);
-    const int stepped = c.live == kTarget ? kSource : kTarget;
+    const int counted = c.counted();
     ProbeLog logs[Kit::kTracks];
     HitRecord hits[Kit::kTracks];
     seq::Pattern pattern;
-    for (const int t : { kTarget, kSource })
+    for (const Who w : { Who::target, Who::source, Who::second })
     {
-        giveRecorder (rig, t, logs[t], hits[t], c.block);
-        rig.set (ParamIds::trackId (t, "p1"), kSynA);
+        giveRecorder (rig, c.track (w), logs[c.track (w)], hits[c.track (w)], c.block);
+        rig.set (ParamIds::trackId (c.track (w), "p1"), kSynA);
     }
-    for (const int s : kLiveSteps)
-        pattern.tracks[(size_t) stepped].steps[(size_t) s].trig = 1;
-    holdSynA (rig, kTarget + 1);
+    for (const Who w : c.layout.stepped)
+        for (const int s : kLiveSteps)
+            pattern.tracks[(size_t) c.track (w)].steps[(size_t) s].trig = 1;
+    holdSynA (rig, c.target + 1);
     const double bpm = c.rate == 48000.0 ? 240.0 : 225.0; // 3000 and 2940 samples a step
     const int stepSamples = (int) (c.rate * 15.0 / bpm);
     rig.set (ParamIds::seqBpm, (float) bpm);
@@ -223,42 +259,49 @@ void playLiveOnSteps (const LiveCase& c)
     for (size_t i = 0; i < std::size (kLiveSteps); ++i)
     {
         renderTo (rig, done, kLiveSteps[i] * stepSamples - offset);
-        ASSERT_EQ (hits[stepped].synA.size(), i) << "no step before hit " << i + 1;
+        ASSERT_EQ (hits[counted].synA.size(), i) << "no step before hit " << i + 1;
         juce::MidiBuffer midi;
-        playLive (rig, c.road.road, c.live, midi, offset);
+        for (const Who w : c.layout.live)
+            playLive (rig, c.road.road, c.track (w), midi, offset);
         rig.block (c.block, midi);
         done += c.block;
-        ASSERT_EQ (hits[stepped].synA.size(), i + 1) << "the step of hit " << i + 1 << " in its block";
+        ASSERT_EQ (hits[counted].synA.size(), i + 1) << "the step of hit " << i + 1 << " in its block";
     }
-    const HitRecord& h = hits[kTarget];
-    ASSERT_EQ (h.synA.size(), std::size (kLiveSteps));
+    const HitRecord& h = hits[c.target];
+    const size_t each = c.targetHits();
+    ASSERT_EQ (h.synA.size(), each * std::size (kLiveSteps));
     ASSERT_EQ (h.held.size(), h.synA.size());
     for (size_t i = 0; i < h.synA.size(); ++i)
     {
         EXPECT_NEAR (h.synA[i], kSynA * h.held[i], 1e-6f) << "hit " << i + 1;
-        if (i > 0)
-            EXPECT_GT (std::abs (h.held[i] - h.held[i - 1]), 1e-3f) << "each hit holds a value of its own";
+        if (i >= each)
+            EXPECT_GT (std::abs (h.held[i] - h.held[i - each]), 1e-3f) << "each sample holds a value of its own";
     }
 }
 } // namespace
 
-// A live hit on the sample of a step: whichever of the two, the live hit or the
-// step, hits the LFO's own track, the hit on track 1 plays with the value the
-// LFO holds from that sample. Pad presses, project-window triggers and computer
-// keys are read at a block's start, before its steps; a MIDI note plays after
-// the steps of its sample, on a block's first or last sample.
+// Live hits on the samples of steps, the LFO's own track hit on each: every
+// hit on the target, track 1 before the LFO's track or track 5 after it,
+// plays with the value the LFO holds from that sample, whether the target is
+// hit live, stepped, or both, and whether a second track is hit live and by
+// a step there too. Pad presses, project-window triggers and computer keys are
+// read at a block's start, before its steps; a MIDI note plays after the steps
+// of its sample, on a block's first or last sample.
 TEST (HoldLfoAcrossTracks, ALiveHitOnAStepsSampleTakesTheValueHeldFromThatSample)
 {
     for (const double rate : { 48000.0, 44100.0 })
         for (const int block : { 1, 40, 600 })
             for (const LiveRoad& road : kRoads)
-                for (const int live : { kTarget, kSource })
-                    for (const bool lastSample : { false, true })
-                    {
-                        if (lastSample && (block == 1 || ! byMidi (road.road)))
-                            continue;
-                        SCOPED_TRACE (testing::Message() << road.name << " on track " << live + 1 << (lastSample ? ", last" : ", first")
-                                                         << " sample of blocks of " << block << " at " << rate << " Hz");
-                        playLiveOnSteps ({ rate, block, road, live, lastSample });
-                    }
+                for (const Layout& layout : kLayouts)
+                    for (const int target : { kBefore, kAfter })
+                        for (const bool lastSample : { false, true })
+                        {
+                            if ((lastSample && (block == 1 || ! byMidi (road.road)))
+                                || (layout.live.size() > 1 && ! playsAnyTrack (road.road)))
+                                continue;
+                            SCOPED_TRACE (testing::Message() << road.name << ", " << layout.name << ", target track " << target + 1
+                                                             << (lastSample ? ", last" : ", first") << " sample of blocks of "
+                                                             << block << " at " << rate << " Hz");
+                            playLiveOnSteps ({ rate, block, road, layout, target, lastSample });
+                        }
 }
