@@ -3,8 +3,10 @@
 // holds from that hit's sample on, whether the track fires before or after the
 // LFO's own track on that sample, at any host block size; and so does a live
 // hit (pad, project window, computer key, MIDI note) on a step's sample, a
-// track's own step among them.
+// track's own step among them. A waiting hit keeps its pattern locks though
+// the copy they came from is collected before it plays.
 #include "engine/EngineHarness.h"
+#include "machines/MachineRegistry.h"
 #include "project/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -304,4 +306,79 @@ TEST (HoldLfoAcrossTracks, ALiveHitOnAStepsSampleTakesTheValueHeldFromThatSample
                                                              << block << " at " << rate << " Hz");
                             playLiveOnSteps ({ rate, block, road, layout, target, lastSample });
                         }
+}
+
+namespace
+{
+constexpr int kCollectorTrack = 5;
+
+// A recorder whose take poll stands for the collector of retired pattern
+// copies, which runs on its own thread at any moment of a block.
+class CollectorAtTakePoll : public ProbeMachine
+{
+public:
+    CollectorAtTakePoll (ProbeLog& shared, int instance, seq::Sequencer& s) : ProbeMachine (shared, instance, {}), sequencer (s) {}
+
+    bool collectTakeRequest (TakeRequest&) override
+    {
+        sequencer.collectRetired();
+        return false;
+    }
+
+private:
+    seq::Sequencer& sequencer;
+};
+
+void giveCollector (ProcessorRig& rig, ProbeLog& log, int block)
+{
+    const int recorder = MachineRegistry::indexOfId ("rm_rec");
+    rig.p.getMachines().select (kCollectorTrack, recorder);
+    rig.p.tick();
+    rig.block (block);
+    auto pair = std::make_unique<MachinePair>();
+    for (int k = 0; k < 2; ++k)
+        pair->machines[(size_t) k] = std::make_unique<CollectorAtTakePoll> (log, k, rig.p.getSequencer());
+    pair->index = recorder; // what the track asks for: no swap replaces it
+    swapIn (rig.p.getKit().voice (kCollectorTrack), std::move (pair), ProcessorRig::kRate * 4, block * 4);
+}
+
+seq::Pattern lockingSynB (float value)
+{
+    seq::Pattern p;
+    p.tracks[(size_t) kBefore].patternLocks.set (1, value);
+    return p;
+}
+} // namespace
+
+// A pad hit waiting for the LFO's value keeps the pattern locks of the copy
+// that played when it came, though a load at that block's first sample
+// retires the copy and the collector frees it before the hit plays (here at
+// the take poll of a MIDI note on that sample): under AddressSanitizer a hit
+// that kept a pointer into the copy reads freed memory.
+TEST (HoldLfoAcrossTracks, AWaitingLiveHitKeepsTheLocksOfACopyCollectedBeforeItPlays)
+{
+    for (const int block : { 40, 600 })
+    {
+        SCOPED_TRACE (testing::Message() << "blocks of " << block);
+        ProcessorRig rig (false, block);
+        ProbeLog logs[Kit::kTracks];
+        HitRecord hits[Kit::kTracks];
+        giveCollector (rig, logs[kCollectorTrack], block);
+        ASSERT_TRUE (rig.p.getTakes().slots().prepared());
+        giveRecorder (rig, kBefore, logs[kBefore], hits[kBefore], block);
+        holdSynA (rig, kBefore + 1);
+        rig.play (lockingSynB (0.3f));
+        for (int b = 0; b < 4; ++b)
+            rig.block (block);
+
+        const seq::Pattern loaded = lockingSynB (0.9f);
+        rig.p.getLive().requestTrigger (kBefore, LiveRequests::Source::editor);
+        ASSERT_TRUE (rig.p.getSequencer().installCollecting (&loaded, 0, true, {}));
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, Kit::kFirstPadNote + kSecond, (juce::uint8) 100), 0);
+        const int before = logs[kBefore].triggers;
+        rig.block (block, midi);
+        ASSERT_EQ (logs[kBefore].triggers, before + 1);
+        EXPECT_NEAR (logs[kBefore].params[1], 0.3f, 1e-6f) << "the locks of the pattern that played when the pad came";
+    }
 }
