@@ -156,6 +156,7 @@ void AudioBlock::processPiece (juce::AudioProcessor& host, juce::AudioBuffer<flo
     fireEventsUpTo (b.n);
     renderUpTo (b.n);
     parts.kit.playWaitingHits(); // a hit at the very end waits for no later block
+    sequencer.releaseRetired();
     if (b.mainLeft == nullptr)
         return;
     parts.master.process (b.mainLeft, b.mainRight, echoSend.data(), reverbSend.data(), b.n, sequencer.tempo.load(), parts.live.fxOn.load());

@@ -1,7 +1,8 @@
 // Where the sequencer's song and host timing land, whatever the block size: a
 // row's tempo from its first sample (also one between two samples), a host's
 // rounded position followed by its sample count, and a plan handed over while
-// the host plays the song.
+// the host plays the song. The copy of a song's first row, retired by the pass
+// that walks past its end, stays until the block has fired the pass's events.
 #include "tests/engine/SequencerHarness.h"
 
 #include "engine/SongPlan.h"
@@ -198,4 +199,40 @@ TEST (SequencerSongTiming, APlanArrivingWhileTheHostPlaysPlacesThePassageOfTheHo
         EXPECT_EQ (from (h.hits), from (fresh.hits));
         EXPECT_EQ (from (h.hits).size(), 17u) << "A01 to passage 12, A02 to passage 24, then silence";
     }
+}
+
+// Row 1 is a copy of its own, row 2 plays from the plan. One pass walks past
+// row 1's end and retires its copy while the pass's first events still point
+// into it; the collector, which may run at any moment of the block, finds the
+// copy only once the block has fired them. Under AddressSanitizer a copy
+// collected earlier makes the reads below read freed memory.
+TEST (SequencerSongTiming, TheFirstRowsCopyStaysUntilTheBlockHasFiredThePassWhoseEventsPointIntoIt)
+{
+    Pattern first = patternOf (6, 0, { 0, 1, 2, 3, 4, 5 });
+    first.tracks[0].steps[5].velocity = 0.5f;
+    first.tracks[0].patternLocks.set (1, 0.25f);
+    const std::map<int, Pattern> patterns { { 0, first }, { 1, patternOf (16, 1, { 0, 1, 2 }) } };
+    const Song song = songOf ({ patternRow (0, 1, 300), patternRow (1, 1, 150) });
+    Harness h (16384);
+    startSong (h, song, patterns);
+
+    const int count = h.seq->process (PlayHeadState {}, 16384, true, 120.0, 50.0); // past row 1's end, 14400 samples in
+    h.seq->collectRetired(); // the collector, on its own thread
+    EXPECT_LT (h.seq->freeRetireSlots(), Sequencer::kRetireSlots) << "the copies the pass retired are held back";
+    const Event* e = h.seq->eventData();
+    int firstRowHits = 0;
+    for (int i = 0; i < count; ++i)
+        if (e[i].track == 0)
+        {
+            ++firstRowHits;
+            ASSERT_NE (e[i].step, nullptr);
+            ASSERT_NE (e[i].locks, nullptr);
+            EXPECT_FLOAT_EQ (e[i].step->velocity, e[i].stepIndex == 5 ? 0.5f : 0.8f) << "step " << e[i].stepIndex;
+            EXPECT_TRUE (e[i].locks->has (1));
+        }
+    EXPECT_EQ (firstRowHits, 6);
+
+    h.seq->releaseRetired(); // the block has fired them
+    h.seq->collectRetired();
+    EXPECT_EQ (h.seq->freeRetireSlots(), Sequencer::kRetireSlots);
 }
