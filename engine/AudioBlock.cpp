@@ -13,6 +13,9 @@ constexpr float kLiveVelocity = 100.0f / 127.0f;
 
 bool hasBit (std::uint32_t mask, int bit) { return (mask >> bit) & 1u; }
 
+// What a waiting hit keeps for its take request: its offset, and whether it may start a take.
+std::uint32_t takeMark (int offset, bool mayStart) { return ((std::uint32_t) offset << 1) | (mayStart ? 1u : 0u); }
+
 // Channel `ch` of bus `bus`, or null when the bus or channel is not in the buffer.
 float* busChannel (juce::AudioProcessor& p, juce::AudioBuffer<float>& buffer, bool input, int bus, int ch)
 {
@@ -73,6 +76,12 @@ AudioBlock::AudioBlock (Parts p, juce::AudioProcessorValueTreeState& parameters)
       bpmValue (parameters.getRawParameterValue (ParamIds::seqBpm)),
       swingValue (parameters.getRawParameterValue (ParamIds::seqSwing))
 {
+    parts.kit.setWaitingHitListener (this);
+}
+
+AudioBlock::~AudioBlock()
+{
+    parts.kit.setWaitingHitListener (nullptr);
 }
 
 void AudioBlock::prepare (int n)
@@ -146,8 +155,8 @@ void AudioBlock::processPiece (juce::AudioProcessor& host, juce::AudioBuffer<flo
     }
     fireEventsUpTo (b.n);
     renderUpTo (b.n);
-    pollWaitingTakes(); // a hit at the very end waits for no later block
-    parts.kit.playWaitingHits();
+    parts.kit.playWaitingHits(); // a hit at the very end waits for no later block
+    sequencer.releaseRetired();
     if (b.mainLeft == nullptr)
         return;
     parts.master.process (b.mainLeft, b.mainRight, echoSend.data(), reverbSend.data(), b.n, sequencer.tempo.load(), parts.live.fxOn.load());
@@ -223,7 +232,8 @@ void AudioBlock::takeLiveTriggers() noexcept
         const bool editor = hasBit (fromEditor, t);
         if (! editor && ! hasBit (fromProject, t))
             continue;
-        parts.kit.trigger (t, kLiveVelocity, nullptr, 0, pattern != nullptr ? &pattern->tracks[t].patternLocks : nullptr);
+        parts.kit.trigger (t, kLiveVelocity, nullptr, 0, pattern != nullptr ? &pattern->tracks[t].patternLocks : nullptr,
+                           takeMark (0, editor));
         pollTakes (0, editor);
         if (editor)
             catchLiveStep (t);
@@ -235,7 +245,7 @@ void AudioBlock::takeLiveTriggers() noexcept
 void AudioBlock::playKeyboardNote (int note, float velocity, int offset) noexcept
 {
     const int track = parts.live.selectedTrack.load();
-    parts.kit.triggerTransposed (track, velocity, (float) (note - 60), lockSource());
+    parts.kit.triggerTransposed (track, velocity, (float) (note - 60), lockSource(), takeMark (offset, true));
     pollTakes (offset, true);
     if (track >= 0 && track < Kit::kTracks && parts.live.recordOn.load() && parts.sequencer.playing.load())
     {
@@ -246,43 +256,23 @@ void AudioBlock::playKeyboardNote (int note, float velocity, int offset) noexcep
 
 void AudioBlock::playPadNote (int note, float velocity, int offset) noexcept
 {
-    parts.kit.triggerNote (note, velocity, lockSource());
+    parts.kit.triggerNote (note, velocity, lockSource(), takeMark (offset, true));
     pollTakes (offset, true);
     if (const int slot = parts.kit.slotForNote (note); slot >= 0)
         catchLiveStep (slot);
 }
 
-// A recorder's hit that waits for the rest of its sample has its take request
-// read once it has played, at its own offset: before the next render, or as
-// soon as a later hit of the sample has played it (a second hit on its track).
+// The take requests of the recorders hit; a recorder's hit that waits for the
+// rest of its sample has its request read once it has played, at its own offset.
 void AudioBlock::pollTakes (int offset, bool mayStart) noexcept
 {
-    if (b.takesWaiting != 0 && parts.kit.waitingRounds() != b.takesRound)
-        pollPlayedTakes();
-    const auto waiting = parts.kit.waitingTracks() & b.recorderMask & ~b.takesWaiting;
-    if (waiting != 0)
-    {
-        b.takesRound = parts.kit.waitingRounds();
-        b.takesWaiting |= waiting;
-        b.takesMayStart |= mayStart ? waiting : 0u;
-        b.takesAt = offset;
-    }
-    parts.takes.poll (parts.kit, b.recorderMask & ~b.takesWaiting, offset, mayStart);
+    parts.takes.poll (parts.kit, b.recorderMask & ~parts.kit.waitingTracks(), offset, mayStart);
 }
 
-void AudioBlock::pollWaitingTakes() noexcept
+void AudioBlock::waitingHitPlayed (int track, std::uint32_t mark) noexcept
 {
-    if (b.takesWaiting == 0)
-        return;
-    parts.kit.playWaitingHits();
-    pollPlayedTakes();
-}
-
-void AudioBlock::pollPlayedTakes() noexcept
-{
-    parts.takes.poll (parts.kit, b.takesWaiting & b.takesMayStart, b.takesAt, true);
-    parts.takes.poll (parts.kit, b.takesWaiting & ~b.takesMayStart, b.takesAt, false);
-    b.takesWaiting = b.takesMayStart = 0;
+    if (hasBit (b.recorderMask, track))
+        parts.takes.poll (parts.kit, 1u << track, (int) (mark >> 1), (mark & 1u) != 0);
 }
 
 void AudioBlock::cutOnTransportStop() noexcept
@@ -300,7 +290,7 @@ void AudioBlock::renderUpTo (int position) noexcept
     const int target = std::clamp (position, b.rendered, b.n);
     if (target <= b.rendered)
         return;
-    pollWaitingTakes();
+    parts.kit.playWaitingHits(); // before the captures: a take may start on this sample
     const int at = b.rendered;
     Kit::Destination outputs[kOutputPairs];
     for (int i = 0; i < kOutputPairs; ++i)
@@ -316,10 +306,11 @@ void AudioBlock::fireEventsUpTo (int position) noexcept
     {
         const auto& e = events[b.nextEvent];
         renderUpTo (e.offset);
+        const auto mark = takeMark (e.offset, true);
         if (parts.live.locksOn.load())
-            parts.kit.trigger (e.track, e.velocity, e.step, e.slide, e.locks);
+            parts.kit.trigger (e.track, e.velocity, e.step, e.slide, e.locks, mark);
         else
-            parts.kit.trigger (e.track, e.velocity, nullptr, 0, nullptr);
+            parts.kit.trigger (e.track, e.velocity, nullptr, 0, nullptr, mark);
         pollTakes (e.offset, true);
         ++b.nextEvent;
     }

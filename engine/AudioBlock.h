@@ -21,7 +21,7 @@ namespace tarvo
 //
 // Threads: prepare while no block runs; process on the audio thread (no lock,
 // no wait, no allocation).
-class AudioBlock : private LivePlayer
+class AudioBlock : private LivePlayer, private Kit::WaitingHitListener
 {
 public:
     static constexpr int kOutputPairs = Kit::kOutputs;
@@ -40,6 +40,7 @@ public:
     };
 
     AudioBlock (Parts parts, juce::AudioProcessorValueTreeState& parameters);
+    ~AudioBlock() override;
 
     // Buffers of at least n frames (n >= kMinBuffer).
     void prepare (int n);
@@ -58,10 +59,6 @@ private:
         int nextEvent = 0;
         int eventCount = 0;
         std::uint32_t recorderMask = 0;
-        // Recorders whose hit waits for the rest of its sample: their take requests
-        // are read once the hits have played, before anything renders past `takesAt`.
-        std::uint32_t takesWaiting = 0, takesMayStart = 0, takesRound = 0;
-        int takesAt = 0;
         Kit::Destination outputs[kOutputPairs] {};
         float* mainLeft = nullptr;
         float* mainRight = nullptr;
@@ -86,8 +83,7 @@ private:
     const seq::Pattern* lockSource() const noexcept;
     void catchLiveStep (int track) noexcept;
     void pollTakes (int offset, bool mayStart) noexcept;
-    void pollWaitingTakes() noexcept;
-    void pollPlayedTakes() noexcept;
+    void waitingHitPlayed (int track, std::uint32_t mark) noexcept override;
 
     void playKeyboardNote (int note, float velocity, int offset) noexcept override;
     void playPadNote (int note, float velocity, int offset) noexcept override;

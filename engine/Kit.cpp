@@ -140,14 +140,14 @@ int Kit::noteOfSlot (int slot) const
     return isTrack (slot) ? padNotes[(size_t) slot].load() : -1;
 }
 
-void Kit::trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks)
+void Kit::trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks,
+                   std::uint32_t mark)
 {
     if (! isTrack (track))
         return;
 
     Voice& v = voices[(size_t) track];
-    // A second hit on a waiting track finds it played.
-    if (((waitingMask >> track) & 1u) != 0)
+    if (waitingCount == kMaxWaitingHits)
         playWaitingHits();
     // A waiting track of the group is choked once it has played (this hit then waits too).
     std::uint32_t chokesLater = 0;
@@ -162,40 +162,77 @@ void Kit::trigger (int track, float velocity, const seq::Step* step, int slideSa
             }
 
     hitSinceSegment = true;
-    const bool begun = v.beginHit (step, slideSamples, locks);
+    WaitingHit hit;
+    hit.track = track;
+    hit.velocity = velocity;
+    hit.slideSamples = slideSamples;
+    hit.chokes = chokesLater;
+    hit.mark = mark;
+    // A track that waits begins its next hit once the waiting one has played.
+    hit.begun = ((waitingMask >> track) & 1u) == 0;
+    if (hit.begun)
+        hit.playable = v.beginHit (step, slideSamples, locks);
     if (waitingCount == 0 && ! heldElsewhere (track))
     {
-        playHit (track, begun, velocity, step, locks);
+        playHit (track, hit.playable, velocity, step, locks);
         return;
     }
-    waiting[(size_t) waitingCount++] = { track, begun, velocity, v.getTranspose(), v.getTempo(), step, locks, chokesLater };
-    waitingMask |= 1u << track;
+    hit.transpose = v.getTranspose();
+    hit.tempo = v.getTempo();
+    wait (hit, step, locks);
+}
+
+// Queues a hit with copies of its step and locks: the copy they come from may
+// be retired before the hit plays.
+void Kit::wait (const WaitingHit& hit, const seq::Step* step, const seq::PatternLocks* locks)
+{
+    WaitingHit& w = waiting[(size_t) waitingCount++];
+    w = hit;
+    w.hasStep = step != nullptr;
+    w.hasLocks = locks != nullptr;
+    if (step != nullptr)
+        w.step = *step;
+    if (locks != nullptr)
+        w.locks = *locks;
+    waitingMask |= 1u << hit.track;
 }
 
 void Kit::playWaitingHits()
 {
     if (waitingCount == 0)
         return;
+    // A listener's take poll may not trigger: the queue is the one being played.
     for (int i = 0; i < waitingCount; ++i)
     {
         const WaitingHit& w = waiting[(size_t) i];
-        for (int u = 0; u < kTracks; ++u)
-            if (((w.chokes >> u) & 1u) != 0)
-                voices[(size_t) u].choke();
-        Voice& v = voices[(size_t) w.track];
-        const float transpose = v.getTranspose();
-        const double bpm = v.getTempo();
-        v.setTranspose (w.transpose);
-        v.setTempo (w.tempo);
-        playHit (w.track, w.begun, w.velocity, w.step, w.locks);
-        v.setTranspose (transpose);
-        v.setTempo (bpm);
-        if (w.cut)
-            v.cutEndless();
+        playWaiting (w);
+        if (listener != nullptr)
+            listener->waitingHitPlayed (w.track, w.mark);
     }
     waitingCount = 0;
     waitingMask = 0;
-    ++playedRounds;
+}
+
+// A waiting hit with the tempo and transposition it came with; one that came
+// while its track waited begins here, after the hits before it.
+void Kit::playWaiting (const WaitingHit& w)
+{
+    for (int u = 0; u < kTracks; ++u)
+        if (((w.chokes >> u) & 1u) != 0)
+            voices[(size_t) u].choke();
+    Voice& v = voices[(size_t) w.track];
+    const float transpose = v.getTranspose();
+    const double bpm = v.getTempo();
+    v.setTranspose (w.transpose);
+    v.setTempo (w.tempo);
+    const auto* step = w.hasStep ? &w.step : nullptr;
+    const auto* locks = w.hasLocks ? &w.locks : nullptr;
+    const bool playable = w.begun ? w.playable : v.beginHit (step, w.slideSamples, locks);
+    playHit (w.track, playable, w.velocity, step, locks);
+    v.setTranspose (transpose);
+    v.setTempo (bpm);
+    if (w.cut)
+        v.cutEndless();
 }
 
 // The machine side of a hit the voice began: its machine parameters with the
@@ -220,20 +257,20 @@ bool Kit::heldElsewhere (int track) const
     return false;
 }
 
-void Kit::triggerNote (int note, float velocity, const seq::Pattern* pattern)
+void Kit::triggerNote (int note, float velocity, const seq::Pattern* pattern, std::uint32_t mark)
 {
     for (int s = 0; s < kTracks; ++s)
         if (padNotes[(size_t) s].load() == note)
-            trigger (s, velocity, nullptr, 0, locksOf (pattern, s));
+            trigger (s, velocity, nullptr, 0, locksOf (pattern, s), mark);
 }
 
-void Kit::triggerTransposed (int track, float velocity, float semitones, const seq::Pattern* pattern)
+void Kit::triggerTransposed (int track, float velocity, float semitones, const seq::Pattern* pattern, std::uint32_t mark)
 {
     if (! isTrack (track))
         return;
     Voice& v = voices[(size_t) track];
     v.setTranspose (semitones);
-    trigger (track, velocity, nullptr, 0, locksOf (pattern, track));
+    trigger (track, velocity, nullptr, 0, locksOf (pattern, track), mark);
     v.setTranspose (0.0f);
 }
 

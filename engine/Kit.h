@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MachinePair.h"
+#include "engine/Pattern.h"
 #include "engine/Voice.h"
 
 #include <array>
@@ -12,13 +13,6 @@
 
 namespace tarvo
 {
-namespace seq
-{
-struct Pattern;
-struct Step;
-struct PatternLocks;
-} // namespace seq
-
 // The instrument's sound source: 16 track voices with their pad notes, choke
 // groups, LFO routing between tracks, neighbour-effect routing and the
 // routing of every track to one of nine stereo outputs and the two sends.
@@ -64,21 +58,32 @@ public:
     int slotForNote (int note) const;
     int noteOfSlot (int slot) const;
 
+    // Told of each waiting hit once it has played, with the mark it came with.
+    class WaitingHitListener
+    {
+    public:
+        virtual ~WaitingHitListener() = default;
+        virtual void waitingHitPlayed (int track, std::uint32_t mark) noexcept = 0;
+    };
+    // Audio thread, or while no block runs; null for none.
+    void setWaitingHitListener (WaitingHitListener* l) { listener = l; }
+
     // Plays one hit. A hit on a track whose machine parameters another track's
     // HOLD LFO holds waits with every later hit of its sample (there is no render
     // in between) and plays before the next render or playWaitingHits: the
     // other hits of the sample, that LFO's own among them, have held their
-    // values by then, whatever their order. It keeps the tempo and
-    // transposition it came with, and a cut of endless sounds in between cuts
-    // it once it has played.
-    void trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks);
-    // Plays the hits that wait, in the order they came; the tracks they are on,
-    // and how many times waiting hits have played (it changes when they play).
+    // values by then, whatever their order. A later hit on a track that waits
+    // waits whole and begins once the hits before it have played. A waiting hit
+    // keeps copies of its step and locks, the tempo and transposition it came
+    // with, and a cut of endless sounds in between cuts it once it has played.
+    void trigger (int track, float velocity, const seq::Step* step, int slideSamples, const seq::PatternLocks* locks,
+                  std::uint32_t mark = 0);
+    // Plays the hits that wait, in the order they came, telling the listener
+    // of each; the tracks they are on.
     void playWaitingHits();
     std::uint32_t waitingTracks() const { return waitingMask; }
-    std::uint32_t waitingRounds() const { return playedRounds; }
-    void triggerNote (int note, float velocity, const seq::Pattern* pattern);
-    void triggerTransposed (int track, float velocity, float semitones, const seq::Pattern* pattern);
+    void triggerNote (int note, float velocity, const seq::Pattern* pattern, std::uint32_t mark = 0);
+    void triggerTransposed (int track, float velocity, float semitones, const seq::Pattern* pattern, std::uint32_t mark = 0);
     void setTempo (double bpm);
     void cutEndless();
 
@@ -123,23 +128,32 @@ private:
     bool gridBound = false;
     bool hitSinceSegment = true;
 
-    // A hit begun whose machine side waits for the other hits of its sample.
+    // A hit whose machine side waits for the other hits of its sample: begun
+    // by the voice when it came, or whole when its track already waited.
     struct WaitingHit
     {
         int track = 0;
-        bool begun = false; // the voice began it (it has a playable pair)
+        bool begun = false;    // the voice began it when it came
+        bool playable = false; // ... and has a playable pair
         float velocity = 0.0f;
         float transpose = 0.0f;
         double tempo = 120.0;
-        const seq::Step* step = nullptr;
-        const seq::PatternLocks* locks = nullptr;
+        int slideSamples = 0;
+        bool hasStep = false, hasLocks = false;
+        seq::Step step {};
+        seq::PatternLocks locks {};
         std::uint32_t chokes = 0; // tracks waiting before it that it chokes once they have played
         bool cut = false;         // a cut of endless sounds came after it
+        std::uint32_t mark = 0;
     };
-    // A track waits at most once: a second hit on it plays those waiting first.
-    std::array<WaitingHit, kTracks> waiting {};
+    void wait (const WaitingHit& hit, const seq::Step* step, const seq::PatternLocks* locks);
+    void playWaiting (const WaitingHit& w);
+
+    // Hits on one sample beyond this many play those that wait first.
+    static constexpr int kMaxWaitingHits = 64;
+    std::array<WaitingHit, kMaxWaitingHits> waiting {};
     int waitingCount = 0;
     std::uint32_t waitingMask = 0;
-    std::uint32_t playedRounds = 0;
+    WaitingHitListener* listener = nullptr;
 };
 } // namespace tarvo

@@ -34,6 +34,15 @@ std::optional<double> finite (const std::optional<double>& v)
 
 int Sequencer::process (const PlayHeadState& head, int n, bool seqOn, double bpm, double swing)
 {
+    releaseRetired();
+    inPass = true;
+    const int count = pass (head, n, seqOn, bpm, swing);
+    inPass = false;
+    return count;
+}
+
+int Sequencer::pass (const PlayHeadState& head, int n, bool seqOn, double bpm, double swing)
+{
     numEvents = 0;
     songStartedNow = false;
     takePlan();

@@ -78,6 +78,9 @@ public:
     // Audio thread ----------------------------------------------------------
     int process (juce::AudioPlayHead* head, int n, bool seqOn, double bpm, double swing);
     int process (const PlayHeadState& head, int n, bool seqOn, double bpm, double swing);
+    // The events point into the copies that play; a copy the pass retires is
+    // held back from the collector until releaseRetired, which the block calls
+    // once it has fired them (the next pass calls it too).
     const Event* eventData() const { return events.data(); }
     int eventCount() const { return numEvents; }
     int eventCapacity() const { return (int) events.size(); }
@@ -85,6 +88,7 @@ public:
     // index of its copy, or -2 (result 0) once the queued copy's boundary is reached.
     int quantisedStep (int track, int* which) const;
     const Pattern& playingPattern() const { return *playingCopy.pattern; }
+    void releaseRetired() noexcept;
 
     // Message thread --------------------------------------------------------
     // Copies the pattern into the install slot, replacing a copy still waiting
@@ -251,7 +255,9 @@ private:
     bool mayHandOver() const;
     bool installCopy (const Pattern* pattern, int index, bool immediate, const RowInfo& row, const SongPlayer* songCursor);
     static bool takeOver (Incoming& newer, const Incoming& waiting);
+    int pass (const PlayHeadState& head, int n, bool seqOn, double bpm, double swing);
     void retire (Incoming* e);
+    void toRetireSlot (Incoming* e);
     void retireView (Playing& view);
     void serveInstallSlot();
     void startSongWalk (const Incoming& e);
@@ -313,6 +319,12 @@ private:
     std::atomic<Incoming*> installSlot { nullptr };
     std::atomic<Incoming*> queuedSlot { nullptr };
     std::atomic<Incoming*> retireSlots[kRetireSlots] {};
+    // Copies retired during a pass, kept from the collector until the block
+    // has fired the pass's events; they count as taken retire slots.
+    Incoming* heldBack[kRetireSlots] {};
+    int heldBackCount = 0;
+    std::atomic<int> heldBackShown { 0 };
+    bool inPass = false;
     std::atomic<double> queuedLead { 0.0 };
     std::atomic<double> switchPosition { -1.0 };
 

@@ -2,7 +2,9 @@
 #include "engine/Sequencer.h"
 #include "engine/SequencerTiming.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace tarvo::seq
 {
@@ -15,6 +17,7 @@ Sequencer::Sequencer()
 
 Sequencer::~Sequencer()
 {
+    releaseRetired();
     delete playingCopy.owner;
     delete outgoingCopy.owner;
     delete installSlot.exchange (nullptr);
@@ -26,9 +29,10 @@ Sequencer::~Sequencer()
     collectRetired();
 }
 
-// Besides the retire slots the sequencer holds at most four copies: the
-// playing one, the outgoing one and one per hand-over slot (a copy the audio
-// thread is moving out of a slot counts for that slot). Each is retired at
+// Besides the retire slots (a copy a pass holds back counts as in one) the
+// sequencer holds at most four copies: the playing one, the outgoing one and
+// one per hand-over slot (a copy the audio thread is moving out of a slot
+// counts for that slot). Each is retired at
 // most once and one always keeps playing, so at most three can still be
 // retired; only a hand-over adds one more. Handing over only while more than
 // kRetireReserve slots are free therefore never overflows the retire slots:
@@ -154,7 +158,7 @@ int Sequencer::freeRetireSlots() const
     int free = 0;
     for (const auto& slot : retireSlots)
         free += slot.load() == nullptr ? 1 : 0;
-    return free;
+    return std::max (0, free - heldBackShown.load());
 }
 
 void Sequencer::collectRetired()
@@ -171,13 +175,34 @@ void Sequencer::freeRetired (PlanRetired& retired)
         delete place.exchange (nullptr);
 }
 
-// Audio thread (or prepare): parks a copy for the collector. With every slot
-// full the copy is freed here as a last resort; the hand-over guard keeps that
-// from happening.
+// Audio thread (or prepare): parks a copy for the collector; during a pass,
+// once the block has fired the events that may point into it.
 void Sequencer::retire (Incoming* e)
 {
     if (e == nullptr)
         return;
+    if (inPass && heldBackCount < kRetireSlots)
+    {
+        heldBack[heldBackCount++] = e;
+        heldBackShown.store (heldBackCount);
+        return;
+    }
+    toRetireSlot (e);
+}
+
+// The copies are in their slots before they stop counting as held back.
+void Sequencer::releaseRetired() noexcept
+{
+    for (int i = 0; i < heldBackCount; ++i)
+        toRetireSlot (std::exchange (heldBack[i], nullptr));
+    heldBackCount = 0;
+    heldBackShown.store (0);
+}
+
+// With every slot full the copy is freed here as a last resort; the hand-over
+// guard keeps that from happening.
+void Sequencer::toRetireSlot (Incoming* e)
+{
     for (auto& slot : retireSlots)
     {
         if (slot.load() == nullptr)

@@ -87,6 +87,7 @@ struct Harness
         const Event* e = seq->eventData();
         for (int i = 0; i < count; ++i)
             hits.push_back ({ rendered + e[i].offset, e[i].track, e[i].velocity, e[i].stepIndex });
+        seq->releaseRetired(); // as the block does once it has fired them
         rendered += n;
         return count;
     }

@@ -1,7 +1,8 @@
 // Where the sequencer's song and host timing land, whatever the block size: a
 // row's tempo from its first sample (also one between two samples), a host's
 // rounded position followed by its sample count, and a plan handed over while
-// the host plays the song.
+// the host plays the song. The copy of a song's first row, retired by the pass
+// that walks past its end, stays until the block has fired the pass's events.
 #include "tests/engine/SequencerHarness.h"
 
 #include "engine/SongPlan.h"
@@ -198,4 +199,45 @@ TEST (SequencerSongTiming, APlanArrivingWhileTheHostPlaysPlacesThePassageOfTheHo
         EXPECT_EQ (from (h.hits), from (fresh.hits));
         EXPECT_EQ (from (h.hits).size(), 17u) << "A01 to passage 12, A02 to passage 24, then silence";
     }
+}
+
+// Row 1 is a copy of its own, rows 2 and 3 play from the plan. One pass walks
+// past row 2's end, where row 1's late hits are surely over, and retires row
+// 1's copy while the pass's first events still point into it; the collector,
+// which may run at any moment of the block, finds the copy only once the
+// block has fired them. Under AddressSanitizer a copy collected earlier makes
+// the reads below read freed memory.
+TEST (SequencerSongTiming, TheFirstRowsCopyStaysUntilTheBlockHasFiredThePassWhoseEventsPointIntoIt)
+{
+    Pattern first = patternOf (6, 0, { 0, 1, 2, 3, 4, 5 });
+    first.tracks[0].steps[5].velocity = 0.5f;
+    first.tracks[0].patternLocks.set (1, 0.25f);
+    const std::map<int, Pattern> patterns { { 0, first }, { 1, patternOf (1, 1, { 0 }) } };
+    const Song song = songOf ({ patternRow (0, 1, 300), patternRow (1, 1, 150), patternRow (1, 1, 150) });
+    constexpr int kBlock = 24000; // row 1 ends 14400 samples in, row 2 at 19200
+    Harness h (kBlock);
+    startSong (h, song, patterns);
+    h.seq->process (PlayHeadState {}, 1, true, 120.0, 50.0); // takes the first row's copy
+    h.seq->releaseRetired();
+    h.seq->collectRetired();
+
+    const int count = h.seq->process (PlayHeadState {}, kBlock, true, 120.0, 50.0);
+    h.seq->collectRetired(); // the collector, on its own thread
+    EXPECT_EQ (h.seq->freeRetireSlots(), Sequencer::kRetireSlots - 1) << "the copy the pass retired is held back";
+    const Event* e = h.seq->eventData();
+    int firstRowHits = 0;
+    for (int i = 0; i < count; ++i)
+        if (e[i].track == 0)
+        {
+            ++firstRowHits;
+            ASSERT_NE (e[i].step, nullptr);
+            ASSERT_NE (e[i].locks, nullptr);
+            EXPECT_FLOAT_EQ (e[i].step->velocity, e[i].stepIndex == 5 ? 0.5f : 0.8f) << "step " << e[i].stepIndex;
+            EXPECT_TRUE (e[i].locks->has (1));
+        }
+    EXPECT_EQ (firstRowHits, 5) << "steps 2 to 6: step 1 played in the first block";
+
+    h.seq->releaseRetired(); // the block has fired them
+    h.seq->collectRetired();
+    EXPECT_EQ (h.seq->freeRetireSlots(), Sequencer::kRetireSlots);
 }

@@ -2,8 +2,11 @@
 // with the tracks hit on the same steps: every hit plays with the value the LFO
 // holds from that hit's sample on, whether the track fires before or after the
 // LFO's own track on that sample, at any host block size; and so does a live
-// hit (pad, project window, computer key, MIDI note) on a step's sample.
+// hit (pad, project window, computer key, MIDI note) on a step's sample, a
+// track's own step among them. A waiting hit keeps its pattern locks though
+// the copy they came from is collected before it plays.
 #include "engine/EngineHarness.h"
+#include "machines/MachineRegistry.h"
 #include "project/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,7 @@ constexpr int kLength = 15 * kStepSamples; // one pass, the next bar not begun
 struct HitRecord
 {
     std::vector<float> synA, held;
+    int unheard = 0; // hits not yet rendered
 };
 
 class RecordingProbe : public ProbeMachine
@@ -43,21 +47,19 @@ public:
     {
         ProbeMachine::trigger (v);
         record.synA.push_back (value (0));
-        sounding = false;
+        ++record.unheard;
     }
 
     void process (float* out, int n) override
     {
-        if (! sounding)
+        for (; record.unheard > 0; --record.unheard)
             record.held.push_back (lfoSource.lfoValueNow());
-        sounding = true;
         ProbeMachine::process (out, n);
     }
 
 private:
     HitRecord& record;
     const Voice& lfoSource;
-    bool sounding = true;
 };
 
 struct Case
@@ -136,7 +138,7 @@ TEST (HoldLfoAcrossTracks, EachHitTakesTheValueHeldFromItsOwnSampleWhateverTheTr
 
 namespace
 {
-constexpr int kTarget = kBefore; // track 1, whose SYN A the LFO holds
+constexpr int kSecond = 1; // track 2, between track 1 and the source
 constexpr int kLiveSteps[] = { 2, 5, 7, 10 };
 
 // The roads a live hit takes to the kit. The first three are read at a block's
@@ -158,6 +160,8 @@ const LiveRoad kRoads[] = {
 };
 
 bool byMidi (Road road) { return road == Road::midiPad || road == Road::midiKeyboard; }
+// A computer key and a MIDI keyboard note play the selected track alone.
+bool playsAnyTrack (Road road) { return road != Road::computerKey && road != Road::midiKeyboard; }
 
 void playLive (ProcessorRig& rig, Road road, int track, juce::MidiBuffer& midi, int offset)
 {
@@ -175,13 +179,46 @@ void playLive (ProcessorRig& rig, Road road, int track, juce::MidiBuffer& midi, 
     }
 }
 
+// The tracks of a case: the target, whose SYN A the LFO holds, the LFO's own
+// track and a second track.
+enum class Who { target, source, second };
+
+// Which tracks the live hits play, and which have steps on their samples.
+struct Layout
+{
+    const char* name;
+    std::vector<Who> live, stepped;
+};
+
+const Layout kLayouts[] = {
+    { "a live hit on the target, the source stepping", { Who::target }, { Who::source } },
+    { "a live hit on the source, the target stepping", { Who::source }, { Who::target } },
+    { "a live hit on the target's own step, the source stepping", { Who::target }, { Who::target, Who::source } },
+    { "live hits on the target and track 2, both stepping but the target", { Who::target, Who::second },
+      { Who::second, Who::source } },
+};
+
 struct LiveCase
 {
     double rate;
     int block;
     LiveRoad road;
-    int live;        // the track the live hit plays; the steps are on the other one
+    const Layout& layout;
+    int target;      // track 1, before the source, or track 5, after it
     bool lastSample; // the shared sample is the block's last, else its first
+
+    int track (Who w) const { return w == Who::target ? target : w == Who::source ? kSource : kSecond; }
+    bool has (const std::vector<Who>& list, Who w) const { return std::find (list.begin(), list.end(), w) != list.end(); }
+    // A track whose steps count the samples: one stepped without live hits.
+    int counted() const
+    {
+        for (const Who w : layout.stepped)
+            if (! has (layout.live, w))
+                return track (w);
+        return kSource;
+    }
+    // Hits of the target on each shared sample.
+    size_t targetHits() const { return (has (layout.live, Who::target) ? 1u : 0u) + (has (layout.stepped, Who::target) ? 1u : 0u); }
 };
 
 // Renders up to sample `to` in blocks of any length, as a host may.
@@ -195,24 +232,25 @@ void renderTo (ProcessorRig& rig, int& done, int to)
     }
 }
 
-// Live hits on the steps of the other track's sample; each hit on track 1 is
-// checked against the value the LFO holds from its sample.
+// Live hits on the steps' samples; each hit on the target is checked against
+// the value the LFO holds from its sample.
 void playLiveOnSteps (const LiveCase& c)
 {
     ProcessorRig rig (false, c.block);
     rig.p.prepareToPlay (c.rate, c.block);
-    const int stepped = c.live == kTarget ? kSource : kTarget;
+    const int counted = c.counted();
     ProbeLog logs[Kit::kTracks];
     HitRecord hits[Kit::kTracks];
     seq::Pattern pattern;
-    for (const int t : { kTarget, kSource })
+    for (const Who w : { Who::target, Who::source, Who::second })
     {
-        giveRecorder (rig, t, logs[t], hits[t], c.block);
-        rig.set (ParamIds::trackId (t, "p1"), kSynA);
+        giveRecorder (rig, c.track (w), logs[c.track (w)], hits[c.track (w)], c.block);
+        rig.set (ParamIds::trackId (c.track (w), "p1"), kSynA);
     }
-    for (const int s : kLiveSteps)
-        pattern.tracks[(size_t) stepped].steps[(size_t) s].trig = 1;
-    holdSynA (rig, kTarget + 1);
+    for (const Who w : c.layout.stepped)
+        for (const int s : kLiveSteps)
+            pattern.tracks[(size_t) c.track (w)].steps[(size_t) s].trig = 1;
+    holdSynA (rig, c.target + 1);
     const double bpm = c.rate == 48000.0 ? 240.0 : 225.0; // 3000 and 2940 samples a step
     const int stepSamples = (int) (c.rate * 15.0 / bpm);
     rig.set (ParamIds::seqBpm, (float) bpm);
@@ -223,42 +261,124 @@ void playLiveOnSteps (const LiveCase& c)
     for (size_t i = 0; i < std::size (kLiveSteps); ++i)
     {
         renderTo (rig, done, kLiveSteps[i] * stepSamples - offset);
-        ASSERT_EQ (hits[stepped].synA.size(), i) << "no step before hit " << i + 1;
+        ASSERT_EQ (hits[counted].synA.size(), i) << "no step before hit " << i + 1;
         juce::MidiBuffer midi;
-        playLive (rig, c.road.road, c.live, midi, offset);
+        for (const Who w : c.layout.live)
+            playLive (rig, c.road.road, c.track (w), midi, offset);
         rig.block (c.block, midi);
         done += c.block;
-        ASSERT_EQ (hits[stepped].synA.size(), i + 1) << "the step of hit " << i + 1 << " in its block";
+        ASSERT_EQ (hits[counted].synA.size(), i + 1) << "the step of hit " << i + 1 << " in its block";
     }
-    const HitRecord& h = hits[kTarget];
-    ASSERT_EQ (h.synA.size(), std::size (kLiveSteps));
+    const HitRecord& h = hits[c.target];
+    const size_t each = c.targetHits();
+    ASSERT_EQ (h.synA.size(), each * std::size (kLiveSteps));
     ASSERT_EQ (h.held.size(), h.synA.size());
     for (size_t i = 0; i < h.synA.size(); ++i)
     {
         EXPECT_NEAR (h.synA[i], kSynA * h.held[i], 1e-6f) << "hit " << i + 1;
-        if (i > 0)
-            EXPECT_GT (std::abs (h.held[i] - h.held[i - 1]), 1e-3f) << "each hit holds a value of its own";
+        if (i >= each)
+            EXPECT_GT (std::abs (h.held[i] - h.held[i - each]), 1e-3f) << "each sample holds a value of its own";
     }
 }
 } // namespace
 
-// A live hit on the sample of a step: whichever of the two, the live hit or the
-// step, hits the LFO's own track, the hit on track 1 plays with the value the
-// LFO holds from that sample. Pad presses, project-window triggers and computer
-// keys are read at a block's start, before its steps; a MIDI note plays after
-// the steps of its sample, on a block's first or last sample.
+// Live hits on the samples of steps, the LFO's own track hit on each: every
+// hit on the target, track 1 before the LFO's track or track 5 after it,
+// plays with the value the LFO holds from that sample, whether the target is
+// hit live, stepped, or both, and whether a second track is hit live and by
+// a step there too. Pad presses, project-window triggers and computer keys are
+// read at a block's start, before its steps; a MIDI note plays after the steps
+// of its sample, on a block's first or last sample.
 TEST (HoldLfoAcrossTracks, ALiveHitOnAStepsSampleTakesTheValueHeldFromThatSample)
 {
     for (const double rate : { 48000.0, 44100.0 })
         for (const int block : { 1, 40, 600 })
             for (const LiveRoad& road : kRoads)
-                for (const int live : { kTarget, kSource })
-                    for (const bool lastSample : { false, true })
-                    {
-                        if (lastSample && (block == 1 || ! byMidi (road.road)))
-                            continue;
-                        SCOPED_TRACE (testing::Message() << road.name << " on track " << live + 1 << (lastSample ? ", last" : ", first")
-                                                         << " sample of blocks of " << block << " at " << rate << " Hz");
-                        playLiveOnSteps ({ rate, block, road, live, lastSample });
-                    }
+                for (const Layout& layout : kLayouts)
+                    for (const int target : { kBefore, kAfter })
+                        for (const bool lastSample : { false, true })
+                        {
+                            if ((lastSample && (block == 1 || ! byMidi (road.road)))
+                                || (layout.live.size() > 1 && ! playsAnyTrack (road.road)))
+                                continue;
+                            SCOPED_TRACE (testing::Message() << road.name << ", " << layout.name << ", target track " << target + 1
+                                                             << (lastSample ? ", last" : ", first") << " sample of blocks of "
+                                                             << block << " at " << rate << " Hz");
+                            playLiveOnSteps ({ rate, block, road, layout, target, lastSample });
+                        }
+}
+
+namespace
+{
+constexpr int kCollectorTrack = 5;
+
+// A recorder whose take poll stands for the collector of retired pattern
+// copies, which runs on its own thread at any moment of a block.
+class CollectorAtTakePoll : public ProbeMachine
+{
+public:
+    CollectorAtTakePoll (ProbeLog& shared, int instance, seq::Sequencer& s) : ProbeMachine (shared, instance, {}), sequencer (s) {}
+
+    bool collectTakeRequest (TakeRequest&) override
+    {
+        sequencer.collectRetired();
+        return false;
+    }
+
+private:
+    seq::Sequencer& sequencer;
+};
+
+void giveCollector (ProcessorRig& rig, ProbeLog& log, int block)
+{
+    const int recorder = MachineRegistry::indexOfId ("rm_rec");
+    rig.p.getMachines().select (kCollectorTrack, recorder);
+    rig.p.tick();
+    rig.block (block);
+    auto pair = std::make_unique<MachinePair>();
+    for (int k = 0; k < 2; ++k)
+        pair->machines[(size_t) k] = std::make_unique<CollectorAtTakePoll> (log, k, rig.p.getSequencer());
+    pair->index = recorder; // what the track asks for: no swap replaces it
+    swapIn (rig.p.getKit().voice (kCollectorTrack), std::move (pair), ProcessorRig::kRate * 4, block * 4);
+}
+
+seq::Pattern lockingSynB (float value)
+{
+    seq::Pattern p;
+    p.tracks[(size_t) kBefore].patternLocks.set (1, value);
+    return p;
+}
+} // namespace
+
+// A pad hit waiting for the LFO's value keeps the pattern locks of the copy
+// that played when it came, though a load at that block's first sample
+// retires the copy and the collector frees it before the hit plays (here at
+// the take poll of a MIDI note on that sample): under AddressSanitizer a hit
+// that kept a pointer into the copy reads freed memory.
+TEST (HoldLfoAcrossTracks, AWaitingLiveHitKeepsTheLocksOfACopyCollectedBeforeItPlays)
+{
+    for (const int block : { 40, 600 })
+    {
+        SCOPED_TRACE (testing::Message() << "blocks of " << block);
+        ProcessorRig rig (false, block);
+        ProbeLog logs[Kit::kTracks];
+        HitRecord hits[Kit::kTracks];
+        giveCollector (rig, logs[kCollectorTrack], block);
+        ASSERT_TRUE (rig.p.getTakes().slots().prepared());
+        giveRecorder (rig, kBefore, logs[kBefore], hits[kBefore], block);
+        holdSynA (rig, kBefore + 1);
+        rig.play (lockingSynB (0.3f));
+        for (int b = 0; b < 4; ++b)
+            rig.block (block);
+
+        const seq::Pattern loaded = lockingSynB (0.9f);
+        rig.p.getLive().requestTrigger (kBefore, LiveRequests::Source::editor);
+        ASSERT_TRUE (rig.p.getSequencer().installCollecting (&loaded, 0, true, {}));
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, Kit::kFirstPadNote + kSecond, (juce::uint8) 100), 0);
+        const int before = logs[kBefore].triggers;
+        rig.block (block, midi);
+        ASSERT_EQ (logs[kBefore].triggers, before + 1);
+        EXPECT_NEAR (logs[kBefore].params[1], 0.3f, 1e-6f) << "the locks of the pattern that played when the pad came";
+    }
 }
