@@ -57,13 +57,33 @@ juce::String withLineFeeds (const juce::String& s)
     return s.containsChar ('\r') ? s.replace ("\r\n", "\n").replaceCharacter ('\r', '\n') : s;
 }
 
+bool isAscii (const char* s)
+{
+    for (; *s != 0; ++s)
+        if ((unsigned char) *s >= 0x80)
+            return false;
+    return true;
+}
+
+// A name as the framework pools it: ASCII straight from the bytes, anything else decoded.
+juce::Identifier nameOf (const char* utf8) { return isAscii (utf8) ? juce::Identifier (utf8) : juce::Identifier (text (utf8)); }
+
+// Whether an attribute before `a` has its name.
+bool repeatsEarlier (pugi::xml_node node, pugi::xml_attribute a)
+{
+    for (auto b = node.first_attribute(); b != a; b = b.next_attribute())
+        if (std::strcmp (b.name(), a.name()) == 0)
+            return true;
+    return false;
+}
+
 std::unique_ptr<juce::XmlElement> bareElement (pugi::xml_node node)
 {
-    auto e = std::make_unique<juce::XmlElement> (text (node.name()));
+    auto e = std::make_unique<juce::XmlElement> (nameOf (node.name()));
     int n = 0;
     for (auto a = node.first_attribute(); a && n < kMaxAttributes; a = a.next_attribute(), ++n)
-        if (const auto name = text (a.name()); ! e->hasAttribute (name))
-            e->setAttribute (juce::Identifier (name), text (a.value()));
+        if (! repeatsEarlier (node, a))
+            e->setAttribute (nameOf (a.name()), text (a.value()));
     return e;
 }
 
