@@ -49,20 +49,34 @@ bool nestsDeeperThan (const pugi::xml_node& document, int limit)
     return false;
 }
 
-juce::String text (const char* utf8) { return juce::String::fromUTF8 (utf8); }
-
-// Text outside CDATA: "\r\n" and a lone "\r" become "\n".
-juce::String withLineFeeds (const juce::String& s)
-{
-    return s.containsChar ('\r') ? s.replace ("\r\n", "\n").replaceCharacter ('\r', '\n') : s;
-}
-
 bool isAscii (const char* s)
 {
     for (; *s != 0; ++s)
         if ((unsigned char) *s >= 0x80)
             return false;
     return true;
+}
+
+// Text beyond ASCII is decoded and encoded again character by character: the framework
+// copies a string by the bytes its characters need, so an overlong sequence kept as it
+// stands (two bytes for a '{') overruns the copy that a substring or a file name makes.
+juce::String text (const char* utf8)
+{
+    const auto length = std::strlen (utf8);
+    if (isAscii (utf8))
+        return juce::String::fromUTF8 (utf8, (int) length);
+    std::vector<juce::juce_wchar> chars;
+    chars.reserve (length + 1);
+    for (juce::CharPointer_UTF8 p (utf8); ! p.isEmpty();)
+        chars.push_back (p.getAndAdvance());
+    chars.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (chars.data()));
+}
+
+// Text outside CDATA: "\r\n" and a lone "\r" become "\n".
+juce::String withLineFeeds (const juce::String& s)
+{
+    return s.containsChar ('\r') ? s.replace ("\r\n", "\n").replaceCharacter ('\r', '\n') : s;
 }
 
 // A name as the framework pools it: ASCII straight from the bytes, anything else decoded.

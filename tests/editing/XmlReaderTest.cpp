@@ -136,6 +136,25 @@ TEST (XmlReader, RefusesWhatIsNotText)
     EXPECT_NE (read (withNul, outcome), nullptr) << "the text ends at a NUL";
 }
 
+// An overlong sequence ("\xc1\xbb" for '{') passes the framework's UTF-8 check; kept as it
+// stands, the framework's later copies of the string (a substring, a file name) overran
+// their buffers. The reader writes every character in its plain form.
+TEST (XmlReader, WritesEveryCharacterInItsPlainForm)
+{
+    const std::string overlong = repeated ("\xc1\xbb", 16);
+    const std::string text = "<r\xc4\x86" + overlong + " a=\"x" + overlong + "\xc4\x86\" b=\"&#x20AC;\"/>";
+    XmlReader::Outcome outcome;
+    const auto r = read (text, outcome);
+    ASSERT_NE (r, nullptr) << outcome.text;
+    const auto braces = juce::String::repeatedString ("{", 16);
+    EXPECT_EQ (r->getTagName(), juce::String::fromUTF8 ("r\xc4\x86") + braces);
+    const auto a = r->getStringAttribute ("a");
+    EXPECT_EQ (a, "x" + braces + juce::String::fromUTF8 ("\xc4\x86"));
+    EXPECT_EQ (std::string (a.toRawUTF8()), "x" + std::string (16, '{') + "\xc4\x86");
+    EXPECT_EQ (a.substring (1).length(), 17);
+    EXPECT_EQ (r->getStringAttribute ("b"), juce::String::fromUTF8 ("\xe2\x82\xac"));
+}
+
 // Many children and many attributes build in linear time: the list is built back to front.
 TEST (XmlReader, KeepsTheFirstAttributesAndEveryChildInOrder)
 {
