@@ -85,6 +85,7 @@ target_link_libraries(TARVO
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags
     PkgConfig::AUDIOCODECS
+    pugixml::shared
     Threads::Threads)
 
 # The standalone app is our own: it fills the window slots of the bar's window

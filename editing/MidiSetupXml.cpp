@@ -1,6 +1,6 @@
 #include "editing/MidiSetupXml.h"
 
-#include "editing/FlatXml.h"
+#include "editing/XmlReader.h"
 #include "editing/XmlChildren.h"
 
 #include <algorithm>
@@ -146,7 +146,8 @@ juce::String xmlFileText (const juce::XmlElement& root)
 
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
 {
-    return parseFlatXml (text.toStdString());
+    const auto utf8 = text.toUTF8();
+    return XmlReader::parseElement (utf8.getAddress(), utf8.sizeInBytes() - 1, kMaxMidiFileDepth);
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size)
@@ -157,7 +158,7 @@ std::unique_ptr<juce::XmlElement> parseXmlBytes (const void* data, size_t size)
         for (auto& c : bytes)
             if ((unsigned char) c >= 0x80)
                 c = '?';
-    return parseFlatXml (bytes);
+    return XmlReader::parseElement (bytes.data(), bytes.size(), kMaxMidiFileDepth);
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file)

@@ -52,7 +52,10 @@ std::map<juce::String, int> shortcutsFromXml (const juce::XmlElement& root);
 
 // An element as the framework writes a file: declaration, default format.
 juce::String xmlFileText (const juce::XmlElement& root);
-// Parses a file's text; null when it does not parse.
+// The deepest nesting read in these files: a root with its elements, and some room.
+constexpr int kMaxMidiFileDepth = 5;
+// Parses a file's text through the one XML reader; null when it does not parse or nests
+// deeper than kMaxMidiFileDepth.
 std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
 // Parses raw bytes as UTF-8 (bytes of text that is not valid UTF-8 read as
 // "?"), in linear time whatever the input.

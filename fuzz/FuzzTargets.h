@@ -27,7 +27,8 @@ void readTypedValueBytes (const std::uint8_t* data, std::size_t size);
 // Writes the bytes as a preset file, reads it as the preset lists read it and loads it
 // whole into the processor. False when the lists read a readable file, written back as
 // the framework writes it, otherwise than the whole parse, a refused file changed the
-// state, or a loaded one is not current or does not save whole.
+// state, a loaded one is not current or does not save whole, or the preset's samples
+// print answers for a refused file or names other files than the load put on the tracks.
 bool loadPresetBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size);
 
 // Loads the bytes as a sound file onto a track of the processor; aborts when the user's

@@ -56,11 +56,12 @@ bool listsReadAsTheParse (const juce::AudioProcessorValueTreeState& parameters, 
            && digest.stepTracks == SoundDocument::stepTracks (*whole) && sameSounds (parameters, *whole, digest);
 }
 
-// Where the file's samples resolve, read from its bytes alone (when that reading answers),
-// is where the whole load put the tracks' files.
-bool samplesReadAsTheLoad (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size)
+// The print of where the file's samples resolve, read from its bytes alone, answers only
+// for a file the load takes, and then names the files the load put on the tracks.
+bool printIsTheLoad (const std::optional<std::uint64_t>& print, bool loaded, TarvoAudioProcessor& processor)
 {
-    const auto print = presetSamplesPrint (juce::MemoryBlock (data, size), PresetLibrary::sampleFolder());
+    if (! loaded)
+        return ! print;
     return ! print || *print == trackFilesPrint (processor.getSamples().trackFiles());
 }
 } // namespace
@@ -74,9 +75,11 @@ bool loadPresetBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, 
     const auto hash = undo.editHash();
     const auto snapshot = undo.lastSnapshotHash();
     const auto current = processor.getPresets().currentPreset();
+    const auto print = presetSamplesPrint (juce::MemoryBlock (data, size), PresetLibrary::sampleFolder());
     if (! processor.getPresetLoading().load (file, PresetPart::whole))
-        return undo.editHash() == hash && undo.lastSnapshotHash() == snapshot && processor.getPresets().currentPreset() == current;
+        return printIsTheLoad (print, false, processor) && undo.editHash() == hash && undo.lastSnapshotHash() == snapshot
+               && processor.getPresets().currentPreset() == current;
     return processor.getPresets().currentPreset() == file && ! undo.modified()
-           && isWholeDocument (processor.getState().asXml().get()) && samplesReadAsTheLoad (processor, data, size);
+           && isWholeDocument (processor.getState().asXml().get()) && printIsTheLoad (print, true, processor);
 }
 } // namespace tarvo::fuzz

@@ -1,39 +1,71 @@
 #include "project/PresetDigest.h"
 
-#include "project/PresetScan.h"
+#include "editing/XmlReader.h"
 #include "project/RegularFile.h"
 #include "project/StateSanitiser.h"
 #include "project/XmlFiles.h"
 
-#include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace tarvo
 {
 namespace
 {
 constexpr int kFirstRead = 64 * 1024; // a saved preset's head fits; each further read doubles
-const juce::Identifier kMapping ("mapping");
+constexpr const char* kMapping = "mapping";
+constexpr const char* kPatterns = "patterns";
 const juce::Identifier kFavourite ("favori");
 
 bool openable (const juce::File& file) { return isRegularFile (file) && file.getSize() <= kMaxXmlFileBytes; }
 
-bool isUtf8 (const char* bytes, size_t size) { return juce::CharPointer_UTF8::isValidString (bytes, (int) size); }
-
 bool markOf (const juce::XmlElement* mapping) { return mapping != nullptr && mapping->getIntAttribute (kFavourite) != 0; }
 
-// The favourite mark of a "mapping" element's bytes.
-bool markOfElement (const char* bytes, size_t size)
+bool markOf (pugi::xml_node mapping)
 {
-    if (! isUtf8 (bytes, size))
-        return false;
-    const auto mapping = StateSanitiser::parse (juce::String::fromUTF8 (bytes, (int) size));
-    return markOf (mapping.get());
+    const auto element = XmlReader::toElement (mapping);
+    return markOf (element.get());
 }
 
-// The document's text without the bytes [from, to).
-juce::String textWithout (const char* bytes, size_t size, size_t from, size_t to)
+// Which tracks have a step, read from the parsed patterns as SoundDocument::stepTracks
+// reads the element tree: a "trk" of a "pat" whose "i" reads t (0..31) with an "st" child.
+std::uint32_t stepTracksOf (pugi::xml_node patterns)
 {
-    return juce::String::fromUTF8 (bytes, (int) from) + juce::String::fromUTF8 (bytes + to, (int) (size - to));
+    std::uint32_t tracks = 0;
+    for (const auto pat : patterns.children())
+    {
+        if (! XmlReader::hasTag (pat, "pat"))
+            continue;
+        for (const auto trk : pat.children())
+        {
+            if (! XmlReader::hasTag (trk, "trk"))
+                continue;
+            const auto* i = XmlReader::attributeValue (trk, "i");
+            const int t = i != nullptr ? juce::String::fromUTF8 (i).getIntValue() : -1;
+            if (t >= 0 && t < 32 && XmlReader::childByName (trk, "st"))
+                tracks |= 1u << t;
+        }
+    }
+    return tracks;
+}
+
+// The mark as the first `size` bytes of a file tell it; none while more of the file is
+// needed. Only the text before a byte that is NUL or not UTF-8 is parsed, as far as it
+// goes, without a depth limit: the reader builds nodes in the order of the text, so a
+// "mapping" child that a later node follows was read whole, as a whole parse reads it,
+// whatever follows it.
+std::optional<bool> markInHead (const char* bytes, std::size_t size, bool whole)
+{
+    const auto length = XmlReader::validTextLength (bytes, size);
+    // Less than a character short of the end, the head may end inside one.
+    const bool textEnds = whole || size - length >= 4 || (length < size && bytes[length] == 0);
+    const auto parsed = XmlReader::parse (bytes, length, std::numeric_limits<int>::max());
+    const auto mapping = XmlReader::childByName (parsed->root(), kMapping);
+    if (parsed->ok() || (mapping && mapping.next_sibling()))
+        return markOf (mapping);
+    if (textEnds || parsed->outcome.refusal != XmlReader::Refusal::notXml)
+        return false;
+    return std::nullopt;
 }
 } // namespace
 
@@ -48,13 +80,8 @@ bool readFavouriteMark (const juce::File& file)
     for (int want = kFirstRead; read.getDataSize() <= (size_t) kMaxXmlFileBytes; want *= 2)
     {
         const auto got = read.writeFromInputStream (in, want);
-        const auto* bytes = static_cast<const char*> (read.getData());
-        const auto length = PresetScan::textLength (bytes, read.getDataSize());
-        const auto outline = PresetScan::scan (bytes, length, PresetScan::Stop::afterMapping);
-        if (outline.mappingClosed)
-            return markOfElement (bytes + outline.mappingBegin, outline.mappingEnd - outline.mappingBegin);
-        if (got < want || length < read.getDataSize() || outline.rootClosed)
-            return false; // the whole text was read
+        if (const auto mark = markInHead (static_cast<const char*> (read.getData()), read.getDataSize(), got < want))
+            return *mark;
     }
     return false;
 }
@@ -65,20 +92,14 @@ PresetDigest readPresetDigest (const juce::File& file)
     juce::MemoryBlock data;
     if (! openable (file) || ! file.loadFileAsData (data))
         return digest;
-    const auto* bytes = static_cast<const char*> (data.getData());
-    const auto length = PresetScan::textLength (bytes, data.getSize());
-    if (length == 0 || ! isUtf8 (bytes, length))
+    const auto parsed = XmlReader::parse (data.getData(), data.getSize());
+    if (! parsed->ok())
         return digest;
-    const auto outline = PresetScan::scan (bytes, length, PresetScan::Stop::atEnd);
-    if (outline.deepest > StateSanitiser::kMaxDepth || outline.instruction || (outline.patternsFound && ! outline.patternsClosed))
-        return digest;
-    const auto text = outline.patternsFound ? textWithout (bytes, length, outline.patternsBegin, outline.patternsEnd)
-                                            : juce::String::fromUTF8 (bytes, (int) length);
-    auto document = StateSanitiser::parse (text);
-    if (document == nullptr)
-        return digest;
+    const auto root = parsed->root();
+    const auto patterns = XmlReader::childByName (root, kPatterns);
+    auto document = XmlReader::toElement (root, patterns);
     digest.favourite = markOf (document->getChildByName (kMapping));
-    digest.stepTracks = outline.stepTracks;
+    digest.stepTracks = stepTracksOf (patterns);
     StateSanitiser::sanitiseNumbers (*document);
     StateSanitiser::completeMachineParams (*document);
     digest.document = std::move (document);

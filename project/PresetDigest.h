@@ -21,8 +21,8 @@ struct PresetDigest
 
 // Reads the head of a preset file, up to the end of its "mapping" child (which stands
 // before the patterns), for the favourite mark: the "mapping" child's integer "favori"
-// is not 0. False when no whole, well-formed UTF-8 "mapping" child is found, whatever
-// follows it.
+// is not 0. The head is parsed as the whole file is; false when no whole "mapping" child
+// is read, or the head is refused (not UTF-8, nested too deep), whatever follows it.
 bool readFavouriteMark (const juce::File& file);
 
 // Reads the whole file; the patterns are walked over, not built.

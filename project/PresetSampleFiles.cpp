@@ -1,61 +1,36 @@
 #include "project/PresetSampleFiles.h"
 
+#include "editing/XmlReader.h"
 #include "project/PresetMatch.h"
-#include "project/PresetScan.h"
 #include "project/SampleDocument.h"
 #include "project/SamplePaths.h"
+#include "project/StateDocument.h"
 #include "project/StateSanitiser.h"
-#include "project/XmlFiles.h"
 
 #include <juce_data_structures/juce_data_structures.h>
-
-#include <string_view>
 
 namespace tarvo
 {
 namespace
 {
-constexpr std::string_view kName = "samples";
+constexpr const char* kSamples = "samples";
 
-bool blankOrWide (char c) { return c == ' ' || (c >= '\t' && c <= '\r') || (unsigned char) c >= 0x80; }
-
-// Whether a "samples" that may be a tag's name stands beside a character beyond ASCII:
-// whether the parser takes one for a blank or a letter depends on the locale.
-bool nameBesideWideCharacter (std::string_view text)
+// The root's one "samples" child, as the state tree finds it by its exact name; none when
+// the bytes are no state document the load takes, or the root has no such child or more.
+std::unique_ptr<juce::XmlElement> samplesElement (const juce::MemoryBlock& bytes)
 {
-    for (auto at = text.find (kName); at != std::string_view::npos; at = text.find (kName, at + 1))
+    const auto parsed = XmlReader::parse (bytes.getData(), bytes.getSize());
+    const auto root = parsed->root();
+    if (! parsed->ok() || ! XmlReader::hasTag (root, StateDocument::kStateType))
+        return nullptr;
+    pugi::xml_node found;
+    for (const auto child : root.children (kSamples))
     {
-        const auto after = at + kName.size();
-        bool wide = after < text.size() && (unsigned char) text[after] >= 0x80;
-        auto p = at;
-        for (; p > 0 && blankOrWide (text[p - 1]); --p)
-            wide = wide || (unsigned char) text[p - 1] >= 0x80;
-        if (wide && p > 0 && text[p - 1] == '<')
-            return true;
+        if (found)
+            return nullptr;
+        found = child;
     }
-    return false;
-}
-
-// The root's one "samples" element, as its start tag made an empty element; none when the
-// root has none or more than one, or the text holds any "<!" (a comment, a section or a
-// declaration), does not end its root or may name one as only some locales read it.
-std::optional<juce::MemoryBlock> samplesTag (const juce::MemoryBlock& bytes)
-{
-    const auto* data = static_cast<const char*> (bytes.getData());
-    const std::string_view text (data, PresetScan::textLength (data, bytes.getSize()));
-    if (text.find ("<!") != std::string_view::npos || nameBesideWideCharacter (text))
-        return std::nullopt;
-    const auto outline = PresetScan::scan (text.data(), text.size(), PresetScan::Stop::atEnd);
-    if (outline.cut || ! outline.rootClosed || outline.samplesCount != 1)
-        return std::nullopt;
-    auto tag = text.substr (outline.samplesTagBegin, outline.samplesTagEnd - outline.samplesTagBegin);
-    if (! tag.empty() && tag.back() == '/')
-        tag.remove_suffix (1);
-    juce::MemoryBlock element ("<", 1);
-    element.append (kName.data(), kName.size());
-    element.append (tag.data(), tag.size());
-    element.append ("/>", 2);
-    return element;
+    return XmlReader::toElement (found);
 }
 } // namespace
 
@@ -71,10 +46,7 @@ std::uint64_t trackFilesPrint (const std::array<juce::File, TrackSamples::kTrack
 
 std::optional<std::uint64_t> presetSamplesPrint (const juce::MemoryBlock& presetBytes, const juce::File& sampleFolder)
 {
-    const auto tag = samplesTag (presetBytes);
-    if (! tag)
-        return std::nullopt;
-    const auto element = parseXmlBytes (*tag);
+    const auto element = samplesElement (presetBytes);
     if (element == nullptr)
         return std::nullopt;
     // Read as a load reads it: cleaned, through the tree, then by the sample paths' own reader.

@@ -17,8 +17,8 @@ namespace tarvo
 std::uint64_t trackFilesPrint (const std::array<juce::File, TrackSamples::kTracks>& files);
 
 // The print of the track files the preset's "samples" element resolves to now, as a whole
-// load resolves it. Only that element is parsed, found as the framework's parser reads the
-// tags: none when the root has no such child or more than one, or the bytes hold any "<!"
-// (a comment, a section or a declaration), so that what is read is what a load reads.
+// load resolves it: the bytes are parsed as a load parses them and only that element is
+// built. None when a load would refuse the bytes, or the root has no such child or more
+// than one.
 std::optional<std::uint64_t> presetSamplesPrint (const juce::MemoryBlock& presetBytes, const juce::File& sampleFolder);
 } // namespace tarvo

@@ -3,6 +3,7 @@
 #include "editing/DocumentValues.h"
 #include "editing/SongDocument.h"
 #include "editing/XmlChildren.h"
+#include "editing/XmlReader.h"
 #include "machines/ParamIds.h"
 #include "project/PatternDocument.h"
 #include "project/StateSanitiser.h"
@@ -61,17 +62,14 @@ void StateDocument::pack (const juce::XmlElement& document, juce::MemoryBlock& d
     juce::AudioProcessor::copyXmlToBinary (document, destination);
 }
 
-std::unique_ptr<juce::XmlElement> StateDocument::unpack (const void* data, int size)
+std::unique_ptr<juce::XmlElement> StateDocument::unpack (const void* data, int size, XmlReader::Outcome* outcome)
 {
     if (data == nullptr || size <= 8 || juce::ByteOrder::littleEndianInt (data) != kHostFormMagic)
         return nullptr;
     const auto* bytes = static_cast<const char*> (data);
     const auto stored = (int) juce::jmin ((juce::uint32) (size - 8), juce::ByteOrder::littleEndianInt (bytes + 4));
-    const auto length = (int) (std::find (bytes + 8, bytes + 8 + juce::jmax (0, stored), '\0') - (bytes + 8)); // text ends at a NUL
-    // Text that is not UTF-8 is refused before anything decodes it.
-    if (length <= 0 || ! juce::CharPointer_UTF8::isValidString (bytes + 8, length))
-        return nullptr;
-    return StateSanitiser::parse (juce::String::fromUTF8 (bytes + 8, length));
+    // The text ends at a NUL; text that is not UTF-8 is refused before anything decodes it.
+    return XmlReader::parseElement (bytes + 8, (size_t) juce::jmax (0, stored), XmlReader::kMaxDepth, outcome);
 }
 
 // The tree keeps an empty "patterns" in the element's place: the element itself

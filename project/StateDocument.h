@@ -21,6 +21,11 @@
 #include <set>
 #include <vector>
 
+namespace tarvo::XmlReader
+{
+struct Outcome;
+}
+
 namespace tarvo
 {
 // The state document: the parameter tree ("PARAM"), "mapping", and "patterns"
@@ -34,6 +39,9 @@ namespace tarvo
 class StateDocument
 {
 public:
+    // The root tag of the state document and the parameter tree's type.
+    static constexpr const char* kStateType = "TARVO";
+
     struct Parts
     {
         Kit& kit;
@@ -123,10 +131,10 @@ public:
 
     std::recursive_mutex& lock() noexcept { return parts.bank.editLock(); }
 
-    // The document packed in the host form, and unpacked; null when the data
-    // is not a readable state document.
+    // The document packed in the host form, and unpacked; null when the data is not a
+    // readable state document (`outcome` then says why its text was refused, if it was).
     static void pack (const juce::XmlElement& document, juce::MemoryBlock& destination);
-    static std::unique_ptr<juce::XmlElement> unpack (const void* data, int size);
+    static std::unique_ptr<juce::XmlElement> unpack (const void* data, int size, XmlReader::Outcome* outcome = nullptr);
     // Whether a document has a "patterns" element (loaded, it replaces every pattern).
     static bool hasPatterns (const juce::XmlElement& document);
 

@@ -1,13 +1,13 @@
 #include "project/StateSanitiser.h"
 
 #include "editing/DocumentValues.h"
+#include "editing/XmlReader.h"
 #include "editing/XmlChildren.h"
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -27,9 +27,9 @@ bool readsAsNonFinite (const juce::String& value)
     return word == "nan" || word == "inf" || word == "infinity" || word.startsWith ("nan(");
 }
 
-// Attributes sit in a list reached by index, so an element with a huge number
-// of them keeps only its first kMaxAttributes (no stored element has near as many).
-constexpr int kMaxAttributes = 256;
+// Attributes sit in a list reached by index, so an element with a huge number of them
+// keeps only its first ones, as the XML reader keeps them (no stored element has near as many).
+constexpr int kMaxAttributes = XmlReader::kMaxAttributes;
 
 void keepFirstAttributes (juce::XmlElement& e)
 {
@@ -124,84 +124,6 @@ void completeTrack (ChildAppender& added, const ParamIndex& index, int track)
     }
 }
 
-// How deep the elements of an XML text nest, stopping once past `limit`.
-// Quotes, comments and CDATA are skipped; what the parser would refuse can
-// only make the count larger.
-struct NestingScan
-{
-    juce::String::CharPointerType p;
-    int depth = 0, deepest = 0;
-
-    bool startsWith (const char* s) const { return juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (s), (int) std::strlen (s)) == 0; }
-
-    void skipPast (const char* end)
-    {
-        while (! p.isEmpty() && ! startsWith (end))
-            ++p;
-        if (! p.isEmpty())
-            p += (int) std::strlen (end);
-    }
-
-    // p on the character after '<' of an element tag: to the character after its '>'.
-    void skipTag (bool closing)
-    {
-        juce::juce_wchar quote = 0, previous = 0;
-        for (; ! p.isEmpty(); previous = *p, ++p)
-        {
-            if (quote != 0)
-                quote = *p == quote ? 0 : quote;
-            else if (*p == '"' || *p == '\'')
-                quote = *p;
-            else if (*p == '>')
-                break;
-        }
-        if (! p.isEmpty())
-            ++p;
-        if (closing || previous == '/')
-            depth = std::max (0, depth - 1);
-    }
-
-    int run (int limit)
-    {
-        while (! p.isEmpty() && deepest <= limit)
-        {
-            if (*p != '<')
-                ++p;
-            else if (startsWith ("<!--"))
-                skipPast ("-->");
-            else if (startsWith ("<![CDATA["))
-                skipPast ("]]>");
-            else if (startsWith ("<?") || startsWith ("<!"))
-                skipPast (">");
-            else
-            {
-                const bool closing = *++p == '/';
-                if (! closing)
-                    deepest = std::max (deepest, ++depth);
-                skipTag (closing);
-            }
-        }
-        return deepest;
-    }
-};
-
-int nesting (const juce::String& text, int limit)
-{
-    return NestingScan { text.getCharPointer() }.run (limit);
-}
-
-// True when "<?" stands anywhere but at the start. The framework's parser loops forever
-// on a processing instruction followed by text inside an element, and where one stands
-// depends on how it reads malformed tags; documents carry a declaration at most.
-bool instructionAfterStart (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    while (p.isWhitespace() || *p == 0xfeff)
-        ++p;
-    if (*p == '<' && p[1] == '?')
-        p += 2;
-    return p.indexOf (juce::CharPointer_ASCII ("<?")) >= 0;
-}
 } // namespace
 
 void sanitiseNumbers (juce::XmlElement& root)
@@ -236,14 +158,9 @@ void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids)
     });
 }
 
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth)
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth, XmlReader::Outcome* outcome)
 {
-    // The framework's parser takes a text cut inside its root's start tag for a
-    // whole, empty root; any complete document ends with a '>'.
-    if (! text.trimEnd().endsWithChar ('>'))
-        return nullptr;
-    if (nesting (text, maxDepth) > maxDepth || instructionAfterStart (text))
-        return nullptr;
-    return juce::XmlDocument::parse (text);
+    const auto utf8 = text.toUTF8();
+    return XmlReader::parseElement (utf8.getAddress(), utf8.sizeInBytes() - 1, maxDepth, outcome);
 }
 } // namespace tarvo::StateSanitiser

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/XmlReader.h"
+
 #include <juce_core/juce_core.h>
 
 #include <set>
@@ -20,11 +22,9 @@ void completeMachineParams (juce::XmlElement& root);
 // id after its first, so a document holds at most one per parameter.
 void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids);
 
-// Parses a state document's text; null when it is not XML, does not end with a
-// closing ">" (a text cut inside its root's start tag), nests deeper than
-// `maxDepth` elements (the parser and the tree conversions recurse per level) or
-// holds a processing instruction ("<?") other than a leading declaration (the parser
-// can loop forever on one).
-constexpr int kMaxDepth = 32;
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth = kMaxDepth);
+// Parses a state document's text through the one XML reader: null when it is not XML or
+// nests deeper than `maxDepth` elements, with the reason in `outcome`.
+constexpr int kMaxDepth = XmlReader::kMaxDepth;
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth = kMaxDepth,
+                                         XmlReader::Outcome* outcome = nullptr);
 } // namespace tarvo::StateSanitiser

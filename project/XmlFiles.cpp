@@ -1,9 +1,9 @@
 #include "project/XmlFiles.h"
 
+#include "editing/XmlReader.h"
 #include "project/FolderPaths.h"
 #include "project/PresetDigest.h"
 #include "project/RegularFile.h"
-#include "project/StateSanitiser.h"
 
 namespace tarvo
 {
@@ -25,8 +25,11 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
     fault = XmlFault::unreadable;
     if (! readFileBytes (file, maxBytes, bytes))
         return nullptr;
-    auto document = parseXmlBytes (bytes);
-    fault = document != nullptr ? XmlFault::none : XmlFault::notXml;
+    XmlReader::Outcome outcome;
+    auto document = XmlReader::parseElement (bytes.getData(), bytes.getSize(), XmlReader::kMaxDepth, &outcome);
+    fault = outcome.refusal == XmlReader::Refusal::none      ? XmlFault::none
+            : outcome.refusal == XmlReader::Refusal::tooDeep ? XmlFault::tooDeep
+                                                             : XmlFault::notXml;
     return document;
 }
 
@@ -41,11 +44,7 @@ bool readFileBytes (const juce::File& file, juce::int64 maxBytes, juce::MemoryBl
 
 std::unique_ptr<juce::XmlElement> parseXmlBytes (const juce::MemoryBlock& bytes)
 {
-    const auto* data = static_cast<const char*> (bytes.getData());
-    const auto size = (int) bytes.getSize();
-    if (size <= 0 || ! juce::CharPointer_UTF8::isValidString (data, size))
-        return nullptr;
-    return StateSanitiser::parse (juce::String::fromUTF8 (data, size));
+    return XmlReader::parseElement (bytes.getData(), bytes.getSize());
 }
 
 namespace

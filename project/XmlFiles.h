@@ -10,14 +10,15 @@ namespace tarvo
 // before it is written, so that whatever saves loads again.
 constexpr juce::int64 kMaxXmlFileBytes = 64 * 1024 * 1024;
 
-// Reads an XML file through the guarded parser: null when the file is missing, not a
-// regular file, larger
-// than `maxBytes`, not UTF-8, not XML, cut short or nested deeper than 32 elements.
+// Reads an XML file through the one XML reader: null when the file is missing, not a
+// regular file, larger than `maxBytes`, not UTF-8, not XML, cut short or nested deeper
+// than 32 elements.
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes = kMaxXmlFileBytes);
 
 // Why a read gave no document: the file could not be read (missing, not a regular
-// file, too large, refused), or its bytes are no XML the guarded parser takes.
-enum class XmlFault { none, unreadable, notXml };
+// file, too large, refused), its bytes are no XML the reader takes, or its elements
+// nest deeper than the reader's limit.
+enum class XmlFault { none, unreadable, notXml, tooDeep };
 // The same read, telling why it failed.
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, XmlFault& fault);
 // The same read, handing back the bytes the document was parsed from (empty when unreadable).
@@ -27,7 +28,7 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
 // A file's bytes, read whole: false when it is missing, not a regular file, larger than
 // `maxBytes` or unreadable.
 bool readFileBytes (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
-// Bytes through the guarded parser: null when they are not UTF-8 or no XML it takes.
+// Bytes through the one XML reader: null when they are not UTF-8 or no XML it takes.
 std::unique_ptr<juce::XmlElement> parseXmlBytes (const juce::MemoryBlock& bytes);
 
 // Whether a preset file carries the favourite mark: its "mapping" child has a

@@ -1,6 +1,5 @@
 // The global MIDI files on disk: files too large to be read, writes that fail part
 // way, unreadable files moved aside before a write, deleted profiles in the trash.
-#include "editing/FlatXml.h"
 #include "editing/MidiProfiles.h"
 #include "project/PresetLibrary.h"
 #include "project/ProcessorHarness.h"
@@ -60,7 +59,7 @@ TEST (MidiFilesOnDisk, ManyChildrenReadInOrder)
     std::string text = "<ANY>";
     for (int i = 0; i < 20000; ++i)
         text += "<KEY commande=\"c" + std::to_string (i) + "\" code=\"" + std::to_string (i + 1) + "\"/>";
-    const auto xml = parseFlatXml (text + "</ANY>");
+    const auto xml = parseXmlText (text + "</ANY>");
     ASSERT_NE (xml, nullptr);
     ASSERT_EQ (xml->getNumChildElements(), 20000);
     EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("commande"), "c0");

@@ -131,7 +131,7 @@ TEST (PresetDigest, OddButReadableDocumentsReadAsTheWholeParseReadsThem)
         { "track numbers out of range",
           "<TARVO><patterns><pat><trk i=\"40\"><st/></trk><trk i=\"-1\"><st/></trk><trk i=\"x\"><st/></trk><trk i=\" 31\"><st/></trk>"
           "<trk><st/></trk></pat></patterns></TARVO>" },
-        { "a blank before a name", "<TARVO><patterns><pat>< trk i=\"7\"><st/></trk></pat></patterns></TARVO>" },
+        { "an instruction in the patterns", "<TARVO><mapping favori=\"1\"/><patterns><?pi x?><pat><trk i=\"2\"><st/></trk></pat></patterns></TARVO>" },
         { "a declaration, a doctype and a comment after",
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE TARVO>\n<TARVO><mapping favori=\"1\"/><patterns><pat><trk i=\"0\"><st/></trk></pat>"
           "</patterns></TARVO>\n<!-- end -->\n" },
@@ -159,7 +159,10 @@ TEST (PresetDigest, FilesCutShortOrNotXmlAreRefusedAndTheHeadKeepsItsMark)
         { "the patterns never closed", head + "<patterns><pat i=\"0\"></pat>", true },
         { "not UTF-8 in the patterns", head + "<patterns><pat x=\"\xff\xfe\"/></patterns></TARVO>", true },
         { "nested too deep in the patterns", head + "<patterns>" + nested (40) + "</patterns></TARVO>", true },
-        { "an instruction in the patterns", head + "<patterns><?pi x?><pat/></patterns></TARVO>", true },
+        { "a blank before a name in the patterns", head + "<patterns><pat>< trk i=\"7\"><st/></trk></pat></patterns></TARVO>", true },
+        { "a decoy mapping behind an unquoted value", "<TARVO><x a=b><mapping favori=\"1\"/></x><mapping favori=\"0\"/></TARVO>", false },
+        { "an end tag's quote before the mapping", "<TARVO><x></x a=\"\"><mapping favori=\"1\"/></TARVO>", false },
+        { "not UTF-8 right after the mapping", head + "\xff<patterns/></TARVO>", false },
         { "cut inside the mapping", "<TARVO><PARAM id=\"a\" value=\"1\"/><mapping favori=\"1\"", false },
         { "not UTF-8 in the mapping", "<TARVO><mapping favori=\"1\" x=\"\xff\"/></TARVO>", false },
         { "not XML", "garbage \x01 <<<>>> \"", false },

@@ -3,10 +3,10 @@
 // then the document the processor saves again.
 #include "Commands.h"
 #include "editing/SongDocument.h"
+#include "editing/XmlReader.h"
 #include "engine/PatternTables.h"
 #include "project/PatternDocument.h"
 #include "project/PluginProcessor.h"
-#include "project/StateSanitiser.h"
 #include <iostream>
 #include <memory>
 
@@ -126,11 +126,12 @@ std::unique_ptr<juce::XmlElement> probe::readStateDocument (const juce::File& fi
         error = "cannot read " + file.getFullPathName();
         return nullptr;
     }
-    auto xml = tarvo::StateDocument::unpack (bytes.getData(), (int) bytes.getSize());
-    if (xml == nullptr && juce::CharPointer_UTF8::isValidString ((const char*) bytes.getData(), (int) bytes.getSize()))
-        xml = tarvo::StateSanitiser::parse (bytes.toString());
+    tarvo::XmlReader::Outcome outcome; // of the packed text when the bytes are a packed state
+    auto xml = tarvo::StateDocument::unpack (bytes.getData(), (int) bytes.getSize(), &outcome);
+    if (xml == nullptr && outcome.text.isEmpty())
+        xml = tarvo::XmlReader::parseElement (bytes.getData(), bytes.getSize(), tarvo::XmlReader::kMaxDepth, &outcome);
     if (xml == nullptr)
-        error = file.getFileName() + " is not a state document: not readable as XML";
+        error = file.getFileName() + " is not a state document: " + outcome.text;
     else if (! xml->hasTagName ("TARVO"))
         error = file.getFileName() + " is not a state document: its root is <" + xml->getTagName() + ">, not <TARVO>";
     return error.isEmpty() ? std::move (xml) : nullptr;

@@ -38,6 +38,7 @@ struct FaultText
 const FaultText kFaultTexts[] = {
     { PresetLoading::LoadFault::unreadable, "UNREADABLE" },
     { PresetLoading::LoadFault::notXml, "NOT XML" },
+    { PresetLoading::LoadFault::tooDeep, "ELEMENTS NESTED TOO DEEP" },
     { PresetLoading::LoadFault::notPreset, "NOT A PRESET" },
     { PresetLoading::LoadFault::notApplied, "COULD NOT BE APPLIED" },
 };
