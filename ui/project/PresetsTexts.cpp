@@ -58,7 +58,7 @@ juce::String PresetsTexts::trackCellText (int track) const
 
 juce::StringArray PresetsTexts::summaryLines() const
 {
-    const auto s = summarise (processor);
+    const auto s = summarise (processor, usedPatterns);
     const juce::String file = s.file == juce::File() ? juce::String ("NEW DATED FILE")
                                                      : s.file.getFileName() + (s.modified ? "  * modified" : "");
     return { "FILE  " + file,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/project/PresetList.h"
+#include "ui/project/ProjectSummary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,5 +26,6 @@ public:
 private:
     TarvoAudioProcessor& processor;
     const PresetList& presets;
+    mutable UsedPatterns usedPatterns; // read on every paint of the page
 };
 } // namespace tarvo::ui::project

@@ -4,7 +4,25 @@
 
 namespace tarvo::ui::project
 {
-ProjectSummary summarise (TarvoAudioProcessor& processor)
+int UsedPatterns::count (const PatternBank& bank)
+{
+    static_assert (kPatterns == PatternBank::kPatterns);
+    int n = 0;
+    for (int p = 0; p < kPatterns; ++p)
+    {
+        const auto i = (size_t) p;
+        if (! read || revisions[i] != bank.revision (p))
+        {
+            revisions[i] = bank.revision (p);
+            used[i] = ! bank.pattern (p).empty();
+        }
+        n += used[i] ? 1 : 0;
+    }
+    read = true;
+    return n;
+}
+
+ProjectSummary summarise (TarvoAudioProcessor& processor, UsedPatterns& usedPatterns)
 {
     auto& bank = processor.getPatterns();
     const std::lock_guard<std::recursive_mutex> hold (bank.editLock()); // a host's load is whole or not begun
@@ -13,8 +31,7 @@ ProjectSummary summarise (TarvoAudioProcessor& processor)
     s.modified = processor.getUndo().modified();
     s.tracks = TarvoAudioProcessor::kTracks;
     s.patterns = PatternBank::kPatterns;
-    for (int p = 0; p < PatternBank::kPatterns; ++p)
-        s.patternsUsed += bank.pattern (p).empty() ? 0 : 1;
+    s.patternsUsed = usedPatterns.count (bank);
     s.currentPattern = bank.currentIndex();
     s.lfo = processor.getLive().lfoOn.load();
     s.fx = processor.getLive().fxOn.load();

@@ -403,6 +403,8 @@ TEST (PresetsPage, ThePresetLineAndSummaryFollowTheCurrentPreset)
     EXPECT_EQ (rig.page->pageTexts().presetLine(), "PRESET  alpha *") << "a part loaded over the state modifies it";
     bank.pattern (0).tracks[0].steps[0].trig = 1;
     bank.pattern (40).tracks[3].steps[2].trig = 1;
+    bank.markEdited (0); // as every edit does
+    bank.markEdited (40);
     rig.processor.getLive().lfoOn.store (false);
     EXPECT_EQ (rig.page->pageTexts().summaryLines(),
                juce::StringArray ("FILE  alpha.xml  * modified", "SAVE WRITES THE WHOLE STATE:",
