@@ -26,7 +26,7 @@ bool trash (const juce::File& file)
    #if JUCE_LINUX
     if (desktopTrashFolder().getChildFile ("files").isDirectory())
         return moveToDesktopTrash (file, juce::Time::getCurrentTime());
-    return moveToHomeTrash (file);
+    return moveToHomeTrash (file, juce::Time::getCurrentTime());
    #else
     return file.moveToTrash();
    #endif

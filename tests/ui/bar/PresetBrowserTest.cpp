@@ -14,6 +14,7 @@
 #include <cstring>
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 using tarvo::ui::PresetMenuEntry;
 using tarvo::ui::StarRow;
@@ -317,6 +318,57 @@ TEST (PresetBrowser, DeletingWhilePresetsAreAddedTrashesThePresetNamedInTheQuest
 
     EXPECT_FALSE (b.bar->presetBrowsing().deletePreset (gamma.file));
     EXPECT_EQ (b.said(), "NO SUCH PRESET");
+}
+
+// A Music folder on a tmpfs: the preset goes to that disk's trash, its entry's path
+// relative to the disk's top; a trash that cannot take it leaves the preset and says so.
+TEST (PresetBrowser, DeletingAPresetOnAnotherDiskMovesItToThatDisksTrashOrSaysItStays)
+{
+    const juce::File top ("/dev/shm");
+    const auto music = top.getNonexistentChildFile ("tarvo-music-", "", false);
+    ASSERT_TRUE (music.createDirectory());
+    const auto uid = juce::String ((int) ::getuid());
+    const juce::File trashes[] = { top.getChildFile (".Trash-" + uid), top.getChildFile (".Trash/" + uid) };
+    const auto entryPath = "Path=" + music.getFileName() + "/Korvel%20Audio/TARVO/Gamma.xml";
+    // The trashed preset in either trash of the disk; its entry and file removed at the end.
+    auto trashed = [&] (bool remove) {
+        for (const auto& trash : trashes)
+            for (const auto& entry : trash.getChildFile ("info").findChildFiles (juce::File::findFiles, false, "*.trashinfo"))
+                if (entry.loadFileAsString().contains ("\n" + entryPath + "\n"))
+                {
+                    const auto file = trash.getChildFile ("files").getChildFile (entry.getFileNameWithoutExtension());
+                    if (! remove)
+                        return file;
+                    file.deleteFile();
+                    entry.deleteFile();
+                }
+        return juce::File();
+    };
+    home().getChildFile ("Music").deleteRecursively();
+    ASSERT_TRUE (music.createSymbolicLink (home().getChildFile ("Music"), true));
+    {
+        PresetBar b;
+        const auto gamma = b.save ({ "Beta", "Gamma" })[1];
+        {
+            const tarvo::test::FileSizeLimit full (16); // no trash entry can be written
+            EXPECT_FALSE (b.bar->presetBrowsing().deletePreset (gamma));
+        }
+        EXPECT_EQ (b.said(), "COULD NOT MOVE GAMMA TO THE TRASH");
+        EXPECT_TRUE (gamma.existsAsFile());
+        EXPECT_EQ (trashed (false), juce::File());
+        EXPECT_EQ (home().getChildFile (".local/share/Trash/files").getNumberOfChildFiles (juce::File::findFiles), 0);
+
+        juce::MemoryBlock bytes, moved;
+        ASSERT_TRUE (gamma.loadFileAsData (bytes));
+        EXPECT_TRUE (b.bar->presetBrowsing().deletePreset (gamma));
+        EXPECT_EQ (b.said(), "MOVED TO THE TRASH: GAMMA");
+        EXPECT_FALSE (gamma.exists());
+        EXPECT_TRUE (trashed (false).loadFileAsData (moved));
+        EXPECT_EQ (moved, bytes);
+        EXPECT_EQ (b.p().getPresets().presetFiles().size(), 1);
+    }
+    trashed (true);
+    music.deleteRecursively();
 }
 
 TEST (PresetBrowser, TidyUpTrashesTheNonFavouritesAndCountsThem)
