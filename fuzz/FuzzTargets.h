@@ -3,11 +3,14 @@
 // The fuzz targets' bodies, shared by the fuzzers and by the test that replays their corpora.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class TarvoAudioProcessor;
 
 namespace tarvo::fuzz
 {
+class RunProcessor;
+
 // Imports the bytes as a preset pack into a scratch preset folder; aborts when a written
 // file lies outside its folder.
 void importPackBytes (const std::uint8_t* data, std::size_t size);
@@ -35,4 +38,11 @@ bool loadPresetBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, 
 // clipboard is not given back, a track value leaves 0..1, a refusal changed the track, or
 // the loaded sound does not save and load back whole.
 void loadSoundBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size);
+
+// The first byte picks a reader by its value modulo 3 (0 a host's state, 1 a preset file,
+// 2 a sound file); the rest is the document, loaded, saved, loaded again and saved again.
+// The broken promise in words, empty when all hold: the first load keeps another current
+// preset or sample path than the document writes, the two saves differ, or the two loads
+// hold other samples, steps, locks, song rows or sound values.
+std::string roundTripBytes (RunProcessor& run, const std::uint8_t* data, std::size_t size);
 } // namespace tarvo::fuzz

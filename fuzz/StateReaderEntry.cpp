@@ -7,8 +7,8 @@ namespace tarvo::fuzz
 namespace
 {
 constexpr juce::uint32 kPackedTag = 0x21324356;
+} // namespace
 
-// The text framed as the host form: tag, length, text and its NUL.
 juce::MemoryBlock packText (const std::uint8_t* data, std::size_t size)
 {
     juce::MemoryOutputStream out;
@@ -18,8 +18,6 @@ juce::MemoryBlock packText (const std::uint8_t* data, std::size_t size)
     out.writeByte (0);
     return out.getMemoryBlock();
 }
-
-} // namespace
 
 bool isWholeDocument (const juce::XmlElement* xml)
 {

@@ -5,6 +5,7 @@
 
 namespace juce
 {
+class MemoryBlock;
 class XmlElement;
 }
 
@@ -17,6 +18,9 @@ namespace tarvo::fuzz
 // True when the state saved afterwards reads back as a whole document (not saved when
 // neither form was taken).
 bool feedStateReader (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size);
+
+// The bytes framed as a host stores document text: tag, length, the bytes and a NUL.
+juce::MemoryBlock packText (const std::uint8_t* data, std::size_t size);
 
 // Whether a saved state is a whole document: root "TARVO" with a mapping and every pattern.
 bool isWholeDocument (const juce::XmlElement* xml);
