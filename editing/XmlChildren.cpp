@@ -56,4 +56,15 @@ void deleteChildrenNamed (juce::XmlElement& parent, const juce::String& tag)
     if (parent.getChildByName (tag) != nullptr)
         deleteChildrenWhere (parent, [&tag] (const juce::XmlElement& e) { return e.hasTagName (tag); });
 }
+
+void deleteRepeatsNamed (juce::XmlElement& parent, const juce::StringArray& tags)
+{
+    juce::StringArray seen;
+    deleteChildrenWhere (parent, [&] (const juce::XmlElement& e) {
+        const auto& tag = e.getTagName();
+        if (! tags.contains (tag, false))
+            return false;
+        return ! seen.addIfNotAlreadyThere (tag, false);
+    });
+}
 } // namespace tarvo

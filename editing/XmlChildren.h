@@ -36,4 +36,8 @@ void deleteChildrenWhere (juce::XmlElement& parent, const std::function<bool (co
 
 // Deletes every child with this tag name, in one pass.
 void deleteChildrenNamed (juce::XmlElement& parent, const juce::String& tag);
+
+// Deletes every child whose tag is exactly one of `tags` after the first child of that
+// tag (names compared as the state tree compares them), in one pass.
+void deleteRepeatsNamed (juce::XmlElement& parent, const juce::StringArray& tags);
 } // namespace tarvo

@@ -15,22 +15,16 @@ namespace
 {
 constexpr const char* kSamples = "samples";
 
-// The root's one "samples" child, as the state tree finds it by its exact name; none when
-// the bytes are no state document the load takes, or the root has no such child or more.
+// The root's first "samples" child, as the state tree finds it by its exact name (a load
+// drops the others); none when the bytes are no state document the load takes, or the
+// root has no such child.
 std::unique_ptr<juce::XmlElement> samplesElement (const juce::MemoryBlock& bytes)
 {
     const auto parsed = XmlReader::parse (bytes.getData(), bytes.getSize());
     const auto root = parsed->root();
     if (! parsed->ok() || ! XmlReader::hasTag (root, StateDocument::kStateType))
         return nullptr;
-    pugi::xml_node found;
-    for (const auto child : root.children (kSamples))
-    {
-        if (found)
-            return nullptr;
-        found = child;
-    }
-    return XmlReader::toElement (found);
+    return XmlReader::toElement (root.child (kSamples));
 }
 } // namespace
 

@@ -18,7 +18,7 @@ std::uint64_t trackFilesPrint (const std::array<juce::File, TrackSamples::kTrack
 
 // The print of the track files the preset's "samples" element resolves to now, as a whole
 // load resolves it: the bytes are parsed as a load parses them and only that element is
-// built. None when a load would refuse the bytes, or the root has no such child or more
-// than one.
+// built (the first of that name, as the load reads it). None when a load would refuse the
+// bytes, or the root has no such child.
 std::optional<std::uint64_t> presetSamplesPrint (const juce::MemoryBlock& presetBytes, const juce::File& sampleFolder);
 } // namespace tarvo

@@ -189,6 +189,7 @@ std::unique_ptr<juce::XmlElement> StateDocument::cleaned (const juce::XmlElement
     auto copy = std::make_unique<juce::XmlElement> (document);
     StateSanitiser::sanitiseNumbers (*copy);
     StateSanitiser::dropStrayParams (*copy, parameterIds);
+    StateSanitiser::dropRepeatedElements (*copy);
     StateSanitiser::completeMachineParams (*copy);
     return copy;
 }
@@ -198,8 +199,8 @@ void StateDocument::apply (const juce::XmlElement& document, RunState runState, 
     const Guard guard (lock());
     const juce::ScopedValueSetter<PendingChange> keep (pendingOnRead, pending);
     const auto copy = cleaned (document);
-    // The patterns are read from the document itself; the tree gets an empty
-    // element in their place.
+    // The patterns are read from the document itself, the first of them; the tree
+    // gets an empty element in their place, and none in the place of the others.
     std::unique_ptr<juce::XmlElement> patterns;
     if (auto* stored = copy->getChildByName (kPatterns))
     {
@@ -212,6 +213,7 @@ void StateDocument::apply (const juce::XmlElement& document, RunState runState, 
         }
         copy->removeChildElement (stored, false);
         patterns.reset (stored);
+        deleteChildrenNamed (*copy, kPatterns.toString());
         copy->insertChildElement (new juce::XmlElement (kPatterns), place);
     }
     if (runState == RunState::kept || parts.sequencer.transportRuns())

@@ -16,6 +16,9 @@ namespace tarvo::StateSanitiser
 namespace
 {
 const juce::Identifier kParam ("PARAM");
+const juce::String kMapping ("mapping");
+const juce::String kMidiMap ("midimap");
+const juce::StringArray kReadOnce { kMapping, "samples", "bank" }; // the root's children read once through the tree
 
 bool readsAsNonFinite (const juce::String& value)
 {
@@ -156,6 +159,20 @@ void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids)
         const auto id = e.getStringAttribute ("id");
         return ids.count (id) == 0 || ! seen.insert (id).second;
     });
+    for (auto* e : root.getChildIterator())
+        if (! e->hasTagName (kParam.toString()) && ids.count (e->getStringAttribute ("id")) > 0)
+            e->removeAttribute ("id");
+}
+
+void dropRepeatedElements (juce::XmlElement& root)
+{
+    deleteRepeatsNamed (root, kReadOnce);
+    for (auto* mapping : root.getChildIterator())
+        if (mapping->getTagName() == kMapping)
+        {
+            deleteRepeatsNamed (*mapping, { kMidiMap });
+            break;
+        }
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text, int maxDepth, XmlReader::Outcome* outcome)

@@ -19,8 +19,14 @@ void sanitiseNumbers (juce::XmlElement& root);
 void completeMachineParams (juce::XmlElement& root);
 
 // Removes "PARAM" children that name no parameter in `ids`, and repeats of an
-// id after its first, so a document holds at most one per parameter.
+// id after its first, so a document holds at most one per parameter. Another child's
+// "id" that names a parameter goes too: the framework would take that child for it.
 void dropStrayParams (juce::XmlElement& root, const std::set<juce::String>& ids);
+
+// Removes the repeats of the children a load reads once ("mapping" with its "midimap",
+// "samples", "bank"), each after the first of its exact name, the one the state tree
+// reads: a save then writes back what the load read and nothing of the others.
+void dropRepeatedElements (juce::XmlElement& root);
 
 // Parses a state document's text through the one XML reader: null when it is not XML or
 // nests deeper than `maxDepth` elements, with the reason in `outcome`.

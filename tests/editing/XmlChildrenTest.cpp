@@ -46,6 +46,14 @@ TEST (XmlChildren, DeletesWhatIsPickedAndKeepsTheRestInOrder)
     EXPECT_EQ (tagsOf (*parent), "x1 y1 x2 y2") << "the first of each repeat, asked in document order";
 }
 
+TEST (XmlChildren, DeletesRepeatsOfExactNamesAfterTheFirst)
+{
+    auto parent = juce::parseXML ("<p><b n='1'/><a n='1'/><A n='1'/><a n='2'/><b n='2'/><c n='1'/><a n='3'/></p>");
+    ASSERT_NE (parent, nullptr);
+    tarvo::deleteRepeatsNamed (*parent, { "a", "b" });
+    EXPECT_EQ (tagsOf (*parent), "b1 a1 A1 c1") << "names compared exactly, the others kept in order";
+}
+
 TEST (XmlChildren, AppendedChildrenFollowTheOnesThereAsTheFrameworksAppendPutsThem)
 {
     for (const char* before : { "<p/>", "<p><a n='1'/>text<b/></p>" })

@@ -1,6 +1,6 @@
 // Where a preset's track samples resolve, read from its bytes alone: the files a whole
-// load of the preset puts on the tracks, or no answer where the load takes no single
-// "samples" element.
+// load of the preset puts on the tracks (from the first "samples" element, the one the
+// load reads), or no answer where the load takes no "samples" element.
 #include "project/PresetSampleFiles.h"
 #include "project/ProcessorHarness.h"
 #include "tests/project/FileFixtures.h"
@@ -39,7 +39,7 @@ TEST (PresetSampleFiles, ReadsWhereTheLoadResolvesOrGivesNoAnswer)
         { "inside the sample folder", "<samples file1=\"/gone/snare.wav\" rel1=\"kit/snare.wav\"/>", true },
         { "open, with children", "<samples file0=\"" + home + "/drive/plain.wav\"><x/></samples>", true },
         { "a comment", "<!-- x -->" + plain, true },
-        { "two elements", plain + plain, false },
+        { "two elements: the first is read", plain + odd, true },
         { "a longer tag name", "<samplesx file0=\"" + home + "/drive/plain.wav\"/>", false },
         { "none", "<bank file0=\"" + home + "/drive/plain.wav\"/>", false },
         { "a blank after '<': the load refuses it", "< samples file0=\"" + home + "/drive/plain.wav\"/>", false },
