@@ -6,7 +6,6 @@
 #include "project/SampleDocument.h"
 #include "project/SamplePaths.h"
 #include "project/StateDocument.h"
-#include "project/StateSanitiser.h"
 
 namespace tarvo
 {
@@ -48,8 +47,8 @@ std::optional<std::uint64_t> presetSamplesPrint (const juce::MemoryBlock& preset
     const auto element = samplesElement (presetBytes);
     if (element == nullptr)
         return std::nullopt;
-    // Read as a load reads it: cleaned, through the tree, then by the sample paths' own reader.
-    StateSanitiser::sanitiseNumbers (*element);
+    // Read as a load reads it: through the tree, then by the sample paths' own reader
+    // (paths are text, which the clean-up of numbers leaves as written).
     const auto stored = readStoredPaths (DocumentTree::fromXml (*element), TrackSamples::kTracks);
     SampleFolderSearch search (sampleFolder);
     std::array<juce::File, TrackSamples::kTracks> files;
