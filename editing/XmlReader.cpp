@@ -1,5 +1,7 @@
 #include "editing/XmlReader.h"
 
+#include "editing/XmlNames.h"
+
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -165,6 +167,11 @@ std::unique_ptr<Parsed> parse (const void* bytes, std::size_t size, int maxDepth
     {
         parsed->tree.reset();
         outcome = { Refusal::tooDeep, "nested deeper than " + juce::String (maxDepth) + " elements" };
+    }
+    else if (XmlNames::moreThan (parsed->tree))
+    {
+        parsed->tree.reset();
+        outcome = { Refusal::tooManyNames, "more than " + juce::String ((int) XmlNames::kMaxNames) + " different names" };
     }
     else if (! result)
     {

@@ -19,7 +19,7 @@ constexpr int kMaxDepth = 32;
 constexpr int kMaxAttributes = 256;
 
 // Why a text is refused.
-enum class Refusal { none, notText, notXml, tooDeep };
+enum class Refusal { none, notText, notXml, tooDeep, tooManyNames };
 
 struct Outcome
 {
@@ -38,7 +38,8 @@ struct Parsed
 };
 
 // Parses UTF-8 bytes: an error when they are not UTF-8 or not XML, or when elements nest
-// deeper than `maxDepth` (the tree then holds nothing).
+// deeper than `maxDepth` or carry more than XmlNames::kMaxNames different names (the
+// tree then holds nothing).
 std::unique_ptr<Parsed> parse (const void* bytes, std::size_t size, int maxDepth = kMaxDepth);
 
 // The element and all below it as the framework's tree, leaving out the child `skip`:

@@ -155,7 +155,9 @@ PresetLoading::LoadFault faultOf (XmlFault read, const juce::XmlElement* documen
     if (read == XmlFault::unreadable)
         return Fault::unreadable;
     if (document == nullptr)
-        return read == XmlFault::tooDeep ? Fault::tooDeep : Fault::notXml;
+        return read == XmlFault::tooDeep        ? Fault::tooDeep
+               : read == XmlFault::tooManyNames ? Fault::tooManyNames
+                                                : Fault::notXml;
     return document->hasTagName (stateType) ? Fault::none : Fault::notPreset;
 }
 } // namespace

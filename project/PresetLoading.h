@@ -49,7 +49,7 @@ public:
     explicit PresetLoading (Parts parts);
 
     // Why a load failed.
-    enum class LoadFault { none, unreadable, notXml, tooDeep, notPreset, notApplied };
+    enum class LoadFault { none, unreadable, notXml, tooDeep, tooManyNames, notPreset, notApplied };
 
     // False when the file does not parse or its root is not the state's; nothing changes
     // then. `fault`, when given, tells why.

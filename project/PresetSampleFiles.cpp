@@ -1,13 +1,11 @@
 #include "project/PresetSampleFiles.h"
 
 #include "editing/XmlReader.h"
+#include "project/DocumentTree.h"
 #include "project/PresetMatch.h"
 #include "project/SampleDocument.h"
 #include "project/SamplePaths.h"
 #include "project/StateDocument.h"
-#include "project/StateSanitiser.h"
-
-#include <juce_data_structures/juce_data_structures.h>
 
 namespace tarvo
 {
@@ -43,9 +41,9 @@ std::optional<std::uint64_t> presetSamplesPrint (const juce::MemoryBlock& preset
     const auto element = samplesElement (presetBytes);
     if (element == nullptr)
         return std::nullopt;
-    // Read as a load reads it: cleaned, through the tree, then by the sample paths' own reader.
-    StateSanitiser::sanitiseNumbers (*element);
-    const auto stored = readStoredPaths (juce::ValueTree::fromXml (*element), TrackSamples::kTracks);
+    // Read as a load reads it: through the tree, then by the sample paths' own reader
+    // (paths are text, which the clean-up of numbers leaves as written).
+    const auto stored = readStoredPaths (DocumentTree::fromXml (*element), TrackSamples::kTracks);
     SampleFolderSearch search (sampleFolder);
     std::array<juce::File, TrackSamples::kTracks> files;
     for (int t = 0; t < TrackSamples::kTracks; ++t)

@@ -3,6 +3,7 @@
 #include "editing/FileWrites.h"
 #include "engine/TakeFiles.h"
 #include "project/DesktopTrash.h"
+#include "project/DocumentTree.h"
 #include "project/FileNames.h"
 #include "project/FolderPaths.h"
 #include "project/PresetSampleFiles.h"
@@ -185,7 +186,7 @@ void PresetSaving::archiveVersion (const juce::File& preset, const juce::Time& n
     if (version != juce::File() && ! replacedTakes.empty())
         if (const auto document = readXmlFile (version))
         {
-            auto tree = juce::ValueTree::fromXml (*document);
+            auto tree = DocumentTree::fromXml (*document);
             if (retargetSamplesElement (tree, replacedTakes, PresetLibrary::sampleFolder()) > 0)
                 if (const auto rewritten = tree.createXml(); rewritten != nullptr && writeCrlfText (version, rewritten->toString()))
                     used = samplePaths (tree);

@@ -5,6 +5,7 @@
 #include "editing/XmlChildren.h"
 #include "editing/XmlReader.h"
 #include "machines/ParamIds.h"
+#include "project/DocumentTree.h"
 #include "project/PatternDocument.h"
 #include "project/StateSanitiser.h"
 
@@ -218,7 +219,7 @@ void StateDocument::apply (const juce::XmlElement& document, RunState runState, 
     }
     if (runState == RunState::kept || parts.sequencer.transportRuns())
         keepRunState (*copy, parameters.getRawParameterValue (ParamIds::seqOn)->load());
-    parameters.replaceState (juce::ValueTree::fromXml (*copy));
+    parameters.replaceState (DocumentTree::fromXml (*copy));
     parts.machines.refreshMirrors();
     readMapping();
     readPatterns (patterns.get());

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -45,17 +46,92 @@ void keepFirstAttributes (juce::XmlElement& e)
             e.setAttribute (name, value);
 }
 
-void sanitiseAttributes (juce::XmlElement& e)
+// Where the document keeps numbers. Every other attribute is text (a parameter's id,
+// the current preset's name, a command, a sample's path) and stays as written.
+struct NumberName
+{
+    const char* name;
+    bool numbered = false; // the name followed by digits: "note0" .. "note15"
+};
+
+// "mapping": the pads, the knobs and the switches.
+const NumberName kMappingNumbers[] = { { "note", true }, { "key", true }, { "cc", true }, { "padbase" }, { "reloadnote" },
+                                       { "reloadkey" },  { "reloadquoi" },  { "favori" },    { "extended" }, { "patmode" },
+                                       { "link" },       { "abl" },         { "lfo" },       { "fx" } };
+// Each link of the mapping's "midimap".
+const NumberName kLinkNumbers[] = { { "note" }, { "cc" }, { "key" } };
+
+// Where an element stands, as the readers find it. Tags compare in any letter case, as
+// the element readers compare them (the tree compares them exactly).
+enum class Place
+{
+    root,
+    topChild, // a parameter wherever its "id" names one
+    mappingChild,
+    link,
+    pattern, // "patterns" and everything below it: numbers only
+    other
+};
+
+bool isNumberName (const juce::String& name, const NumberName& n)
+{
+    if (! n.numbered)
+        return name == n.name;
+    const auto digits = name.substring ((int) std::strlen (n.name));
+    return name.startsWith (n.name) && digits.isNotEmpty() && digits.containsOnly ("0123456789");
+}
+
+template <size_t N>
+bool listed (const juce::String& name, const NumberName (&names)[N])
+{
+    return std::any_of (std::begin (names), std::end (names), [&] (const NumberName& n) { return isNumberName (name, n); });
+}
+
+// Whether an element at `place` keeps this attribute as a number.
+bool isNumber (const juce::XmlElement& e, Place place, const juce::String& name)
+{
+    if (place == Place::pattern || (place == Place::topChild && e.hasTagName ("patterns")))
+        return true;
+    if (place == Place::topChild && e.hasTagName ("mapping"))
+        return listed (name, kMappingNumbers);
+    return place == Place::link && listed (name, kLinkNumbers);
+}
+
+void cleanElement (juce::XmlElement& e, Place place)
 {
     if (e.getNumAttributes() > kMaxAttributes)
         keepFirstAttributes (e);
     for (int i = e.getNumAttributes(); --i >= 0;)
-        if (readsAsNonFinite (e.getAttributeValue (i)))
+        if (isNumber (e, place, e.getAttributeName (i)) && readsAsNonFinite (e.getAttributeValue (i)))
             e.setAttribute (e.getAttributeName (i), "0");
     // A parameter's value is always a number: any text the framework reads as not
-    // finite ("nanz", "infinite") goes, not only the plain words above.
-    if (e.hasTagName (kParam) && e.hasAttribute ("value") && ! std::isfinite (e.getDoubleAttribute ("value")))
+    // finite ("nanz", "infinite") goes, not only the plain words above. The tree takes
+    // any child of the root whose "id" names a parameter, whatever its tag.
+    if (place == Place::topChild && e.hasAttribute ("id") && e.hasAttribute ("value")
+        && ! std::isfinite (e.getDoubleAttribute ("value")))
         e.setAttribute ("value", "0");
+}
+
+// The place of a child of `parent`, which stands at `place`.
+Place placeBelow (const juce::XmlElement& parent, Place place)
+{
+    switch (place)
+    {
+        case Place::root:
+            return Place::topChild;
+        case Place::topChild:
+            return parent.hasTagName ("patterns") ? Place::pattern
+                   : parent.hasTagName ("mapping") ? Place::mappingChild
+                                                    : Place::other;
+        case Place::mappingChild:
+            return parent.hasTagName ("midimap") ? Place::link : Place::other;
+        case Place::pattern:
+            return Place::pattern;
+        case Place::link:
+        case Place::other:
+            break;
+    }
+    return Place::other;
 }
 
 // A rounded value, held well inside the int range.
@@ -131,14 +207,14 @@ void completeTrack (ChildAppender& added, const ParamIndex& index, int track)
 
 void sanitiseNumbers (juce::XmlElement& root)
 {
-    std::vector<juce::XmlElement*> pending { &root };
+    std::vector<std::pair<juce::XmlElement*, Place>> pending { { &root, Place::root } };
     while (! pending.empty())
     {
-        auto* e = pending.back();
+        const auto [e, place] = pending.back();
         pending.pop_back();
-        sanitiseAttributes (*e);
+        cleanElement (*e, place);
         for (auto* child : e->getChildIterator())
-            pending.push_back (child);
+            pending.emplace_back (child, placeBelow (*e, place));
     }
 }
 

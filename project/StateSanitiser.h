@@ -9,8 +9,10 @@
 // The clean-up of a stored state document before anything reads it.
 namespace tarvo::StateSanitiser
 {
-// Replaces every attribute value that reads as a number that is not finite
-// ("1e999", "-inf", " NaN ", "nan(1)") by "0", in the element and all below it.
+// Replaces every value the state document keeps as a number (a parameter's value, the
+// mapping's pads, knobs and switches, the values of the patterns and the song) that
+// reads as not finite ("1e999", "-inf", " NaN ", "nan(1)") by "0". Text (names, paths,
+// commands, anything the document does not read as a number) stays as written.
 void sanitiseNumbers (juce::XmlElement& root);
 
 // Appends the machine choices and machine parameters the document lacks for

@@ -27,9 +27,10 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int
         return nullptr;
     XmlReader::Outcome outcome;
     auto document = XmlReader::parseElement (bytes.getData(), bytes.getSize(), XmlReader::kMaxDepth, &outcome);
-    fault = outcome.refusal == XmlReader::Refusal::none      ? XmlFault::none
-            : outcome.refusal == XmlReader::Refusal::tooDeep ? XmlFault::tooDeep
-                                                             : XmlFault::notXml;
+    fault = outcome.refusal == XmlReader::Refusal::none           ? XmlFault::none
+            : outcome.refusal == XmlReader::Refusal::tooDeep      ? XmlFault::tooDeep
+            : outcome.refusal == XmlReader::Refusal::tooManyNames ? XmlFault::tooManyNames
+                                                                  : XmlFault::notXml;
     return document;
 }
 

@@ -16,9 +16,9 @@ constexpr juce::int64 kMaxXmlFileBytes = 64 * 1024 * 1024;
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes = kMaxXmlFileBytes);
 
 // Why a read gave no document: the file could not be read (missing, not a regular
-// file, too large, refused), its bytes are no XML the reader takes, or its elements
-// nest deeper than the reader's limit.
-enum class XmlFault { none, unreadable, notXml, tooDeep };
+// file, too large, refused), its bytes are no XML the reader takes, its elements
+// nest deeper than the reader's limit, or they carry more different names than it takes.
+enum class XmlFault { none, unreadable, notXml, tooDeep, tooManyNames };
 // The same read, telling why it failed.
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::File& file, juce::int64 maxBytes, XmlFault& fault);
 // The same read, handing back the bytes the document was parsed from (empty when unreadable).

@@ -18,7 +18,7 @@ TEST (PresetSampleFiles, ReadsWhereTheLoadResolvesOrGivesNoAnswer)
         writeConstantWav (juce::File (home).getChildFile (name), 0.05, 8000.0, { 0.2f });
     writeConstantWav (folder.getChildFile ("kit/snare.wav"), 0.05, 8000.0, { 0.2f });
     writeConstantWav (folder.getChildFile ("found/kick.wav"), 0.05, 8000.0, { 0.2f });
-    writeConstantWav (folder.getChildFile ("1e999"), 0.05, 8000.0, { 0.2f }); // a relative path the load reads as "0"
+    writeConstantWav (folder.getChildFile ("1e999"), 0.05, 8000.0, { 0.2f }); // a relative path that reads as a number
 
     struct Case
     {
@@ -49,7 +49,7 @@ TEST (PresetSampleFiles, ReadsWhereTheLoadResolvesOrGivesNoAnswer)
         { "a decoy deeper down alone", "<x>" + plain + "</x>", false },
         { "a vertical tab after '<', then another", "<\vsamples file0=\"" + home + "/drive/plain.wav\"/>" + odd, false },
         { "a wide blank after the name, then another", "<samples" + wideBlank + "file0=\"" + home + "/drive/plain.wav\"/>" + odd, false },
-        { "a number the load reads as 0", "<samples file1=\"/gone/snare.wav\" rel1=\"1e999\"/>", true },
+        { "a path that reads as a number", "<samples file1=\"/gone/snare.wav\" rel1=\"1e999\"/>", true },
         // A decoy the framework's parser took where the print read the element after it.
         { "a decoy behind an unquoted value", "<x a=b>" + odd + "</x>" + plain, false },
         { "a decoy behind an empty value", "<x a=>" + odd + "</x>" + plain, false },

@@ -26,10 +26,10 @@ TEST (StateReading, NumbersThatAreNotFiniteBecomeZero)
     };
     for (const auto& c : cases)
     {
-        juce::XmlElement root ("TARVO");
-        root.createNewChildElement ("a")->createNewChildElement ("b")->setAttribute ("x", c.stored);
+        juce::XmlElement root ("TARVO"); // at a place that holds a number
+        root.createNewChildElement ("patterns")->createNewChildElement ("pat")->setAttribute ("i", c.stored);
         StateSanitiser::sanitiseNumbers (root);
-        EXPECT_EQ (root.getChildElement (0)->getChildElement (0)->getStringAttribute ("x"), c.read) << "\"" << c.stored << "\"";
+        EXPECT_EQ (root.getChildElement (0)->getChildElement (0)->getStringAttribute ("i"), c.read) << "\"" << c.stored << "\"";
     }
     // A parameter's value is a number, so any text that reads as not finite goes;
     // other attributes keep text that merely begins like a number word.

@@ -39,6 +39,7 @@ const FaultText kFaultTexts[] = {
     { PresetLoading::LoadFault::unreadable, "UNREADABLE" },
     { PresetLoading::LoadFault::notXml, "NOT XML" },
     { PresetLoading::LoadFault::tooDeep, "ELEMENTS NESTED TOO DEEP" },
+    { PresetLoading::LoadFault::tooManyNames, "TOO MANY DIFFERENT NAMES" },
     { PresetLoading::LoadFault::notPreset, "NOT A PRESET" },
     { PresetLoading::LoadFault::notApplied, "COULD NOT BE APPLIED" },
 };
