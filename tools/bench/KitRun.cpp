@@ -58,7 +58,9 @@ void loadKit (TarvoAudioProcessor& p, const KitCase& kit)
     }
 }
 
-void startPattern (TarvoAudioProcessor& p)
+} // namespace
+
+void startBusyPattern (TarvoAudioProcessor& p)
 {
     p.getPatterns().pattern (0) = busyPattern();
     p.getPatterns().push();
@@ -66,7 +68,6 @@ void startPattern (TarvoAudioProcessor& p)
         on->setValueNotifyingHost (1.0f);
     p.getSequencer().runRequest.store (true);
 }
-} // namespace
 
 std::uint64_t hashSamples (std::uint64_t h, const float* samples, int n)
 {
@@ -98,7 +99,7 @@ KitFigures renderKit (const KitCase& kit, int seconds)
     p.prepareToPlay (kit.rate, kBlock);
     loadKit (p, kit);
     if (! kit.idle)
-        startPattern (p);
+        startBusyPattern (p);
 
     juce::AudioBuffer<float> buffer (std::max (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), kBlock);
     juce::MidiBuffer midi;

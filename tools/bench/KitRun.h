@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class TarvoAudioProcessor;
+
 namespace bench
 {
 // The figures of one rendered kit.
@@ -21,6 +23,9 @@ struct KitFigures
 };
 
 constexpr int kBlock = 512;
+
+// Puts every step of every track of pattern 1 on and starts it: the next blocks play it.
+void startBusyPattern (TarvoAudioProcessor& p);
 
 // Renders `seconds` of a whole processor playing the case's kit.
 KitFigures renderKit (const KitCase& kit, int seconds);

@@ -13,7 +13,8 @@ class PanelView
 public:
     virtual ~PanelView() = default;
 
-    // The whole editor.
+    // The whole editor. These repaints leave out an opaque window over the
+    // panel (the project window), which repaints its own drawing.
     virtual void repaintAll() = 0;
     // The panel, counted as a full repaint.
     virtual void repaintPanel() = 0;

@@ -59,23 +59,23 @@ void SkinEditor::installHooks()
             projectWindow.close();
         else
             projectWindow.open();
-        repaint();
+        repaintAll();
     };
     projectWindow.setMenuLook (&look);
     barHooks.onDark = [this] {
         dark = ! dark;
-        repaint();
+        repaintAll();
     };
     barHooks.takeFunction = [this, &presses] {
         const bool was = presses.functionLatch();
         if (was)
         {
             presses.setFunctionLatch (false);
-            repaint();
+            repaintAll();
         }
         return was;
     };
-    barHooks.repaintEditor = [this] { repaint(); };
+    barHooks.repaintEditor = [this] { repaintAll(); };
     barHooks.onFx = [this, &windows] {
         if (! windows.fxOpen())
             return editorParts.lcd().windowSwitch().openMasterFx (windows.lastFxPage());
@@ -85,7 +85,7 @@ void SkinEditor::installHooks()
         windows.setFxOpen (false);
         page.exchange (-1);
         topBar.refresh();
-        repaint();
+        repaintAll();
     };
     barHooks.fxPageOpen = [&windows] { return windows.fxOpen(); };
     // The LCD shows the bar's messages; the project window covers it, so while it shows its status line does too.
@@ -185,7 +185,7 @@ void SkinEditor::filesDropped (const juce::StringArray& files, int, int)
 {
     if (const auto first = project::firstSampleFile (files); first.isNotEmpty())
         editorParts.loadTrackSample (processor.getLive().selectedTrack.load(), juce::File (first));
-    repaint();
+    repaintAll();
 }
 
 void SkinEditor::tick (juce::uint32 nowMs)
@@ -202,7 +202,7 @@ void SkinEditor::repaintPanel()
 {
     editorParts.tick().panelRepainted();
     ++fullRepaints;
-    repaint (panelZone);
+    repaintUncovered (panelZone);
 }
 
 void SkinEditor::repaintPanelZone (juce::Rectangle<float> units)
@@ -210,7 +210,17 @@ void SkinEditor::repaintPanelZone (juce::Rectangle<float> units)
     const auto r = units * scale + panelZone.getPosition().toFloat();
     const int x0 = (int) std::floor (r.getX()), y0 = (int) std::floor (r.getY());
     const int x1 = (int) std::ceil (r.getRight()), y1 = (int) std::ceil (r.getBottom());
-    repaint (juce::Rectangle<int> (x0, y0, x1 - x0, y1 - y0).expanded (2));
+    repaintUncovered (juce::Rectangle<int> (x0, y0, x1 - x0, y1 - y0).expanded (2));
+}
+
+void SkinEditor::repaintUncovered (juce::Rectangle<int> area)
+{
+    juce::RectangleList<int> uncovered (area);
+    for (const auto* child : getChildren())
+        if (child->isVisible() && child->isOpaque() && ! child->isTransformed())
+            uncovered.subtract (child->getBounds().getIntersection (panelZone));
+    for (const auto& r : uncovered)
+        repaint (r);
 }
 
 void SkinEditor::repaintControl (const juce::String& id, bool enlarged)

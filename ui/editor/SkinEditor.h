@@ -82,8 +82,12 @@ private:
     // The panel picture of the theme shown, at w x h pixels.
     const juce::Image& panelScaled (int w, int h);
 
+    // Repaints an area of the editor but where an opaque window laid over the
+    // panel (the project window) covers it: such a window repaints its own drawing,
+    // and shows the panel beneath again when it hides.
+    void repaintUncovered (juce::Rectangle<int> area);
     // The window's repaints and message line, as the parts see them.
-    void repaintAll() override { repaint(); }
+    void repaintAll() override { repaintUncovered (getLocalBounds()); }
     void repaintPanel() override;
     void repaintPanelZone (juce::Rectangle<float> units) override;
     void repaintControl (const juce::String& id, bool enlarged) override;

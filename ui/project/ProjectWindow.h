@@ -24,7 +24,8 @@ namespace tarvo::ui
 // closed by the editor; while open an 8 Hz timer (30 Hz while a pattern change
 // is queued) counts the status line down and repaints what its drawing changed
 // since the last tick. The window is opaque: its repaints leave the panel beneath
-// alone. What each page shows and does is its ProjectPage's. Message thread.
+// alone, the panel's leave the window out, and hiding it repaints the panel
+// beneath. What each page shows and does is its ProjectPage's. Message thread.
 class ProjectWindow : public juce::Component, public juce::FileDragAndDropTarget, private juce::Timer
 {
 public:

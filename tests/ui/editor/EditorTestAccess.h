@@ -2,6 +2,7 @@
 
 #include "editing/ComputerKeys.h"
 #include "ui/bar/TopBar.h"
+#include "ui/editor/ScreenPaints.h"
 #include "ui/editor/SkinEditor.h"
 
 #include <algorithm>
@@ -220,69 +221,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE (LinuxKeys)
 };
 
-// Stands for the window system under an editor: it takes every repaint that the
-// editor and its children ask for and paints them as a window does, the editor
-// whole, clipped to what was asked, so that an opaque child keeps the editor's
-// own drawing out of its area. It counts its paints; the editor and the project
-// window count their own drawings.
-class ScreenPaints
-{
-public:
-    explicit ScreenPaints (ui::panel::SkinEditor& e) : editor (e)
-    {
-        editor.setVisible (true);
-        listen();
-    }
-    ~ScreenPaints() { editor.setCachedComponentImage (nullptr); }
-
-    // Paints what was asked since the last paint.
-    void paint()
-    {
-        if (asked.isEmpty())
-            return;
-        const auto region = std::exchange (asked, {});
-        ++paints;
-        editor.setCachedComponentImage (nullptr);
-        if (picture.getBounds() != editor.getLocalBounds())
-            picture = juce::Image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), false);
-        {
-            juce::Graphics g (picture);
-            g.reduceClipRegion (region);
-            editor.paintEntireComponent (g, true);
-        }
-        listen();
-    }
-    // The area asked for and not painted yet.
-    const juce::RectangleList<int>& pending() const noexcept { return asked; }
-    // How many times something was painted.
-    int paintCount() const noexcept { return paints; }
-
-private:
-    // Sits where a cached image of the editor would: every repaint of the editor or a child passes it.
-    struct Listener : juce::CachedComponentImage
-    {
-        ScreenPaints& screen;
-        explicit Listener (ScreenPaints& s) : screen (s) {}
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return invalidate (screen.editor.getLocalBounds()); }
-        bool invalidate (const juce::Rectangle<int>& area) override
-        {
-            screen.asked.add (area.getIntersection (screen.editor.getLocalBounds()));
-            return true;
-        }
-        void releaseResources() override {}
-    };
-    void listen()
-    {
-        editor.setCachedComponentImage (new Listener (*this));
-        asked.clear(); // installing it asked for a repaint of everything
-    }
-
-    ui::panel::SkinEditor& editor;
-    juce::RectangleList<int> asked;
-    juce::Image picture;
-    int paints = 0;
-};
+// The window system under an editor, painting what it asked.
+using ScreenPaints = ui::panel::ScreenPaints;
 
 // A processor with its editor, ticked by hand.
 struct EditorRig
@@ -304,13 +244,14 @@ struct EditorRig
     // Runs the editor for some milliseconds of the injected clock as its window
     // runs it: the processor's tick every 25 ms, the panel's every 33 ms, the
     // bar's and the open project window's at their periods, the screen's paints
-    // after each panel tick.
+    // after each panel tick; once a pattern plays, its audio as the clock runs.
     void runFor (ScreenPaints& screen, int ms)
     {
         auto& project = editor->getProjectWindow();
         for (const juce::uint32 end = now + (juce::uint32) ms; now < end;)
         {
             now += 1;
+            renderAudio();
             if (now % 25 == 0)
                 processor.tick();
             if (now % 33 == 0)
@@ -323,6 +264,34 @@ struct EditorRig
             if (project.isVisible() && project.tickPeriodMs() > 0 && now % (juce::uint32) project.tickPeriodMs() == 0)
                 project.tick();
         }
+    }
+
+    // Puts trigs on three tracks of the current pattern and presses PLAY; from
+    // then on runFor renders the audio at 48000 Hz in blocks of 512.
+    void playPattern()
+    {
+        processor.getClock().setSource ([this] { return now; });
+        processor.getWorker().setAutoService (false);
+        processor.prepareToPlay (kRate, kBlock);
+        {
+            auto& bank = processor.getPatterns();
+            const std::lock_guard<std::recursive_mutex> hold (bank.editLock());
+            auto& tracks = bank.pattern (bank.currentIndex()).tracks;
+            for (int s = 0; s < 16; ++s)
+            {
+                tracks[0].steps[(size_t) s].trig = s % 4 == 0 ? 1 : 0;
+                tracks[1].steps[(size_t) s].trig = s % 8 == 4 ? 1 : 0;
+                tracks[8].steps[(size_t) s].trig = s % 2 == 0 ? 1 : 0;
+            }
+            bank.markEdited (bank.currentIndex());
+            bank.push();
+        }
+        auto& road = editor->parts().inputs().pressRoad();
+        road.pressCommand ("play", true);
+        road.pressCommand ("play", false);
+        audioFrom = now;
+        renderedFrames = 0;
+        audio = true;
     }
 
     // Sets a parameter by id to a value in its own units.
@@ -338,5 +307,28 @@ struct EditorRig
         editor->parts().lcd().mainPage().drawMainPage (screen);
         return screen;
     }
+
+private:
+    static constexpr double kRate = 48000.0;
+    static constexpr int kBlock = 512;
+
+    // The blocks that the clock has reached since the pattern began to play.
+    void renderAudio()
+    {
+        const auto due = [this] { return (double) renderedFrames < kRate * (double) (now - audioFrom) / 1000.0; };
+        if (! audio || ! due())
+            return;
+        juce::AudioBuffer<float> buffer (std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()), kBlock);
+        for (; due(); renderedFrames += kBlock)
+        {
+            buffer.clear();
+            juce::MidiBuffer midi;
+            processor.processBlock (buffer, midi);
+        }
+    }
+
+    bool audio = false;
+    juce::uint32 audioFrom = 0;
+    long long renderedFrames = 0;
 };
 } // namespace tarvo::test
