@@ -40,12 +40,22 @@ PatchAudition::Listening PatchAudition::listen (const SoundEntry& patch, int t)
     Listening result;
     if (pending() && track.load() != t)
         result.putBackFailure = putBackNow();
-    if (! pending() && ! backUp (t))
+    const bool first = ! pending();
+    if (first && ! backUp (t))
     {
         result.cannotKeep = true;
         return result;
     }
     result.text = parts.sounds.load (patch, t, &result.loaded);
+    if (! result.loaded)
+    {
+        // A failed load changed nothing: a first audition has only its backup to drop.
+        if (first)
+            drop();
+        else
+            result.putBackFailure = putBackNow();
+        return result;
+    }
     mark = { parts.machines.requested (t), parts.samples.file (t) };
     return result;
 }
@@ -144,8 +154,13 @@ void PatchAudition::settle()
 {
     if (! hostEnded.load())
         return;
-    backup.deleteFile();
+    drop();
     hostEnded = false;
+}
+
+void PatchAudition::drop()
+{
+    backup.deleteFile();
     forget (false);
 }
 

@@ -61,7 +61,9 @@ public:
         juce::String text; // the load's message
     };
     // Loads the patch onto the track, keeping the track's own sound before the first
-    // audition on it; further auditions on the same track keep that first backup.
+    // audition on it; further auditions on the same track keep that first backup. A
+    // patch that does not load ends the audition: the track's own sound plays again
+    // (putBackFailure says why it could not) and nothing is pending.
     Listening listen (const SoundEntry& patch, int track);
     // Puts the kept sound back on its track and deletes its file. Empty when it was put
     // back, nothing was kept or the patch stays (its track was edited meanwhile);
@@ -99,6 +101,8 @@ private:
 
     bool backUp (int track);
     juce::String putBackNow();
+    // Drops the backup of an audition that changed nothing on its track.
+    void drop();
     // The user changed the auditioned track's machine or sample since the patch was loaded.
     bool trackEdited() const;
     // Ends an audition a host's load ended: its file goes, the undo history goes on.

@@ -55,14 +55,17 @@ void PatchBrowser::listen (int row)
     const auto entry = *selected;
     const int track = selectedTrack();
     const auto listened = audition.listen (entry, track);
-    if (listened.putBackFailure.isNotEmpty())
-        window.say (listened.putBackFailure);
+    // A sound that could not be put back is said after what the audition came to.
+    const auto say = [&] (const juce::String& outcome) {
+        const auto& failure = listened.putBackFailure;
+        window.say (failure.isEmpty() ? outcome : outcome + "  --  " + failure);
+    };
     if (listened.cannotKeep)
-        return window.say ("THIS TRACK CANNOT LISTEN TO A PATCH");
+        return say ("THIS TRACK CANNOT LISTEN TO A PATCH");
     if (! listened.loaded)
-        return window.say (listened.text);
+        return say (listened.text);
     playLater (track);
-    window.say ("LISTEN: " + entry.name + "  --  LOAD PATCH KEEPS IT");
+    say ("LISTEN: " + entry.name + "  --  LOAD PATCH KEEPS IT");
 }
 
 void PatchBrowser::playLater (int track)
