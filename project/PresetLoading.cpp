@@ -348,10 +348,8 @@ bool PresetLoading::loadLast()
     const auto last = PresetLibrary::lastPresetFile();
     if (! PresetLibrary::kRememberLastPreset || ! last.existsAsFile() || last.getSize() > kMaxLastPresetBytes)
         return false;
-    const auto path = last.loadFileAsString().trim();
-    if (! isRootedPath (path) || ! juce::File (path).existsAsFile())
-        return false;
-    return load (juce::File (path), PresetPart::whole);
+    const auto file = rootedFile (last.loadFileAsString().trim());
+    return file.existsAsFile() && load (file, PresetPart::whole);
 }
 
 void PresetLoading::opening (bool stateRestored)

@@ -27,8 +27,8 @@ juce::File resolveStoredSample (const juce::String& fullPath, const juce::String
                                 const juce::File& sampleFolder, SampleFolderSearch* search, bool& foundByName)
 {
     foundByName = false;
-    const bool absolute = isRootedPath (fullPath);
-    const auto stored = absolute ? juce::File (fullPath) : juce::File();
+    const auto stored = rootedFile (fullPath);
+    const bool absolute = stored != juce::File();
     if (absolute && stored.exists())
         return stored;
 

@@ -32,8 +32,9 @@ private:
 // relative path inside the sample folder when that exists, else (with a search) the
 // first file of that name below the sample folder (`foundByName` set), else the stored
 // file (which does not exist). Reading only: a resolved file may lie outside the folder
-// only through the absolute path. A full path that names no place and a relative one
-// that leads out of the folder (see `childInside`) count as not stored.
+// only through the absolute path. A full path that names no place, a relative one that
+// leads out of the folder, and either when longer than the system takes (see
+// `rootedFile` and `childInside`) count as not stored.
 juce::File resolveStoredSample (const juce::String& fullPath, const juce::String& relativePath,
                                 const juce::File& sampleFolder, SampleFolderSearch* search, bool& foundByName);
 // The same with a search of its own.

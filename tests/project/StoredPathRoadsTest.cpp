@@ -1,5 +1,6 @@
 // Stored sample paths that lead nowhere or outside the sample folder (a full path with
-// "~" first, a long unknown user, ".." steps, also after a "~" folder) on every road
+// "~" first, a long unknown user, ".." steps, also after a "~" folder, paths longer than
+// the system takes: 100,000 folders deep, also with "." or ".." steps) on every road
 // that reads one: sound files, presets, host states, a preset's sample print, packs and
 // the takes a save copies. Each loads and saves and loads again without a crash, and
 // takes no file outside the folder; a relative path with "~" first names a place inside.
@@ -38,6 +39,10 @@ std::vector<BadPath> badPaths()
         { "steps up with backslashes", "..\\..\\x.wav" },
         { "steps up after a folder", "Kits/../../../x.wav" },
         { "an absolute path", home().getChildFile ("x.wav").getFullPathName() },
+        { "100,000 folders deep", juce::String::repeatedString ("a/", 100000) + "x.wav" },
+        { "100,000 folders deep from the home", home().getFullPathName() + juce::String::repeatedString ("/a", 100000) + "/x.wav" },
+        { "100,000 folders with a \".\" step after each", home().getFullPathName() + juce::String::repeatedString ("/a/.", 100000) + "/x.wav" },
+        { "100,000 folders with a step back up after each", home().getFullPathName() + juce::String::repeatedString ("/a/..", 100000) + "/x.wav" },
     };
 }
 
@@ -164,6 +169,40 @@ TEST (StoredPathRoads, PathsLeadingOutOfTheSampleFolderLoadNothingFromOutsideAnd
                 expectTaken (rig.p, slot, "sound loaded again");
                 expectSavedLoadsAgain (rig.p, slot, "sound");
             }
+        }
+}
+
+// A path too long to be real reads as no path, and the load says so as it says it of a
+// path that leads out of the folder: the track's message and the sound's are the same.
+TEST (StoredPathRoads, PathsTooLongForTheSystemAreRefusedAsPathsLeadingOutOfTheFolder)
+{
+    const auto stateMessage = [] (const juce::String& text, Slot slot) {
+        ProcessorRig rig;
+        juce::MemoryBlock state;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (stateText (text, slot)), state);
+        rig.p.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (rig.p.getSamples().file (0), juce::File());
+        return rig.p.getSamples().message();
+    };
+    const auto soundMessage = [] (const juce::String& text, Slot slot) {
+        ProcessorRig rig;
+        auto& sounds = rig.p.getSounds();
+        const auto file = writeText (sounds.directory().getChildFile ("long.tvsound"), soundText (text, slot));
+        const auto message = sounds.load (file, 0);
+        EXPECT_EQ (rig.p.getSamples().file (0), juce::File());
+        return message;
+    };
+    const auto longest = PresetLibrary::sampleFolder().getFullPathName() + "/" + juce::String::repeatedString ("a/", 2100) + "x.wav";
+    const auto deep = juce::String::repeatedString ("a/", 100000) + "x.wav";
+    const juce::String tooLong[] = { longest, longest.fromFirstOccurrenceOf ("Samples/", false, false), deep,
+                                     PresetLibrary::sampleFolder().getFullPathName() + "/" + deep };
+    for (const auto slot : { Slot::relative, Slot::full })
+        for (const auto& text : tooLong)
+        {
+            const auto refused = slot == Slot::full ? juce::String ("~/x.wav") : juce::String ("../x.wav");
+            SCOPED_TRACE (text.substring (0, 80) + (slot == Slot::full ? " (full path)" : " (relative path)"));
+            EXPECT_EQ (stateMessage (text, slot), stateMessage (refused, slot));
+            EXPECT_EQ (soundMessage (text, slot), soundMessage (refused, slot));
         }
 }
 
