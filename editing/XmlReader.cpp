@@ -1,5 +1,7 @@
 #include "editing/XmlReader.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -82,22 +84,64 @@ juce::String withLineFeeds (const juce::String& s)
 // A name as the framework pools it: ASCII straight from the bytes, anything else decoded.
 juce::Identifier nameOf (const char* utf8) { return isAscii (utf8) ? juce::Identifier (utf8) : juce::Identifier (text (utf8)); }
 
-// Whether an attribute before `a` has its name.
-bool repeatsEarlier (pugi::xml_node node, pugi::xml_attribute a)
+// The names one element has kept, each found in constant time: open addressing over the
+// framework's pooled names (equal names share one text), reused from element to element
+// by a new generation rather than cleared.
+class KeptNames
 {
-    for (auto b = node.first_attribute(); b != a; b = b.next_attribute())
-        if (std::strcmp (b.name(), a.name()) == 0)
-            return true;
-    return false;
-}
+public:
+    void startElement()
+    {
+        if (++generation == 0) // wrapped: every slot may look current again
+        {
+            slots.fill ({});
+            generation = 1;
+        }
+    }
 
-std::unique_ptr<juce::XmlElement> bareElement (pugi::xml_node node)
+    // False when the element has kept this name already; else keeps it.
+    bool keep (const juce::Identifier& name)
+    {
+        const auto* key = name.getCharPointer().getAddress();
+        for (auto i = slotOf (key);; i = (i + 1) % kSlots)
+        {
+            auto& slot = slots[i];
+            if (slot.generation != generation)
+            {
+                slot = { generation, key };
+                return true;
+            }
+            if (slot.key == key)
+                return false;
+        }
+    }
+
+private:
+    static constexpr std::size_t kSlots = 2 * (std::size_t) kMaxAttributes; // never more than half full
+
+    static std::size_t slotOf (const char* key)
+    {
+        return (std::size_t) (((std::uint64_t) (std::uintptr_t) key * 0x9e3779b97f4a7c15ull) >> 32) % kSlots;
+    }
+
+    struct Slot
+    {
+        std::uint32_t generation = 0;
+        const char* key = nullptr;
+    };
+    std::array<Slot, kSlots> slots {};
+    std::uint32_t generation = 0;
+};
+
+// The element with its first kMaxAttributes attributes, the first of each name.
+std::unique_ptr<juce::XmlElement> bareElement (pugi::xml_node node, KeptNames& names)
 {
     auto e = std::make_unique<juce::XmlElement> (nameOf (node.name()));
+    names.startElement();
     int n = 0;
     for (auto a = node.first_attribute(); a && n < kMaxAttributes; a = a.next_attribute(), ++n)
-        if (! repeatsEarlier (node, a))
-            e->setAttribute (nameOf (a.name()), text (a.value()));
+        if (const auto name = nameOf (a.name()); names.keep (name))
+            e->setAttribute (name, text (a.value()));
     return e;
 }
 
@@ -112,7 +156,7 @@ using Pending = std::vector<Building>;
 // The children of `b`'s node into its element, last to first (prepending is constant
 // time); the elements among them are left in `pending` for their own children. False
 // when they would stand deeper than kMaxDepth.
-bool buildChildren (const Building& b, pugi::xml_node skip, Pending& pending)
+bool buildChildren (const Building& b, pugi::xml_node skip, Pending& pending, KeptNames& names)
 {
     auto& e = *b.element;
     std::vector<const char*> run; // adjacent text, last piece first
@@ -139,7 +183,7 @@ bool buildChildren (const Building& b, pugi::xml_node skip, Pending& pending)
         {
             if (b.depth >= kMaxDepth)
                 return false;
-            auto* child = bareElement (c).release();
+            auto* child = bareElement (c, names).release();
             e.prependChildElement (child);
             pending.push_back ({ c, child, b.depth + 1 });
         }
@@ -178,13 +222,14 @@ std::unique_ptr<juce::XmlElement> toElement (pugi::xml_node node, pugi::xml_node
 {
     if (node.type() != pugi::node_element)
         return nullptr;
-    auto top = bareElement (node);
+    const auto names = std::make_unique<KeptNames>();
+    auto top = bareElement (node, *names);
     Pending pending { { node, top.get(), 1 } };
     while (! pending.empty())
     {
         const auto b = pending.back();
         pending.pop_back();
-        if (! buildChildren (b, b.node == node ? skip : pugi::xml_node(), pending))
+        if (! buildChildren (b, b.node == node ? skip : pugi::xml_node(), pending, *names))
             return nullptr;
     }
     return top;
@@ -244,9 +289,13 @@ pugi::xml_node childByName (pugi::xml_node node, const char* tag)
 
 const char* attributeValue (pugi::xml_node node, const char* name)
 {
+    // A name beyond ASCII is compared as toElement writes it: an overlong 'a' is an 'a'.
+    const auto isNamed = [name] (const char* own) {
+        return isAscii (own) ? std::strcmp (own, name) == 0 : text (own) == juce::String::fromUTF8 (name);
+    };
     int n = 0;
     for (auto a = node.first_attribute(); a && n < kMaxAttributes; a = a.next_attribute(), ++n)
-        if (std::strcmp (a.name(), name) == 0)
+        if (isNamed (a.name()))
             return a.value();
     return nullptr;
 }

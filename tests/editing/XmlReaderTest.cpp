@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace tarvo;
 
@@ -170,4 +174,101 @@ TEST (XmlReader, KeepsTheFirstAttributesAndEveryChildInOrder)
     EXPECT_FALSE (r->hasAttribute ("a256"));
     EXPECT_EQ (r->getNumChildElements(), 100001);
     EXPECT_TRUE (r->getChildElement (100000)->hasTagName ("last"));
+}
+
+namespace
+{
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+// Names "a0", "a1", ... valued by their position, with `name` put at the given positions.
+Attributes numbered (int count, const std::string& name = {}, std::vector<int> at = {})
+{
+    Attributes list;
+    for (int i = 0; i < count; ++i)
+        list.emplace_back ("a" + std::to_string (i), std::to_string (i));
+    for (const int i : at)
+        list[(size_t) i].first = name;
+    return list;
+}
+
+std::string elementText (const Attributes& list)
+{
+    std::string text = "<r";
+    for (const auto& [name, value] : list)
+        text += " " + name + "=\"" + value + "\"";
+    return text + "/>";
+}
+
+// The first of each name among the first kMaxAttributes, in order.
+Attributes firstOfEachName (const Attributes& list)
+{
+    Attributes kept;
+    for (size_t i = 0; i < list.size() && i < (size_t) XmlReader::kMaxAttributes; ++i)
+        if (std::none_of (kept.begin(), kept.end(), [&] (const auto& k) { return k.first == list[i].first; }))
+            kept.push_back (list[i]);
+    return kept;
+}
+} // namespace
+
+// A repeated name keeps its first value wherever it stands among the first 256, and the
+// element keeps at most 256 attributes: every element of the table reads so.
+TEST (XmlReader, ARepeatedNameKeepsItsFirstValueAmongTheFirstAttributes)
+{
+    struct Case
+    {
+        const char* what;
+        Attributes attributes;
+    };
+    const Case cases[] = {
+        { "256 names", numbered (256) },
+        { "300 names", numbered (300) },
+        { "first and second", numbered (256, "a", { 0, 1 }) },
+        { "first and last", numbered (256, "a", { 0, 255 }) },
+        { "first and one past the last kept", numbered (300, "a", { 0, 256 }) },
+        { "last kept and beyond", numbered (300, "a", { 255, 260, 299 }) },
+        { "in the middle, three times", numbered (256, "m", { 100, 101, 200 }) },
+        { "every other one", [] {
+              auto list = numbered (256);
+              for (size_t i = 0; i < list.size(); i += 2)
+                  list[i].first = "even";
+              return list;
+          }() },
+        { "one name 256 times", numbered (256, "same", [] {
+              std::vector<int> all (256);
+              std::iota (all.begin(), all.end(), 0);
+              return all;
+          }()) },
+        { "names that differ only by case", Attributes { { "a", "1" }, { "A", "2" }, { "a", "3" } } },
+    };
+    for (const auto& c : cases)
+    {
+        XmlReader::Outcome outcome;
+        const auto r = read (elementText (c.attributes), outcome);
+        ASSERT_NE (r, nullptr) << c.what << ": " << outcome.text;
+        const auto kept = firstOfEachName (c.attributes);
+        ASSERT_EQ (r->getNumAttributes(), (int) kept.size()) << c.what;
+        for (size_t i = 0; i < kept.size(); ++i)
+        {
+            EXPECT_EQ (r->getAttributeName ((int) i).toStdString(), kept[i].first) << c.what << " " << i;
+            EXPECT_EQ (r->getAttributeValue ((int) i).toStdString(), kept[i].second) << c.what << " " << i;
+        }
+    }
+}
+
+// A name written once plainly and once with an overlong character (two bytes for an 'a')
+// is the one name: the first value stays.
+TEST (XmlReader, ANameRepeatedInAnotherSpellingKeepsItsFirstValue)
+{
+    XmlReader::Outcome outcome;
+    const auto r = read ("<r ba=\"1\" b\xc1\xa1=\"2\" c=\"3\"/>", outcome);
+    ASSERT_NE (r, nullptr) << outcome.text;
+    EXPECT_EQ (r->getNumAttributes(), 2);
+    EXPECT_EQ (r->getStringAttribute ("ba"), "1");
+    EXPECT_EQ (r->getStringAttribute ("c"), "3");
+
+    const std::string overlongFirst = "<r b\xc1\xa1=\"2\" ba=\"1\"/>";
+    const auto parsed = XmlReader::parse (overlongFirst.data(), overlongFirst.size());
+    ASSERT_TRUE (parsed->ok());
+    EXPECT_EQ (XmlReader::toElement (parsed->root())->getStringAttribute ("ba"), "2");
+    EXPECT_STREQ (XmlReader::attributeValue (parsed->root(), "ba"), "2") << "the lookup reads the same attribute";
 }

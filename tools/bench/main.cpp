@@ -5,7 +5,7 @@
 // Usage: tarvo-bench [seconds per kit] [seconds per machine] [kit name part] [machine id part]
 // (with a kit name part, only the kits whose name contains it, and no table
 // unless a machine id part asks for the machines whose id contains it; the kit
-// name part "state" prints the state and undo figures alone, "samples" the hostile
+// name part "state" prints the state, undo and XML reading figures alone, "samples" the hostile
 // audio files' read time alone, "presets" the preset folder's, "idle" the CPU of an
 // idle instance without its editor over the seconds per kit, "editor" the first and
 // next editors of fresh processes, "editor-drag" the memory a window drag leaves held).
@@ -19,6 +19,7 @@
 #include "SampleFigure.h"
 #include "PresetFigure.h"
 #include "StateFigure.h"
+#include "XmlFigure.h"
 
 #include <juce_events/juce_events.h>
 
@@ -60,6 +61,7 @@ int main (int argc, char** argv)
     if (only == "state") // the state figures alone
     {
         bench::printStateFigures();
+        bench::printXmlFigure();
         return 0;
     }
     if (only == "samples")
@@ -107,6 +109,7 @@ int main (int argc, char** argv)
         return 0;
     bench::printExportFigure();
     bench::printStateFigures();
+    bench::printXmlFigure();
     bench::printSampleFigure();
     bench::printPresetFigures();
     bench::printEditorFigure();
