@@ -141,7 +141,8 @@ public:
     // state as it is (the edits made meanwhile).
     void closeAside (AsideEnd how);
 
-    bool modified() const noexcept { return isModified; }
+    // Any thread: a host load on its own thread writes it.
+    bool modified() const noexcept { return isModified.load(); }
     const std::vector<StateSnapshot>& snapshots() const noexcept { return history; }
     // The memory the snapshots hold.
     size_t heldBytes() const;
@@ -212,7 +213,7 @@ private:
     std::optional<std::uint64_t> savedEditHash;
     bool capturePending = false;
     std::optional<std::uint32_t> quietSinceMs; // when the tick first saw the hash as it is; none: at the next tick
-    bool isModified = false;
+    std::atomic<bool> isModified { false };
     int asides = 0;
     std::function<void (AsideEnd)> asideEnd;
     std::function<const TrackSound*()> asideSound;

@@ -1,13 +1,15 @@
 // The host's save and load on a thread of their own, an audio thread playing,
 // while the message thread presses pattern pads and arrows, PLAY and SONG,
 // plays and stops the song, auditions a patch, loads a preset, undoes, edits
-// patterns and song rows, and an open editor ticks and paints. Two instances
-// in one process, each with its host's threads, stay apart. Run under
-// ThreadSanitizer by scripts/tsan.
+// patterns and song rows, an open editor ticks and paints, and the PROJECT page
+// prints its preset line and save summary. Two instances in one process, each
+// with its host's threads, stay apart. Run under ThreadSanitizer by scripts/tsan.
 #include "project/ProcessorHarness.h"
 #include "editing/SongDocument.h"
 #include "engine/SongModel.h"
 #include "ui/editor/SkinEditor.h"
+#include "ui/project/PresetsPage.h"
+#include "ui/project/ProjectWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ namespace
 {
 constexpr int kHostLoads = 24;
 constexpr int kSongRows = 8;
-constexpr int kRoads = 12;
+constexpr int kRoads = 13;
 
 // One instance with its editor, its two host states and its host and audio threads.
 struct Instance
@@ -148,6 +150,15 @@ struct Instance
                 editor->tick (now += 33);
                 editor->createComponentSnapshot (editor->getLocalBounds(), true, 0.5f);
                 break;
+            case 11:
+            {
+                const auto& texts = dynamic_cast<ui::project::PresetsPage&> (
+                                        editor->getProjectWindow().pageContent (ui::project::Page::project))
+                                        .pageTexts();
+                texts.presetLine();
+                texts.summaryLines();
+                break;
+            }
             default: rig.tick(); break;
         }
     }
