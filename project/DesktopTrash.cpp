@@ -13,8 +13,9 @@ namespace tarvo
 namespace
 {
 constexpr int kMaxNameTries = 1000;
-// Where the framework's own trash moves files on Linux, in its order.
-const char* const kHomeTrashes[] = { "~/.Trash", "~/.local/share/Trash/files" };
+// A file's name, and so its entry's name with ".trashinfo" after it, fits this many bytes.
+constexpr size_t kMaxNameBytes = 255;
+constexpr const char* kEntryExtension = ".trashinfo";
 
 bool keptInPath (juce::uint8 c)
 {
@@ -37,12 +38,34 @@ juce::String percentEncoded (const juce::String& path)
     return out;
 }
 
-// The n-th candidate name in the trash: the file's own name, then "stem (2).ext", ...
+size_t bytesOf (const juce::String& text) { return text.getNumBytesAsUTF8(); }
+
+// The text's first characters that fit the bytes in UTF-8.
+juce::String cutToBytes (const juce::String& text, size_t bytes)
+{
+    const auto start = text.getCharPointer();
+    auto end = start;
+    while (! end.isEmpty())
+    {
+        auto next = end;
+        if ((size_t) ((++next).getAddress() - start.getAddress()) > bytes)
+            break;
+        end = next;
+    }
+    return juce::String (start, end);
+}
+
+// The n-th candidate name in the trash: the file's own name, then "stem (2).ext", ...,
+// the stem cut where the entry's name would pass the limit; empty when the rest cannot fit.
 juce::String candidateName (const juce::File& file, int n)
 {
-    if (n == 1)
+    const auto room = kMaxNameBytes - bytesOf (kEntryExtension);
+    if (n == 1 && bytesOf (file.getFileName()) <= room)
         return file.getFileName();
-    return file.getFileNameWithoutExtension() + " (" + juce::String (n) + ")" + file.getFileExtension();
+    const auto tail = (n == 1 ? juce::String() : " (" + juce::String (n) + ")") + file.getFileExtension();
+    if (bytesOf (tail) >= room)
+        return {};
+    return cutToBytes (file.getFileNameWithoutExtension(), room - bytesOf (tail)) + tail;
 }
 
 // A trash's folder (with "files" and "info") and the folder its entries' paths are
@@ -87,20 +110,20 @@ bool putInTrash (const juce::File& file, const TrashPlace& place, Carry carry, j
 {
     const auto files = place.root.getChildFile ("files"), info = place.root.getChildFile ("info");
     const auto path = entryPath (file, place.top);
-    if (path.isEmpty() || ! files.isDirectory() || ! info.createDirectory())
+    if (path.isEmpty() || ! files.isDirectory() || ! info.isDirectory())
         return false;
     const auto text = trashInfoText (path, now).toStdString();
     for (int n = 1; n <= kMaxNameTries; ++n)
     {
         const auto name = candidateName (file, n);
-        const auto target = childInside (files, name);
+        const auto target = name.isEmpty() ? juce::File() : childInside (files, name);
         if (target == juce::File())
             return false;
         if (target.exists())
             continue;
         // The entry is made first and never over another: it reserves the name.
         const auto made = writeNewFileBelow (
-            info, name + ".trashinfo",
+            info, name + kEntryExtension,
             [&text] { return std::make_unique<juce::MemoryInputStream> (text.data(), text.size(), false); },
             (juce::int64) text.size());
         if (made == NewFile::exists)
@@ -109,10 +132,17 @@ bool putInTrash (const juce::File& file, const TrashPlace& place, Carry carry, j
             return false;
         if (carry (file, target))
             return true;
-        childInside (info, name + ".trashinfo").deleteFile();
+        childInside (info, name + kEntryExtension).deleteFile();
         return false;
     }
     return false;
+}
+
+// The home trash with its "files" and "info", made when missing.
+bool makeHomeTrash (const juce::File& root)
+{
+    return makePrivateFolder (root) && makePrivateFolder (root.getChildFile ("files"))
+           && makePrivateFolder (root.getChildFile ("info"));
 }
 
 // A file on another device than the home's trash goes to its own mount's trash, made
@@ -142,23 +172,11 @@ juce::String trashInfoText (const juce::String& path, juce::Time deleted)
 bool moveToDesktopTrash (const juce::File& file, juce::Time now, const juce::File& mountTop)
 {
     const TrashPlace home { desktopTrashFolder(), {} };
-    if (! file.existsAsFile() || ! home.root.getChildFile ("files").isDirectory())
+    if (! file.existsAsFile())
         return false;
-    if (onSameDevice (file.getParentDirectory(), home.root.getChildFile ("files")))
-        return putInTrash (file, home, moveToFreeName, now);
-    return toMountTrash (file, mountTop, now) || putInTrash (file, home, copyThenRemove, now);
-}
-
-bool moveToHomeTrash (const juce::File& file, juce::Time now, const juce::File& mountTop)
-{
-    for (const auto* path : kHomeTrashes)
-        if (const juce::File folder (path); folder.isDirectory())
-        {
-            const auto target = freeFileIn (folder, file.getFileNameWithoutExtension(), file.getFileExtension());
-            if (onSameDevice (file.getParentDirectory(), folder))
-                return moveToFreeName (file, target);
-            return file.existsAsFile() && (toMountTrash (file, mountTop, now) || copyThenRemove (file, target));
-        }
-    return false;
+    if (onSameDevice (file.getParentDirectory(), nearestExisting (home.root.getChildFile ("files"))))
+        return makeHomeTrash (home.root) && putInTrash (file, home, moveToFreeName, now);
+    return toMountTrash (file, mountTop, now)
+           || (makeHomeTrash (home.root) && putInTrash (file, home, copyThenRemove, now));
 }
 } // namespace tarvo

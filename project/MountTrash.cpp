@@ -33,11 +33,9 @@ bool isStickyFolder (const juce::File& f)
 // user's on the device.
 bool ownFolder (const juce::File& f, dev_t device)
 {
-    const auto path = f.getFullPathName().toRawUTF8();
-    if (::mkdir (path, kTrashMode) != 0 && errno != EEXIST)
-        return false;
     struct stat info {};
-    return ::lstat (path, &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::getuid() && info.st_dev == device;
+    return makePrivateFolder (f) && ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode)
+           && info.st_uid == ::getuid() && info.st_dev == device;
 }
 
 bool ownTrash (const juce::File& root, dev_t device)
@@ -70,6 +68,24 @@ bool onSameDevice (const juce::File& a, const juce::File& b)
 {
     const auto first = deviceOf (a);
     return first && first == deviceOf (b);
+}
+
+juce::File nearestExisting (const juce::File& f)
+{
+    auto at = f;
+    while (! at.exists() && at.getParentDirectory() != at)
+        at = at.getParentDirectory();
+    return at;
+}
+
+bool makePrivateFolder (const juce::File& f)
+{
+    if (f.isDirectory())
+        return true;
+    const auto parent = f.getParentDirectory();
+    if (parent == f || ! makePrivateFolder (parent))
+        return false;
+    return ::mkdir (f.getFullPathName().toRawUTF8(), kTrashMode) == 0 || (errno == EEXIST && f.isDirectory());
 }
 
 juce::File mountTrashAt (const juce::File& top)

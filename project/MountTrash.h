@@ -18,6 +18,14 @@ juce::File mountTopOf (const juce::File& folder);
 // Whether both paths exist and lie on one device (links followed).
 bool onSameDevice (const juce::File& a, const juce::File& b);
 
+// The path itself when it exists, else the nearest of its folders that does: where a
+// folder made at the path would lie.
+juce::File nearestExisting (const juce::File& f);
+
+// The folder, made when missing with mode 0700, the missing folders above it too; true
+// when it is a folder then (a link to one counts).
+bool makePrivateFolder (const juce::File& f);
+
 // The user's trash at the top of a mount, holding "files" and "info", made when missing
 // with mode 0700: "$top/.Trash/$uid" when "$top/.Trash" is a folder (not a symbolic
 // link) with the sticky bit set, else, or when that one cannot be had, "$top/.Trash-$uid".

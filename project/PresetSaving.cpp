@@ -20,14 +20,12 @@ namespace
 {
 constexpr const char* kNewKitFormat = "%Y-%m-%d_%H%M%S";
 
-// On Linux the desktop's trash, with the entry a file manager restores from, else the
-// folders the framework's trash uses; elsewhere the framework's.
+// On Linux the desktop's trash, with the entry a file manager restores from; elsewhere
+// the framework's.
 bool trash (const juce::File& file)
 {
    #if JUCE_LINUX
-    if (desktopTrashFolder().getChildFile ("files").isDirectory())
-        return moveToDesktopTrash (file, juce::Time::getCurrentTime());
-    return moveToHomeTrash (file, juce::Time::getCurrentTime());
+    return moveToDesktopTrash (file, juce::Time::getCurrentTime());
    #else
     return file.moveToTrash();
    #endif

@@ -17,6 +17,15 @@ const juce::Time kDeleted (2026, 11, 13, 22, 5, 9, 0, true); // 13 December 2026
 
 juce::File trashFiles() { return home().getChildFile (".local/share/Trash/files"); }
 juce::File trashInfo() { return home().getChildFile (".local/share/Trash/info"); }
+
+// Written in place: the framework's own writes go through a longer temporary name.
+juce::File writeInPlace (const juce::File& f, const juce::String& text)
+{
+    f.getParentDirectory().createDirectory();
+    juce::FileOutputStream out (f);
+    out.writeText (text, false, false, nullptr);
+    return f;
+}
 } // namespace
 
 TEST (DesktopTrash, TheFileGoesWithAnEntryRecordingItsPathAndTime)
@@ -52,6 +61,28 @@ TEST (DesktopTrash, ASecondFileOfTheSameNameGetsAFreeNameAndItsOwnEntry)
     }
 }
 
+// Names cut to leave room for ".trashinfo" can meet: the second takes a free name, cut
+// further, and each entry still names its own file.
+TEST (DesktopTrash, LongNamesAreCutAtACharacterAndStillMadeUnique)
+{
+    const auto e = juce::String::fromUTF8 ("é");
+    const auto stem = juce::String::repeatedString (e, 125); // 250 bytes
+    const std::pair<juce::String, juce::String> cases[] = {
+        { stem + "a.xml", juce::String::repeatedString (e, 120) + ".xml" },
+        { stem + "b.xml", juce::String::repeatedString (e, 118) + " (2).xml" },
+    };
+    for (const auto& [name, inTrash] : cases)
+    {
+        SCOPED_TRACE (inTrash.toStdString());
+        const auto f = writeInPlace (home().getChildFile ("Music").getChildFile (name), name);
+        ASSERT_EQ (f.getFileName().getNumBytesAsUTF8(), 255u);
+        ASSERT_TRUE (moveToDesktopTrash (f, kDeleted));
+        EXPECT_EQ (trashFiles().getChildFile (inTrash).loadFileAsString(), name);
+        EXPECT_TRUE (trashInfo().getChildFile (inTrash + ".trashinfo").loadFileAsString().contains (
+            "/Music/" + juce::String::repeatedString ("%C3%A9", 125) + name.getLastCharacters (5) + "\n"));
+    }
+}
+
 TEST (DesktopTrash, WhatCannotGoMovesNothingAndLeavesNoEntry)
 {
     const auto folder = home().getChildFile ("Folder");
@@ -62,8 +93,9 @@ TEST (DesktopTrash, WhatCannotGoMovesNothingAndLeavesNoEntry)
     EXPECT_FALSE (moveToDesktopTrash (home().getChildFile ("missing.xml"), kDeleted));
 
     const auto kit = writeText (home().getChildFile ("Kit.xml"), "k");
-    trashFiles().deleteRecursively();
-    EXPECT_FALSE (moveToDesktopTrash (kit, kDeleted)) << "no trash";
+    home().getChildFile (".local/share/Trash").deleteRecursively();
+    writeText (home().getChildFile (".local/share/Trash"), "in the way");
+    EXPECT_FALSE (moveToDesktopTrash (kit, kDeleted)) << "no trash can be made";
     EXPECT_TRUE (kit.existsAsFile());
 }
 

@@ -375,12 +375,12 @@ TEST (PresetSaving, TrashingTheCurrentPresetLeavesNoCurrentPreset)
     EXPECT_EQ (home().getChildFile (".local/share/Trash/files").getNumberOfChildFiles (juce::File::findFiles), 2);
 }
 
-TEST (PresetSaving, WithoutATrashNothingIsTrashedAndTheFailureIsReported)
+TEST (PresetSaving, WhereNoTrashCanBeMadeNothingIsTrashedAndTheFailureIsReported)
 {
     ProcessorRig rig;
     const auto kit = juce::File (rig.p.getPresetSaving().saveNamed ("Kit"));
     home().getChildFile (".local/share/Trash").deleteRecursively();
-    home().getChildFile (".Trash").deleteRecursively();
+    writeText (home().getChildFile (".local/share/Trash"), "in the way");
     EXPECT_FALSE (rig.p.getPresetSaving().moveToTrash (kit));
     EXPECT_TRUE (kit.existsAsFile());
     EXPECT_EQ (rig.p.getPresets().currentPreset(), kit);

@@ -95,17 +95,18 @@ TEST (TildeNamedPresets, VersionsTakesAndExportsAreWrittenInsideTheirFolders)
 TEST (TildeNamedPresets, TrashedPresetsGoToTheTrashWhicheverTrashThereIs)
 {
     ScratchWorkingFolder working;
-    const auto trashFiles = home().getChildFile (".local/share/Trash/files");
     for (const bool desktopTrash : { true, false })
     {
-        // Without the desktop's trash where it is looked for, the framework's folders serve.
+        // Without the desktop's trash where it is looked for, it is made there.
         if (desktopTrash)
             unsetenv ("XDG_DATA_HOME");
         else
             setenv ("XDG_DATA_HOME", home().getChildFile ("no-data").getFullPathName().toRawUTF8(), 1);
+        const auto trashFiles = (desktopTrash ? home().getChildFile (".local/share") : home().getChildFile ("no-data"))
+                                    .getChildFile ("Trash/files");
         for (const juce::String name : kNames)
         {
-            SCOPED_TRACE (name + (desktopTrash ? " (desktop trash)" : " (the framework's folders)"));
+            SCOPED_TRACE (name + (desktopTrash ? " (desktop trash)" : " (a trash made in the data home)"));
             ProcessorRig rig;
             const auto preset = named (PresetLibrary::folder(), name + ".xml");
             EXPECT_TRUE (rig.p.getPresetSaving().save (preset));

@@ -1,10 +1,12 @@
 // Trashing a file that lies on another file system than the home's trash (a tmpfs here):
-// the mount's own trash when one can be made, else a checked copy into the home trash;
-// a failed copy keeps the original. Entries lead a restore back to the file's place.
+// the mount's own trash when one can be made, else a checked copy into the home trash,
+// made when missing; a failed copy keeps the original. Entries lead a restore back to the
+// file's place, whatever trash the home held before.
 #include "project/DesktopTrash.h"
 #include "project/MountTrash.h"
 #include "tests/editing/FileSizeLimit.h"
 #include "tests/project/FileFixtures.h"
+#include "tests/project/TrashRestore.h"
 
 #include <gtest/gtest.h>
 
@@ -65,59 +67,39 @@ struct OtherDisk
     juce::File top;
 };
 
-enum class Road { desktop, home };
+// What the home holds before the trash: the desktop's trash, only the "~/.Trash" of
+// older desktops, or no trash at all.
+enum class Road { desktop, oldTrashOnly, none };
 enum class Place { homeTrash, mountUid, mountShared };
 
-juce::File homeTrashOf (Road road)
-{
-    return road == Road::desktop ? home().getChildFile (".local/share/Trash") : home().getChildFile (".Trash");
-}
+juce::File homeTrash() { return home().getChildFile (".local/share/Trash"); }
+juce::File oldTrash() { return home().getChildFile (".Trash"); }
 
-// The folder the file lands in, and its trash's "info" folder (none for the home road's
-// own folder, which keeps no entries).
+// The trash the file lands in: its "files" and "info".
 struct Landing
 {
     juce::File files, info;
 };
 
-Landing landingOf (Road road, Place place, const juce::File& top)
+Landing landingOf (Place place, const juce::File& top)
 {
-    const auto mount = place == Place::mountUid ? top.getChildFile (".Trash-" + uid())
-                                                : top.getChildFile (".Trash").getChildFile (uid());
-    if (place != Place::homeTrash)
-        return { mount.getChildFile ("files"), mount.getChildFile ("info") };
-    if (road == Road::desktop)
-        return { homeTrashOf (road).getChildFile ("files"), homeTrashOf (road).getChildFile ("info") };
-    return { homeTrashOf (road), {} };
+    const auto root = place == Place::homeTrash ? homeTrash()
+                      : place == Place::mountUid ? top.getChildFile (".Trash-" + uid())
+                                                 : top.getChildFile (".Trash").getChildFile (uid());
+    return { root.getChildFile ("files"), root.getChildFile ("info") };
 }
 
-bool trashBy (Road road, const juce::File& file, const juce::File& top)
-{
-    return road == Road::desktop ? moveToDesktopTrash (file, kDeleted, top) : moveToHomeTrash (file, kDeleted, top);
-}
-
-// An empty trash for the road; the home road has no desktop trash beside it.
 void prepareRoad (Road road)
 {
-    home().getChildFile (".local/share/Trash").deleteRecursively();
-    home().getChildFile (".Trash").deleteRecursively();
-    ASSERT_TRUE ((road == Road::desktop ? homeTrashOf (road).getChildFile ("files") : homeTrashOf (road)).createDirectory());
-}
-
-// What a file manager does with an entry: its Path (relative to the mount's top in a
-// mount's trash) decoded, the file moved back there and the entry removed.
-juce::File restore (const Landing& at, const juce::String& name, const juce::File& top)
-{
-    const auto entry = at.info.getChildFile (name + ".trashinfo");
-    juce::String path;
-    for (const auto& line : juce::StringArray::fromLines (entry.loadFileAsString()))
-        if (line.startsWith ("Path="))
-            path = juce::URL::removeEscapeChars (line.substring (5));
-    const auto original = juce::File::isAbsolutePath (path) ? juce::File (path) : top.getChildFile (path);
-    if (path.isEmpty() || original.exists() || ! at.files.getChildFile (name).moveFileTo (original))
-        return {};
-    entry.deleteFile();
-    return original;
+    homeTrash().deleteRecursively();
+    oldTrash().deleteRecursively();
+    const auto made = road == Road::desktop ? homeTrash().getChildFile ("files")
+                      : road == Road::oldTrashOnly ? oldTrash()
+                                                   : juce::File();
+    if (made != juce::File())
+    {
+        ASSERT_TRUE (made.createDirectory());
+    }
 }
 
 // What stands at the mount's top before the trash.
@@ -166,11 +148,14 @@ const TrashCase kCases[] = {
     { "desktop trash, other disk: .Trash a link", Road::desktop, true, Top::trashIsALink, Place::mountUid },
     { "desktop trash, other disk: a file at .Trash/uid", Road::desktop, true, Top::fileInSharedTrash, Place::mountUid },
     { "desktop trash, other disk: no trash can be made there", Road::desktop, true, Top::fileInTheWay, Place::homeTrash },
-    { "home trash, same disk", Road::home, false, Top::nothing, Place::homeTrash },
-    { "home trash, other disk: its trash made", Road::home, true, Top::nothing, Place::mountUid },
-    { "home trash, other disk: a sticky .Trash", Road::home, true, Top::stickyTrash, Place::mountShared },
-    { "home trash, other disk: .Trash a link", Road::home, true, Top::trashIsALink, Place::mountUid },
-    { "home trash, other disk: no trash can be made there", Road::home, true, Top::fileInTheWay, Place::homeTrash },
+    { "only ~/.Trash, same disk", Road::oldTrashOnly, false, Top::nothing, Place::homeTrash },
+    { "only ~/.Trash, other disk: its trash made", Road::oldTrashOnly, true, Top::nothing, Place::mountUid },
+    { "only ~/.Trash, other disk: a sticky .Trash", Road::oldTrashOnly, true, Top::stickyTrash, Place::mountShared },
+    { "only ~/.Trash, other disk: .Trash a link", Road::oldTrashOnly, true, Top::trashIsALink, Place::mountUid },
+    { "only ~/.Trash, other disk: no trash can be made there", Road::oldTrashOnly, true, Top::fileInTheWay, Place::homeTrash },
+    { "no trash, same disk", Road::none, false, Top::nothing, Place::homeTrash },
+    { "no trash, other disk: its trash made", Road::none, true, Top::nothing, Place::mountUid },
+    { "no trash, other disk: no trash can be made there", Road::none, true, Top::fileInTheWay, Place::homeTrash },
 };
 } // namespace
 
@@ -197,17 +182,17 @@ TEST (TrashAcrossDisks, EachRoadPutsTheFileInItsDisksTrashOrCopiesItHomeAndTheEn
         prepareTop (c.setup, disk.top);
         const auto file = writeBytes ((c.otherDisk ? disk.top : home()).getChildFile ("Music").getChildFile (kName));
 
-        if (! trashBy (c.road, file, disk.top))
+        if (! moveToDesktopTrash (file, kDeleted, disk.top))
         {
             ADD_FAILURE() << "not trashed";
             continue;
         }
         EXPECT_FALSE (file.exists());
-        const auto at = landingOf (c.road, c.place, disk.top);
+        const auto at = landingOf (c.place, disk.top);
         EXPECT_EQ (bytesOf (at.files.getChildFile (kName)), someBytes());
         EXPECT_EQ (at.files.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
         EXPECT_EQ (at.files.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*"), 0) << "no temporary file";
-        if (c.place != Place::homeTrash)
+        if (c.place != Place::homeTrash || c.road != Road::desktop)
         {
             EXPECT_EQ (modeOf (at.files.getParentDirectory()), 0700);
             EXPECT_EQ (modeOf (at.files), 0700);
@@ -218,37 +203,33 @@ TEST (TrashAcrossDisks, EachRoadPutsTheFileInItsDisksTrashOrCopiesItHomeAndTheEn
             EXPECT_EQ (disk.top.getChildFile (".Trash").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0)
                 << "nothing made in a shared trash that fails its checks";
         }
-        if (at.info == juce::File())
-            continue; // the home road's own folder keeps no entries
+        EXPECT_EQ (oldTrash().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "nothing in ~/.Trash";
 
         const auto entryPath = c.place == Place::homeTrash ? file.getParentDirectory().getFullPathName() + "/" + kEncodedName
                                                            : "Music/" + kEncodedName;
         EXPECT_EQ (at.info.getChildFile (kName + ".trashinfo").loadFileAsString(),
                    "[Trash Info]\nPath=" + entryPath + "\nDeletionDate=2026-12-13T22:05:09\n");
-        EXPECT_EQ (restore (at, kName, disk.top), file);
+        EXPECT_EQ (tarvo::test::restoreFromTrash ({ at.files.getParentDirectory() }, file, disk.top), kName);
         EXPECT_EQ (bytesOf (file), someBytes()) << "restored whole";
     }
 }
 
 TEST (TrashAcrossDisks, ACopyThatFailsKeepsTheOriginalAndLeavesNothingInTheTrash)
 {
-    for (const auto road : { Road::desktop, Road::home })
+    for (const auto road : { Road::desktop, Road::oldTrashOnly, Road::none })
     {
-        SCOPED_TRACE (road == Road::desktop ? "desktop trash" : "home trash");
+        SCOPED_TRACE (road == Road::desktop ? "desktop trash" : road == Road::none ? "no trash" : "only ~/.Trash");
         const OtherDisk disk;
         prepareRoad (road);
         prepareTop (Top::fileInTheWay, disk.top);
         const auto file = writeBytes (disk.top.getChildFile ("Music").getChildFile (kName));
         {
             const tarvo::test::FileSizeLimit full (kFileBytes / 4);
-            EXPECT_FALSE (trashBy (road, file, disk.top));
+            EXPECT_FALSE (moveToDesktopTrash (file, kDeleted, disk.top));
         }
         EXPECT_EQ (bytesOf (file), someBytes());
-        const auto at = landingOf (road, Place::homeTrash, disk.top);
+        const auto at = landingOf (Place::homeTrash, disk.top);
         EXPECT_EQ (at.files.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
-        if (at.info != juce::File())
-        {
-            EXPECT_EQ (at.info.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0) << "no entry left";
-        }
+        EXPECT_EQ (at.info.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0) << "no entry left";
     }
 }

@@ -6,6 +6,7 @@
 #include "ui/bar/TopBar.h"
 #include "tests/editing/FileSizeLimit.h"
 #include "tests/project/FileFixtures.h"
+#include "tests/project/TrashRestore.h"
 
 #include <gtest/gtest.h>
 
@@ -369,6 +370,23 @@ TEST (PresetBrowser, DeletingAPresetOnAnotherDiskMovesItToThatDisksTrashOrSaysIt
     }
     trashed (true);
     music.deleteRecursively();
+}
+
+// A new account has no trash yet: DELETE makes the desktop's, and a file manager puts the
+// preset back from it.
+TEST (PresetBrowser, DeletingOnANewAccountMakesTheTrashAndTheEntryLeadsBack)
+{
+    const auto trash = home().getChildFile (".local/share/Trash");
+    trash.deleteRecursively();
+    PresetBar b;
+    const auto gamma = b.save ({ "Beta", "Gamma" })[1];
+    juce::MemoryBlock bytes, back;
+    ASSERT_TRUE (gamma.loadFileAsData (bytes));
+    EXPECT_TRUE (b.bar->presetBrowsing().deletePreset (gamma));
+    EXPECT_EQ (b.said(), "MOVED TO THE TRASH: GAMMA");
+    EXPECT_EQ (tarvo::test::restoreFromTrash ({ trash }, gamma), "Gamma.xml");
+    ASSERT_TRUE (gamma.loadFileAsData (back));
+    EXPECT_EQ (back, bytes);
 }
 
 TEST (PresetBrowser, TidyUpTrashesTheNonFavouritesAndCountsThem)
