@@ -9,8 +9,8 @@ namespace tarvo
 // One identity per computer key: a letter of any cased alphabet (Latin,
 // Greek, Cyrillic, Armenian) is its capital whatever the shift state, the
 // case a window system delivers or the case a file stored; any other code is
-// itself. The fold is a table of its own, the same in every C locale. Every
-// key code is compared through it.
+// itself. The fold is the letter pairs of LetterCase, the same in every C
+// locale. Every key code is compared through it.
 int keyIdentity (int keyCode) noexcept;
 // A letter's small form; any other code is itself.
 int smallLetter (int keyCode) noexcept;

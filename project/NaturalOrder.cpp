@@ -1,6 +1,8 @@
 // The natural comparison of preset names.
 #include "project/PresetOrder.h"
 
+#include "editing/LetterCase.h"
+
 #include <vector>
 
 namespace tarvo
@@ -8,7 +10,10 @@ namespace tarvo
 namespace
 {
 using Chars = std::vector<juce::juce_wchar>;
-using CF = juce::CharacterFunctions;
+
+// Blanks and digits as the "C" locale has them, whatever locale the host set.
+bool isBlank (juce::juce_wchar c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
 
 Chars charsOf (const juce::String& s)
 {
@@ -24,7 +29,7 @@ int compareLeftAligned (const juce::juce_wchar* a, const juce::juce_wchar* b)
 {
     for (;; ++a, ++b)
     {
-        const bool da = CF::isDigit (*a), db = CF::isDigit (*b);
+        const bool da = isDigit (*a), db = isDigit (*b);
         if (! da && ! db)
             return 0;
         if (! da || ! db)
@@ -39,7 +44,7 @@ int compareAsNumbers (const juce::juce_wchar* a, const juce::juce_wchar* b)
 {
     for (int bias = 0;; ++a, ++b)
     {
-        const bool da = CF::isDigit (*a), db = CF::isDigit (*b);
+        const bool da = isDigit (*a), db = isDigit (*b);
         if (! da && ! db)
             return bias;
         if (! da || ! db)
@@ -51,18 +56,18 @@ int compareAsNumbers (const juce::juce_wchar* a, const juce::juce_wchar* b)
 
 const juce::juce_wchar* skipBlanks (const juce::juce_wchar* p)
 {
-    while (CF::isWhitespace (*p))
+    while (isBlank (*p))
         ++p;
     return p;
 }
 
 int compareCharacters (juce::juce_wchar a, juce::juce_wchar b)
 {
-    a = CF::toUpperCase (a);
-    b = CF::toUpperCase (b);
+    a = upperCase (a);
+    b = upperCase (b);
     if (a == b)
         return 0;
-    const bool wa = CF::isLetterOrDigit (a), wb = CF::isLetterOrDigit (b);
+    const bool wa = isLetterOrDigit (a), wb = isLetterOrDigit (b);
     if (wa != wb)
         return wa ? 1 : -1;
     return a < b ? -1 : 1;
@@ -76,7 +81,7 @@ int naturalCompare (const juce::String& first, const juce::String& second)
     const juce::juce_wchar* b = cb.data();
     for (bool start = true;; start = false)
     {
-        const bool sa = CF::isWhitespace (*a), sb = CF::isWhitespace (*b);
+        const bool sa = isBlank (*a), sb = isBlank (*b);
         if (! start && sa != sb)
         {
             if (*a == 0 || *b == 0)
@@ -85,7 +90,7 @@ int naturalCompare (const juce::String& first, const juce::String& second)
         }
         a = skipBlanks (a);
         b = skipBlanks (b);
-        if (CF::isDigit (*a) && CF::isDigit (*b))
+        if (isDigit (*a) && isDigit (*b))
             if (const int r = (*a == '0' || *b == '0') ? compareLeftAligned (a, b) : compareAsNumbers (a, b); r != 0)
                 return r;
         if (const int r = compareCharacters (*a, *b); r != 0)

@@ -4,11 +4,11 @@
 #include "editing/ComputerKeys.h"
 #include "editing/KeyNames.h"
 #include "editing/MidiLearn.h"
+#include "tests/support/EveryLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <vector>
 
 using namespace tarvo;
@@ -75,14 +75,7 @@ TEST (Shortcuts, LettersOfEveryAlphabetAreOneKey)
             EXPECT_EQ (smallLetter (code), code) << code;
         }
     };
-    const juce::String before (std::setlocale (LC_ALL, nullptr));
-    for (const char* locale : { "C", "C.UTF-8" })
-        if (std::setlocale (LC_ALL, locale) != nullptr)
-        {
-            SCOPED_TRACE (locale);
-            check();
-        }
-    std::setlocale (LC_ALL, before.toRawUTF8());
+    tarvo::test::inEveryLocale (check);
 }
 
 // A key is asked in every case a window system may list it under, the code as given first.

@@ -1,6 +1,7 @@
 // The preset list: natural name order, the order file, moves and renames.
 #include "project/PresetOrder.h"
 #include "tests/project/FileFixtures.h"
+#include "tests/support/EveryLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ juce::File folder() { return home().getChildFile ("presets"); }
 void presets (std::initializer_list<const char*> names)
 {
     for (const auto* n : names)
-        writeText (folder().getChildFile (n), "<TARVO/>");
+        writeText (folder().getChildFile (juce::CharPointer_UTF8 (n)), "<TARVO/>");
 }
 
 juce::StringArray listed()
@@ -42,6 +43,40 @@ TEST (PresetOrder, NaturalComparison)
         const int back = naturalCompare (c.b, c.a);
         EXPECT_EQ ((back > 0) - (back < 0), -c.sign) << c.b << " vs " << c.a;
     }
+}
+
+// Letters beyond ASCII are letters, compared by their capitals, then by code;
+// blanks are the "C" locale's.
+TEST (PresetOrder, NamesBeyondAsciiSortAsLetters)
+{
+    const struct { const char* a; const char* b; int sign; } cases[] = {
+        { "B64big", "ärger", -1 }, { "ärger", "-x", 1 },     { "Ärger", "ärger", 0 },  { "ärger", "Zebra", 1 },
+        { "żółw", "ŻÓŁW", 0 },     { "zebra", "żaba", -1 },  { "łoś", "Łoś", 0 },      { "łoś", "_x", 1 },
+        { "λόγος", "ΛΌΓΟΣ", 0 },   { "Ωmega", "αlpha", 1 },  { "ωmega", "Ω", 1 },      { "σ", "ς", 0 },
+        { "Ёлка", "ёлка", 0 },     { "юла", "Яблоко", -1 },  { "жук", "_x", 1 },       { "kit\u2003b", "kit!", 1 },
+        { "Kick", "kick", 0 },     { "kit2", "kit10", -1 }, { "a-b", "ab", -1 },
+    };
+    inEveryLocale ([&] {
+        for (const auto& c : cases)
+        {
+            const juce::String a (juce::CharPointer_UTF8 (c.a)), b (juce::CharPointer_UTF8 (c.b));
+            const int r = naturalCompare (a, b), back = naturalCompare (b, a);
+            EXPECT_EQ ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+            EXPECT_EQ ((back > 0) - (back < 0), -c.sign) << c.b << " vs " << c.a;
+        }
+    });
+}
+
+TEST (PresetOrder, PresetsBeyondAsciiListAmongLetters)
+{
+    presets ({ "ärger.xml", "Zebra.xml", "ёлка.xml", "_x.xml", "Ωmega.xml", "żaba.xml", "B64big.xml", "łoś.xml" });
+    juce::StringArray expected;
+    for (const auto* n :
+         { "_x.xml", "B64big.xml", "Zebra.xml", "ärger.xml", "łoś.xml", "żaba.xml", "Ωmega.xml", "ёлка.xml" })
+        expected.add (juce::CharPointer_UTF8 (n));
+    inEveryLocale ([&expected] {
+        EXPECT_EQ (listed().joinIntoString ("|"), expected.joinIntoString ("|"));
+    });
 }
 
 TEST (PresetOrder, PresetsListInNaturalOrderWithoutTheGlobalFiles)

@@ -2,6 +2,7 @@
 // loading a listed preset, its favourite star, a new preset and the preset field.
 #include "ui/bar/PresetBrowsing.h"
 
+#include "editing/LetterCase.h"
 #include "ui/bar/BarLabels.h"
 #include "ui/bar/PresetNaming.h"
 
@@ -56,7 +57,7 @@ juce::String faultText (PresetLoading::LoadFault fault)
 // "LOAD FAILED: NAME -- WHY".
 juce::String failedText (const juce::File& preset, PresetLoading::LoadFault fault)
 {
-    return "LOAD FAILED: " + preset.getFileNameWithoutExtension().toUpperCase() + " -- " + faultText (fault);
+    return "LOAD FAILED: " + inCapitals (preset.getFileNameWithoutExtension()) + " -- " + faultText (fault);
 }
 
 // The position in `to` of entry p of `from`; -1 when p lies outside `from` or the entry is absent.
@@ -155,7 +156,7 @@ bool PresetBrowsing::toggleListedFavourite (const juce::File& preset)
         return PresetSaving::isFavourite (preset);
     bool written = false;
     const bool on = tools.saving.toggleFavourite (preset, &written);
-    const auto name = preset.getFileNameWithoutExtension().toUpperCase();
+    const auto name = inCapitals (preset.getFileNameWithoutExtension());
     if (! written)
         bar.say ("FAVOURITE NOT CHANGED: " + name + " -- THE FILE COULD NOT BE READ OR WRITTEN");
     else
@@ -178,7 +179,7 @@ void PresetBrowsing::showField()
     const int i = presets.indexOf (list.current());
     setTextIfChanged (field, i < 0 ? juce::String ("--  NONE")
                                    : juce::String (i + 1).paddedLeft ('0', 2) + "  "
-                                         + presets[i].getFileNameWithoutExtension().toUpperCase());
+                                         + inCapitals (presets[i].getFileNameWithoutExtension()));
 }
 
 // A plain click on the preset field, without a drag, opens the menu.
@@ -204,7 +205,7 @@ bool PresetBrowsing::startRename()
 void PresetBrowsing::sayNoFile (const juce::File& preset)
 {
     bar.say (preset == juce::File() ? juce::String ("NO PRESET LOADED -- SAVE AS FIRST")
-                                    : "PRESET FILE GONE: " + preset.getFileNameWithoutExtension().toUpperCase()
+                                    : "PRESET FILE GONE: " + inCapitals (preset.getFileNameWithoutExtension())
                                           + " -- SAVE AS TO KEEP IT");
     bar.showFields();
 }
@@ -237,7 +238,7 @@ bool PresetBrowsing::renameCurrentPreset (const juce::String& name)
         list.forget();
         list.rebuild();
         bar.showFields();
-        bar.say ("RENAMED: " + renamed.getFileNameWithoutExtension().toUpperCase());
+        bar.say ("RENAMED: " + inCapitals (renamed.getFileNameWithoutExtension()));
         return true;
     }
     bar.say (namingText (outcome, ""));

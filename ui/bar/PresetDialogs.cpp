@@ -1,6 +1,7 @@
 // The bar's delete and tidy-up: the questions, then the moves to the Trash.
 #include "ui/bar/PresetDialogs.h"
 
+#include "editing/LetterCase.h"
 #include "ui/bar/DialogLook.h"
 #include "ui/bar/PresetBrowsing.h"
 
@@ -68,7 +69,7 @@ bool PresetBrowsing::deletePreset (const juce::File& preset)
     list.forget();
     list.rebuild();
     bar.showFields();
-    const auto name = preset.getFileNameWithoutExtension().toUpperCase();
+    const auto name = inCapitals (preset.getFileNameWithoutExtension());
     bar.say (ok ? "MOVED TO THE TRASH: " + name : "COULD NOT MOVE " + name + " TO THE TRASH");
     return ok;
 }

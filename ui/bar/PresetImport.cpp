@@ -2,6 +2,7 @@
 // instance's import, followed on the bar's timer.
 #include "ui/bar/PresetImport.h"
 
+#include "editing/LetterCase.h"
 #include "ui/bar/FileActions.h"
 #include "ui/project/ChooserFolder.h"
 
@@ -20,7 +21,7 @@ juce::String importMessage (const ImportTotals& t)
                                             : juce::String ("NOTHING NEW");
     if (t.failedFiles > 0 && (t.presets > 0 || t.alreadyIn > 0))
         text << " -- " << t.failedFiles << (t.failedFiles == 1 ? " FILE" : " FILES")
-             << " FAILED: " << t.lastError.toUpperCase();
+             << " FAILED: " << inCapitals (t.lastError);
     return text;
 }
 

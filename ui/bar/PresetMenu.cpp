@@ -1,6 +1,7 @@
 // The bar's preset menu: its entries, its items and the star rows of the presets.
 #include "ui/bar/PresetMenu.h"
 
+#include "editing/LetterCase.h"
 #include "ui/bar/TarvoLook.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ PresetMenuEntry plain (const char* text, int kind) { return { text, kind, -1, fa
 PresetMenuEntry presetRow (const juce::File& f, int index, bool favourite)
 {
     const auto text = juce::String (favourite ? "* " : "   ") + juce::String (index + 1).paddedLeft ('0', 2) + "  "
-                      + f.getFileNameWithoutExtension().toUpperCase();
+                      + inCapitals (f.getFileNameWithoutExtension());
     return { text, PresetMenuEntry::preset, index, favourite, f };
 }
 
@@ -89,7 +90,7 @@ juce::String blockName (const PresetMenuEntry& first, const PresetMenuEntry& las
     constexpr int kNameChars = 20;
     auto number = [] (const PresetMenuEntry& e) { return juce::String (e.index + 1).paddedLeft ('0', 2); };
     auto name = [] (const PresetMenuEntry& e) {
-        return e.file.getFileNameWithoutExtension().toUpperCase().substring (0, kNameChars).trimEnd();
+        return inCapitals (e.file.getFileNameWithoutExtension()).substring (0, kNameChars).trimEnd();
     };
     return (first.favourite ? "* " : "") + number (first) + "-" + number (last) + "  " + name (first) + " .. "
            + name (last);

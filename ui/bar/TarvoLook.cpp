@@ -1,5 +1,7 @@
 #include "ui/bar/TarvoLook.h"
 
+#include "editing/LetterCase.h"
+
 #include <cmath>
 
 namespace tarvo::ui
@@ -163,7 +165,7 @@ void TarvoLook::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Recta
     const int x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
     g.setColour (kCream.withAlpha (0.55f));
     g.setFont (menuFont (12.0f, true));
-    g.drawText (sectionName.toUpperCase(),
+    g.drawText (inCapitals (sectionName),
                 juce::Rectangle<int> (x + kTextIndent, y + 4, juce::jmax (0, w - 2 * kTextIndent), juce::jmax (0, h - 4)),
                 juce::Justification::centredLeft, true);
     g.fillRect (x + 10, y + h - 2, juce::jmax (0, w - 20), 1);

@@ -1,5 +1,7 @@
 #include "ui/editor/LcdDrawings.h"
 
+#include "editing/LetterCase.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -117,7 +119,7 @@ void drawWaveform (Screen& screen, const SampleData& sample, const WaveView& vie
 
 juce::String abbreviate (const juce::String& s, int n)
 {
-    const auto t = s.toUpperCase().retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ").trim();
+    const auto t = inCapitals (s).retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ").trim();
     if (t.length() <= n)
         return t;
     auto words = juce::StringArray::fromTokens (t, " ", "");
@@ -135,7 +137,7 @@ juce::String sampleHeader (const std::string& name, double seconds)
     auto base = juce::String (juce::CharPointer_UTF8 (name.c_str()));
     if (base.containsChar ('.'))
         base = base.upToLastOccurrenceOf (".", false, false);
-    base = base.toUpperCase().replaceCharacter ('_', ' ').replaceCharacter ('J', 'I').replaceCharacter ('Z', 'S');
+    base = inCapitals (base).replaceCharacter ('_', ' ').replaceCharacter ('J', 'I').replaceCharacter ('Z', 'S');
     const auto length = juce::String (seconds, seconds < 10.0 ? 2 : 1) + "S";
     return base.substring (0, std::max (1, 19 - length.length())).trimEnd() + " " + length;
 }

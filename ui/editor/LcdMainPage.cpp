@@ -3,6 +3,7 @@
 // their order of precedence.
 #include "ui/editor/LcdMainPage.h"
 
+#include "editing/LetterCase.h"
 #include "editing/KnobPages.h"
 #include "editing/KnobTables.h"
 #include "editing/MidiLearn.h"
@@ -51,7 +52,7 @@ juce::String shortValue (const juce::String& text, int n)
     }
     if (s.endsWithChar ('.'))
         s = s.dropLastCharacters (1);
-    return s.toUpperCase();
+    return inCapitals (s);
 }
 
 juce::Rectangle<float> lcdToPanel (juce::Rectangle<int> d, float x, float y, float w, float h)
@@ -300,7 +301,7 @@ void LcdMainPage::drawPresetAndPattern (lcd::Screen& screen, int track)
     screen.fill (1, 32, 46, 14, 2);
     const auto preset = parts.presets.currentPreset();
     const auto name = (preset == juce::File() ? juce::String ("UNTITLED")
-                                              : preset.getFileNameWithoutExtension().toUpperCase())
+                                              : inCapitals (preset.getFileNameWithoutExtension()))
                           .substring (0, kStatusChars);
     const int nameX = name.isEmpty() ? 24 : std::max ((47 - 4 * name.length()) / 2, 1) + 1;
     screen.textIn (nameX, 34, name, 0, 3, 42, Anchor::left);

@@ -1,5 +1,7 @@
 #include "ui/editor/LcdScreen.h"
 
+#include "editing/LetterCase.h"
+
 #include <cmath>
 
 namespace tarvo::lcd
@@ -181,7 +183,7 @@ void Screen::glyph (int x, int y, juce::juce_wchar c, std::uint8_t ink, int scal
 
 int Screen::text (int x, int y, const juce::String& s, std::uint8_t ink, int scale, float size)
 {
-    const auto upper = s.toUpperCase();
+    const auto upper = inCapitals (s);
     const int n = upper.length();
     if (vectorMode)
     {
@@ -207,7 +209,7 @@ void Screen::textIn (int x, int y, const juce::String& s, std::uint8_t ink, int 
         text (x, y, s, ink, scale, 1.0f);
         return;
     }
-    const auto upper = s.toUpperCase();
+    const auto upper = inCapitals (s);
     if (upper.isEmpty())
         return;
     const float left = anchor == Anchor::left     ? (float) zoneX

@@ -7,6 +7,7 @@
 #include "tests/editing/FileSizeLimit.h"
 #include "tests/project/FileFixtures.h"
 #include "tests/project/TrashRestore.h"
+#include "tests/support/EveryLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,11 @@ struct PresetBar
         unsetenv (tarvo::PresetLibrary::kFactoryFolderVariable);
     }
 
-    // Saved presets in list order (their names sort in the order given); none is current.
+    // Saved presets (names in UTF-8) in list order; none is current.
     juce::Array<juce::File> save (const std::vector<const char*>& names)
     {
         for (const auto* n : names)
-            EXPECT_TRUE (juce::File (p().getPresetSaving().saveNamed (n)).existsAsFile()) << n;
+            EXPECT_TRUE (juce::File (p().getPresetSaving().saveNamed (juce::CharPointer_UTF8 (n))).existsAsFile()) << n;
         p().getPresets().setCurrentPreset ({});
         return p().getPresets().presetFiles();
     }
@@ -556,6 +557,32 @@ TEST (PresetBrowser, UndoAndRedoSayWhenThereIsNothingToRestore)
     EXPECT_EQ (b.said(), "NOTHING TO UNDO");
     b.bar->commands().commandButton ("redo")->onClick();
     EXPECT_EQ (b.said(), "REDONE");
+}
+
+// Names beyond ASCII: in capitals as typed and listed among the letters, in the field,
+// the menu and the messages, whatever locale the host set.
+TEST (PresetBrowser, NamesShowInCapitalsAndSortAsLettersInEveryLocale)
+{
+    PresetBar b;
+    const auto text = [] (const char* utf8) { return juce::String (juce::CharPointer_UTF8 (utf8)); };
+    b.save ({ "ärger", "λόγος", "Ström Żółw", "B64big", "ёлка" });
+    auto& browsing = b.bar->presetBrowsing();
+    tarvo::test::inEveryLocale ([&] {
+        std::vector<juce::String> rows;
+        for (const auto& e : browsing.presetMenuEntries())
+            if (e.kind == PresetMenuEntry::preset)
+                rows.push_back (e.text);
+        EXPECT_EQ (rows, (std::vector<juce::String> { "   01  B64BIG", text ("   02  STRÖM ŻÓŁW"), text ("   03  ÄRGER"),
+                                                       text ("   04  ΛΌΓΟΣ"), text ("   05  ЁЛКА") }));
+        const auto current = b.p().getPresets().presetFiles()[1];
+        b.p().getPresets().setCurrentPreset (current);
+        browsing.showField();
+        EXPECT_EQ (b.bar->labels().presetField().getText(), text ("02  STRÖM ŻÓŁW"));
+        browsing.toggleListedFavourite (current);
+        EXPECT_EQ (b.said(), text ("FAVOURITE: STRÖM ŻÓŁW"));
+        browsing.toggleListedFavourite (current);
+        EXPECT_EQ (b.said(), text ("NOT A FAVOURITE ANY MORE: STRÖM ŻÓŁW"));
+    });
 }
 
 TEST (PresetBrowser, NewPresetSaysWhatItDid)

@@ -5,6 +5,7 @@
 #include "machines/MachineRegistry.h"
 #include "machines/ParamIds.h"
 #include "ui/editor/LcdMainPage.h"
+#include "tests/support/EveryLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,35 @@ TEST (LcdMainPage, TrackColumnShowsPresetPatternAndMachine)
     rig.processor.getPatterns().bankShown.store (3);
     rig.processor.getPatterns().padsPickPattern.store (true);
     EXPECT_NE (findText (rig.mainPage(), "BANK D ?"), nullptr);
+}
+
+// The preset box and the message line show names in capitals as typed, whatever locale the host set.
+TEST (LcdMainPage, NamesShowInCapitalsInEveryLocale)
+{
+    EditorRig rig;
+    const auto text = [] (const char* utf8) { return juce::String (juce::CharPointer_UTF8 (utf8)); };
+    const struct
+    {
+        const char* name;
+        const char* box;
+    } cases[] = {
+        { "Ström Żółw", "STRÖM ŻÓŁW" },
+        { "ärger", "ÄRGER" },
+        { "λόγος ς", "ΛΌΓΟΣ Σ" },
+        { "ёлка-їжак", "ЁЛКА-ЇЖАК" },
+        { "Kick 808", "KICK 808" },
+    };
+    tarvo::test::inEveryLocale ([&] {
+        for (const auto& c : cases)
+        {
+            rig.processor.getPresets().setCurrentPreset (juce::File ("/presets").getChildFile (text (c.name) + ".xml"));
+            EXPECT_NE (findText (rig.mainPage(), text (c.box)), nullptr) << c.name;
+            EditorTestAccess::showMessage (*rig.editor, text (c.name), 45);
+            const auto line = tracesIn (rig.mainPage(), Screen::Kind::text, { 2, 48, 1, 1 });
+            ASSERT_EQ (line.size(), 1u) << c.name;
+            EXPECT_EQ (line[0].text, text (c.box)) << c.name;
+        }
+    });
 }
 
 TEST (LcdMainPage, MasterEffectsPageTakesTheLeftColumn)
