@@ -1,5 +1,7 @@
 #include "editing/XmlNames.h"
 
+#include "editing/OwnXmlNames.h"
+
 #include <string_view>
 #include <unordered_set>
 
@@ -16,15 +18,21 @@ public:
     {
         if (node.type() != pugi::node_element)
             return true;
-        names.insert (node.name());
+        count (node.name());
         for (auto a = node.first_attribute(); a && ! over(); a = a.next_attribute())
-            names.insert (a.name());
+            count (a.name());
         return ! over();
     }
 
     bool over() const { return names.size() > limit; }
 
 private:
+    void count (std::string_view name)
+    {
+        if (! isOwn (name))
+            names.insert (name);
+    }
+
     std::size_t limit;
     std::unordered_set<std::string_view> names; // into the parsed text, which outlives the walk
 };

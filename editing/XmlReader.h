@@ -38,8 +38,8 @@ struct Parsed
 };
 
 // Parses UTF-8 bytes: an error when they are not UTF-8 or not XML, or when elements nest
-// deeper than `maxDepth` or carry more than XmlNames::kMaxNames different names (the
-// tree then holds nothing).
+// deeper than `maxDepth` or carry more than XmlNames::kMaxNames different names besides
+// the instrument's own (the tree then holds nothing).
 std::unique_ptr<Parsed> parse (const void* bytes, std::size_t size, int maxDepth = kMaxDepth);
 
 // The element and all below it as the framework's tree, leaving out the child `skip`:

@@ -4,13 +4,16 @@
 // that builds the state's tree from a document: a host's state packed and as text, a
 // preset from the bar and from the list, a preset's sample print and the versions a save
 // keeps. Each loads, and what it saves keeps the attribute exactly as it was written.
-// Documents of more different names than any stored one are refused with a message.
+// Documents of more different names, besides the instrument's own, than any stored one
+// are refused with a message.
 #include "editing/XmlNames.h"
 #include "editing/XmlReader.h"
 #include "project/PresetSampleFiles.h"
 #include "project/PresetVersions.h"
 #include "project/ProcessorHarness.h"
+#include "project/ProbeState.h"
 #include "project/StateHarness.h"
+#include "project/UnknownNames.h"
 #include "project/XmlFiles.h"
 #include "tests/project/FileFixtures.h"
 
@@ -87,25 +90,6 @@ void expectPresetKept (TarvoAudioProcessor& p, const Form& f, const juce::String
     ProcessorRig other;
     ASSERT_TRUE (other.p.getPresetLoading().load (again, PresetPart::whole)) << road;
     expectKept (other.p.getState().asXml().get(), f, road + ", saved and loaded again");
-}
-
-struct ProbeRun
-{
-    int exitCode = -1;
-    juce::String output;
-};
-
-ProbeRun probeState (const juce::File& file)
-{
-    juce::ChildProcess child;
-    ProbeRun run;
-    if (! child.start (juce::StringArray { TARVO_PROBE, "state", file.getFullPathName() },
-                       juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return run;
-    run.output = child.readAllProcessOutput();
-    child.waitForProcessToFinish (120000);
-    run.exitCode = (int) child.getExitCode();
-    return run;
 }
 
 juce::File scratchTake (TarvoAudioProcessor& p, const juce::String& name, float level)
@@ -186,18 +170,6 @@ const Road kRoads[] = {
       } },
 };
 
-juce::String manyNames (int names)
-{
-    juce::String text ("<TARVO>"); // "TARVO" and "x" are two of the names
-    for (int i = 0; i < names - 2; i += 200)
-    {
-        text << "<x";
-        for (int a = i; a < std::min (i + 200, names - 2); ++a)
-            text << " a" << a << "=\"\"";
-        text << "/>";
-    }
-    return text + "</TARVO>";
-}
 } // namespace
 
 TEST (DocumentConversions, EncodedNamesLoadAndSaveAsWrittenOnEveryRoad)
@@ -225,7 +197,7 @@ TEST (DocumentConversions, ADocumentOfMoreDifferentNamesThanAnyStoredOneIsRefuse
     {
         SCOPED_TRACE (names);
         const bool refused = names > limit;
-        const auto text = manyNames (names);
+        const auto text = crowdedState (names);
         XmlReader::Outcome outcome;
         const auto utf8 = text.toUTF8();
         EXPECT_EQ (XmlReader::parseElement (utf8.getAddress(), utf8.sizeInBytes() - 1, XmlReader::kMaxDepth, &outcome) == nullptr,
@@ -244,9 +216,9 @@ TEST (DocumentConversions, ADocumentOfMoreDifferentNamesThanAnyStoredOneIsRefuse
         host.p.setStateInformation (packed.getData(), (int) packed.getSize());
         EXPECT_EQ (host.p.getParameterTree().state == tree, refused) << "a refused state leaves the tree as it was";
 
-        // The sound's root has two names more.
+        // The sound's root and its attributes are the instrument's own names.
         const auto sound = writeText (home().getChildFile ("names.tvsound"),
-                                      manyNames (names - 2)
+                                      crowdedState (names)
                                           .replace ("<TARVO>", "<TARVO_SOUND version=\"1\" machine=\"fm_kick\">")
                                           .replace ("</TARVO>", "</TARVO_SOUND>"));
         bool loaded = false;

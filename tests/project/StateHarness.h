@@ -65,6 +65,13 @@ inline std::string firstDifference (const juce::String& a, const juce::String& b
         .toStdString();
 }
 
+// A road a document's text takes into the instrument and back out, for a table of cases.
+struct TextRoad
+{
+    const char* name;
+    std::function<void (const juce::String&)> run;
+};
+
 // A document with the given elements after a root "TARVO".
 inline juce::String document (const juce::String& inside)
 {

@@ -131,13 +131,7 @@ juce::String probeOutput (const juce::File& file)
     return child.getExitCode() == 0 ? output : juce::String();
 }
 
-struct Road
-{
-    const char* name;
-    std::function<void (const juce::String&)> run;
-};
-
-const Road kRoads[] = {
+const TextRoad kRoads[] = {
     { "a host's state, packed",
       [] (const juce::String& text) {
           ProcessorRig rig;

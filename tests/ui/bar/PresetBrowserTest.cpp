@@ -1,5 +1,6 @@
 // The bar's preset browser: stepping with wrap, the preset menu and its star rows,
 // loading, deleting and tidying, import messages, and UNDO / REDO messages.
+#include "editing/XmlNames.h"
 #include "project/PackImport.h"
 #include "ui/bar/PresetDialogs.h"
 #include "ui/bar/PresetImport.h"
@@ -7,6 +8,7 @@
 #include "tests/editing/FileSizeLimit.h"
 #include "tests/project/FileFixtures.h"
 #include "tests/project/TrashRestore.h"
+#include "tests/project/UnknownNames.h"
 #include "tests/support/EveryLocale.h"
 
 #include <gtest/gtest.h>
@@ -171,8 +173,10 @@ TEST (PresetBrowser, StepsGoPastAPresetThatFailsAndSayWhichFileAndWhy)
         const char* text; // null: a link to no file
         const char* why;
     };
+    const auto crowd = tarvo::test::crowdedState ((int) tarvo::XmlNames::kMaxNames + 1).toStdString();
     const Case cases[] = { { "Kick and snare, not markup", "NOT XML" },
                            { "<OTHER><mapping favori=\"1\"/></OTHER>", "NOT A PRESET" },
+                           { crowd.c_str(), "TOO MANY DIFFERENT NAMES" },
                            { nullptr, "UNREADABLE" } };
     for (const auto& c : cases)
         for (const int direction : { +1, -1 })
