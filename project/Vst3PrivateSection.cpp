@@ -96,8 +96,8 @@ struct Cursor
         }
     }
 };
-} // namespace
 
+// The root's "Bypass": false when the tree has none or is unreadable.
 bool readSectionBypass (const unsigned char* tree, std::size_t size) noexcept
 {
     Cursor in { tree, tree + size };
@@ -117,6 +117,7 @@ bool readSectionBypass (const unsigned char* tree, std::size_t size) noexcept
     }
     return bypassed;
 }
+} // namespace
 
 Vst3StateParts splitVst3State (const void* data, std::size_t size) noexcept
 {

@@ -19,7 +19,4 @@ struct Vst3StateParts
 // the bytes received is no section: all the bytes are the plug-in's. Only the root of
 // the tree is read; its children are skipped.
 Vst3StateParts splitVst3State (const void* data, std::size_t size) noexcept;
-
-// The root's "Bypass" of a section tree: false when the tree has none or is unreadable.
-bool readSectionBypass (const unsigned char* tree, std::size_t size) noexcept;
 } // namespace tarvo
