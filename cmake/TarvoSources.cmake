@@ -20,6 +20,7 @@ juce_add_plugin(TARVO
   VST3_CATEGORIES Instrument Synth
   FORMATS ${TARVO_FORMATS}
   COPY_PLUGIN_AFTER_BUILD FALSE)
+include(${CMAKE_CURRENT_LIST_DIR}/Vst3WrapperMend.cmake)
 
 juce_add_binary_data(TarvoResources
   NAMESPACE TarvoResources

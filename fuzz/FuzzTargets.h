@@ -27,6 +27,11 @@ void readMidiFileBytes (const std::uint8_t* data, std::size_t size);
 // text that value shows does not read back as itself.
 void readTypedValueBytes (const std::uint8_t* data, std::size_t size);
 
+// Splits the bytes as a host's VST3 state from the wrapper's private section at its end;
+// aborts when the plug-in's part is not what the section's size leaves, or the same part
+// with the section as the framework writes it does not split back as written.
+void splitVst3StateBytes (const std::uint8_t* data, std::size_t size);
+
 // Writes the bytes as a preset file, reads it as the preset lists read it and loads it
 // whole into the processor. False when the lists read a readable file, written back as
 // the framework writes it, otherwise than the whole parse, a refused file changed the

@@ -45,6 +45,11 @@ TEST (FuzzCorpus, TypedValueSeedsReplay)
     EXPECT_GT (replay ("typed", tarvo::fuzz::readTypedValueBytes), 0);
 }
 
+TEST (FuzzCorpus, Vst3StateSeedsReplay)
+{
+    EXPECT_GT (replay ("vst3", tarvo::fuzz::splitVst3StateBytes), 0);
+}
+
 TEST (FuzzCorpus, PresetSeedsLoadOrChangeNothing)
 {
     const auto processor = std::make_unique<TarvoAudioProcessor>();
