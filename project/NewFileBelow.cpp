@@ -3,13 +3,12 @@
 #include "project/FolderPaths.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tarvo
 {
@@ -17,70 +16,91 @@ namespace
 {
 constexpr int kBufferBytes = 16384;
 constexpr int kTemporaryAttempts = 16;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 enum class Kind { missing, folder, file, refused };
 
-// What a path names, without following a link at its end: a link is refused.
-Kind kindOf (const std::string& path)
+// An open file descriptor, closed when it goes.
+class Descriptor
+{
+public:
+    explicit Descriptor (int f = -1) noexcept : fd (f) {}
+    Descriptor (Descriptor&& other) noexcept : fd (std::exchange (other.fd, -1)) {}
+    Descriptor& operator= (Descriptor&& other) noexcept
+    {
+        std::swap (fd, other.fd);
+        return *this;
+    }
+    Descriptor (const Descriptor&) = delete;
+    Descriptor& operator= (const Descriptor&) = delete;
+    ~Descriptor() { close(); }
+
+    int get() const noexcept { return fd; }
+    bool valid() const noexcept { return fd >= 0; }
+    // True when the descriptor was open and closed cleanly (its writes reached the file).
+    bool close() noexcept { return fd >= 0 && ::close (std::exchange (fd, -1)) == 0; }
+
+private:
+    int fd;
+};
+
+// What a name in a folder is, without following a link: a link is refused.
+Kind kindAt (int folder, const char* name)
 {
     struct stat info {};
-    if (::lstat (path.c_str(), &info) != 0)
+    if (::fstatat (folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Kind::missing : Kind::refused;
     if (S_ISDIR (info.st_mode))
         return Kind::folder;
     return S_ISREG (info.st_mode) ? Kind::file : Kind::refused;
 }
 
-std::string realPath (const juce::File& folder)
+// Steps from a folder into its sub-folder `name`, never through a link: folder when
+// `at` now holds it, missing when there is none, refused when it is something else.
+Kind stepInto (Descriptor& at, const char* name)
 {
-    char resolved[PATH_MAX];
-    return ::realpath (folder.getFullPathName().toRawUTF8(), resolved) != nullptr ? std::string (resolved) : std::string();
+    Descriptor next (::openat (at.get(), name, kFolderFlags));
+    if (! next.valid())
+        return errno == ENOENT ? Kind::missing : Kind::refused;
+    at = std::move (next); // the parent closes here: one folder stays open
+    return Kind::folder;
 }
 
-// The real folder that holds the target, its missing folders made one by one; empty
-// when one on the way is a link or not a folder.
-std::string makeFolders (std::string path, const juce::StringArray& names)
+// Steps into each folder on the way while they exist; the index of the first missing
+// one (folders.size() when all are there), or -1 when one on the way is refused.
+int stepThroughExisting (Descriptor& at, const juce::StringArray& folders)
 {
-    for (const auto& name : names)
+    for (int i = 0; i < folders.size(); ++i)
+        if (const auto kind = stepInto (at, folders[i].toRawUTF8()); kind != Kind::folder)
+            return kind == Kind::missing ? i : -1;
+    return folders.size();
+}
+
+// Makes the missing folders from `from` on, stepping into each; false when one cannot
+// be made or what stands there is no folder (a link made meanwhile, a file).
+bool makeFolders (Descriptor& at, const juce::StringArray& folders, int from)
+{
+    for (int i = from; i < folders.size(); ++i)
     {
-        path += "/" + name.toStdString();
-        auto kind = kindOf (path);
-        if (kind == Kind::missing && ::mkdir (path.c_str(), 0777) != 0 && errno != EEXIST)
-            return {};
-        if (kind == Kind::missing)
-            kind = kindOf (path); // made here, or by someone else meanwhile
-        if (kind != Kind::folder)
-            return {};
+        const char* name = folders[i].toRawUTF8();
+        if ((::mkdirat (at.get(), name, 0777) != 0 && errno != EEXIST) || stepInto (at, name) != Kind::folder)
+            return false;
     }
-    return path;
+    return true;
 }
 
-// What the target is, made nothing: refused when a folder on the way is a link or no
-// folder, missing when a folder on the way or the target itself is (it may be written).
-Kind checkPath (const std::string& root, const juce::StringArray& folders, const std::string& name)
-{
-    std::string path = root;
-    for (const auto& f : folders)
-    {
-        path += "/" + f.toStdString();
-        if (const auto kind = kindOf (path); kind != Kind::folder)
-            return kind == Kind::missing ? Kind::missing : Kind::refused;
-    }
-    return kindOf (path + "/" + name);
-}
-
-// A new hidden file in the folder, opened without following a link; -1 when none.
-int openTemporary (const std::string& folder, std::string& path)
+// A new hidden file in the folder, opened without following a link; invalid when none.
+Descriptor openTemporary (int folder, std::string& name)
 {
     juce::Random random;
     for (int i = 0; i < kTemporaryAttempts; ++i)
     {
-        path = folder + "/.tarvo-import-" + juce::String::toHexString (random.nextInt()).toStdString() + ".part";
-        const int fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        name = ".tarvo-import-" + juce::String::toHexString (random.nextInt()).toStdString() + ".part";
+        Descriptor fd (::openat (folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fd.valid() || errno != EEXIST)
             return fd;
     }
-    return -1;
+    return Descriptor();
 }
 
 bool writeAll (int fd, const char* data, size_t size)
@@ -114,19 +134,45 @@ bool copyStream (juce::InputStream& in, int fd, juce::int64 expected, const std:
     }
 }
 
-// Renames the whole temporary file to the target unless an entry of that name exists.
-bool publish (const std::string& temporary, const std::string& target)
+// Gives the whole temporary file the target's name unless an entry of that name exists.
+bool publish (int folder, const std::string& temporary, const char* target)
 {
 #if JUCE_LINUX
-    if (::renameat2 (AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    if (::renameat2 (folder, temporary.c_str(), folder, target, RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
 #endif
-    return kindOf (target) == Kind::missing && std::rename (temporary.c_str(), target.c_str()) == 0;
+    // No such rename here: a second name never replaces an entry, then the first goes.
+    if (::linkat (folder, temporary.c_str(), folder, target, 0) == 0)
+    {
+        ::unlinkat (folder, temporary.c_str(), 0);
+        return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return false;
+    // A file system without links: checked, then renamed.
+    return kindAt (folder, target) == Kind::missing && ::renameat (folder, temporary.c_str(), folder, target) == 0;
+}
+
+// Writes the stream into a new file `name` of the open folder.
+NewFile writeInto (int folder, const char* name, juce::InputStream& stream, juce::int64 expected,
+                   const std::function<bool (juce::int64)>& keepGoing)
+{
+    std::string temporary;
+    auto file = openTemporary (folder, temporary);
+    if (! file.valid())
+        return NewFile::failed;
+    const bool copied = copyStream (stream, file.get(), expected, keepGoing);
+    const bool closed = file.close();
+    if (copied && closed && publish (folder, temporary, name))
+        return NewFile::written;
+    ::unlinkat (folder, temporary.c_str(), 0);
+    return NewFile::failed;
 }
 } // namespace
 
+// One pass down the path: each folder is opened (or made) once, from the one before it.
 NewFile writeNewFileBelow (const juce::File& folder, const juce::String& relative,
                            const std::function<std::unique_ptr<juce::InputStream>()>& open, juce::int64 expected,
                            const std::function<bool (juce::int64)>& keepGoing)
@@ -134,31 +180,24 @@ NewFile writeNewFileBelow (const juce::File& folder, const juce::String& relativ
     const auto target = childInside (folder, relative);
     if (target != juce::File())
         folder.createDirectory();
-    const auto root = realPath (folder);
     auto folders = juce::StringArray::fromTokens (pathInsideFolder (target, folder), "/", "");
     folders.removeEmptyStrings (false); // a folder named by spaces stays as named: the caller lists the target
-    if (target == juce::File() || root.empty() || folders.isEmpty())
+    Descriptor at (target == juce::File() ? -1 : ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (! at.valid() || folders.isEmpty())
         return NewFile::refused;
-    const auto name = folders[folders.size() - 1].toStdString();
+    const auto name = folders[folders.size() - 1];
     folders.remove (folders.size() - 1);
 
-    if (const auto kind = checkPath (root, folders, name); kind != Kind::missing)
+    const int missing = stepThroughExisting (at, folders);
+    if (missing < 0)
+        return NewFile::refused;
+    if (const auto kind = missing < folders.size() ? Kind::missing : kindAt (at.get(), name.toRawUTF8()); kind != Kind::missing)
         return kind == Kind::refused ? NewFile::refused : NewFile::exists;
     const auto stream = open ? open() : nullptr;
     if (stream == nullptr)
         return NewFile::failed;
-    const auto parent = makeFolders (root, folders);
-    if (parent.empty())
+    if (! makeFolders (at, folders, missing))
         return NewFile::refused;
-    std::string temporary;
-    const int fd = openTemporary (parent, temporary);
-    if (fd < 0)
-        return NewFile::failed;
-    const bool copied = copyStream (*stream, fd, expected, keepGoing);
-    const bool closed = ::close (fd) == 0;
-    if (copied && closed && publish (temporary, parent + "/" + name))
-        return NewFile::written;
-    ::unlink (temporary.c_str());
-    return NewFile::failed;
+    return writeInto (at.get(), name.toRawUTF8(), *stream, expected, keepGoing);
 }
 } // namespace tarvo

@@ -6,7 +6,7 @@
 // (with a kit name part, only the kits whose name contains it, and no table
 // unless a machine id part asks for the machines whose id contains it; the kit
 // name part "state" prints the state, undo and XML reading figures alone, "samples" the hostile
-// audio files' read time alone, "presets" the preset folder's, "idle" the CPU of an
+// audio files' read time alone, "presets" the preset folder's, "import" a deep preset pack's import, "idle" the CPU of an
 // idle instance without its editor over the seconds per kit, "editor" the first and
 // next editors of fresh processes, "editor-drag" the memory a window drag leaves held).
 #include "BenchCases.h"
@@ -14,6 +14,7 @@
 #include "EditorFigure.h"
 #include "ExportFigure.h"
 #include "IdleFigure.h"
+#include "ImportFigure.h"
 #include "KitRun.h"
 #include "MachineCost.h"
 #include "SampleFigure.h"
@@ -69,6 +70,11 @@ int main (int argc, char** argv)
         bench::printSampleFigure();
         return 0;
     }
+    if (only == "import")
+    {
+        bench::printImportFigure();
+        return 0;
+    }
     if (only == "idle")
     {
         bench::printIdleFigure (kitSeconds);
@@ -112,6 +118,7 @@ int main (int argc, char** argv)
     bench::printXmlFigure();
     bench::printSampleFigure();
     bench::printPresetFigures();
+    bench::printImportFigure();
     bench::printEditorFigure();
     bench::printDragFigure();
 

@@ -1,0 +1,254 @@
+// Writing a new file 2,000 folders below a folder: what stands on the way deep down
+// (links in or out, a file, the target itself), a stream that fails or is stopped, and
+// the descriptors the walk holds.
+#include "project/NewFileBelow.h"
+#include "tests/project/FileFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace tarvo::test;
+using tarvo::NewFile;
+
+namespace
+{
+constexpr int kDepth = 2000;
+constexpr int kMiddle = 1000;
+constexpr const char* kText = "sample bytes";
+
+juce::String levels (int n) { return juce::String::repeatedString ("a/", n); }
+juce::String deepPath() { return levels (kDepth) + "x.wav"; }
+
+std::unique_ptr<juce::InputStream> textStream()
+{
+    return std::make_unique<juce::MemoryInputStream> (kText, strlen (kText), false);
+}
+
+NewFile writeBytes (const juce::File& root, const juce::String& relative, const std::function<bool (juce::int64)>& keepGoing = {})
+{
+    return tarvo::writeNewFileBelow (root, relative, textStream, (juce::int64) strlen (kText), keepGoing);
+}
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Moves `fd` to the folder `name` in it ("..": its parent), closing the one it leaves.
+bool step (int& fd, const char* name)
+{
+    const int next = ::openat (fd, name, kFolderFlags);
+    ::close (fd);
+    fd = next;
+    return fd >= 0;
+}
+
+// `n` levels of folders "a" made below the folder, each from the one before it (a
+// deep tree made by whole paths would cost the square of its depth).
+juce::File makeLevels (const juce::File& folder, int n)
+{
+    int fd = ::open (folder.getFullPathName().toRawUTF8(), kFolderFlags);
+    for (int i = 0; i < n && fd >= 0; ++i)
+        if (::mkdirat (fd, "a", 0777) != 0 || ! step (fd, "a"))
+            ADD_FAILURE() << "level " << i;
+    ::close (fd);
+    return folder.getChildFile (levels (n));
+}
+
+void makeLink (const juce::File& link, const juce::File& target)
+{
+    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+}
+
+int openDescriptors()
+{
+    const auto entries = std::filesystem::directory_iterator ("/proc/self/fd");
+    return (int) std::distance (std::filesystem::begin (entries), std::filesystem::end (entries));
+}
+
+// A folder's entries, links not followed: the names of its folders and of the rest.
+struct Entries
+{
+    std::string path;
+    std::vector<std::string> folders, files;
+};
+
+Entries entriesOf (int fd, const std::string& path)
+{
+    Entries e { path, {}, {} };
+    if (DIR* dir = ::fdopendir (::openat (fd, ".", kFolderFlags)))
+    {
+        while (const auto* entry = ::readdir (dir))
+        {
+            struct stat info {};
+            const bool folder = entry->d_type == DT_DIR
+                                || (entry->d_type == DT_UNKNOWN && ::fstatat (fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                                    && S_ISDIR (info.st_mode));
+            if (std::strcmp (entry->d_name, ".") != 0 && std::strcmp (entry->d_name, "..") != 0)
+                (folder ? e.folders : e.files).push_back (entry->d_name);
+        }
+        ::closedir (dir);
+    }
+    return e;
+}
+
+// Every file below a folder (hidden ones and links too), by path relative to it, links
+// not followed; with `remove`, each is removed, then the folders below. The walk goes
+// down from folder to folder and back by "..", one descriptor held, whatever the depth.
+std::vector<std::string> walkBelow (const juce::File& folder, bool remove)
+{
+    std::vector<std::string> files;
+    int fd = ::open (folder.getFullPathName().toRawUTF8(), kFolderFlags);
+    std::vector<Entries> down;
+    if (fd >= 0)
+        down.push_back (entriesOf (fd, ""));
+    while (! down.empty() && fd >= 0)
+    {
+        auto& here = down.back();
+        for (const auto& name : here.files)
+        {
+            files.push_back (here.path + "/" + name);
+            if (remove)
+                ::unlinkat (fd, name.c_str(), 0);
+        }
+        here.files.clear();
+        if (! here.folders.empty())
+        {
+            const auto name = here.folders.back();
+            here.folders.pop_back();
+            const auto path = here.path + "/" + name;
+            if (step (fd, name.c_str()))
+                down.push_back (entriesOf (fd, path));
+            continue;
+        }
+        const auto name = here.path.substr (here.path.rfind ('/') + 1);
+        down.pop_back();
+        if (! down.empty() && step (fd, "..") && remove)
+            ::unlinkat (fd, name.c_str(), AT_REMOVEDIR);
+    }
+    ::close (fd);
+    if (remove)
+        ::rmdir (folder.getFullPathName().toRawUTF8());
+    std::sort (files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> filesIn (const juce::File& folder) { return walkBelow (folder, false); }
+
+// A folder inside and one outside, made empty and removed after.
+struct Rig
+{
+    juce::File root = home().getChildFile ("in");
+    juce::File outside = home().getChildFile ("out");
+    juce::File target = root.getChildFile (deepPath());
+
+    Rig()
+    {
+        root.createDirectory();
+        outside.createDirectory();
+    }
+    ~Rig()
+    {
+        walkBelow (root, true);
+        walkBelow (outside, true);
+    }
+    Rig (const Rig&) = delete;
+    Rig& operator= (const Rig&) = delete;
+};
+
+// A folder with its own levels of folders below it.
+juce::File folderWithLevels (const juce::File& folder, int n)
+{
+    EXPECT_TRUE (folder.createDirectory());
+    return makeLevels (folder, n);
+}
+
+// What stands deep on the way, made before the write, and what the write then gives.
+struct Obstacle
+{
+    const char* name;
+    void (*prepare) (const Rig&);
+    NewFile expected;
+};
+
+const Obstacle kObstacles[] = {
+    { "nothing", [] (const Rig&) {}, NewFile::written },
+    { "a link out at level 1000", [] (const Rig& r) { makeLink (makeLevels (r.root, kMiddle - 1).getChildFile ("a"), r.outside); },
+      NewFile::refused },
+    { "a link at level 1000 to a folder of the tree holding the rest of the path",
+      [] (const Rig& r)
+      {
+          folderWithLevels (r.root.getChildFile ("b"), kDepth - kMiddle);
+          makeLink (makeLevels (r.root, kMiddle - 1).getChildFile ("a"), r.root.getChildFile ("b"));
+      },
+      NewFile::refused },
+    { "a file at level 1000", [] (const Rig& r) { makeLevels (r.root, kMiddle - 1).getChildFile ("a").replaceWithText ("kept"); },
+      NewFile::refused },
+    { "a link out as the last folder",
+      [] (const Rig& r) { makeLink (makeLevels (r.root, kDepth - 1).getChildFile ("a"), r.outside); }, NewFile::refused },
+    { "a dangling link out as the target",
+      [] (const Rig& r) { makeLink (makeLevels (r.root, kDepth).getChildFile ("x.wav"), r.outside.getChildFile ("x.wav")); },
+      NewFile::refused },
+    { "the target already there", [] (const Rig& r) { makeLevels (r.root, kDepth).getChildFile ("x.wav").replaceWithText ("kept"); },
+      NewFile::exists },
+};
+} // namespace
+
+TEST (NewFileBelow, WhatStandsDeepOnTheWayDecidesTheWrite)
+{
+    for (const auto& obstacle : kObstacles)
+    {
+        const Rig rig;
+        obstacle.prepare (rig);
+        auto files = filesIn (rig.root);
+        EXPECT_EQ ((int) writeBytes (rig.root, deepPath()), (int) obstacle.expected) << obstacle.name;
+        if (obstacle.expected == NewFile::written)
+        {
+            files.push_back ("/" + deepPath().toStdString());
+            EXPECT_EQ (rig.target.loadFileAsString(), kText) << obstacle.name << ": read back whole";
+        }
+        EXPECT_EQ (filesIn (rig.root), files) << obstacle.name << ": only the file, whole, if anything";
+        EXPECT_TRUE (filesIn (rig.outside).empty()) << obstacle.name << ": nothing outside";
+    }
+}
+
+// A stream that cannot be opened makes no folder; a stopped write leaves no file, whole or part.
+TEST (NewFileBelow, AFailedOrStoppedWriteLeavesNothingOfTheFile)
+{
+    Rig rig;
+    const auto none = [] { return std::unique_ptr<juce::InputStream>(); };
+    EXPECT_EQ (tarvo::writeNewFileBelow (rig.root, deepPath(), none, 1), NewFile::failed);
+    EXPECT_FALSE (rig.root.getChildFile ("a").exists());
+
+    EXPECT_EQ (writeBytes (rig.root, deepPath(), [] (juce::int64) { return false; }), NewFile::failed);
+    EXPECT_EQ (filesIn (rig.root), std::vector<std::string>()) << "no file, no temporary";
+
+    EXPECT_EQ (writeBytes (rig.root, deepPath()), NewFile::written);
+    EXPECT_EQ (rig.target.loadFileAsString(), kText);
+}
+
+// The walk holds one folder open at a time (two while stepping), and closes all it opened.
+TEST (NewFileBelow, ADeepWriteHoldsFewDescriptorsAndClosesThemAll)
+{
+    Rig rig;
+    const int open = openDescriptors();
+    rlimit limit {};
+    ASSERT_EQ (::getrlimit (RLIMIT_NOFILE, &limit), 0);
+    auto low = limit;
+    low.rlim_cur = (rlim_t) open + 8;
+    ASSERT_EQ (::setrlimit (RLIMIT_NOFILE, &low), 0);
+    const auto made = writeBytes (rig.root, deepPath());
+    const auto beside = writeBytes (rig.root, levels (kDepth) + "y.wav");
+    ::setrlimit (RLIMIT_NOFILE, &limit);
+    EXPECT_EQ (made, NewFile::written) << "new folders";
+    EXPECT_EQ (beside, NewFile::written) << "folders already there";
+    EXPECT_EQ (writeBytes (rig.root, deepPath()), NewFile::exists);
+    EXPECT_EQ (openDescriptors(), open);
+}
