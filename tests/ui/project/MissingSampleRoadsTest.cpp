@@ -1,8 +1,10 @@
-// Every road of the PROJECT page that loads a sound onto a track says when the
-// sound's sample file is gone, as a direct load of that sound does.
+// Every road that loads a sound onto a track (the PROJECT page's patches and presets,
+// the bar's preset browsing and reload, the panel's kit reload) says when the sound's
+// sample file is gone, as a direct load of that sound does.
 #include "PresetsPageRig.h"
 
 #include "machines/MachineRegistry.h"
+#include "ui/bar/TopBar.h"
 #include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,7 @@ struct Roads : PresetsRig
         presetsShown = true;
     }
     bool presetsShown = false;
+    tarvo::ui::TopBar& bar() { return editor->getTopBar(); }
     void doubleClick (const juce::String& name)
     {
         auto& list = patches();
@@ -112,6 +115,9 @@ Gesture loadKit (const char* button)
     };
 }
 
+// Where a road says what it did.
+enum class Line { window, bar, panel };
+
 TEST (MissingSampleRoads, EachRoadThatLoadsASoundSaysItsSampleIsGone)
 {
     struct Road
@@ -122,6 +128,7 @@ TEST (MissingSampleRoads, EachRoadThatLoadsASoundSaysItsSampleIsGone)
         Gesture then;         // what follows, if anything
         juce::String said;    // with the sample there
         juce::String missing; // what the sample's absence adds
+        Line line = Line::window;
     };
     const juce::String listen = "LISTEN: Sampled  --  LOAD PATCH KEEPS IT", kept = "PATCH KEPT ON TRACK 1";
     const Road roads[] {
@@ -139,6 +146,26 @@ TEST (MissingSampleRoads, EachRoadThatLoadsASoundSaysItsSampleIsGone)
         { "LOAD KIT", false, {}, loadKit ("loadKit"), "LOADED KIT ONLY: kit  -- THE REST IS UNTOUCHED", kBoth },
         { "LOAD PATTERNS, which takes no sound", false, {}, loadKit ("loadPat"),
           "LOADED PATTERNS ONLY: kit  -- THE REST IS UNTOUCHED", {} },
+        { "the bar's next kit", false, {}, [] (Roads& r) { r.bar().handleShortcut (juce::KeyPress (juce::KeyPress::rightKey)); },
+          "KIT kit  (WRAPPED)  -- THE REST IS UNTOUCHED", kBoth, Line::bar },
+        { "the bar's preset menu", false, {},
+          [] (Roads& r) { r.bar().presetBrowsing().loadListedPreset (PresetsRig::presetFolder().getChildFile ("kit.xml")); },
+          "PRESET kit  -- SOUNDS + PATTERNS, THE WHOLE STATE", kBoth, Line::bar },
+        { "the bar's RELOAD", false, {},
+          [] (Roads& r) {
+              r.processor.getPresets().setCurrentPreset (PresetsRig::presetFolder().getChildFile ("kit.xml"));
+              r.bar().commands().commandButton ("reload")->clickNow(); // hidden in this layout
+          },
+          "RELOADED: kit  -- SOUNDS + PATTERNS  -- UNDO BRINGS BACK WHAT WAS DISCARDED", kBoth, Line::bar },
+        { "the panel's kit reload (FUNCTION + FAMILY)", false, {},
+          [] (Roads& r) {
+              r.processor.getPresets().setCurrentPreset (PresetsRig::presetFolder().getChildFile ("kit.xml"));
+              tarvo::ui::panel::EditorTestAccess { *r.editor }.press().setFunctionLatch (true);
+              auto& road = r.editor->parts().inputs().pressRoad();
+              road.pressCommand ("familyBtn", true);
+              road.pressCommand ("familyBtn", false);
+          },
+          "KIT RELOADED: kit", kBoth, Line::panel },
     };
     for (const auto& road : roads)
         for (const bool present : { false, true })
@@ -151,6 +178,9 @@ TEST (MissingSampleRoads, EachRoadThatLoadsASoundSaysItsSampleIsGone)
                 rig.listen (road.heard);
             if (road.then != nullptr)
                 road.then (rig);
-            EXPECT_EQ (rig.status(), road.said + (present ? juce::String() : road.missing));
+            const auto& said = road.line == Line::bar     ? rig.bar().messageText()
+                               : road.line == Line::panel ? rig.editor->messageText()
+                                                          : rig.status();
+            EXPECT_EQ (said, road.said + (present ? juce::String() : road.missing));
         }
 }
