@@ -46,7 +46,7 @@ PatchAudition::Listening PatchAudition::listen (const SoundEntry& patch, int t)
         result.cannotKeep = true;
         return result;
     }
-    result.text = parts.sounds.load (patch, t, &result.loaded);
+    result.text = parts.sounds.load (patch, t, &result.loaded, &result.unread);
     if (! result.loaded)
     {
         // A failed load changed nothing: a first audition has only its backup to drop.
@@ -56,7 +56,7 @@ PatchAudition::Listening PatchAudition::listen (const SoundEntry& patch, int t)
             result.putBackFailure = putBackNow();
         return result;
     }
-    mark = { parts.machines.requested (t), parts.samples.file (t) };
+    mark = { parts.machines.requested (t), parts.samples.file (t), result.unread };
     return result;
 }
 
@@ -127,6 +127,12 @@ int PatchAudition::keep()
         forget (true);
     }
     return t;
+}
+
+UnreadSamples PatchAudition::unreadSamples() const
+{
+    const Guard guard (parts.stateLock);
+    return pending() ? mark.unread : UnreadSamples();
 }
 
 void PatchAudition::tick()

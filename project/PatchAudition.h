@@ -58,7 +58,8 @@ public:
         juce::String putBackFailure; // of an audition on another track, put back first
         bool cannotKeep = false;     // the track's own sound could not be kept: nothing changed
         bool loaded = false;
-        juce::String text; // the load's message
+        juce::String text;    // the load's message
+        UnreadSamples unread; // the patch's sample the load could not read
     };
     // Loads the patch onto the track, keeping the track's own sound before the first
     // audition on it; further auditions on the same track keep that first backup. A
@@ -72,6 +73,8 @@ public:
     // The auditioned patch stays: the kept sound is dropped. The track it was kept for,
     // -1 for none.
     int keep();
+    // The pending audition's sample that its load could not read; none when nothing is pending.
+    UnreadSamples unreadSamples() const;
     // The processor's tick: settles an audition a host's load ended, and keeps the patch
     // of a track the user edited.
     void tick();
@@ -97,6 +100,7 @@ private:
     {
         int machine = -1;
         juce::File sample;
+        UnreadSamples unread;
     };
 
     bool backUp (int track);

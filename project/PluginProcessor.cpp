@@ -122,7 +122,7 @@ void TarvoAudioProcessor::wireHooks()
         sampleDocument.writeBank();
     };
     state.readSampleElements = [this] (tarvo::StateDocument::MissingSamples missing) {
-        sampleDocument.readElements (missing == tarvo::StateDocument::MissingSamples::keptMissing);
+        return sampleDocument.readElements (missing == tarvo::StateDocument::MissingSamples::keptMissing);
     };
     state.hostLoadStarts = [this] (juce::XmlElement& document) {
         carriedMatch = tarvo::PresetMatch::takeFrom (document);

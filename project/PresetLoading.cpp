@@ -166,6 +166,7 @@ PresetLoading::PresetLoading (Parts p) : parts (p) {}
 
 bool PresetLoading::load (const juce::File& preset, PresetPart part, LoadFault* fault)
 {
+    unread.clear();
     auto read = XmlFault::none;
     juce::MemoryBlock bytes;
     auto document = readXmlFile (preset, kMaxXmlFileBytes, read, bytes);
@@ -207,6 +208,7 @@ std::unique_ptr<juce::XmlElement> PresetLoading::partDocument (const juce::XmlEl
 
 bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juce::File& preset, PresetPart part)
 {
+    unread.clear();
     if (document == nullptr)
         return false;
     // An audition under way puts the track's own sound back first: the step before the load is the user's.
@@ -234,8 +236,12 @@ bool PresetLoading::apply (std::unique_ptr<juce::XmlElement> document, const juc
     const bool globalFileGoverns = parts.midiLearn.globalFileGoverns();
     {
         const HeldFileWrites held (parts.midiLearn, ! globalFileGoverns);
-        parts.state.apply (*document, StateDocument::RunState::kept,
-                           part == PresetPart::kit ? StateDocument::PendingChange::kept : StateDocument::PendingChange::cancelled);
+        auto notRead = parts.state.apply (*document, StateDocument::RunState::kept,
+                                          part == PresetPart::kit ? StateDocument::PendingChange::kept
+                                                                  : StateDocument::PendingChange::cancelled);
+        // A pattern load takes no sample: the tracks keep theirs, read or not.
+        if (part != PresetPart::patterns)
+            unread = std::move (notRead);
     }
     if (! globalFileGoverns)
         setup.putBack (parts.kit, parts.midi, parts.midiLearn);

@@ -12,6 +12,7 @@
 #include "project/StateDocument.h"
 #include "project/TrackSamples.h"
 #include "project/UndoHistory.h"
+#include "project/UnreadSamples.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -78,6 +79,10 @@ public:
     void clearReloadAssignment();
     void setReloadPart (PresetPart part);
 
+    // The track samples of the last load (whole or kit) that could not be read, in
+    // track order; none after a pattern load or a load that failed.
+    const UnreadSamples& unreadSamples() const noexcept { return unread; }
+
     int reloads() const noexcept { return reloadCount; }
     int kitPosition() const noexcept { return browseKit; }
     int patternPosition() const noexcept { return browsePattern; }
@@ -93,6 +98,7 @@ private:
     void chooseMachines (juce::XmlElement& document) const;
 
     Parts parts;
+    UnreadSamples unread;
     int reloadKeptPattern = -1;
     int reloadCount = 0;
     int browseKit = 0, browsePattern = 0;

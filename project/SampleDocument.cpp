@@ -108,12 +108,13 @@ juce::File SampleDocument::target (Reading& reading, const StoredSamplePath& sto
     return resolveStoredSample (stored.file, stored.rel, folder, &reading.search, byName);
 }
 
-void SampleDocument::readSamples()
+UnreadSamples SampleDocument::readSamples()
 {
     const std::lock_guard<std::recursive_mutex> guard (stateLock);
     Reading reading { SampleFolderSearch (sampleFolder()) };
-    readSamplesWith (reading);
+    auto unread = readSamplesWith (reading);
     finish (reading);
+    return unread;
 }
 
 void SampleDocument::readBank()
@@ -124,13 +125,14 @@ void SampleDocument::readBank()
     finish (reading);
 }
 
-void SampleDocument::readElements (bool keepKnownMissing)
+UnreadSamples SampleDocument::readElements (bool keepKnownMissing)
 {
     const std::lock_guard<std::recursive_mutex> guard (stateLock);
     Reading reading { SampleFolderSearch (sampleFolder()), keepKnownMissing };
-    readSamplesWith (reading);
+    auto unread = readSamplesWith (reading);
     readBankWith (reading);
     finish (reading);
+    return unread;
 }
 
 void SampleDocument::finish (const Reading& reading)
@@ -139,10 +141,11 @@ void SampleDocument::finish (const Reading& reading)
         ++walks;
 }
 
-void SampleDocument::readSamplesWith (Reading& reading)
+UnreadSamples SampleDocument::readSamplesWith (Reading& reading)
 {
     const auto stored = readStoredPaths (parameters.state.getChildWithName (kSamples), TrackSamples::kTracks);
     juce::String foundTracks;
+    UnreadSamples unread;
     for (int t = 0; t < TrackSamples::kTracks; ++t)
     {
         const auto [heldFile, heldSample] = samples.fileAndSample (t);
@@ -156,13 +159,18 @@ void SampleDocument::readSamplesWith (Reading& reading)
         const auto file = target (reading, stored[(size_t) t], heldFile, heldFile != juce::File() && heldSample == nullptr, byName);
         if (samples.holdsLoaded (t, file))
             continue;
-        if (! samples.loadSample (t, file, false))
+        if (juce::String error; ! samples.loadSample (t, file, false, &error))
+        {
             samples.markMissing (t, file);
+            if (samples.readsSample (t))
+                unread.push_back ({ t, error });
+        }
         else if (byName)
             foundTracks << (foundTracks.isEmpty() ? "" : " ") << juce::String (t + 1);
     }
     if (foundTracks.isNotEmpty() && report)
         report ("FOUND BY NAME IN SAMPLES: TRACK " + foundTracks);
+    return unread;
 }
 
 void SampleDocument::readBankWith (Reading& reading)

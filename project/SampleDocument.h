@@ -2,6 +2,7 @@
 
 #include "project/SamplePaths.h"
 #include "project/TrackSamples.h"
+#include "project/UnreadSamples.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -47,13 +48,15 @@ public:
     void writeBank();
     // Brings the 16 tracks in line with "samples"; samples found by name are reported
     // through `report` as "FOUND BY NAME IN SAMPLES: TRACK " and the track numbers.
-    void readSamples();
+    // The tracks playing a sample whose files could not be read, in track order (they
+    // keep the file and play their fallback).
+    UnreadSamples readSamples();
     // Brings the 48 slots in line with "bank".
     void readBank();
     // Both, as one load: the sample folder is walked at most once, and not at all
     // for a slot that already misses the very file it is given when
-    // `keepKnownMissing` (an undo step).
-    void readElements (bool keepKnownMissing);
+    // `keepKnownMissing` (an undo step). The tracks whose files could not be read.
+    UnreadSamples readElements (bool keepKnownMissing);
 
     // How often reading walked the sample folder.
     int folderWalks() const noexcept { return walks; }
@@ -69,7 +72,7 @@ private:
     };
     juce::File target (Reading& reading, const StoredSamplePath& stored, const juce::File& held, bool heldMissing,
                        bool& byName);
-    void readSamplesWith (Reading& reading);
+    UnreadSamples readSamplesWith (Reading& reading);
     void readBankWith (Reading& reading);
     void finish (const Reading& reading);
 

@@ -28,10 +28,12 @@ juce::String defaultName (int machine)
     return machineCode (machine) + "_" + juce::Time::getCurrentTime().formatted ("%Y-%m-%d_%H%M%S");
 }
 
-juce::String fail (bool* loaded, const juce::String& message)
+juce::String fail (bool* loaded, UnreadSamples* unread, const juce::String& message)
 {
     if (loaded != nullptr)
         *loaded = false;
+    if (unread != nullptr)
+        unread->clear();
     return message;
 }
 } // namespace
@@ -115,36 +117,36 @@ juce::String SoundFiles::save (const SoundEntry& entry)
     return write (*entry.sound, target);
 }
 
-juce::String SoundFiles::load (const juce::File& file, int track, bool* loaded)
+juce::String SoundFiles::load (const juce::File& file, int track, bool* loaded, UnreadSamples* unread)
 {
     if (! validTrack (track))
-        return fail (loaded, "INVALID TRACK");
+        return fail (loaded, unread, "INVALID TRACK");
     const auto xml = readXmlFile (file);
     if (xml == nullptr || ! xml->hasTagName (SoundDocument::kRoot))
-        return fail (loaded, "NOT A SOUND FILE: " + file.getFileName());
-    return loadXml (*xml, track, loaded);
+        return fail (loaded, unread, "NOT A SOUND FILE: " + file.getFileName());
+    return loadXml (*xml, track, loaded, unread);
 }
 
-juce::String SoundFiles::load (const SoundEntry& entry, int track, bool* loaded)
+juce::String SoundFiles::load (const SoundEntry& entry, int track, bool* loaded, UnreadSamples* unread)
 {
-    return entry.sound != nullptr ? loadXml (*entry.sound, track, loaded) : load (entry.file, track, loaded);
+    return entry.sound != nullptr ? loadXml (*entry.sound, track, loaded, unread) : load (entry.file, track, loaded, unread);
 }
 
-juce::String SoundFiles::loadXml (const juce::XmlElement& sound, int track, bool* loaded)
+juce::String SoundFiles::loadXml (const juce::XmlElement& sound, int track, bool* loaded, UnreadSamples* unread)
 {
     if (! validTrack (track))
-        return fail (loaded, "INVALID TRACK");
+        return fail (loaded, unread, "INVALID TRACK");
     const int version = sound.getIntAttribute ("version", 0);
     if (version != SoundDocument::kVersion)
-        return fail (loaded, "SOUND FILE VERSION " + juce::String (version) + " -- NOT READABLE");
+        return fail (loaded, unread, "SOUND FILE VERSION " + juce::String (version) + " -- NOT READABLE");
     const auto id = sound.getStringAttribute ("machine");
     const int machine = MachineRegistry::indexOfId (id);
     if (machine < 0)
-        return fail (loaded, "UNKNOWN MACHINE '" + id + "' -- NOTHING LOADED");
+        return fail (loaded, unread, "UNKNOWN MACHINE '" + id + "' -- NOTHING LOADED");
 
     const auto kept = std::make_unique<ClipboardContent> (parts.clipboard.content);
     int matched = 0;
-    const auto suffix = fillClipboard (sound, machine, track, matched);
+    const auto notRead = fillClipboard (sound, machine, track, matched);
     parts.undo.stopQuietCount();
     parts.undo.captureSnapshot();
     parts.editing.paste (ClipKind::sound, track);
@@ -152,10 +154,13 @@ juce::String SoundFiles::loadXml (const juce::XmlElement& sound, int track, bool
     parts.undo.captureSnapshot();
     if (loaded != nullptr)
         *loaded = true;
-    return machineCode (machine) + " LOADED ON TRACK " + juce::String (track + 1) + "  (" + juce::String (matched) + " SETTINGS)" + suffix;
+    if (unread != nullptr)
+        *unread = notRead;
+    return machineCode (machine) + " LOADED ON TRACK " + juce::String (track + 1) + "  (" + juce::String (matched) + " SETTINGS)"
+           + unreadSamplesText (notRead, TrackNamed::byMessage);
 }
 
-juce::String SoundFiles::fillClipboard (const juce::XmlElement& stored, int machine, int track, int& matched)
+UnreadSamples SoundFiles::fillClipboard (const juce::XmlElement& stored, int machine, int track, int& matched)
 {
     auto& c = parts.clipboard.content;
     c.kind = ClipKind::sound;
@@ -163,7 +168,7 @@ juce::String SoundFiles::fillClipboard (const juce::XmlElement& stored, int mach
     c.hasSample = stored.hasAttribute ("sample") || stored.hasAttribute ("samplerel");
     c.sampleFile = juce::File();
     c.sample = nullptr;
-    juce::String suffix;
+    UnreadSamples unread;
     if (c.hasSample)
     {
         bool foundByName = false;
@@ -174,7 +179,7 @@ juce::String SoundFiles::fillClipboard (const juce::XmlElement& stored, int mach
         if (c.sample == nullptr)
             c.sample = readSample (c.sampleFile, error);
         if (c.sample == nullptr)
-            suffix = "  -- " + error;
+            unread.push_back ({ track, error });
     }
 
     SoundDocument::Sound sound;
@@ -187,6 +192,6 @@ juce::String SoundFiles::fillClipboard (const juce::XmlElement& stored, int mach
     matched = SoundDocument::readParams (stored, sound);
     std::copy (sound.params.begin(), sound.params.end(), c.params);
     std::copy (sound.chain.begin(), sound.chain.end(), c.chain);
-    return suffix;
+    return unread;
 }
 } // namespace tarvo

@@ -4,6 +4,7 @@
 #include "project/SoundDocument.h"
 #include "project/SoundEntry.h"
 #include "project/TrackSamples.h"
+#include "project/UnreadSamples.h"
 #include "project/UndoHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,7 +19,9 @@ namespace tarvo
 // through the clipboard (a save copies the track's sound, a load pastes a sound) and
 // give the user's clipboard back afterwards.
 //
-// Saves report failure by an empty path; loads return the message for the LCD.
+// Saves report failure by an empty path; loads return the message for the LCD, and
+// give the sample they could not read in `unread` when asked (the track then keeps
+// the sample's file and plays its fallback).
 // Threads: message thread only.
 class SoundFiles
 {
@@ -48,9 +51,9 @@ public:
     // with " 2" .. " 999".
     juce::String save (const SoundEntry& entry);
 
-    juce::String load (const juce::File& file, int track, bool* loaded = nullptr);
-    juce::String loadXml (const juce::XmlElement& sound, int track, bool* loaded = nullptr);
-    juce::String load (const SoundEntry& entry, int track, bool* loaded = nullptr);
+    juce::String load (const juce::File& file, int track, bool* loaded = nullptr, UnreadSamples* unread = nullptr);
+    juce::String loadXml (const juce::XmlElement& sound, int track, bool* loaded = nullptr, UnreadSamples* unread = nullptr);
+    juce::String load (const SoundEntry& entry, int track, bool* loaded = nullptr, UnreadSamples* unread = nullptr);
 
 private:
     // The sound file of a typed name, or none when the name leads outside the folder or
@@ -60,8 +63,8 @@ private:
     juce::String write (const juce::XmlElement& sound, const juce::File& file) const;
     // The sound a copy left in the clipboard; none for a machine that cannot be saved.
     std::optional<SoundDocument::Sound> clipboardSound() const;
-    // Fills the clipboard with the sound; the message suffix of an unreadable sample.
-    juce::String fillClipboard (const juce::XmlElement& sound, int machine, int track, int& matched);
+    // Fills the clipboard with the sound; the sample it could not read, if any.
+    UnreadSamples fillClipboard (const juce::XmlElement& sound, int machine, int track, int& matched);
 
     Parts parts;
     std::function<juce::File()> presetFolder, sampleFolder;

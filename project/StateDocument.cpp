@@ -195,7 +195,7 @@ std::unique_ptr<juce::XmlElement> StateDocument::cleaned (const juce::XmlElement
     return copy;
 }
 
-void StateDocument::apply (const juce::XmlElement& document, RunState runState, PendingChange pending)
+UnreadSamples StateDocument::apply (const juce::XmlElement& document, RunState runState, PendingChange pending)
 {
     const Guard guard (lock());
     const juce::ScopedValueSetter<PendingChange> keep (pendingOnRead, pending);
@@ -223,9 +223,11 @@ void StateDocument::apply (const juce::XmlElement& document, RunState runState, 
     parts.machines.refreshMirrors();
     readMapping();
     readPatterns (patterns.get());
+    UnreadSamples unread;
     if (readSampleElements)
-        readSampleElements (MissingSamples::searched);
+        unread = readSampleElements (MissingSamples::searched);
     parts.machines.clearDefaultsPending();
+    return unread;
 }
 
 void StateDocument::ensureParams (juce::ValueTree& copy)

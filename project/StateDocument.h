@@ -12,6 +12,7 @@
 #include "project/MappingDocument.h"
 #include "project/PresetLibrary.h"
 #include "project/StateSnapshot.h"
+#include "project/UnreadSamples.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -65,9 +66,10 @@ public:
     enum class MissingSamples { searched, keptMissing };
 
     // Hooks wired by the owner: the "samples" and "bank" elements, written after
-    // the patterns and read after them, under the state lock.
+    // the patterns and read after them, under the state lock; the reader gives the
+    // track samples it could not read.
     std::function<void()> writeSampleElements;
-    std::function<void (MissingSamples)> readSampleElements;
+    std::function<UnreadSamples (MissingSamples)> readSampleElements;
     // Hooks under the state lock, on the caller's thread: a host's state is about to be
     // applied (its document, which the hook may change), or has been (its data); a
     // document of the current state is made (it may be changed).
@@ -95,9 +97,10 @@ public:
     // preset load keeps it).
     enum class PendingChange { cancelled, kept };
 
-    // Applies a state document (a copy of it is cleaned first).
-    void apply (const juce::XmlElement& document, RunState runState = RunState::storedWhileStopped,
-                PendingChange pending = PendingChange::cancelled);
+    // Applies a state document (a copy of it is cleaned first); the track samples it
+    // names that could not be read.
+    UnreadSamples apply (const juce::XmlElement& document, RunState runState = RunState::storedWhileStopped,
+                         PendingChange pending = PendingChange::cancelled);
     // An undo step of the state as it is, sharing with `previous` (the step it
     // follows, may be null) the blocks that did not change.
     StateSnapshot snapshot (const StateSnapshot* previous);

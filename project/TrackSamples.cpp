@@ -56,7 +56,7 @@ void TrackSamples::setTrack (int track, const juce::File& f, SampleRef s)
     machines.forceRebuild (track);
 }
 
-bool TrackSamples::loadSample (int track, const juce::File& f, bool switchToPlayer)
+bool TrackSamples::loadSample (int track, const juce::File& f, bool switchToPlayer, juce::String* readError)
 {
     if (! isTrack (track))
         return false;
@@ -68,6 +68,8 @@ bool TrackSamples::loadSample (int track, const juce::File& f, bool switchToPlay
     {
         const bool keeps = sample (track) != nullptr;
         status = error + " (TRACK " + trackNumber (track) + (keeps ? " KEEPS ITS SAMPLE)" : " PLAYS ITS FALLBACK)");
+        if (readError != nullptr)
+            *readError = error;
         return false;
     }
     const auto loaded = "TRACK " + trackNumber (track) + ": " + f.getFileNameWithoutExtension() + "  " + lengthText (*s);

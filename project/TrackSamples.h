@@ -36,8 +36,9 @@ public:
     SampleRef alreadyRead (const juce::File& file) const;
 
     // Tracks 0..15; other indices do nothing.
-    // Reads the file onto the track; a failed read keeps what the track held.
-    bool loadSample (int track, const juce::File& file, bool switchToPlayer);
+    // Reads the file onto the track; a failed read keeps what the track held and gives
+    // the reader's error in `readError` when asked.
+    bool loadSample (int track, const juce::File& file, bool switchToPlayer, juce::String* readError = nullptr);
     void clearSample (int track);
     // Puts an already decoded sample (and its file, possibly empty) on the track.
     void place (int track, const juce::File& file, SampleRef sample);

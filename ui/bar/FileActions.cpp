@@ -74,6 +74,7 @@ void FileActions::doReload()
                                                        : "  -- SOUNDS + PATTERNS";
     if (! tools.loading.reloadCurrent())
         return bar.say ("RELOAD FAILED");
-    bar.say ("RELOADED: " + nameOf (list.current()) + scope + "  -- UNDO BRINGS BACK WHAT WAS DISCARDED");
+    bar.say ("RELOADED: " + nameOf (list.current()) + scope + "  -- UNDO BRINGS BACK WHAT WAS DISCARDED"
+             + unreadSamplesText (tools.loading.unreadSamples(), TrackNamed::perSample));
 }
 } // namespace tarvo::ui

@@ -127,7 +127,7 @@ void PresetBrowsing::browsePresets (PresetPart part, int delta)
         return bar.say (failedText (preset, fault));
     bar.showFields();
     bar.say (browsePrefix (part) + preset.getFileNameWithoutExtension() + (wrapped ? "  (WRAPPED)" : "")
-             + browseTail (part));
+             + browseTail (part) + unreadSamplesText (loading.unreadSamples(), TrackNamed::perSample));
 }
 
 bool PresetBrowsing::loadListedPreset (const juce::File& preset, const juce::String& suffix)
@@ -145,7 +145,8 @@ bool PresetBrowsing::loadListedPreset (const juce::File& preset, const juce::Str
         return false;
     }
     bar.showFields();
-    bar.say ("PRESET " + preset.getFileNameWithoutExtension() + suffix + "  -- SOUNDS + PATTERNS, THE WHOLE STATE");
+    bar.say ("PRESET " + preset.getFileNameWithoutExtension() + suffix + "  -- SOUNDS + PATTERNS, THE WHOLE STATE"
+             + unreadSamplesText (tools.loading.unreadSamples(), TrackNamed::perSample));
     return true;
 }
 

@@ -145,6 +145,7 @@ void ModeButtons::familyButton (const juce::String&)
     const auto preset = presets.currentPreset();
     const bool reloaded = preset.existsAsFile() && loading.load (preset, PresetPart::whole);
     view.showMessage (reloaded ? "KIT RELOADED: " + preset.getFileNameWithoutExtension()
+                                     + unreadSamplesText (loading.unreadSamples(), TrackNamed::perSample)
                                : juce::String ("NO SAVED KIT TO RELOAD"),
                       kMessageTicks);
 }

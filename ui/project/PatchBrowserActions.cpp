@@ -65,7 +65,7 @@ void PatchBrowser::listen (int row)
     if (! listened.loaded)
         return say (listened.text);
     playLater (track);
-    say ("LISTEN: " + entry.name + "  --  LOAD PATCH KEEPS IT");
+    say ("LISTEN: " + entry.name + "  --  LOAD PATCH KEEPS IT" + unreadSamplesText (listened.unread, TrackNamed::byMessage));
 }
 
 void PatchBrowser::playLater (int track)
@@ -116,7 +116,8 @@ bool PatchBrowser::loadPatch()
 {
     if (audition.pending())
     {
-        window.say ("PATCH KEPT ON TRACK " + juce::String (audition.keep() + 1));
+        const auto unread = unreadSamplesText (audition.unreadSamples(), TrackNamed::byMessage);
+        window.say ("PATCH KEPT ON TRACK " + juce::String (audition.keep() + 1) + unread);
         return true;
     }
     const auto* entry = selectedEntry();

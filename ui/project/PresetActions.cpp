@@ -47,7 +47,8 @@ bool PresetsPage::load (PresetPart part)
         return false;
     }
     const auto& text = loadText (part);
-    say (text.done + nameOf (file) + text.rest);
+    const auto unread = unreadSamplesText (processor.getPresetLoading().unreadSamples(), TrackNamed::perSample);
+    say (text.done + nameOf (file) + text.rest + unread);
     return true;
 }
 
