@@ -1,0 +1,143 @@
+#include "project/SettingsCheck.h"
+
+#include "editing/XmlReader.h"
+
+#include <climits>
+#include <cstring>
+#include <string_view>
+
+namespace tarvo::SettingsCheck
+{
+namespace
+{
+// What the framework's settings file holds: VALUE elements under PROPERTIES, each with
+// a name and either a "val" attribute or an XML child.
+constexpr const char* kFileTag = "PROPERTIES";
+constexpr const char* kValueTag = "VALUE";
+const juce::Identifier kName ("name");
+const juce::Identifier kValue ("val");
+// The value the framework decodes as base64 before the processor reads it.
+constexpr const char* kStateName = "filterState";
+// The framework's own base64 digits, in order; its size is a decimal int.
+constexpr const char* kBase64Digits = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+constexpr int kMostSizeDigits = 10;
+// Where the framework's parser meets one, it reads other files and expands entities
+// into entities without end.
+constexpr std::string_view kDocumentType = "<!DOCTYPE";
+
+Result unreadable (const juce::String& why) { return { Verdict::unreadable, why, {}, {} }; }
+
+bool hasDocumentType (const void* bytes, std::size_t size)
+{
+    return std::string_view (static_cast<const char*> (bytes), size).find (kDocumentType) != std::string_view::npos;
+}
+
+// The next node after `n` in document order, walked by a loop.
+pugi::xml_node following (pugi::xml_node n)
+{
+    if (n.first_child())
+        return n.first_child();
+    while (n && ! n.next_sibling())
+        n = n.parent();
+    return n ? n.next_sibling() : n;
+}
+
+// The framework reads every attribute; the project's reader keeps the first 256.
+bool hasCrowdedElement (const pugi::xml_document& tree)
+{
+    for (auto n = tree.first_child(); n; n = following (n))
+    {
+        int count = 0;
+        for (auto a = n.first_attribute(); a && count <= XmlReader::kMaxAttributes; a = a.next_attribute())
+            ++count;
+        if (count > XmlReader::kMaxAttributes)
+            return true;
+    }
+    return false;
+}
+
+// A value as the framework's loader takes it from its element.
+juce::String valueOf (const juce::XmlElement& e)
+{
+    if (const auto* child = e.getFirstChildElement())
+        return child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    return e.getStringAttribute (kValue);
+}
+
+// The values as the framework's loader keeps them: by name, the last of a name winning.
+juce::StringPairArray valuesOf (const juce::XmlElement& root)
+{
+    juce::StringPairArray values (false);
+    for (const auto* e : root.getChildWithTagNameIterator (kValueTag))
+        if (const auto name = e->getStringAttribute (kName); name.isNotEmpty())
+            values.set (name, valueOf (*e));
+    return values;
+}
+
+// The framework parses a text as XML only where it starts with '<' after blanks.
+bool xmlIsSound (const juce::String& value)
+{
+    if (! value.trimStart().startsWithChar ('<'))
+        return true;
+    const auto* utf8 = value.toRawUTF8();
+    const auto size = std::strlen (utf8);
+    return ! hasDocumentType (utf8, size) && XmlReader::parse (utf8, size)->ok();
+}
+
+// The framework sizes its block by the number before the dot, whatever the text holds.
+bool stateIsSound (const juce::String& text)
+{
+    if (text.isEmpty())
+        return true; // nothing decoded
+    const int dot = text.indexOfChar ('.');
+    if (dot < 1 || dot > kMostSizeDigits)
+        return false;
+    const auto size = text.substring (0, dot), digits = text.substring (dot + 1);
+    if (! size.containsOnly ("0123456789") || ! digits.containsOnly (kBase64Digits))
+        return false;
+    const auto claimed = size.getLargeIntValue();
+    return claimed <= INT_MAX && (claimed * 8 + 5) / 6 == digits.length();
+}
+} // namespace
+
+bool valueIsSound (const juce::String& name, const juce::String& value)
+{
+    return xmlIsSound (value) && (name != kStateName || stateIsSound (value));
+}
+
+Result check (const void* bytes, std::size_t size)
+{
+    if (size > kMaxBytes)
+        return unreadable ("larger than " + juce::String ((int) (kMaxBytes >> 20)) + " MB");
+    const auto parsed = XmlReader::parse (bytes, size);
+    if (! parsed->ok())
+        return unreadable (parsed->outcome.text);
+    if (hasDocumentType (bytes, size))
+        return unreadable ("a document type declaration");
+    if (hasCrowdedElement (parsed->tree))
+        return unreadable ("an element with more than " + juce::String (XmlReader::kMaxAttributes) + " attributes");
+    const auto root = XmlReader::toElement (parsed->root());
+    if (root == nullptr || ! root->hasTagName (kFileTag))
+        return unreadable ("not a settings file");
+    if (root->getNumChildElements() > kMaxValues) // kept in a list searched by name: the square of their number
+        return unreadable ("more than " + juce::String (kMaxValues) + " values");
+
+    Result result { Verdict::sound, {}, {}, {} };
+    const auto values = valuesOf (*root);
+    for (int i = 0; i < values.size(); ++i)
+        if (! valueIsSound (values.getAllKeys()[i], values.getAllValues()[i]))
+            result.dropped.add (values.getAllKeys()[i]);
+    if (result.dropped.isEmpty())
+        return result;
+
+    juce::Array<juce::XmlElement*> damaged;
+    for (auto* e : root->getChildWithTagNameIterator (kValueTag))
+        if (result.dropped.contains (e->getStringAttribute (kName)))
+            damaged.add (e);
+    for (auto* e : damaged)
+        root->removeChildElement (e, true);
+    result.verdict = Verdict::cleaned;
+    result.cleanText = root->toString();
+    return result;
+}
+} // namespace tarvo::SettingsCheck
