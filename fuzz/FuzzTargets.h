@@ -27,6 +27,11 @@ void readMidiFileBytes (const std::uint8_t* data, std::size_t size);
 // text that value shows does not read back as itself.
 void readTypedValueBytes (const std::uint8_t* data, std::size_t size);
 
+// Checks the bytes as the standalone app's settings file, then reads what the check lets
+// through as the framework reads it; aborts when that crashes, a state is decoded by a size
+// its text does not hold, or a file written without the damaged values is not sound itself.
+void readSettingsBytes (const std::uint8_t* data, std::size_t size);
+
 // Writes the bytes as a preset file, reads it as the preset lists read it and loads it
 // whole into the processor. False when the lists read a readable file, written back as
 // the framework writes it, otherwise than the whole parse, a refused file changed the

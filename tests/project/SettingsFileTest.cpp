@@ -22,6 +22,15 @@ juce::String repeated (const char* text, int times)
     return out.toString();
 }
 
+// Distinct attributes a0="1" a1="1" ...
+juce::String attributes (int count)
+{
+    juce::String a;
+    for (int i = 0; i < count; ++i)
+        a << "a" << i << "=\"1\" ";
+    return a;
+}
+
 juce::MemoryBlock bytesOf (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
 
 juce::MemoryBlock settingsOf (const juce::String& values)
@@ -115,6 +124,18 @@ const Case kCases[] {
     { "entities expanding without end",
       [] { return bytesOf ("<!DOCTYPE P [<!ENTITY a \"&xa;\">]><PROPERTIES>" + value ("windowX", "&a;") + "</PROPERTIES>"); },
       Outcome::movedAside },
+    { "a sound state followed by a damaged one of its name", [] { return settingsOf (kState + kWindow + value ("filterState", "99.AA")); },
+      Outcome::cleaned, "INSTRUMENT STATE" },
+    { "a value whose XML declares a document type",
+      [] { return settingsOf (kWindow + value ("x", "&lt;!DOCTYPE p [&lt;!ENTITY a &quot;&amp;xa;&quot;&gt;]&gt;&lt;p&gt;&amp;a;&lt;/p&gt;")); },
+      Outcome::cleaned, "OTHER VALUES" },
+    { "a value's name beyond 256 attributes",
+      [] { return settingsOf ("<VALUE " + attributes (300) + "name=\"filterState\" val=\"-1.A\"/>" + kWindow); },
+      Outcome::movedAside },
+    { "more than 1024 values",
+      [] { return settingsOf (repeated ("<VALUE name=\"k\" val=\"1\"/>", 1100)); },
+      Outcome::movedAside },
+    { "another root", [] { return bytesOf ("<SETTINGS>" + kWindow + "</SETTINGS>"); }, Outcome::movedAside },
     { "not XML at all", [] { return bytesOf ("windowX = 40\nfilterState = -1.A\n"); }, Outcome::movedAside },
     { "an empty file", [] { return juce::MemoryBlock(); }, Outcome::movedAside },
     { "binary junk", junk, Outcome::movedAside },
