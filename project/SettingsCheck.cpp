@@ -2,6 +2,7 @@
 
 #include "editing/XmlReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -24,13 +25,30 @@ constexpr int kMostSizeDigits = 10;
 // Where the framework's parser meets one, it reads other files and expands entities
 // into entities without end.
 constexpr std::string_view kDocumentType = "<!DOCTYPE";
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf", kDeclaration = "<?xml", kInstruction = "<?";
 
 Result unreadable (const juce::String& why) { return { Verdict::unreadable, why, {}, {} }; }
 
-bool hasDocumentType (const void* bytes, std::size_t size)
+bool hasDocumentType (std::string_view text) { return text.find (kDocumentType) != std::string_view::npos; }
+
+// The framework's parser passes over an instruction where it looks for an element, then
+// goes back before it to read text: an instruction that text follows holds it there for
+// good. Only the declaration at the start, which it reads first, is left to it.
+bool hasInstructionInside (std::string_view text)
 {
-    return std::string_view (static_cast<const char*> (bytes), size).find (kDocumentType) != std::string_view::npos;
+    if (text.substr (0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix (kByteOrderMark.size());
+    text.remove_prefix (std::min (text.size(), text.find_first_not_of (" \t\r\n")));
+    if (text.substr (0, kDeclaration.size()) == kDeclaration)
+    {
+        const auto end = text.find ("?>");
+        text.remove_prefix (end == std::string_view::npos ? text.size() : end + 2);
+    }
+    return text.find (kInstruction) != std::string_view::npos;
 }
+
+// What the framework's parser cannot read safely, whatever the project's reader makes of it.
+bool trapsTheFramework (std::string_view text) { return hasDocumentType (text) || hasInstructionInside (text); }
 
 // The next node after `n` in document order, walked by a loop.
 pugi::xml_node following (pugi::xml_node n)
@@ -81,7 +99,7 @@ bool xmlIsSound (const juce::String& value)
         return true;
     const auto* utf8 = value.toRawUTF8();
     const auto size = std::strlen (utf8);
-    return ! hasDocumentType (utf8, size) && XmlReader::parse (utf8, size)->ok();
+    return ! trapsTheFramework ({ utf8, size }) && XmlReader::parse (utf8, size)->ok();
 }
 
 // The framework sizes its block by the number before the dot, whatever the text holds.
@@ -112,8 +130,8 @@ Result check (const void* bytes, std::size_t size)
     const auto parsed = XmlReader::parse (bytes, size);
     if (! parsed->ok())
         return unreadable (parsed->outcome.text);
-    if (hasDocumentType (bytes, size))
-        return unreadable ("a document type declaration");
+    if (trapsTheFramework ({ static_cast<const char*> (bytes), size }))
+        return unreadable ("a document type or an instruction inside");
     if (hasCrowdedElement (parsed->tree))
         return unreadable ("an element with more than " + juce::String (XmlReader::kMaxAttributes) + " attributes");
     const auto root = XmlReader::toElement (parsed->root());
