@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace tarvo::SettingsCheck
 {
@@ -82,14 +83,25 @@ juce::String valueOf (const juce::XmlElement& e)
     return e.getStringAttribute (kValue);
 }
 
-// The values as the framework's loader keeps them: by name, the last of a name winning.
-juce::StringPairArray valuesOf (const juce::XmlElement& root)
+// Written on one line, an element that follows text is written as if lines were kept,
+// and the framework writes its missing line end: a null text (it crashes).
+bool hasElementAfterText (const juce::XmlElement& top)
 {
-    juce::StringPairArray values (false);
-    for (const auto* e : root.getChildWithTagNameIterator (kValueTag))
-        if (const auto name = e->getStringAttribute (kName); name.isNotEmpty())
-            values.set (name, valueOf (*e));
-    return values;
+    std::vector<const juce::XmlElement*> pending { &top };
+    while (! pending.empty())
+    {
+        const auto* e = pending.back();
+        pending.pop_back();
+        bool afterText = false;
+        for (const auto* child : e->getChildIterator())
+        {
+            if (! child->isTextElement() && afterText)
+                return true;
+            afterText = afterText || child->isTextElement();
+            pending.push_back (child);
+        }
+    }
+    return false;
 }
 
 // The framework parses a text as XML only where it starts with '<' after blanks.
@@ -116,6 +128,27 @@ bool stateIsSound (const juce::String& text)
     const auto claimed = size.getLargeIntValue();
     return claimed <= INT_MAX && (claimed * 8 + 5) / 6 == digits.length();
 }
+// The names of the values the framework cannot read safely: it writes each value's element
+// as text, keeps the last value of a name, then reads them.
+juce::StringArray damagedNames (const juce::XmlElement& root)
+{
+    juce::StringArray damaged;
+    juce::StringPairArray values (false);
+    for (const auto* e : root.getChildWithTagNameIterator (kValueTag))
+    {
+        const auto name = e->getStringAttribute (kName);
+        if (name.isEmpty())
+            continue; // passed over
+        if (const auto* child = e->getFirstChildElement(); child != nullptr && hasElementAfterText (*child))
+            damaged.addIfNotAlreadyThere (name);
+        else
+            values.set (name, valueOf (*e));
+    }
+    for (int i = 0; i < values.size(); ++i)
+        if (! valueIsSound (values.getAllKeys()[i], values.getAllValues()[i]))
+            damaged.addIfNotAlreadyThere (values.getAllKeys()[i]);
+    return damaged;
+}
 } // namespace
 
 bool valueIsSound (const juce::String& name, const juce::String& value)
@@ -140,11 +173,7 @@ Result check (const void* bytes, std::size_t size)
     if (root->getNumChildElements() > kMaxValues) // kept in a list searched by name: the square of their number
         return unreadable ("more than " + juce::String (kMaxValues) + " values");
 
-    Result result { Verdict::sound, {}, {}, {} };
-    const auto values = valuesOf (*root);
-    for (int i = 0; i < values.size(); ++i)
-        if (! valueIsSound (values.getAllKeys()[i], values.getAllValues()[i]))
-            result.dropped.add (values.getAllKeys()[i]);
+    Result result { Verdict::sound, {}, damagedNames (*root), {} };
     if (result.dropped.isEmpty())
         return result;
 

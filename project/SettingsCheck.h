@@ -26,7 +26,7 @@ struct Result
 {
     Verdict verdict = Verdict::unreadable;
     juce::String reason;       // why the file is unreadable, in words
-    juce::StringArray dropped; // the names of the damaged values, in the file's order
+    juce::StringArray dropped; // the names of the damaged values
     juce::String cleanText;    // the file without them, as the framework writes it
 };
 
