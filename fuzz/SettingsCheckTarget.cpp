@@ -30,11 +30,13 @@ void readAsTheFrameworkDoes (const juce::String& text)
         return;
     for (const auto* e : document->getChildWithTagNameIterator ("VALUE"))
     {
+        const auto name = e->getStringAttribute ("name");
+        if (name.isEmpty())
+            continue; // passed over unwritten
         const auto value = valueOf (*e);
         juce::ignoreUnused (juce::parseXML (value));
         juce::MemoryBlock state;
-        if (e->getStringAttribute ("name") == "filterState" && state.fromBase64Encoding (value)
-            && state.getSize() > (size_t) value.length())
+        if (name == "filterState" && state.fromBase64Encoding (value) && state.getSize() > (size_t) value.length())
             std::abort();
     }
 }
