@@ -20,25 +20,24 @@ juce::String valueOf (const juce::XmlElement& e)
     return e.getStringAttribute ("val");
 }
 
-// What the framework does with a settings file it reads: parses it whole, parses each value
-// as XML again (as its save does, and its audio setup's reader), and sizes the state's
-// block by the number its text claims.
+// What the framework does with a settings file it reads: parses it whole, keeps the last
+// value of each name, parses each kept value as XML again (as its save does, and its audio
+// setup's reader), and sizes the state's block by the number its text claims.
 void readAsTheFrameworkDoes (const juce::String& text)
 {
     const auto document = juce::parseXMLIfTagMatches (text, "PROPERTIES");
     if (document == nullptr)
         return;
+    juce::StringPairArray values (false);
     for (const auto* e : document->getChildWithTagNameIterator ("VALUE"))
-    {
-        const auto name = e->getStringAttribute ("name");
-        if (name.isEmpty())
-            continue; // passed over unwritten
-        const auto value = valueOf (*e);
+        if (const auto name = e->getStringAttribute ("name"); name.isNotEmpty()) // nameless: passed over unwritten
+            values.set (name, valueOf (*e));
+    for (const auto& value : values.getAllValues())
         juce::ignoreUnused (juce::parseXML (value));
-        juce::MemoryBlock state;
-        if (name == "filterState" && state.fromBase64Encoding (value) && state.getSize() > (size_t) value.length())
-            std::abort();
-    }
+    const auto state = values["filterState"];
+    juce::MemoryBlock block;
+    if (block.fromBase64Encoding (state) && block.getSize() > (size_t) state.length())
+        std::abort();
 }
 } // namespace
 

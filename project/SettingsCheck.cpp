@@ -48,8 +48,37 @@ bool hasInstructionInside (std::string_view text)
     return text.find (kInstruction) != std::string_view::npos;
 }
 
-// What the framework's parser cannot read safely, whatever the project's reader makes of it.
-bool trapsTheFramework (std::string_view text) { return hasDocumentType (text) || hasInstructionInside (text); }
+// Whether an entity both parsers read alike starts here (after its '&'): the five named
+// ones as written, a decimal or "x" hexadecimal character number.
+bool entityAt (std::string_view rest)
+{
+    for (const std::string_view named : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+        if (rest.substr (0, named.size()) == named)
+            return true;
+    if (rest.substr (0, 1) != "#")
+        return false;
+    rest.remove_prefix (1);
+    const bool hex = rest.substr (0, 1) == "x";
+    rest.remove_prefix (hex ? 1 : 0);
+    const auto digits = rest.find_first_not_of (hex ? "0123456789abcdefABCDEF" : "0123456789");
+    return digits != std::string_view::npos && digits >= 1 && digits <= (hex ? 6u : 7u) && rest[digits] == ';';
+}
+
+// The framework's parser reads any other '&' up to the next ';' anywhere further on,
+// markup and all ("&LT;" as '<'), where the project's reader keeps it as text.
+bool hasLooseAmpersand (std::string_view text)
+{
+    for (auto at = text.find ('&'); at != std::string_view::npos; at = text.find ('&', at + 1))
+        if (! entityAt (text.substr (at + 1)))
+            return true;
+    return false;
+}
+
+// What the framework's parser cannot read safely, or reads otherwise than the project's reader.
+bool trapsTheFramework (std::string_view text)
+{
+    return hasDocumentType (text) || hasInstructionInside (text) || hasLooseAmpersand (text);
+}
 
 // The next node after `n` in document order, walked by a loop.
 pugi::xml_node following (pugi::xml_node n)
@@ -164,7 +193,7 @@ Result check (const void* bytes, std::size_t size)
     if (! parsed->ok())
         return unreadable (parsed->outcome.text);
     if (trapsTheFramework ({ static_cast<const char*> (bytes), size }))
-        return unreadable ("a document type or an instruction inside");
+        return unreadable ("a document type, an instruction inside or a loose '&'");
     if (hasCrowdedElement (parsed->tree))
         return unreadable ("an element with more than " + juce::String (XmlReader::kMaxAttributes) + " attributes");
     const auto root = XmlReader::toElement (parsed->root());
