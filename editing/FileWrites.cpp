@@ -63,6 +63,11 @@ juce::File freeFileIn (const juce::File& folder, const juce::String& stem, const
     return {};
 }
 
+juce::File unreadableAside (const juce::File& file)
+{
+    return freeFileIn (file.getParentDirectory(), file.getFileNameWithoutExtension() + "-unreadable", file.getFileExtension() + ".bak");
+}
+
 // A hard link claims the name only while it is free; the old name is then removed.
 // Where links are refused (another file system), a rename after a last check.
 bool moveToFreeName (const juce::File& file, const juce::File& target)

@@ -19,6 +19,10 @@ juce::int64 crlfTextBytes (const juce::String& text);
 // itself, else `stem` + " (2)" + `extension`, " (3)", ...; the empty file when none
 // is free.
 juce::File freeFileIn (const juce::File& folder, const juce::String& stem, const juce::String& extension);
+// Where an unreadable file goes aside in its folder: "MidiLearn.xml" as
+// "MidiLearn-unreadable.xml.bak", then " (2)", ...: not its own extension, so no list
+// of such files shows it.
+juce::File unreadableAside (const juce::File& file);
 
 // Moves a file to `target` only while `target` does not exist (a rename never
 // replaces a file there); true when moved.

@@ -12,13 +12,6 @@ bool readable (const juce::File& file, const juce::String& rootTag)
     const auto xml = parseXmlFile (file);
     return xml != nullptr && (rootTag.isEmpty() || xml->hasTagName (rootTag));
 }
-
-// "MidiLearn.xml" goes aside as "MidiLearn-unreadable.xml.bak", then " (2)", ...: not
-// ".xml", so the preset list never shows it.
-juce::File asideName (const juce::File& file)
-{
-    return freeFileIn (file.getParentDirectory(), file.getFileNameWithoutExtension() + "-unreadable", file.getFileExtension() + ".bak");
-}
 } // namespace
 
 MidiFileWrite writeMidiFile (const juce::File& file, const juce::String& text, const juce::String* rootTag)
@@ -27,7 +20,7 @@ MidiFileWrite writeMidiFile (const juce::File& file, const juce::String& text, c
     const auto name = file.getFileName();
     if (rootTag != nullptr && file.existsAsFile() && ! readable (file, *rootTag))
     {
-        const auto aside = asideName (file);
+        const auto aside = unreadableAside (file); // not ".xml": the preset list never shows it
         if (! moveToFreeName (file, aside))
         {
             result.message = name + " IS UNREADABLE AND COULD NOT BE MOVED ASIDE: NOT REPLACED";

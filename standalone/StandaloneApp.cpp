@@ -1,8 +1,10 @@
 // The standalone app: the framework's standalone window without its title bar,
 // whose OPTIONS, minimise and close controls the top bar draws. The app fills
 // the three window slots of the standalone host before the window (and so the
-// editor and its bar) is built.
+// editor and its bar) is built, and checks its settings file before the framework
+// reads it.
 #include "engine/StandaloneHost.h"
+#include "project/SettingsFile.h"
 #include "standalone/TarvoWindow.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -14,26 +16,26 @@ using tarvo::standalone::TarvoWindow;
 class TarvoApp : public juce::JUCEApplication
 {
 public:
-    TarvoApp()
-    {
-        juce::PropertiesFile::Options options;
-        options.applicationName = getApplicationName();
-        options.filenameSuffix = ".settings";
-        options.osxLibrarySubFolder = "Application Support";
-        options.folderName = "~/.config";
-        settings.setStorageParameters (options);
-    }
-
     const juce::String getApplicationName() override { return JucePlugin_Name; }
     const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
     bool moreThanOneInstanceAllowed() override { return true; }
     void anotherInstanceStarted (const juce::String&) override {}
 
+    // The framework reads the settings file only once it is known to read it safely; a
+    // file that cannot be made so leaves the app without settings.
     void initialise (const juce::String&) override
     {
+        const auto start = tarvo::SettingsFile::prepare (options.getDefaultFile());
+        if (start.readable)
+            settings = std::make_unique<juce::PropertiesFile> (options);
         fillWindowSlots();
-        window = std::make_unique<TarvoWindow> (getApplicationName(), settings.getUserSettings());
+        window = std::make_unique<TarvoWindow> (getApplicationName(), settings.get());
         window->setVisible (true);
+        if (start.message.isNotEmpty())
+        {
+            juce::Logger::writeToLog (start.message);
+            window->say (start.message);
+        }
     }
 
     void shutdown() override
@@ -43,7 +45,8 @@ public:
         host.minimise = nullptr;
         host.close = nullptr;
         window = nullptr;
-        settings.saveIfNeeded();
+        if (settings != nullptr)
+            settings->saveIfNeeded();
     }
 
     void systemRequestedQuit() override
@@ -77,7 +80,9 @@ private:
         host.close = [this] { systemRequestedQuit(); };
     }
 
-    juce::ApplicationProperties settings;
+    // The user's file only: no settings shared by all users stand behind it.
+    const juce::PropertiesFile::Options options = tarvo::SettingsFile::appOptions();
+    std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<TarvoWindow> window;
 };
 } // namespace

@@ -1,6 +1,7 @@
 #include "standalone/TarvoWindow.h"
 
 #include "ui/editor/EditorFit.h"
+#include "ui/editor/SkinEditor.h"
 
 namespace tarvo::standalone
 {
@@ -20,6 +21,13 @@ TarvoWindow::TarvoWindow (const juce::String& title, juce::PropertySet* settings
         if (auto* b = dynamic_cast<juce::TextButton*> (child))
             b->setVisible (false);
     setContentComponentSize (content.getWidth(), content.getHeight());
+}
+
+void TarvoWindow::say (const juce::String& message)
+{
+    if (auto* processor = getAudioProcessor())
+        if (auto* editor = dynamic_cast<ui::panel::SkinEditor*> (processor->getActiveEditor()))
+            editor->getTopBar().say (message);
 }
 
 // Lays the content out as a document window does (no title bar: no options button

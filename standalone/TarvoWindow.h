@@ -21,6 +21,9 @@ class TarvoWindow : public juce::StandaloneFilterWindow
 public:
     TarvoWindow (const juce::String& title, juce::PropertySet* settings);
 
+    // Shows a message on the editor's bar.
+    void say (const juce::String& message);
+
     void resized() override;
     void childBoundsChanged (juce::Component* child) override;
 

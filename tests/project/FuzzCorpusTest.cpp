@@ -40,6 +40,11 @@ TEST (FuzzCorpus, MidiFileSeedsReplay)
     EXPECT_GT (replay ("midi", tarvo::fuzz::readMidiFileBytes), 0);
 }
 
+TEST (FuzzCorpus, SettingsSeedsReplay)
+{
+    EXPECT_GT (replay ("settings", tarvo::fuzz::readSettingsBytes), 0);
+}
+
 TEST (FuzzCorpus, TypedValueSeedsReplay)
 {
     EXPECT_GT (replay ("typed", tarvo::fuzz::readTypedValueBytes), 0);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// The standalone app's settings file made safe before the framework reads it
+// (SettingsCheck): one it cannot read safely is moved aside whole; one with damaged
+// values is moved aside whole and written again without them, so that the app starts
+// with everything else the user set. Nothing else is touched. Message thread, at start.
+namespace tarvo::SettingsFile
+{
+struct Start
+{
+    bool readable = true; // the framework may read the file (false: start without it)
+    juce::String message; // what was reset and where the old file went; empty when nothing
+};
+
+Start prepare (const juce::File& file);
+
+// Where and how the app keeps its settings: ~/.config/TARVO.settings, as XML.
+juce::PropertiesFile::Options appOptions();
+} // namespace tarvo::SettingsFile
