@@ -30,10 +30,10 @@ bool SongPlayback::setSongMode (bool on)
     }
     parts.sequencer.stopSongWalk();
     bool runsOn = false;
-    if (isPlaying)
+    if (isPlaying.load())
     {
         parts.sequencer.forgetRowTempo.store (true);
-        isPlaying = false;
+        isPlaying.store (false);
         runsOn = parts.sequencer.playingIndex.load() >= 0;
     }
     // A stopped song leaves its row (or its silent end) in the sequencer: pattern mode plays the current pattern.
@@ -70,9 +70,9 @@ void SongPlayback::restore (const seq::Song& stored, bool storedMode)
     // A load that switches song mode off ends the song: the state reader then
     // hands the current pattern over at once in place of what the song placed.
     parts.sequencer.stopSongWalk();
-    if (isPlaying)
+    if (isPlaying.load())
         parts.sequencer.forgetRowTempo.store (true);
-    isPlaying = false;
+    isPlaying.store (false);
     handedOver = false;
 }
 
@@ -125,7 +125,7 @@ juce::String SongPlayback::startAtCursor (bool& started)
     handedOver = true;
     startedPattern = p;
     patternSent = -1;
-    isPlaying = true;
+    isPlaying.store (true);
     seenRunning = false;
     started = true;
     return "SONG ROW " + juce::String (player.row + 1).paddedLeft ('0', 2);
@@ -169,15 +169,15 @@ void SongPlayback::clearPlayerState()
 void SongPlayback::stop()
 {
     const Hold hold (parts.bank.editLock());
-    if (isPlaying || parts.sequencer.runRequest.load())
+    if (isPlaying.load() || parts.sequencer.runRequest.load())
     {
         stopOwnTransport (parts.sequencer);
         parts.sequencer.stopSongWalk();
         parts.sequencer.cancelQueued();
         parts.sequencer.forgetRowTempo.store (true);
-        if (isPlaying)
+        if (isPlaying.load())
             mirror();
-        isPlaying = false;
+        isPlaying.store (false);
     }
     else
     {
@@ -195,7 +195,7 @@ void SongPlayback::service()
         publishPlan (rows, false); // an edit that did not go through a hand-over
     if (parts.sequencer.hostDriven.load())
         serviceHost();
-    else if (isPlaying)
+    else if (isPlaying.load())
         serviceOwnTransport();
 }
 
@@ -210,8 +210,9 @@ void SongPlayback::serviceOwnTransport()
 
 void SongPlayback::serviceHost()
 {
-    isPlaying = parts.sequencer.playing.load();
-    if (! isPlaying)
+    const bool plays = parts.sequencer.playing.load();
+    isPlaying.store (plays);
+    if (! plays)
         return;
     handedOver = true;
     mirror();
@@ -238,7 +239,7 @@ void SongPlayback::mirror()
 
 void SongPlayback::songStopped()
 {
-    isPlaying = false;
+    isPlaying.store (false);
     parts.sequencer.forgetRowTempo.store (true);
     if (player.finished != 0 || player.halted != 0)
         parts.links.sendSongStop();

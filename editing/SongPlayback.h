@@ -26,7 +26,9 @@ namespace tarvo
 // during a state load or save. Every operation holds the state lock (the
 // pattern bank's lock) for its work, so what a load writes is what every
 // reader sees from the moment the load returns; song() hands a copy out. The
-// mode is an atomic that the link thread reads.
+// mode is an atomic that the link thread reads; the playing flag is an atomic
+// that restore() clears while the message thread reads it without the lock.
+// The cursor and the pattern started are the message thread's alone.
 class SongPlayback
 {
 public:
@@ -49,9 +51,9 @@ public:
     // on in pattern mode. Off after the song stopped or ended, or while its end
     // plays, hands the current pattern back to the sequencer. The previous mode.
     bool setSongMode (bool on);
-    bool playing() const noexcept { return isPlaying; }
+    bool playing() const noexcept { return isPlaying.load(); }
     // True while the song chooses the pattern that plays.
-    bool drivesPatterns() const noexcept { return mode.load() && isPlaying; }
+    bool drivesPatterns() const noexcept { return mode.load() && isPlaying.load(); }
 
     // A stored song and mode take over, and their plan is handed to the
     // sequencer at once (the state reader, on any thread); the cursor and
@@ -82,7 +84,7 @@ public:
     void service();
 
     // Test seam: the song counts as playing without having started.
-    void setPlayingForTest (bool on) noexcept { isPlaying = on; }
+    void setPlayingForTest (bool on) noexcept { isPlaying.store (on); }
 
 private:
     using Hold = std::lock_guard<std::recursive_mutex>;
@@ -101,7 +103,7 @@ private:
     seq::Song rows;
     std::atomic<bool> mode { false };
     seq::SongPlayer player;
-    bool isPlaying = false;
+    std::atomic<bool> isPlaying { false };
     bool seenRunning = false;
     bool handedOver = false;
     int startedPattern = -1;

@@ -170,7 +170,8 @@ bool PresetLoading::load (const juce::File& preset, PresetPart part, LoadFault* 
     auto read = XmlFault::none;
     juce::MemoryBlock bytes;
     auto document = readXmlFile (preset, kMaxXmlFileBytes, read, bytes);
-    const auto failed = faultOf (read, document.get(), parts.parameters.state.getType().toString());
+    // The tree's type by its constant: a host's load on its own thread may be replacing the tree.
+    const auto failed = faultOf (read, document.get(), StateDocument::kStateType);
     if (fault != nullptr)
         *fault = failed;
     if (failed != LoadFault::none)

@@ -3,6 +3,7 @@
 #include "machines/MachineRegistry.h"
 #include "machines/ValueTexts.h"
 #include "project/SoundDocument.h"
+#include "project/StateDocument.h"
 
 #include <algorithm>
 #include <limits>
@@ -72,7 +73,7 @@ std::vector<SoundEntry> SoundLists::gather (juce::StringArray* skipped, bool& pe
 {
     // Each preset is read once, and again only once it changed; the favourites' sounds go first.
     std::vector<SoundEntry> favourites, others;
-    const auto stateType = parameters.state.getType().toString();
+    const juce::String stateType (StateDocument::kStateType); // not the tree's: a host's load may be replacing it
     const auto listed = presets.presetFiles();
     auto& digests = presets.presetDigests();
     digests.keepOnly (listed);

@@ -1,12 +1,14 @@
 // What a host load on its own thread writes, the message thread reads from the
 // moment the load returns, with no tick between: a save, a song edit and an
-// export all take the loaded song.
+// export all take the loaded song. What the message thread reads without the
+// state lock, it may read while a load is half done.
 #include "editing/SongDocument.h"
 #include "tests/project/ExportRig.h"
 #include "tests/project/StateHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -89,5 +91,60 @@ TEST (HostLoadReaders, TheMessageThreadReadsTheLoadedSongAtOnce)
         rig.live.tick(); // the message thread has the first song
         loadOnHostThread (rig.live.p, loaded);
         reader.check (rig);
+    }
+}
+
+// The load hands over at its first placed pattern and goes on once the message
+// thread has read; the two threads meet by relaxed atomics only, so nothing
+// orders the reads before the load's writes and ThreadSanitizer (scripts/tsan)
+// reports any of them that is a plain field.
+TEST (HostLoadReaders, ReadersWithoutTheLockMeetAHalfDoneLoad)
+{
+    const auto before = stateWithSong (0, 2);
+    const auto loaded = stateWithSong (1, 6);
+
+    struct Reader
+    {
+        const char* name;
+        std::function<int (TarvoAudioProcessor&)> read; // what it read, kept so the read stays
+    };
+    const Reader readers[] = {
+        { "the song plays", [] (TarvoAudioProcessor& p) { return (int) p.getSong().playing(); } },
+        { "the song drives the patterns", [] (TarvoAudioProcessor& p) { return (int) p.getSong().drivesPatterns(); } },
+        { "song mode", [] (TarvoAudioProcessor& p) { return (int) p.getSong().songMode(); } },
+        { "the pattern mode", [] (TarvoAudioProcessor& p) { return (int) p.getPatterns().mode(); } },
+        { "the modified mark", [] (TarvoAudioProcessor& p) { return (int) p.getUndo().modified(); } },
+        { "an audition", [] (TarvoAudioProcessor& p) { return (int) p.getAudition().pending(); } },
+        { "the current preset", [] (TarvoAudioProcessor& p) { return p.getPresets().currentPreset().getFullPathName().length(); } },
+    };
+    for (const auto& reader : readers)
+    {
+        SCOPED_TRACE (reader.name);
+        ProcessorRig rig;
+        auto& p = rig.p;
+        p.setStateInformation (before.getData(), (int) before.getSize());
+        std::atomic<int> stage { 0 }; // 1: the load is half done; 2: the message thread has read
+        std::atomic<bool> ended { false };
+        p.getState().patternPlaced = [&] (int) {
+            if (stage.load (std::memory_order_relaxed) != 0)
+                return;
+            stage.store (1, std::memory_order_relaxed);
+            while (stage.load (std::memory_order_relaxed) != 2)
+                std::this_thread::yield();
+        };
+        std::thread host ([&] {
+            p.setStateInformation (loaded.getData(), (int) loaded.getSize());
+            ended.store (true, std::memory_order_relaxed);
+        });
+        while (stage.load (std::memory_order_relaxed) != 1 && ! ended.load (std::memory_order_relaxed))
+            std::this_thread::yield();
+        const bool halfDone = stage.load (std::memory_order_relaxed) == 1;
+        const int read = reader.read (p);
+        stage.store (2, std::memory_order_relaxed);
+        host.join();
+        p.getState().patternPlaced = nullptr;
+        EXPECT_TRUE (halfDone) << "the load placed no pattern";
+        EXPECT_FALSE (p.getSong().playing());
+        RecordProperty (reader.name, read);
     }
 }

@@ -1,8 +1,9 @@
 // The host's save and load on a thread of their own, an audio thread playing,
 // while the message thread presses pattern pads and arrows, PLAY and SONG,
 // plays and stops the song, auditions a patch, loads a preset, undoes, edits
-// patterns and song rows, an open editor ticks and paints, and the PROJECT page
-// prints its preset line and save summary. Two instances in one process, each
+// patterns and song rows, an open editor ticks and paints, the PROJECT page
+// prints its preset line and save summary, the top bar ticks and the project
+// window ticks and paints each of its pages. Two instances in one process, each
 // with its host's threads, stay apart. Run under ThreadSanitizer by scripts/tsan.
 #include "project/ProcessorHarness.h"
 #include "editing/SongDocument.h"
@@ -24,7 +25,7 @@ namespace
 {
 constexpr int kHostLoads = 24;
 constexpr int kSongRows = 8;
-constexpr int kRoads = 13;
+constexpr int kRoads = 15;
 
 // One instance with its editor, its two host states and its host and audio threads.
 struct Instance
@@ -157,6 +158,17 @@ struct Instance
                                         .pageTexts();
                 texts.presetLine();
                 texts.summaryLines();
+                break;
+            }
+            case 12: editor->getTopBar().tick(); break;
+            case 13:
+            {
+                auto& window = editor->getProjectWindow();
+                if (! window.isVisible())
+                    window.open();
+                window.showPage ((ui::project::Page) ((i / kRoads) % ui::project::kPages));
+                window.tick();
+                window.createComponentSnapshot (window.getLocalBounds(), true, 0.5f);
                 break;
             }
             default: rig.tick(); break;
