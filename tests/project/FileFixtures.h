@@ -6,12 +6,21 @@
 
 #include <juce_core/juce_core.h>
 
+#include <stdlib.h>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace tarvo::test
 {
 inline juce::File home() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory); }
+
+// A new folder of this process alone in `parent` (tests run side by side in other processes).
+inline juce::File freshFolderIn (const juce::File& parent, const juce::String& prefix)
+{
+    auto pattern = (parent.getChildFile (prefix).getFullPathName() + "XXXXXX").toStdString();
+    return ::mkdtemp (pattern.data()) != nullptr ? juce::File (juce::String::fromUTF8 (pattern.c_str())) : juce::File();
+}
 
 inline juce::File writeText (const juce::File& file, const juce::String& text)
 {

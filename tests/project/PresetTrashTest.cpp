@@ -72,8 +72,7 @@ struct MusicFolder
         home().getChildFile ("Music").deleteRecursively();
         if (! otherDisk)
             return;
-        elsewhere = juce::File ("/dev/shm").getNonexistentChildFile ("tarvo-music-", "", false);
-        elsewhere.createDirectory();
+        elsewhere = tarvo::test::freshFolderIn (juce::File ("/dev/shm"), "tarvo-music-");
         elsewhere.createSymbolicLink (home().getChildFile ("Music"), true);
     }
     ~MusicFolder()

@@ -59,8 +59,7 @@ struct OtherDisk
 {
     OtherDisk()
     {
-        top = juce::File ("/dev/shm").getNonexistentChildFile ("tarvo-trash-", "", false);
-        top.createDirectory();
+        top = tarvo::test::freshFolderIn (juce::File ("/dev/shm"), "tarvo-trash-");
     }
     ~OtherDisk() { top.deleteRecursively(); }
 
