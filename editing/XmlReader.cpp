@@ -195,7 +195,7 @@ bool buildChildren (const Building& b, pugi::xml_node skip, Pending& pending, Ke
 }
 } // namespace
 
-std::unique_ptr<Parsed> parse (const void* bytes, std::size_t size, int maxDepth)
+std::unique_ptr<Parsed> parse (const void* bytes, std::size_t size, int maxDepth, Entities entities)
 {
     auto parsed = std::make_unique<Parsed>();
     const auto* data = static_cast<const char*> (bytes);
@@ -206,7 +206,8 @@ std::unique_ptr<Parsed> parse (const void* bytes, std::size_t size, int maxDepth
         outcome = { Refusal::notText, length == 0 ? "no text" : "not UTF-8 text" };
         return parsed;
     }
-    const auto result = parsed->tree.load_buffer (data, length, kOptions, pugi::encoding_utf8);
+    const auto options = entities == Entities::decoded ? kOptions : kOptions & ~pugi::parse_escapes;
+    const auto result = parsed->tree.load_buffer (data, length, options, pugi::encoding_utf8);
     if (nestsDeeperThan (parsed->tree, maxDepth))
     {
         parsed->tree.reset();

@@ -37,10 +37,15 @@ struct Parsed
     pugi::xml_node root() const { return tree.document_element(); }
 };
 
+// How a parse reads entities in values and text: decoded, or kept as written for a reader
+// that decodes them itself.
+enum class Entities { decoded, kept };
+
 // Parses UTF-8 bytes: an error when they are not UTF-8 or not XML, or when elements nest
 // deeper than `maxDepth` or carry more than XmlNames::kMaxNames different names besides
 // the instrument's own (the tree then holds nothing).
-std::unique_ptr<Parsed> parse (const void* bytes, std::size_t size, int maxDepth = kMaxDepth);
+std::unique_ptr<Parsed> parse (const void* bytes, std::size_t size, int maxDepth = kMaxDepth,
+                               Entities entities = Entities::decoded);
 
 // The element and all below it as the framework's tree, leaving out the child `skip`:
 // attributes kept as said above, text outside CDATA with its line ends made "\n", runs of

@@ -4,21 +4,25 @@
 
 #include <cstddef>
 
-// The standalone app's settings file, checked before the framework reads it. The
-// framework parses the file, and again each value that looks like XML, with a parser
-// that recurses per level and expands a document type's entities; it decodes
-// "filterState" by the size its text claims. What passes here it reads safely. Any thread.
+// The standalone app's settings file, checked before the framework reads it. The check
+// reads the file as juce::PropertiesFile reads it (SettingsForms), passes each value the
+// framework and the app's parts can hold safely (SettingsValues), and writes what passed
+// with the framework's own writer, read back by the framework and by the check alike
+// (SettingsWriter). The framework then reads that text, or the file where it is that text
+// already, with exactly the names and values the check read: the framework's parser never
+// meets bytes the check has not passed. Linear in the bytes. Any thread.
 namespace tarvo::SettingsCheck
 {
-// A settings file larger than this is not one the app wrote.
+// A settings file larger than this is not one the app wrote; nor, decompressed, a binary one.
 constexpr std::size_t kMaxBytes = 128 * 1024 * 1024;
-// Nor one with more elements under its root than this (the app writes a handful).
+// Nor one with more values than this (the app writes a handful): the framework keeps
+// them in a list searched by name, at the square of their number.
 constexpr int kMaxValues = 1024;
 
 enum class Verdict
 {
-    sound,     // the framework may read the file as it is
-    cleaned,   // it may read `cleanText`, the file without the damaged values
+    sound,     // the file is the app's own text: the framework may read it as it is
+    cleaned,   // the framework may read `cleanText`: the file without the damaged values, in the app's form
     unreadable // it must not read the file
 };
 
@@ -26,14 +30,15 @@ struct Result
 {
     Verdict verdict = Verdict::unreadable;
     juce::String reason;       // why the file is unreadable, in words
-    juce::StringArray dropped; // the names of the damaged values
+    juce::StringArray dropped; // the names of the damaged values, in the file's order
     juce::String cleanText;    // the file without them, as the framework writes it
+    // What the framework reads from the file (sound) or from cleanText (cleaned), in order;
+    // nothing when unreadable.
+    juce::StringPairArray values { false };
 };
 
 Result check (const void* bytes, std::size_t size);
 
-// Whether the framework may read this value of this name: "filterState" empty or as the
-// framework encodes it ("size.base64", the size that of the text), and any value that
-// starts with '<' XML the project's reader takes, without a document type.
+// Whether the framework may hold this value of this name (SettingsValues::Admission).
 bool valueIsSound (const juce::String& name, const juce::String& value);
 } // namespace tarvo::SettingsCheck

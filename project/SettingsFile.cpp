@@ -80,7 +80,9 @@ Start prepare (const juce::File& file)
         return { true, movedAside (file, "UNREADABLE", aside) };
     if (! writeText (file, check.cleanText))
         return { true, movedAside (file, "DAMAGED", aside) };
-    return { true, "SETTINGS RESET: " + wordsFor (check.dropped) + " DAMAGED IN " + file.getFullPathName()
-                       + ": THE WHOLE FILE IS KEPT AS " + aside.getFileName() };
+    const auto kept = ": THE WHOLE FILE IS KEPT AS " + aside.getFileName();
+    if (check.dropped.isEmpty()) // every value kept, in another form than the app writes
+        return { true, "SETTINGS WRITTEN AGAIN IN THE APP'S FORM: " + file.getFullPathName() + kept };
+    return { true, "SETTINGS RESET: " + wordsFor (check.dropped) + " DAMAGED IN " + file.getFullPathName() + kept };
 }
 } // namespace tarvo::SettingsFile

@@ -4,8 +4,9 @@
 
 // The standalone app's settings file made safe before the framework reads it
 // (SettingsCheck): one it cannot read safely is moved aside whole; one with damaged
-// values is moved aside whole and written again without them, so that the app starts
-// with everything else the user set. Nothing else is touched. Message thread, at start.
+// values, or in another form than the app's own, is moved aside whole and written again
+// in the app's form without the damaged values, so that the app starts with everything
+// else the user set. Nothing else is touched. Message thread, at start.
 namespace tarvo::SettingsFile
 {
 struct Start

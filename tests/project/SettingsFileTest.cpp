@@ -1,7 +1,9 @@
 // The standalone app's settings file made safe before the framework reads it: damaged
-// files moved aside whole, damaged values dropped and the rest kept, a sound file left as
-// it is; then the framework reads what is left as the app does, and nothing else changed.
+// files moved aside whole, damaged values dropped and the rest kept, a file in another
+// form written again in the app's own, a file the app wrote left as it is; then the
+// framework reads what is left as the app does, exactly the values the check read.
 #include "project/PresetLibrary.h"
+#include "project/SettingsCheck.h"
 #include "project/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +42,13 @@ juce::MemoryBlock settingsOf (const juce::String& values)
 
 juce::String value (const char* name, const juce::String& val)
 {
-    return "  <VALUE name=\"" + juce::String (name) + "\" val=\"" + val + "\"/>\r\n";
+    return "  <VALUE name=\"" + juce::String::fromUTF8 (name) + "\" val=\"" + val + "\"/>\r\n";
+}
+
+// An audio setup as a child, holding these attributes and children.
+juce::String audioSetup (const juce::String& inside)
+{
+    return "  <VALUE name=\"audioSetup\">\r\n    <DEVICESETUP deviceType=\"ALSA\"" + inside + "\r\n  </VALUE>\r\n";
 }
 
 // What the framework itself writes: an audio setup as a child, the state as "size.base64".
@@ -49,14 +57,26 @@ const juce::String kAudioSetup = "  <VALUE name=\"audioSetup\">\r\n    <DEVICESE
 const juce::String kWindow = value ("shouldMuteInput", "1") + value ("windowX", "40") + value ("windowY", "30");
 const juce::String kState = value ("filterState", "8.RUgTTRIw0.A");
 
-// A file the framework writes in its binary form, holding this state.
-juce::MemoryBlock binaryWithState (const char* state)
+// The framework's binary form: "PROP" and a count, then names and values ending in NULs
+// (`cut` leaves the last one without its NUL); compressed behind "CPRP".
+juce::MemoryBlock binaryForm (int count, std::initializer_list<const char*> strings, bool compressed = false, bool cut = false)
 {
+    juce::MemoryOutputStream body;
+    body.writeInt (count);
+    for (const auto* s : strings)
+        body.write (s, std::strlen (s) + 1);
+    auto bytes = body.getMemoryBlock();
+    if (cut)
+        bytes.setSize (bytes.getSize() - 1);
     juce::MemoryOutputStream out;
-    out.write ("PROP", 4);
-    out.writeInt (1);
-    out.writeString ("filterState");
-    out.writeString (state);
+    out.write (compressed ? "CPRP" : "PROP", 4);
+    if (! compressed)
+        out << bytes;
+    else
+    {
+        juce::GZIPCompressorOutputStream zipped (out, 9);
+        zipped << bytes;
+    }
     return out.getMemoryBlock();
 }
 
@@ -68,11 +88,46 @@ juce::MemoryBlock junk()
     return bytes;
 }
 
+// A file that juce::PropertiesFile itself saved, with the values the app keeps.
+juce::MemoryBlock savedByTheFramework (const juce::String& mask)
+{
+    const auto file = appOptions().getDefaultFile().getSiblingFile ("made.settings");
+    {
+        juce::PropertiesFile props (file, appOptions());
+        juce::XmlElement setup ("DEVICESETUP");
+        setup.setAttribute ("deviceType", "ALSA");
+        setup.setAttribute ("audioOutputDeviceName", "Built-in Audio Analog Stereo");
+        setup.setAttribute ("audioInputDeviceName", "Built-in Audio Analog Stereo");
+        setup.setAttribute ("audioDeviceRate", 48000.0);
+        setup.setAttribute ("audioDeviceBufferSize", 256);
+        setup.setAttribute ("audioDeviceInChans", mask);
+        setup.setAttribute ("audioDeviceOutChans", "11");
+        auto* midi = setup.createNewChildElement ("MIDIINPUT");
+        midi->setAttribute ("name", "Keystation 49 MIDI 1");
+        midi->setAttribute ("identifier", "24-0");
+        props.setValue ("audioSetup", &setup);
+        juce::MemoryBlock state;
+        for (int i = 0; i < 3000; ++i)
+            state.append (&i, 1);
+        props.setValue ("filterState", state.toBase64Encoding());
+        props.setValue ("windowX", 40);
+        props.setValue ("windowY", 30);
+        props.setValue ("shouldMuteInput", true);
+        props.setValue ("lastStateFile", juce::String::fromUTF8 ("/home/zo\xc3\xab/Kits/\xc3\xa9t\xc3\xa9 & <co> \"1\".xml"));
+        props.saveIfNeeded();
+    }
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    file.deleteFile();
+    return bytes;
+}
+
 // What the framework made of the file, read as the app's holder reads it.
 struct FrameworkRead
 {
     juce::StringPairArray values;
     size_t stateBytes = 0;  // the block it decoded "filterState" into
+    size_t stateText = 0;   // the text it decoded it from
     bool audioSetup = false; // "audioSetup" read as XML
 };
 
@@ -84,6 +139,7 @@ FrameworkRead readAsTheAppDoes (const juce::File& file)
     juce::MemoryBlock state;
     if (state.fromBase64Encoding (props.getValue ("filterState")))
         read.stateBytes = state.getSize();
+    read.stateText = (size_t) props.getValue ("filterState").length();
     read.audioSetup = props.getXmlValue ("audioSetup") != nullptr;
     juce::ignoreUnused (props.getBoolValue ("shouldMuteInput", true), props.getIntValue ("windowX", -100));
     props.setValue ("windowY", 31); // its save parses every value as XML again
@@ -94,6 +150,7 @@ FrameworkRead readAsTheAppDoes (const juce::File& file)
 enum class Outcome
 {
     kept,      // left as it is, nothing said
+    rewritten, // every value kept, the file written again in the app's form, the whole file aside
     cleaned,   // the damaged values dropped, the rest kept, the whole file aside
     movedAside // the whole file aside, the app starts with defaults
 };
@@ -103,8 +160,9 @@ struct Case
     const char* what;
     std::function<juce::MemoryBlock()> bytes;
     Outcome outcome;
-    const char* words = "";          // what a cleaned file says was reset
-    const char* keptName = "windowX"; // a value still read afterwards (cleaned, kept)
+    const char* words = "";           // what a cleaned file says was reset
+    const char* keptName = "windowX"; // a value still read afterwards as "40" (not moved aside); null when none
+    bool audioSetupRead = false;      // "audioSetup" read as XML afterwards
 };
 
 const Case kCases[] {
@@ -132,6 +190,9 @@ const Case kCases[] {
     { "an audio setup whose element follows text, written on one line",
       [] { return settingsOf (kWindow + "<VALUE name=\"audioSetup\"><DEVICESETUP>text<MIDIINPUT><x/></MIDIINPUT></DEVICESETUP></VALUE>"); },
       Outcome::cleaned, "AUDIO SETUP" },
+    { "an audio setup in text whose element follows text",
+      [] { return settingsOf (kWindow + value ("audioSetup", "&lt;DEVICESETUP&gt;text&lt;MIDIINPUT/&gt;&lt;/DEVICESETUP&gt;")); },
+      Outcome::cleaned, "AUDIO SETUP" },
     { "an audio setup nested 300,000 deep behind capital entities",
       [] { return settingsOf (kWindow + value ("audioSetup", repeated ("&LT;a>", 300000))); }, Outcome::movedAside },
     { "a damaged state nested for the reader that a loose '&' lifts for the framework",
@@ -152,8 +213,87 @@ const Case kCases[] {
     { "not XML at all", [] { return bytesOf ("windowX = 40\nfilterState = -1.A\n"); }, Outcome::movedAside },
     { "an empty file", [] { return juce::MemoryBlock(); }, Outcome::movedAside },
     { "binary junk", junk, Outcome::movedAside },
-    { "the binary form holding a state of size -1", [] { return binaryWithState ("-1.A"); }, Outcome::movedAside },
-    { "a sound file", [] { return settingsOf (kAudioSetup + kState + kWindow); }, Outcome::kept },
+
+    // Character references: a NUL or a control character is damage, the rest is read as the framework reads it.
+    { "a state behind &#0;", [] { return settingsOf (kWindow + value ("filterState", "&#0;-1.A")); }, Outcome::cleaned,
+      "INSTRUMENT STATE" },
+    { "&#x0; in a value", [] { return settingsOf (kWindow + value ("lastStateFile", "&#x0;/home/a.xml")); }, Outcome::cleaned,
+      "LAST STATE FILE" },
+    { "&#1; in a value", [] { return settingsOf (value ("shouldMuteInput", "&#1;1") + value ("windowX", "40")); }, Outcome::cleaned,
+      "INPUT MUTE" },
+    { "&#x7f; in a value", [] { return settingsOf (kWindow + value ("x", "a&#x7f;")); }, Outcome::cleaned, "OTHER VALUES" },
+    { "a control character as it stands", [] { return settingsOf (kWindow + value ("x", "a\x01")); }, Outcome::cleaned,
+      "OTHER VALUES" },
+    { "line ends and a tab by reference, as the framework writes them",
+      [] { return settingsOf (kWindow + value ("lastStateFile", "a&#13;&#10;b&#9;c")); }, Outcome::kept },
+    { "named entities and character numbers",
+      [] { return settingsOf (kWindow + value ("lastStateFile", "&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#233;&#x1F600;")); },
+      Outcome::rewritten },
+    { "a character beyond Unicode", [] { return settingsOf (kWindow + value ("x", "&#x110000;")); }, Outcome::cleaned,
+      "OTHER VALUES" },
+    { "a surrogate by number", [] { return settingsOf (kWindow + value ("x", "&#55296;")); }, Outcome::cleaned, "OTHER VALUES" },
+    { "&#0; in a name", [] { return settingsOf (kWindow + value ("&#0;filterState", "-1.A")); }, Outcome::cleaned,
+      "INSTRUMENT STATE" },
+    { "&#0; before an audio setup nested 300,000 deep",
+      [] { return settingsOf (kWindow + value ("audioSetup", "&#0;" + repeated ("&lt;a&gt;", 300000))); }, Outcome::cleaned,
+      "AUDIO SETUP" },
+    { "&#0; in an audio setup's attribute",
+      [] { return settingsOf (kWindow + audioSetup (" audioDeviceInChans=\"&#0;1\"/>")); }, Outcome::cleaned, "AUDIO SETUP" },
+    { "&amp;#0; in an audio setup written as text",
+      [] { return settingsOf (kWindow + value ("audioSetup", "&lt;DEVICESETUP x=&quot;&amp;#0;&quot;/&gt;")); }, Outcome::cleaned,
+      "AUDIO SETUP" },
+
+    // The framework's binary form, read first.
+    { "the binary form with a damaged state after a NUL",
+      [] { return binaryForm (2, { "windowX", "40", "filterState", "-1.A" }); }, Outcome::cleaned, "INSTRUMENT STATE" },
+    { "the compressed binary form",
+      [] { return binaryForm (2, { "windowX", "40", "filterState", "8.RUgTTRIw0.A" }, true); }, Outcome::rewritten },
+    { "a binary count larger than its values", [] { return binaryForm (7, { "windowX", "40", "windowY", "30" }); },
+      Outcome::rewritten },
+    { "a binary value cut short", [] { return binaryForm (2, { "windowX", "40", "filterState", "8.RUgT" }, false, true); },
+      Outcome::cleaned, "INSTRUMENT STATE" },
+    { "a compressed binary value cut short",
+      [] { return binaryForm (2, { "windowX", "40", "lastStateFile", "/a" }, true, true); }, Outcome::cleaned, "LAST STATE FILE" },
+    { "a binary value that is not UTF-8", [] { return binaryForm (2, { "windowX", "40", "x", "\xc3" }); }, Outcome::cleaned,
+      "OTHER VALUES" },
+
+    // Names beyond ASCII: the framework's parser takes none inside a value.
+    { "an element named beyond ASCII inside a value",
+      [] { return settingsOf (kWindow + audioSetup (">\r\n      <\xc3\xa9t\xc3\xa9/>\r\n    </DEVICESETUP>")); }, Outcome::cleaned,
+      "AUDIO SETUP" },
+    { "an attribute named beyond ASCII inside a value",
+      [] { return settingsOf (kWindow + audioSetup (" \xc3\xa9t\xc3\xa9=\"1\"/>")); }, Outcome::cleaned, "AUDIO SETUP" },
+    { "an attribute named beyond ASCII beside a value",
+      [] { return settingsOf (kWindow + "  <VALUE \xc3\xa9t\xc3\xa9=\"1\" name=\"lastStateFile\" val=\"/a.xml\"/>\r\n"); },
+      Outcome::rewritten },
+    { "a value named beyond ASCII", [] { return settingsOf (kWindow + value ("fen\xc3\xaatre", "1")); }, Outcome::rewritten },
+
+    // Line ends and tabs as they stand.
+    { "line ends and tabs in a value", [] { return settingsOf (kWindow + value ("lastStateFile", "a\r\nb\tc\rd\ne")); },
+      Outcome::rewritten },
+    { "line ends in an audio setup's text",
+      [] { return settingsOf (kWindow + audioSetup (">a\r\nb\rc</DEVICESETUP>")); }, Outcome::rewritten, "", "windowX", true },
+
+    // What the framework would read at a cost that grows with the square of one value.
+    { "a channel mask of 1 MB",
+      [] { return settingsOf (kWindow + audioSetup (" audioDeviceInChans=\"" + repeated ("1", 1 << 20) + "\"/>")); },
+      Outcome::cleaned, "AUDIO SETUP" },
+    { "a channel mask beyond 256 channels",
+      [] { return settingsOf (kWindow + audioSetup (" audioDeviceOutChans=\"" + repeated ("1", 257) + "\"/>")); }, Outcome::cleaned,
+      "AUDIO SETUP" },
+    { "a channel mask of other digits", [] { return settingsOf (kWindow + audioSetup (" audioDeviceInChans=\"1021\"/>")); },
+      Outcome::cleaned, "AUDIO SETUP" },
+    { "a channel mask of 256 channels, saved by the framework", [] { return savedByTheFramework (repeated ("01", 128)); },
+      Outcome::kept, "", "windowX", true },
+    { "1,000,000 &lt; in one value", [] { return settingsOf (kWindow + value ("lastStateFile", "/" + repeated ("&lt;", 1000000))); },
+      Outcome::cleaned, "LAST STATE FILE" },
+    { "2,000 entities in a short value", [] { return settingsOf (kWindow + value ("lastStateFile", repeated ("&amp;", 2000))); },
+      Outcome::cleaned, "LAST STATE FILE" },
+
+    { "a sound file in another layout", [] { return settingsOf (kAudioSetup + kState + kWindow); }, Outcome::rewritten, "",
+      "windowX", true },
+    { "a file the framework saved", [] { return savedByTheFramework ("11"); }, Outcome::kept, "", "windowX", true },
+    { "a sound file", [] { return settingsOf (kState + kWindow); }, Outcome::kept },
 };
 
 struct UserFiles
@@ -176,6 +316,34 @@ struct UserFiles
                    : "the preset folder changed";
     }
 };
+
+juce::String saidFor (const Case& c, const juce::String& path)
+{
+    const auto aside = ": THE WHOLE FILE IS KEPT AS TARVO-unreadable.settings.bak";
+    switch (c.outcome)
+    {
+        case Outcome::kept: return {};
+        case Outcome::rewritten: return "SETTINGS WRITTEN AGAIN IN THE APP'S FORM: " + path + aside;
+        case Outcome::cleaned: return "SETTINGS RESET: " + juce::String (c.words) + " DAMAGED IN " + path + aside;
+        case Outcome::movedAside: return "SETTINGS RESET: " + path + " WAS UNREADABLE: MOVED TO TARVO-unreadable.settings.bak";
+    }
+    return {};
+}
+
+juce::String listed (const juce::StringPairArray& values)
+{
+    juce::String list;
+    for (int i = 0; i < values.size(); ++i)
+        list << values.getAllKeys()[i] << "=" << values.getAllValues()[i] << "\n";
+    return list;
+}
+
+juce::MemoryBlock contentOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
 } // namespace
 
 TEST (SettingsFile, DamagedFilesAreSetAsideAndTheFrameworkReadsTheRest)
@@ -192,30 +360,35 @@ TEST (SettingsFile, DamagedFilesAreSetAsideAndTheFrameworkReadsTheRest)
         const auto bytes = c.bytes();
         ASSERT_TRUE (file.create().wasOk() && file.appendData (bytes.getData(), bytes.getSize())); // also empty
 
+        const auto check = tarvo::SettingsCheck::check (bytes.getData(), bytes.getSize());
         const auto start = tarvo::SettingsFile::prepare (file);
         EXPECT_TRUE (start.readable);
-        const juce::String said[] { "", "SETTINGS RESET: " + juce::String (c.words) + " DAMAGED IN " + path
-                                           + ": THE WHOLE FILE IS KEPT AS TARVO-unreadable.settings.bak",
-                                    "SETTINGS RESET: " + path + " WAS UNREADABLE: MOVED TO TARVO-unreadable.settings.bak" };
-        EXPECT_EQ (start.message, said[(int) c.outcome]);
+        EXPECT_EQ (start.message, saidFor (c, path));
+        if (contentOf (file) != bytes) // nothing lost: the whole file aside first, and the user told
+        {
+            EXPECT_TRUE (contentOf (aside) == bytes);
+            EXPECT_NE (start.message, "");
+        }
         if (c.outcome == Outcome::kept)
         {
-            juce::MemoryBlock now;
-            EXPECT_TRUE (file.loadFileAsData (now) && now == bytes) << "a sound file is left as it is";
+            EXPECT_TRUE (contentOf (file) == bytes) << "a sound file is left as it is";
             EXPECT_FALSE (aside.exists());
         }
         else
         {
-            juce::MemoryBlock kept;
-            EXPECT_TRUE (aside.loadFileAsData (kept) && kept == bytes) << "the old file is not kept whole beside";
-            EXPECT_EQ (file.existsAsFile(), c.outcome == Outcome::cleaned);
+            EXPECT_TRUE (contentOf (aside) == bytes) << "the old file is not kept whole beside";
+            EXPECT_EQ (file.existsAsFile(), c.outcome != Outcome::movedAside);
         }
+        EXPECT_EQ (tarvo::SettingsFile::prepare (file).message, "") << "what is left is not sound at the next start";
 
         const auto read = readAsTheAppDoes (file);
-        EXPECT_LE (read.stateBytes, (size_t) 8) << "the state is decoded by a size its text does not hold";
-        if (c.outcome != Outcome::movedAside)
+        EXPECT_EQ (listed (read.values), listed (check.values)) << "the framework reads otherwise than the check";
+        EXPECT_LE (read.stateBytes, read.stateText) << "the state is decoded by a size its text does not hold";
+        if (c.outcome != Outcome::movedAside && c.keptName != nullptr)
+        {
             EXPECT_EQ (read.values[c.keptName], "40") << "a sound value is lost";
-        EXPECT_EQ (read.audioSetup, c.outcome == Outcome::kept);
+        }
+        EXPECT_EQ (read.audioSetup, c.audioSetupRead);
         EXPECT_EQ (user.changed(), "");
     }
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <vector>
+
+// The standalone app's settings file read as juce::PropertiesFile reads it: its binary
+// form first ("PROP", then a little-endian count and names and values that each end in a
+// NUL; "CPRP" and the same compressed by zlib), else its XML form (VALUE elements under
+// PROPERTIES, each with a name and either an XML child or a "val" attribute). The XML
+// is read by the project's reader, its entities decoded as the framework decodes them.
+// Linear in the bytes. Any thread.
+namespace tarvo::SettingsForms
+{
+// One value of the file, as the framework reads it.
+struct Entry
+{
+    juce::String name;
+    juce::String value;   // an XML child as the framework's one line of text
+    bool damaged = false; // cut short, not UTF-8, or a text the two parsers read otherwise
+};
+
+struct Reading
+{
+    bool readable = false;
+    juce::String reason;        // why not, in words
+    std::vector<Entry> entries; // in the framework's order: a later value of a name takes the earlier one's place
+};
+
+Reading read (const void* bytes, std::size_t size);
+} // namespace tarvo::SettingsForms
