@@ -32,9 +32,10 @@ void readTypedValueBytes (const std::uint8_t* data, std::size_t size);
 // with the section as the framework writes it does not split back as written.
 void splitVst3StateBytes (const std::uint8_t* data, std::size_t size);
 
-// Checks the bytes as the standalone app's settings file, then reads what the check lets
-// through as the framework reads it; aborts when that crashes, a state is decoded by a size
-// its text does not hold, or a file written without the damaged values is not sound itself.
+// Checks the bytes as the standalone app's settings file, then reads what the check leaves
+// on disk with juce::PropertiesFile and does the app's parts' work on its values; aborts
+// when that crashes, the framework reads other names or values than the check, a state is
+// decoded by a size its text does not hold, or a file the check wrote is not sound itself.
 void readSettingsBytes (const std::uint8_t* data, std::size_t size);
 
 // Writes the bytes as a preset file, reads it as the preset lists read it and loads it

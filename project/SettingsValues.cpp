@@ -4,6 +4,8 @@
 #include "editing/XmlReader.h"
 #include "project/SettingsSyntax.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -28,19 +30,29 @@ constexpr int kFileLevels = 2;
 // The file's own names, pooled beside the values' names.
 constexpr std::size_t kFileNames = 4;
 
-// The framework sizes its block by the number before the dot, whatever the text holds.
-bool stateIsSound (const juce::String& text)
+// Whether every byte is one of `set`, looked up in a table: the text may be long.
+bool onlyOf (std::string_view text, std::string_view set)
 {
-    if (text.isEmpty())
+    std::array<bool, 256> in {};
+    for (const auto c : set)
+        in[(unsigned char) c] = true;
+    return std::all_of (text.begin(), text.end(), [&in] (char c) { return in[(unsigned char) c]; });
+}
+
+// The framework sizes its block by the number before the dot, whatever the text holds.
+bool stateIsSound (const juce::String& state)
+{
+    const std::string_view text (state.toRawUTF8(), state.getNumBytesAsUTF8());
+    if (text.empty())
         return true; // nothing decoded
-    const int dot = text.indexOfChar ('.');
-    if (dot < 1 || dot > kMostSizeDigits)
+    const auto dot = text.find ('.');
+    if (dot < 1 || dot > (std::size_t) kMostSizeDigits)
         return false;
-    const auto size = text.substring (0, dot), digits = text.substring (dot + 1);
-    if (! size.containsOnly ("0123456789") || ! digits.containsOnly (kBase64Digits))
+    const auto size = text.substr (0, dot), digits = text.substr (dot + 1);
+    if (! onlyOf (size, "0123456789") || ! onlyOf (digits, kBase64Digits))
         return false;
-    const auto claimed = size.getLargeIntValue();
-    return claimed <= INT_MAX && (claimed * 8 + 5) / 6 == digits.length();
+    const auto claimed = std::stoll (std::string (size));
+    return claimed <= INT_MAX && (std::size_t) ((claimed * 8 + 5) / 6) == digits.size();
 }
 
 bool nameIsSound (const juce::String& name)

@@ -19,11 +19,42 @@ constexpr int kRounds = 3;
 
 juce::XmlElement::TextFormat oneLine() { return juce::XmlElement::TextFormat().singleLine().withoutHeader(); }
 
-int entitiesIn (const juce::XmlElement& e)
+// Whether the framework's writer writes this character as it is, and not as an entity.
+bool writtenAsItIs (juce::juce_wchar c)
 {
-    const auto text = e.toString (oneLine());
-    const auto* utf8 = text.toRawUTF8();
-    return (int) std::count (utf8, utf8 + text.getNumBytesAsUTF8(), '&');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+           || (c > 0 && c < 0x80 && std::strchr (" .,;:-()_+=?!$#@[]/|*%~{}'\\", (int) c) != nullptr);
+}
+
+// The entities the framework writes for a text as an attribute.
+int entitiesWritten (const juce::String& text)
+{
+    int count = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        count += writtenAsItIs (p.getAndAdvance()) ? 0 : 1;
+    return count;
+}
+
+// The entities in a value's element: its name, then its value as an attribute, or the
+// child it wrote on one line, where every '&' starts one.
+int entitiesIn (const juce::XmlElement& e, const juce::String& name, const juce::String& value)
+{
+    if (e.getFirstChildElement() == nullptr)
+        return entitiesWritten (name) + entitiesWritten (value);
+    const auto* utf8 = value.toRawUTF8();
+    return entitiesWritten (name) + (int) std::count (utf8, utf8 + value.getNumBytesAsUTF8(), '&');
+}
+
+bool sameText (const juce::String& a, const juce::String& b)
+{
+    const auto size = a.getNumBytesAsUTF8();
+    return size == b.getNumBytesAsUTF8() && std::memcmp (a.toRawUTF8(), b.toRawUTF8(), size) == 0;
+}
+
+bool samePairs (const Pairs& a, const Pairs& b)
+{
+    return std::equal (a.begin(), a.end(), b.begin(), b.end(),
+                       [] (const auto& x, const auto& y) { return sameText (x.first, y.first) && sameText (x.second, y.second); });
 }
 
 // A value's element as the framework writes it, `value` made what it reads back from
@@ -55,7 +86,7 @@ std::unique_ptr<juce::XmlElement> document (Pairs& values, juce::StringArray& dr
     for (auto& [name, value] : values)
     {
         auto e = valueElement (name, value);
-        const int own = e != nullptr ? entitiesIn (*e) : 0;
+        const int own = e != nullptr ? entitiesIn (*e, name, value) : 0;
         if (e == nullptr || own > kMaxValueEntities || entities + own > kMaxFileEntities)
         {
             dropped.addIfNotAlreadyThere (name);
@@ -88,11 +119,12 @@ juce::StringArray readOtherwise (const Pairs& values, const juce::String& text, 
     for (const auto& pair : values)
     {
         const auto at = found.find (pair.first);
-        const bool same = whole ? at != found.end() && at->second == pair.second : reader (textOf ({ pair })) == Pairs { pair };
+        const bool same = whole ? at != found.end() && sameText (at->second, pair.second)
+                                : samePairs (reader (textOf ({ pair })).value_or (Pairs {}), { pair });
         if (! same)
             otherwise.add (pair.first);
     }
-    if (whole && otherwise.isEmpty() && *read != values) // another order, or a value not written
+    if (whole && otherwise.isEmpty() && ! samePairs (*read, values)) // another order, or a value not written
         for (const auto& pair : values)
             otherwise.add (pair.first);
     return otherwise;
