@@ -88,8 +88,9 @@ juce::MemoryBlock junk()
     return bytes;
 }
 
-// A file that juce::PropertiesFile itself saved, with the values the app keeps.
-juce::MemoryBlock savedByTheFramework (const juce::String& mask)
+// A file that juce::PropertiesFile itself saved, with the values the app keeps (and one
+// more of this name, when given).
+juce::MemoryBlock savedByTheFramework (const juce::String& mask, const char* otherName = nullptr)
 {
     const auto file = appOptions().getDefaultFile().getSiblingFile ("made.settings");
     {
@@ -114,6 +115,8 @@ juce::MemoryBlock savedByTheFramework (const juce::String& mask)
         props.setValue ("windowY", 30);
         props.setValue ("shouldMuteInput", true);
         props.setValue ("lastStateFile", juce::String::fromUTF8 ("/home/zo\xc3\xab/Kits/\xc3\xa9t\xc3\xa9 & <co> \"1\".xml"));
+        if (otherName != nullptr)
+            props.setValue (juce::String::fromUTF8 (otherName), "1");
         props.saveIfNeeded();
     }
     juce::MemoryBlock bytes;
@@ -267,6 +270,12 @@ const Case kCases[] {
       [] { return settingsOf (kWindow + "  <VALUE \xc3\xa9t\xc3\xa9=\"1\" name=\"lastStateFile\" val=\"/a.xml\"/>\r\n"); },
       Outcome::rewritten },
     { "a value named beyond ASCII", [] { return settingsOf (kWindow + value ("fen\xc3\xaatre", "1")); }, Outcome::rewritten },
+    { "a value named beyond ASCII, saved by the framework", [] { return savedByTheFramework ("11", "fen\xc3\xaatre"); },
+      Outcome::kept, "", "windowX", true },
+
+    { "a CR by number in an audio setup's text, which reads back as a line feed",
+      [] { return settingsOf (kWindow + value ("audioSetup", "&lt;DEVICESETUP&gt;a&amp;#13;b&lt;/DEVICESETUP&gt;")); },
+      Outcome::cleaned, "AUDIO SETUP" },
 
     // Line ends and tabs as they stand.
     { "line ends and tabs in a value", [] { return settingsOf (kWindow + value ("lastStateFile", "a\r\nb\tc\rd\ne")); },
