@@ -17,6 +17,7 @@ using SettingsSyntax::Decoded;
 constexpr auto kBinaryMark = (int) juce::ByteOrder::makeInt ('P', 'R', 'O', 'P');
 constexpr auto kCompressedMark = (int) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P');
 constexpr std::size_t kMarkBytes = 4;
+constexpr int kInflateChunk = 1 << 16;
 constexpr const char* kFileTag = "PROPERTIES";
 constexpr const char* kValueTag = "VALUE";
 constexpr const char* kName = "name";
@@ -96,10 +97,10 @@ bool inflate (std::string_view compressed, juce::MemoryOutputStream& out)
 {
     juce::MemoryInputStream source (compressed.data(), compressed.size(), false);
     juce::GZIPDecompressorInputStream gzip (source);
-    juce::HeapBlock<char> buffer (1 << 16);
+    juce::HeapBlock<char> buffer (kInflateChunk);
     for (;;)
     {
-        const auto got = gzip.read (buffer, 1 << 16);
+        const auto got = gzip.read (buffer, kInflateChunk);
         if (got <= 0)
             return true;
         if (out.getDataSize() + (std::size_t) got > SettingsCheck::kMaxBytes)
