@@ -5,6 +5,7 @@
 #include "project/PresetLibrary.h"
 #include "project/SettingsCheck.h"
 #include "project/SettingsFile.h"
+#include "support/EveryLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -400,6 +401,38 @@ TEST (SettingsFile, DamagedFilesAreSetAsideAndTheFrameworkReadsTheRest)
         EXPECT_EQ (read.audioSetup, c.audioSetupRead);
         EXPECT_EQ (user.changed(), "");
     }
+}
+
+// Whatever locale a host leaves the app in, the framework reads from what the check leaves
+// exactly the values the check read, and the check reads the same as in the "C" locale.
+TEST (SettingsFile, TheFrameworkReadsWhatTheCheckReadInEveryLocale)
+{
+    const auto file = appOptions().getDefaultFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    std::vector<juce::String> inC;
+    tarvo::test::inEveryLocale ([&] {
+        for (size_t i = 0; i < std::size (kCases); ++i)
+        {
+            const auto& c = kCases[i];
+            SCOPED_TRACE (c.what);
+            const auto bytes = c.bytes();
+            const auto check = tarvo::SettingsCheck::check (bytes.getData(), bytes.getSize());
+            if (check.verdict == tarvo::SettingsCheck::Verdict::unreadable)
+                continue;
+            if (check.verdict == tarvo::SettingsCheck::Verdict::sound)
+                ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+            else
+                ASSERT_TRUE (file.replaceWithText (check.cleanText));
+            juce::PropertiesFile props (file, appOptions());
+            EXPECT_EQ (listed (props.getAllProperties()), listed (check.values));
+            const auto said = juce::String ((int) check.verdict) + ":" + listed (check.values);
+            if (inC.size() < std::size (kCases))
+                inC.resize (std::size (kCases));
+            if (inC[i].isEmpty())
+                inC[i] = said;
+            EXPECT_EQ (said, inC[i]);
+        }
+    });
 }
 
 // A FIFO in the file's place, which the framework would wait on for good, is moved aside
