@@ -200,8 +200,7 @@ TEST_P (StandaloneSettings, TheAppStartsSaysWhatWasResetAndKeepsTheFileAside)
     EXPECT_TRUE (kept.existsAsFile() && said.contains (kept.getFileName())) << "the message does not name the kept file";
     EXPECT_TRUE (user.unchanged()) << "the user's preset or sample changed";
     if (GetParam().keepsUserValues)
-        EXPECT_TRUE (lastStateFileOf (file) == kLastStateFile || kept.existsAsFile())
-            << "the user's values are lost after the app's save, and the file is not kept aside";
+        EXPECT_EQ (lastStateFileOf (file), kLastStateFile) << "the user's values are lost after the app's save";
 }
 
 INSTANTIATE_TEST_SUITE_P (DamagedFiles, StandaloneSettings, ::testing::ValuesIn (kCases),
