@@ -1,8 +1,9 @@
 // The standalone app started in a real X window with a damaged settings file: it starts,
-// its LCD says what was reset, the damaged file is kept aside whole, and the user's preset
-// and sample are as they were.
+// its LCD says what was reset, the damaged file is kept aside whole, the user's preset
+// and sample are as they were, and values the user set outlive the reset.
 #include "project/PresetLibrary.h"
 #include "project/SettingsFile.h"
+#include "support/DamagedSettings.h"
 #include "support/StandaloneTwin.h"
 #include "support/XDisplaySession.h"
 #include "ui/editor/LcdMainPage.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -21,43 +24,52 @@ using tarvo::test::locate;
 using tarvo::test::StandaloneTwin;
 using tarvo::test::XDisplaySession;
 using tarvo::ui::panel::PanelMessage;
+using namespace tarvo::test::settings;
 
-juce::String repeated (const char* text, int times)
+// A name beyond ASCII ("été" in UTF-8).
+const juce::String kBeyondAscii = juce::String::fromUTF8 ("\xc3\xa9t\xc3\xa9");
+
+// The framework's binary form, read before its XML form: the magic number, a count whose
+// bytes read as blanks, then NUL-ended keys and values. Up to the first NUL the file reads
+// as a settings file in XML; after it, a state of size -1.
+juce::MemoryBlock binaryWithStateAfterNul()
 {
     juce::MemoryOutputStream out;
-    for (int i = 0; i < times; ++i)
-        out << text;
-    return out.toString();
-}
-
-juce::String settingsOf (const juce::String& values)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n"
-           "  <VALUE name=\"windowX\" val=\"40\"/>\r\n  <VALUE name=\"windowY\" val=\"30\"/>\r\n"
-           + values + "</PROPERTIES>\r\n";
+    out.write ("PROP    ", 8);
+    out.writeString ("<PROPERTIES>" + userValues() + "</PROPERTIES>");
+    out.writeString ("1");
+    out.writeString ("filterState");
+    out.writeString ("-1.A");
+    return out.getMemoryBlock();
 }
 
 struct Case
 {
-    const char* what;
-    std::function<juce::String()> text;
-    std::function<juce::String (const juce::String& path)> said;
+    const char* name;
+    std::function<juce::MemoryBlock()> bytes;
+    bool keepsUserValues = false; // the user's values must outlive the app's save at its close
 };
-
-juce::String movedAside (const juce::String& path)
-{
-    return "SETTINGS RESET: " + path + " WAS UNREADABLE: MOVED TO TARVO-unreadable.settings.bak";
-}
+void PrintTo (const Case& c, std::ostream* out) { *out << c.name; }
 
 const Case kCases[] {
-    { "a state of size -1", [] { return settingsOf ("  <VALUE name=\"filterState\" val=\"-1.A\"/>\r\n"); },
-      [] (const juce::String& path) {
-          return "SETTINGS RESET: INSTRUMENT STATE DAMAGED IN " + path + ": THE WHOLE FILE IS KEPT AS TARVO-unreadable.settings.bak";
-      } },
-    { "300,000 nested elements",
-      [] { return settingsOf ("<VALUE name=\"deep\">" + repeated ("<a>", 300000) + repeated ("</a>", 300000) + "</VALUE>"); },
-      movedAside },
-    { "not XML at all", [] { return juce::String ("filterState = -1.A\n"); }, movedAside },
+    { "StateOfSizeMinusOne", [] { return settingsOf (value ("filterState", "-1.A")); } },
+    { "NestedElements", [] { return settingsOf ("<VALUE name=\"deep\">" + repeated ("<a>", 300000) + repeated ("</a>", 300000) + "</VALUE>"); } },
+    { "NotXml", [] { return bytesOf ("filterState = -1.A\n"); } },
+    { "StateBehindANul", [] { return settingsOf (value ("filterState", "&#0;-1.A")); } },
+    { "DeepAudioSetupBehindANul",
+      [] { return settingsOf (value ("audioSetup", "&#0;" + repeated ("&lt;a&gt;", 300000) + repeated ("&lt;/a&gt;", 300000))); } },
+    { "StateNamedBehindANul", [] { return settingsOf ("  <VALUE name=\"&#0;filterState\" val=\"-1.A\"/>\r\n"); } },
+    { "BinaryFormWithStateAfterANul", binaryWithStateAfterNul },
+    { "ThreeMegabyteChannelMask", [] { return settingsOf (audioSetupWithMask (3 << 20)); } },
+    { "TwoMillionEscapedLessThans", [] { return settingsOf (manyEscapedLessThans (2000000)); } },
+    { "ElementNamedBeyondAscii",
+      [] { return settingsOf ("  <VALUE name=\"audioSetup\">\r\n    <DEVICESETUP deviceType=\"ALSA\"><" + kBeyondAscii
+                              + "/></DEVICESETUP>\r\n  </VALUE>\r\n"); },
+      true },
+    { "AttributeNamedBeyondAscii",
+      [] { return settingsOf ("  <VALUE name=\"audioSetup\">\r\n    <DEVICESETUP deviceType=\"ALSA\" " + kBeyondAscii
+                              + "=\"1\"/>\r\n  </VALUE>\r\n"); },
+      true },
 };
 
 // The LCD's message line in editor pixels.
@@ -109,9 +121,50 @@ struct UserFiles
     }
     bool unchanged() const { return preset.loadFileAsString() == "<TARVO/>" && sample.loadFileAsString() == "RIFF"; }
 };
+
+// The settings file alone in a fresh folder, holding these bytes.
+bool writeAlone (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    const auto folder = file.getParentDirectory();
+    return folder.deleteRecursively() && folder.createDirectory() && file.create().wasOk()
+           && file.appendData (bytes.getData(), bytes.getSize());
+}
+
+// What the app's check says when it starts with this file (the message names the file's
+// path, so it is found at the same path), the file written back alone afterwards.
+juce::String checkSays (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    if (! writeAlone (file, bytes))
+        return "the settings file could not be written";
+    const auto said = tarvo::SettingsFile::prepare (file).message;
+    return writeAlone (file, bytes) ? said : "the settings file could not be written";
+}
+
+// The file beside the settings file that holds these bytes whole; none when none does.
+juce::File keptWhole (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    for (const auto& beside : file.getParentDirectory().findChildFiles (juce::File::findFiles, false))
+    {
+        juce::MemoryBlock kept;
+        if (beside != file && beside.loadFileAsData (kept) && kept == bytes)
+            return beside;
+    }
+    return {};
+}
+
+// The last state file the framework reads from the settings file.
+juce::String lastStateFileOf (const juce::File& file)
+{
+    juce::PropertiesFile settings (file, tarvo::SettingsFile::appOptions());
+    return settings.getValue ("lastStateFile");
+}
+
+class StandaloneSettings : public ::testing::TestWithParam<Case>
+{
+};
 } // namespace
 
-TEST (StandaloneSettings, TheAppStartsWithADamagedSettingsFileAndSaysWhatWasReset)
+TEST_P (StandaloneSettings, TheAppStartsSaysWhatWasResetAndKeepsTheFileAside)
 {
     const auto app = juce::File (TARVO_STANDALONE_APP);
     ASSERT_TRUE (app.existsAsFile()) << "the standalone app is not built: " << app.getFullPathName();
@@ -121,33 +174,34 @@ TEST (StandaloneSettings, TheAppStartsWithADamagedSettingsFileAndSaysWhatWasRese
     const auto without = twin.editor->createComponentSnapshot (line, true, 1.0f);
     const UserFiles user;
     const auto file = tarvo::SettingsFile::appOptions().getDefaultFile();
-    const auto aside = file.getSiblingFile ("TARVO-unreadable.settings.bak");
+    const auto bytes = GetParam().bytes();
+    const auto said = checkSays (file, bytes);
+    const auto frames = scrollOf (twin, said, line);
 
     XDisplaySession x;
     ASSERT_TRUE (x.start()) << x.failure();
-    for (const auto& c : kCases)
-    {
-        SCOPED_TRACE (c.what);
-        file.getParentDirectory().deleteRecursively();
-        ASSERT_TRUE (file.getParentDirectory().createDirectory());
-        const auto text = c.text();
-        ASSERT_TRUE (file.replaceWithText (text, false, false, nullptr));
-        const auto frames = scrollOf (twin, c.said (file.getFullPathName()), line);
-
-        ASSERT_TRUE (x.launch (app)) << x.failure();
-        const auto window = x.waitForWindow ("TARVO");
-        ASSERT_TRUE (window.has_value()) << x.failure();
-        juce::Point<int> origin;
-        ASSERT_EQ (x.untilAShotShows ([&] (const juce::Image& shot) {
-                       const auto found = locate (picture, shot, window->getPosition());
-                       origin = found.value_or (origin);
-                       return found ? juce::String() : "the editor does not show in the window";
-                   }),
-                   "");
+    ASSERT_TRUE (x.launch (app)) << x.failure();
+    const auto window = x.waitForWindow ("TARVO");
+    ASSERT_TRUE (window.has_value()) << x.failure();
+    juce::Point<int> origin;
+    ASSERT_EQ (x.untilAShotShows ([&] (const juce::Image& shot) {
+                   const auto found = locate (picture, shot, window->getPosition());
+                   origin = found.value_or (origin);
+                   return found ? juce::String() : "the editor does not show in the window";
+               }),
+               "");
+    EXPECT_TRUE (said.contains ("SETTINGS")) << "the app says nothing of its settings: \"" << said << "\"";
+    if (said.isNotEmpty())
         EXPECT_EQ (showsMessage (x, frames, without, origin + line.getPosition()), "");
-        ASSERT_TRUE (x.closeWindow() && x.waitForExit()) << x.failure();
+    ASSERT_TRUE (x.closeWindow() && x.waitForExit()) << x.failure();
 
-        EXPECT_EQ (aside.loadFileAsString(), text) << "the damaged file is not kept whole";
-        EXPECT_TRUE (user.unchanged()) << "the user's preset or sample changed";
-    }
+    const auto kept = keptWhole (file, bytes);
+    EXPECT_TRUE (kept.existsAsFile()) << "the damaged file is not kept whole beside the settings file";
+    EXPECT_TRUE (kept.existsAsFile() && said.contains (kept.getFileName())) << "the message does not name the kept file";
+    EXPECT_TRUE (user.unchanged()) << "the user's preset or sample changed";
+    if (GetParam().keepsUserValues)
+        EXPECT_EQ (lastStateFileOf (file), kLastStateFile) << "the user's values are lost after the app's save";
 }
+
+INSTANTIATE_TEST_SUITE_P (DamagedFiles, StandaloneSettings, ::testing::ValuesIn (kCases),
+                          [] (const auto& info) { return std::string (info.param.name); });

@@ -8,7 +8,8 @@
 // name part "state" prints the state, undo and XML reading figures alone, "samples" the hostile
 // audio files' read time alone, "presets" the preset folder's, "import" a deep preset pack's import, "idle" the CPU of an
 // idle instance without its editor over the seconds per kit, "editor" the first and
-// next editors of fresh processes, "editor-drag" the memory a window drag leaves held).
+// next editors of fresh processes, "editor-drag" the memory a window drag leaves held,
+// "settings" the standalone app's start on settings files with very large values).
 #include "BenchCases.h"
 #include "DragFigure.h"
 #include "EditorFigure.h"
@@ -19,6 +20,7 @@
 #include "MachineCost.h"
 #include "SampleFigure.h"
 #include "PresetFigure.h"
+#include "SettingsFigure.h"
 #include "StateFigure.h"
 #include "XmlFigure.h"
 
@@ -95,6 +97,16 @@ int main (int argc, char** argv)
         bench::printOneProcessEditorFigures();
         return 0;
     }
+    if (only == "settings")
+    {
+        bench::printSettingsFigure();
+        return 0;
+    }
+    if (only == "settings-child") // one row of "settings" in a fresh process: its number follows
+    {
+        bench::printOneSettingsRow (argc > 4 ? std::atoi (argv[4]) : -1);
+        return 0;
+    }
     if (only == "presets") // the preset folder's figures alone
     {
         bench::printPresetFigures();
@@ -119,6 +131,7 @@ int main (int argc, char** argv)
     bench::printSampleFigure();
     bench::printPresetFigures();
     bench::printImportFigure();
+    bench::printSettingsFigure();
     bench::printEditorFigure();
     bench::printDragFigure();
 
