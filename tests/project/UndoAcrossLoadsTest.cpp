@@ -1,6 +1,8 @@
 // Undo and redo across a load that brought names no writer of the instrument puts in a
 // document: the step puts back the whole document it was taken from, so the state never
 // holds the names of two documents at once, and what it holds saves and loads back whole.
+// A host's state, a preset (whole, its kit, its patterns) and a sound are loaded over a
+// host's state; the sound's names never reach the state.
 #include "project/ProcessorHarness.h"
 #include "project/StateHarness.h"
 #include "project/UnknownNames.h"
@@ -61,12 +63,23 @@ bool loadPreset (TarvoAudioProcessor& p, const juce::String& text, PresetPart pa
     return p.getPresetLoading().load (writeText (PresetLibrary::folder().getChildFile ("Loaded.xml"), text), part);
 }
 
+// A sound with the other names, onto the first track: only its values reach the state.
+bool loadSound (TarvoAudioProcessor& p)
+{
+    const auto sound = "<TARVO_SOUND version=\"1\" machine=\"rm_play\"><param id=\"p1\" v=\"0.25\"/>"
+                       + unknownNames (kUnknown, "y", "b") + "</TARVO_SOUND>";
+    bool loaded = false;
+    p.getSounds().load (writeText (home().getChildFile ("Loaded.tvsound"), sound), 0, &loaded);
+    return loaded;
+}
+
 const SecondLoad kSecondLoads[] = {
     { "a host's state", [] (TarvoAudioProcessor& p, const juce::String& text) { return loadsPacked (p, packedRaw (text)); }, kLoadedTempo },
     { "a preset whole", [] (TarvoAudioProcessor& p, const juce::String& text) { return loadPreset (p, text, PresetPart::whole); }, kLoadedTempo },
     { "a preset's kit", [] (TarvoAudioProcessor& p, const juce::String& text) { return loadPreset (p, text, PresetPart::kit); }, kLoadedTempo },
     { "a preset's patterns",
       [] (TarvoAudioProcessor& p, const juce::String& text) { return loadPreset (p, text, PresetPart::patterns); }, kHostTempo },
+    { "a sound file", [] (TarvoAudioProcessor& p, const juce::String&) { return loadSound (p); }, kHostTempo },
 };
 
 // The save of what the processor holds loads into a fresh instance, which holds the same.
