@@ -64,11 +64,13 @@ private:
         remember();
     }
 
-    // A load replaces the state tree; a sound or an edit changes what the edit hash sees.
+    // A load replaces the state tree; a sound or an edit changes what the edit hash sees;
+    // a load or an undo step leaves steps in the history.
     bool changed() const
     {
         return processor->getParameterTree().state != madeTree || processor->getUndo().editHash() != madeHash
-               || processor->getPresets().currentPreset() != juce::File() || processor->getUndo().modified();
+               || processor->getPresets().currentPreset() != juce::File() || processor->getUndo().modified()
+               || processor->getUndo().snapshots().size() > 1;
     }
 
     void restore()
@@ -77,6 +79,7 @@ private:
         processor->getPresets().setCurrentPreset ({});
         processor->getClipboard().content = *std::make_unique<ClipboardContent>(); // too large for the stack
         processor->getUndo().markSaved();
+        processor->getUndo().restart(); // undo and redo find only the input's own steps
         remember();
     }
 

@@ -50,10 +50,13 @@ bool loadPresetBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, 
 // the loaded sound does not save and load back whole.
 void loadSoundBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, std::size_t size);
 
-// The first byte picks a reader by its value modulo 3 (0 a host's state, 1 a preset file,
-// 2 a sound file); the rest is the document, loaded, saved, loaded again and saved again.
-// The broken promise in words, empty when all hold: the first load keeps another current
-// preset or sample path than the document writes, the two saves differ, or the two loads
-// hold other samples, steps, locks, song rows or sound values.
+// The first byte picks a reader by its value modulo 4 (0 a host's state, 1 a preset file,
+// 2 a sound file, 3 a sequence); the rest is the document, loaded, saved, loaded again and
+// saved again. A sequence is a plan byte and two documents parted by a NUL, each loaded as
+// a host's state or a preset (whole, kit or patterns), then an undo and maybe a redo, and
+// what they leave saved and loaded back. The broken promise in words, empty when all hold:
+// the first load keeps another current preset or sample path than the document writes, a
+// save is refused, the two saves differ, or the two loads hold other samples, steps,
+// locks, song rows or sound values.
 std::string roundTripBytes (RunProcessor& run, const std::uint8_t* data, std::size_t size);
 } // namespace tarvo::fuzz

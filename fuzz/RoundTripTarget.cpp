@@ -1,7 +1,8 @@
 // The round trip of the document readers: a host's state, a preset file and a sound file
 // loaded, saved, loaded again and saved again. The two saves are equal, the two loads
 // hold the same, and the first load holds the document's names and sample paths as
-// they are written.
+// they are written. A sequence of two loads and undo steps between them saves what it
+// leaves and loads it back the same.
 #include "editing/SongDocument.h"
 #include "editing/XmlReader.h"
 #include "engine/PathsInside.h"
@@ -13,7 +14,9 @@
 #include "project/PluginProcessor.h"
 #include "project/SamplePaths.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -22,8 +25,8 @@ namespace tarvo::fuzz
 {
 namespace
 {
-enum class Reader { state, preset, sound };
-constexpr Reader kReaders[] = { Reader::state, Reader::preset, Reader::sound };
+enum class Reader { state, preset, sound, sequence };
+constexpr Reader kReaders[] = { Reader::state, Reader::preset, Reader::sound, Reader::sequence };
 
 constexpr int kSoundTrack = 0;
 constexpr int kSoundValues = ParamIds::kMachineParams + kSoundChainParams;
@@ -195,6 +198,20 @@ struct StateRoad
     std::function<juce::String()> save;
 };
 
+// Saves what the processor holds, loads the save and saves again; empty when the load
+// takes the save and holds what was held, and the two saves are equal.
+juce::String heldRoundTrip (TarvoAudioProcessor& p, const StateRoad& road, const StateHeld& first)
+{
+    const auto saved = road.save();
+    const auto utf8 = saved.toUTF8();
+    if (! road.load (juce::MemoryBlock (utf8.getAddress(), utf8.sizeInBytes() - 1)))
+        return "the save does not load";
+    if (const auto d = differences (first, p); d.isNotEmpty())
+        return d;
+    const auto again = road.save();
+    return again != saved ? firstDifference (saved, again) : juce::String();
+}
+
 // Loads the document, saves, loads the save and saves again; empty when every promise holds.
 juce::String stateRoundTrip (TarvoAudioProcessor& p, const StateRoad& road, const std::uint8_t* data, std::size_t size,
                              const NamedPreset* named)
@@ -207,20 +224,12 @@ juce::String stateRoundTrip (TarvoAudioProcessor& p, const StateRoad& road, cons
         return d;
     if (const auto d = keptAsWritten (*document, first); d.isNotEmpty())
         return d;
-    const auto saved = road.save();
-    const auto utf8 = saved.toUTF8();
-    if (! road.load (juce::MemoryBlock (utf8.getAddress(), utf8.sizeInBytes() - 1)))
-        return "the save does not load";
-    if (const auto d = differences (first, p); d.isNotEmpty())
-        return d;
-    const auto again = road.save();
-    return again != saved ? firstDifference (saved, again) : juce::String();
+    return heldRoundTrip (p, road, first);
 }
 
-juce::String hostStateRoundTrip (TarvoAudioProcessor& p, const std::uint8_t* data, std::size_t size)
+StateRoad hostRoad (TarvoAudioProcessor& p)
 {
-    const NamedPreset named (XmlReader::parseElement (data, size).get());
-    const StateRoad road {
+    return {
         [&p] (const juce::MemoryBlock& text) {
             const auto tree = p.getParameterTree().state;
             const auto packed = packText (static_cast<const std::uint8_t*> (text.getData()), text.getSize());
@@ -234,7 +243,12 @@ juce::String hostStateRoundTrip (TarvoAudioProcessor& p, const std::uint8_t* dat
             return xml != nullptr ? xml->toString() : juce::String();
         },
     };
-    return stateRoundTrip (p, road, data, size, &named);
+}
+
+juce::String hostStateRoundTrip (TarvoAudioProcessor& p, const std::uint8_t* data, std::size_t size)
+{
+    const NamedPreset named (XmlReader::parseElement (data, size).get());
+    return stateRoundTrip (p, hostRoad (p), data, size, &named);
 }
 
 juce::String presetRoundTrip (TarvoAudioProcessor& p, const std::uint8_t* data, std::size_t size)
@@ -247,6 +261,47 @@ juce::String presetRoundTrip (TarvoAudioProcessor& p, const std::uint8_t* data, 
         [&p] { return p.getState().asXmlText(); },
     };
     return stateRoundTrip (p, road, data, size, nullptr);
+}
+
+// How a sequence loads each of its documents: as a host's state, or as a preset file of the
+// preset folder (so that a host's load of a save finds it again), whole, its kit or its patterns.
+using SequenceLoad = void (*) (TarvoAudioProcessor&, const juce::MemoryBlock&, const char* name);
+
+void loadPresetPart (TarvoAudioProcessor& p, const juce::MemoryBlock& bytes, const char* name, PresetPart part)
+{
+    const auto file = PresetLibrary::folder().getChildFile (name);
+    if (file.getParentDirectory().createDirectory() && file.replaceWithData (bytes.getData(), bytes.getSize()))
+        p.getPresetLoading().load (file, part);
+}
+
+constexpr SequenceLoad kSequenceLoads[] = {
+    [] (TarvoAudioProcessor& p, const juce::MemoryBlock& text, const char*) {
+        hostRoad (p).load (text);
+    },
+    [] (TarvoAudioProcessor& p, const juce::MemoryBlock& bytes, const char* name) { loadPresetPart (p, bytes, name, PresetPart::whole); },
+    [] (TarvoAudioProcessor& p, const juce::MemoryBlock& bytes, const char* name) { loadPresetPart (p, bytes, name, PresetPart::kit); },
+    [] (TarvoAudioProcessor& p, const juce::MemoryBlock& bytes, const char* name) { loadPresetPart (p, bytes, name, PresetPart::patterns); },
+};
+
+// The plan byte, then two documents parted by the first NUL: each loaded on the road its
+// two bits of the plan pick, then one step undone and, with the plan's fifth bit, redone.
+// Whatever the steps leave, its save loads back holding the same and saves the same.
+juce::String sequenceRoundTrip (TarvoAudioProcessor& p, const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return {};
+    const auto plan = data[0];
+    const auto* text = reinterpret_cast<const char*> (data + 1);
+    const auto length = size - 1;
+    const auto* nul = static_cast<const char*> (std::memchr (text, 0, length));
+    const auto firstLength = nul != nullptr ? (std::size_t) (nul - text) : length;
+    const auto secondAt = std::min (firstLength + 1, length);
+    kSequenceLoads[plan & 3] (p, juce::MemoryBlock (text, firstLength), "first.xml");
+    kSequenceLoads[(plan >> 2) & 3] (p, juce::MemoryBlock (text + secondAt, length - secondAt), "second.xml");
+    p.getUndo().undo();
+    if ((plan & 0x10) != 0)
+        p.getUndo().redo();
+    return heldRoundTrip (p, hostRoad (p), stateHeld (p));
 }
 
 // What a sound load holds: the track's machine, its 28 sound values and its sample file.
@@ -339,6 +394,8 @@ std::string roundTripBytes (RunProcessor& run, const std::uint8_t* data, std::si
     if (reader == Reader::sound)
         return soundRoundTrip (run.carriedOver(), data, size).toStdString();
     auto& p = run.prepare();
+    if (reader == Reader::sequence)
+        return sequenceRoundTrip (p, data, size).toStdString();
     return (reader == Reader::state ? hostStateRoundTrip (p, data, size) : presetRoundTrip (p, data, size)).toStdString();
 }
 } // namespace tarvo::fuzz

@@ -53,6 +53,9 @@ StateDocument::StateDocument (juce::AudioProcessorValueTreeState& params, Parts 
         if (auto* r = dynamic_cast<juce::RangedAudioParameter*> (param))
         {
             parameterIds.insert (r->paramID);
+            parameterIndex.emplace (r->paramID, (int) ranged.size());
+            if (r->paramID == ParamIds::seqOn)
+                runStateIndex = (int) ranged.size();
             ranged.push_back (r);
             rawValues.push_back (parameters.getRawParameterValue (r->paramID));
         }

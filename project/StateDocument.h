@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -153,15 +154,21 @@ private:
     // current pattern over.
     void placePatterns (const std::function<const seq::Pattern& (int)>& patternAt, const seq::Song& song,
                         bool songMode, int current);
-    void restoreParameters (const StateSnapshot::Values& values);
-    void restoreElements (const StateSnapshot::Elements& elements);
-    std::shared_ptr<const StateSnapshot::Elements> elementsFor (const StateSnapshot* previous) const;
+    // The tree as the snapshot's outline holds it, with its values, made the parameter
+    // tree's state: every element of the document it was taken from comes back, the
+    // values with it (but the run state, which stays).
+    void restoreTree (const StateSnapshot::Outline& outline, const StateSnapshot::Values& values);
+    std::shared_ptr<const StateSnapshot::Outline> outlineFor (const StateSnapshot* previous);
+    // The index of the parameter whose element holds only its id and value; -1 for any other.
+    int plainParameter (const juce::ValueTree& element, const StateSnapshot::Outline::Child* earlier) const;
     void writeDocument();
 
     juce::AudioProcessorValueTreeState& parameters;
     Parts parts;
     MappingDocument mapping;
     std::set<juce::String> parameterIds;
+    std::map<juce::String, int> parameterIndex; // into `ranged`
+    int runStateIndex = -1;
     // The parameters in their order, with their raw values.
     std::vector<juce::RangedAudioParameter*> ranged;
     std::vector<std::atomic<float>*> rawValues;

@@ -25,10 +25,16 @@ size_t StateSnapshot::bytesHeld (std::set<const void*>& counted) const
     for (const auto& block : patterns)
         if (block != nullptr && counted.insert (block.get()).second)
             bytes += sizeof (seq::Pattern);
-    if (elements != nullptr && counted.insert (elements.get()).second)
-        for (const auto* tree : { &elements->mapping, &elements->samples, &elements->bank })
-            if (tree->isValid())
-                bytes += treeBytes (*tree);
+    if (outline == nullptr || ! counted.insert (outline.get()).second)
+        return bytes;
+    bytes += sizeof (Outline) + outline->children.size() * sizeof (Outline::Child);
+    const auto countTree = [&] (const Outline::Tree& tree) {
+        if (tree != nullptr && counted.insert (tree.get()).second)
+            bytes += treeBytes (*tree);
+    };
+    countTree (outline->root);
+    for (const auto& child : outline->children)
+        countTree (child.tree);
     return bytes;
 }
 } // namespace tarvo

@@ -15,10 +15,11 @@
 namespace tarvo
 {
 // The whole state as an undo step keeps it: the parameters' raw values as an
-// array, each pattern as an immutable block, the song, and copies of the small
-// document elements ("mapping", "samples", "bank"). A snapshot shares with the
-// one before it every block that did not change, so taking one costs what
-// changed. Never changed once taken; message thread.
+// array, each pattern as an immutable block, the song, and the outline of the
+// document around them (everything else the state tree holds, the elements no
+// writer of the instrument makes included). A snapshot shares with the one before
+// it every block that did not change, so taking one costs what changed. Never
+// changed once taken; message thread.
 struct StateSnapshot
 {
     using Values = std::vector<float>;
@@ -33,12 +34,22 @@ struct StateSnapshot
     int current = 0;
     seq::Song song {};
     bool songMode = false;
-    // Copies of the small elements; invalid where the document had none.
-    struct Elements
+    // The state tree but the values and the patterns: the root's attributes and each of
+    // its children in order. A parameter's element that holds only its id and value is
+    // the parameter's index (the values hold the value); any other child is a copy,
+    // shared with the step before while it stays equal.
+    struct Outline
     {
-        juce::ValueTree mapping, samples, bank;
+        using Tree = std::shared_ptr<const juce::ValueTree>;
+        struct Child
+        {
+            int parameter = -1; // the index of a parameter's plain element; -1: `tree`
+            Tree tree;
+        };
+        Tree root; // its type and attributes, no children
+        std::vector<Child> children;
     };
-    std::shared_ptr<const Elements> elements;
+    std::shared_ptr<const Outline> outline;
 
     // The memory of the blocks not already in `counted` (which then holds them).
     size_t bytesHeld (std::set<const void*>& counted) const;

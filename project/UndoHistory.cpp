@@ -176,6 +176,22 @@ void UndoHistory::start()
     captureSnapshot();
 }
 
+void UndoHistory::restart()
+{
+    {
+        const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
+        hostLoads.clear();
+        loadsWaiting = false;
+    }
+    history.clear();
+    fileChanges.clear();
+    cursor = 0;
+    openedDocument.reset();
+    capturePending = false;
+    quietSinceMs.reset();
+    start();
+}
+
 void UndoHistory::markSaved()
 {
     catchUp();

@@ -71,6 +71,9 @@ public:
     void captureSnapshot();
     // Construction: the hashes of the initial state and its first snapshot.
     void start();
+    // Forgets every step: the state as it is becomes the first, as on a new instance
+    // (a private instance given one document after another).
+    void restart();
     // The tick at nowMs (the millisecond counter): a snapshot once the hash
     // has stayed as the tick last saw it for 400 ms.
     void tick (std::uint32_t nowMs);

@@ -132,7 +132,10 @@ TEST (UndoHistory, CaptureAppendsOnlyChangedStatesAndKeepsTheNewest64)
 
     // The stored pad note (a load lets the global MIDI-learn file win over it).
     const auto storedNote = [] (const StateSnapshot& snapshot) {
-        return (int) snapshot.elements->mapping.getProperty ("note0");
+        for (const auto& child : snapshot.outline->children)
+            if (child.tree != nullptr && child.tree->hasType ("mapping"))
+                return (int) child.tree->getProperty ("note0");
+        return -1;
     };
     EXPECT_EQ (storedNote (undo.snapshots().front()), 7) << "the oldest kept is the 7th edit";
     EXPECT_EQ (storedNote (undo.snapshots().back()), 70);

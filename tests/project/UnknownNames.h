@@ -7,16 +7,17 @@
 
 namespace tarvo::test
 {
-// Elements that carry `count` different unknown names: "x" and the attributes "a0",
-// "a1"..., 200 to an element (a read element keeps its first 256 attributes).
-inline juce::String unknownNames (int count)
+// Elements that carry `count` different unknown names: the tag ("x") and the attributes
+// "a0", "a1"... (another stem gives other names), 200 to an element (a read element keeps
+// its first 256 attributes).
+inline juce::String unknownNames (int count, const juce::String& tag = "x", const juce::String& stem = "a")
 {
     juce::String text;
     for (int i = 0; i < count - 1; i += 200)
     {
-        text << "<x";
+        text << "<" << tag;
         for (int a = i; a < std::min (i + 200, count - 1); ++a)
-            text << " a" << a << "=\"\"";
+            text << " " << stem << a << "=\"\"";
         text << "/>";
     }
     return text;
