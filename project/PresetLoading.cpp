@@ -361,10 +361,9 @@ bool PresetLoading::loadLast()
     return file.existsAsFile() && load (file, PresetPart::whole);
 }
 
-void PresetLoading::opening (bool stateRestored)
+bool PresetLoading::opening (bool stateRestored)
 {
-    if (! std::exchange (opened, true) && ! stateRestored)
-        loadLast();
+    return ! std::exchange (opened, true) && ! stateRestored && loadLast();
 }
 
 void PresetLoading::setReloadKey (int keyCode)

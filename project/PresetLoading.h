@@ -72,8 +72,8 @@ public:
     // The preset named by ".dernier", loaded whole.
     bool loadLast();
     // The standalone app's window opens: the first time, loadLast, unless the app
-    // restored a state of its own, which stays.
-    void opening (bool stateRestored);
+    // restored a state of its own, which stays. True when the last preset was loaded now.
+    bool opening (bool stateRestored);
 
     void setReloadKey (int keyCode);
     void clearReloadAssignment();

@@ -1,6 +1,7 @@
 // The bar's preset files: SAVE, SAVE AS, RELOAD.
 #include "ui/bar/FileActions.h"
 
+#include "editing/LetterCase.h"
 #include "ui/bar/DialogLook.h"
 #include "ui/bar/PresetNaming.h"
 
@@ -9,10 +10,12 @@ namespace tarvo::ui
 namespace
 {
 juce::String nameOf (const juce::File& f) { return f.getFileNameWithoutExtension(); }
+// A preset's name in a message, in capitals as the bar shows user names.
+juce::String sayName (const juce::File& f) { return inCapitals (nameOf (f)); }
 } // namespace
 
 FileActions::FileActions (PresetTools presetTools, BarPresetList& presetList, BarCommands& commands, BarHost& host)
-    : tools (presetTools), list (presetList), bar (host)
+    : tools (presetTools), list (presetList), bar (host), reloadsSaid (presetTools.loading.reloads())
 {
     onSaveAs = [this] { doSaveAs(); };
     commands.button (BarSlot::save).onClick = [this] { doSave(); };
@@ -30,7 +33,7 @@ void FileActions::doSave()
     }
     const juce::File saved (tools.saving.saveCurrent());
     list.forget();
-    bar.say (saved.existsAsFile() ? "SAVED: " + nameOf (saved) : juce::String ("SAVE FAILED"));
+    bar.say (saved.existsAsFile() ? "SAVED: " + sayName (saved) : juce::String ("SAVE FAILED"));
 }
 
 void FileActions::doSaveAs()
@@ -56,7 +59,7 @@ bool FileActions::saveUnderName (const juce::String& name)
     if (saved.existsAsFile())
     {
         list.rebuild();
-        bar.say ("SAVED: " + nameOf (saved));
+        bar.say ("SAVED: " + sayName (saved));
         return true;
     }
     bar.say (namingText (outcome, "SAVE FAILED"));
@@ -68,13 +71,25 @@ void FileActions::doReload()
     const auto preset = list.current();
     if (! preset.existsAsFile())
         return bar.say ("NOTHING TO RELOAD -- NO PRESET LOADED OR SAVED YET");
+    if (! tools.loading.reloadCurrent())
+        return bar.say ("RELOAD FAILED");
+    sayReloaded();
+}
+
+void FileActions::followReloads()
+{
+    if (tools.loading.reloads() != reloadsSaid)
+        sayReloaded();
+}
+
+void FileActions::sayReloaded()
+{
+    reloadsSaid = tools.loading.reloads();
     const auto part = tools.library.reloadPart();
     const char* scope = part == PresetPart::kit        ? "  -- KIT ONLY"
                         : part == PresetPart::patterns ? "  -- PATTERNS ONLY"
                                                        : "  -- SOUNDS + PATTERNS";
-    if (! tools.loading.reloadCurrent())
-        return bar.say ("RELOAD FAILED");
-    bar.say ("RELOADED: " + nameOf (list.current()) + scope + "  -- UNDO BRINGS BACK WHAT WAS DISCARDED"
+    bar.say ("RELOADED: " + sayName (list.current()) + scope + "  -- UNDO BRINGS BACK WHAT WAS DISCARDED"
              + unreadSamplesText (tools.loading.unreadSamples(), TrackNamed::perSample));
 }
 } // namespace tarvo::ui

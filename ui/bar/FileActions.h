@@ -25,6 +25,9 @@ public:
     void doSaveAs();
     bool saveUnderName (const juce::String& name);
     void doReload();
+    // The bar's timer: a reload done on another road (the learned MIDI reload note) is
+    // said as RELOAD says its own, with the samples it could not read.
+    void followReloads();
     // The file chooser, unless an import runs (that is said instead).
     void askImport();
     // Starts importing the chosen files on the instance's import.
@@ -44,11 +47,14 @@ public:
     ImportJob* importJob() noexcept { return tools.imports.runningJob(); }
 
 private:
+    void sayReloaded();
+
     PresetTools tools;
     BarPresetList& list;
     BarHost& bar;
     std::function<void()> onSaveAs, onChooseImport;
     std::unique_ptr<juce::FileChooser> chooser;
+    int reloadsSaid; // the reload count this bar has said
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FileActions)
     JUCE_DECLARE_NON_COPYABLE (FileActions)

@@ -126,7 +126,7 @@ void PresetBrowsing::browsePresets (PresetPart part, int delta)
     if (! ok)
         return bar.say (failedText (preset, fault));
     bar.showFields();
-    bar.say (browsePrefix (part) + preset.getFileNameWithoutExtension() + (wrapped ? "  (WRAPPED)" : "")
+    bar.say (browsePrefix (part) + inCapitals (preset.getFileNameWithoutExtension()) + (wrapped ? "  (WRAPPED)" : "")
              + browseTail (part) + unreadSamplesText (loading.unreadSamples(), TrackNamed::perSample));
 }
 
@@ -144,10 +144,15 @@ bool PresetBrowsing::loadListedPreset (const juce::File& preset, const juce::Str
         bar.say (failedText (preset, fault));
         return false;
     }
-    bar.showFields();
-    bar.say ("PRESET " + preset.getFileNameWithoutExtension() + suffix + "  -- SOUNDS + PATTERNS, THE WHOLE STATE"
-             + unreadSamplesText (tools.loading.unreadSamples(), TrackNamed::perSample));
+    sayLoaded (preset, suffix);
     return true;
+}
+
+void PresetBrowsing::sayLoaded (const juce::File& preset, const juce::String& suffix)
+{
+    bar.showFields();
+    bar.say ("PRESET " + inCapitals (preset.getFileNameWithoutExtension()) + suffix + "  -- SOUNDS + PATTERNS, THE WHOLE STATE"
+             + unreadSamplesText (tools.loading.unreadSamples(), TrackNamed::perSample));
 }
 
 bool PresetBrowsing::toggleListedFavourite (const juce::File& preset)

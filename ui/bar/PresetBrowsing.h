@@ -31,6 +31,8 @@ public:
     // Loads the part of the preset `delta` places away, favourites first.
     void browsePresets (PresetPart part, int delta);
     bool loadListedPreset (const juce::File& preset, const juce::String& suffix = {});
+    // Says that the preset was loaded whole, with the samples the load could not read.
+    void sayLoaded (const juce::File& preset, const juce::String& suffix = {});
     // Flips the listed preset's star; returns the mark its file holds afterwards.
     bool toggleListedFavourite (const juce::File& preset);
     void newPreset();

@@ -13,10 +13,17 @@ class TimedText
 public:
     explicit TimedText (int lifeMs) noexcept : life (lifeMs) {}
 
-    void say (const juce::String& t)
+    // Says t for its life, or `atLeastMs` when that is longer (a long text's reading time).
+    void say (const juce::String& t, int atLeastMs = 0)
     {
         current = t;
-        leftMs = life;
+        leftMs = std::max (life, atLeastMs);
+    }
+    // The text that shows stays at least `ms` more.
+    void keepAtLeast (int ms)
+    {
+        if (current.isNotEmpty())
+            leftMs = std::max (leftMs, ms);
     }
 
     // `ms` went by: the text goes once its time is used up.

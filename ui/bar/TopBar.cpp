@@ -132,6 +132,7 @@ void TopBar::tick()
     table.endDueLights();
     learn.sayNewMessages();
     files.followImport();
+    files.followReloads();
     refresh();
 }
 

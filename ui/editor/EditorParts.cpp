@@ -11,7 +11,7 @@ EditorParts::EditorParts (TarvoAudioProcessor& p, const Window& w)
       lcdParts (p, pressState, windowState, w.view, w.look),
       inputParts (p, pressState, windowState, { w.view, w.component, w.look, w.project }),
       ticker ({ p.getSequencer(), p.getPatterns(), p.getLive(), p.getPanel(), p.getKit(), p.getMidiLearn(),
-                p.getPresetLoading(), p.getUndo(), p.getParameterTree() },
+                p.getUndo(), p.getParameterTree() },
               pressState, windowState, w.view, panelMessage),
       litParts ({ p.getSequencer(), p.getPatterns(), p.getLive(), p.getPanel(), p.getSong(), p.getKnobs(),
                   p.getMidiLearn(), p.getMidiInput(), p.getParameterTree() },

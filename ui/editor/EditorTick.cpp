@@ -82,13 +82,6 @@ std::uint64_t EditorTick::signature() const { return links.viewSignature ? links
 
 void EditorTick::tickMessages()
 {
-    const int reloads = in.presetLoading.reloads();
-    if (reloads != reloadsSeen)
-    {
-        reloadsSeen = reloads;
-        view.showMessage ("KIT RELOADED", 45);
-        view.repaintPanel();
-    }
     auto& texts = in.midiLearn.messages();
     if (texts.learnCount != learnsSeen)
     {

@@ -6,7 +6,6 @@
 #include "engine/LiveRequests.h"
 #include "engine/PatternBank.h"
 #include "engine/Sequencer.h"
-#include "project/PresetLoading.h"
 #include "project/UndoHistory.h"
 #include "ui/editor/PanelView.h"
 #include "ui/editor/PressState.h"
@@ -53,7 +52,6 @@ public:
         PanelState& panel;
         Kit& kit;
         MidiLearn& midiLearn;
-        PresetLoading& presetLoading;
         UndoHistory& undo;
         juce::AudioProcessorValueTreeState& parameters;
     };
@@ -105,7 +103,7 @@ private:
 
     juce::uint32 tickMs = 0; // the last tick's time: blinking parts paint by it
     bool fillSeen = false;
-    int reloadsSeen = 0, learnsSeen = 0, pickupsSeen = 0;
+    int learnsSeen = 0, pickupsSeen = 0;
     int focusCountdown = 0;
     std::array<int, 16> triggersSeen {};
     std::array<int, 16> trackFlash {};

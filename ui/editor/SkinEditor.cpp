@@ -251,10 +251,13 @@ void SkinEditor::repaintStepPad (int step)
 
 } // namespace tarvo::ui::panel
 
-// The processor's editor is made here, with the editor.
+// The processor's editor is made here, with the editor. The standalone app's first
+// window says which preset it loaded at start, and what of it could not be read.
 juce::AudioProcessorEditor* TarvoAudioProcessor::createEditor()
 {
-    if (wrapperType == wrapperType_Standalone)
-        getPresetLoading().opening (hasRestoredState());
-    return new tarvo::ui::panel::SkinEditor (*this);
+    const bool loadedAtStart = wrapperType == wrapperType_Standalone && getPresetLoading().opening (hasRestoredState());
+    auto* editor = new tarvo::ui::panel::SkinEditor (*this);
+    if (loadedAtStart)
+        editor->getTopBar().presetBrowsing().sayLoaded (getPresets().currentPreset());
+    return editor;
 }

@@ -71,6 +71,7 @@ void ProjectWindow::resized()
 {
     layoutSheet.fit (getWidth(), getHeight(), page, processor.getPatterns().bankShown.load());
     keys.place (layout());
+    status.setZone (layout().status);
     for (int p = 0; p < project::kPages; ++p)
         pageContent ((Page) p).layout (layout(), (Page) p == page);
     for (auto* child : getChildren()) // the pages' lists and fields, placed in layout pixels

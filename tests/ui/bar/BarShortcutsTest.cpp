@@ -145,7 +145,7 @@ TEST (BarShortcuts, CtrlSSavesTheCurrentPresetOrAsksForAName)
     ASSERT_TRUE (saved.existsAsFile());
     EXPECT_TRUE (b.press ('S', Mods::ctrlModifier));
     EXPECT_EQ (asked, 1);
-    EXPECT_EQ (b.bar.messageText(), "SAVED: Keys");
+    EXPECT_EQ (b.bar.messageText(), "SAVED: KEYS");
 }
 
 TEST (BarShortcuts, ALearnedKeyRunsItsCommandOnceAndSendsOneRelease)
@@ -263,29 +263,29 @@ TEST (BarShortcuts, ArrowKeysBrowseKitsAndPatternsFavouritesFirstAndWrap)
 
     // From list entry 0 (browse place 1) to browse place 2: list entry 1.
     EXPECT_TRUE (b.press (juce::KeyPress::rightKey));
-    EXPECT_EQ (b.bar.messageText(), "KIT " + b.name (1) + kitTail);
+    EXPECT_EQ (b.bar.messageText(), "KIT " + b.name (1).toUpperCase() + kitTail);
     EXPECT_FLOAT_EQ (b.bpm(), b.tempoOf (1));
     EXPECT_EQ (b.kitAt(), 1);
     EXPECT_EQ (b.patternAt(), 0) << "the pattern position stays";
 
     // Past the end: the favourite comes first.
     EXPECT_TRUE (b.press (juce::KeyPress::rightKey, Mods::ctrlModifier)) << "Ctrl+arrow browses too";
-    EXPECT_EQ (b.bar.messageText(), "KIT " + b.name (2) + "  (WRAPPED)" + kitTail);
+    EXPECT_EQ (b.bar.messageText(), "KIT " + b.name (2).toUpperCase() + "  (WRAPPED)" + kitTail);
     EXPECT_FLOAT_EQ (b.bpm(), b.tempoOf (2));
     EXPECT_EQ (b.kitAt(), 2);
 
     EXPECT_TRUE (b.press (juce::KeyPress::leftKey));
-    EXPECT_EQ (b.bar.messageText(), "KIT " + b.name (1) + "  (WRAPPED)" + kitTail);
+    EXPECT_EQ (b.bar.messageText(), "KIT " + b.name (1).toUpperCase() + "  (WRAPPED)" + kitTail);
     EXPECT_EQ (b.kitAt(), 1);
 
     const float tempo = b.bpm();
     EXPECT_TRUE (b.press (juce::KeyPress::upKey));
-    EXPECT_EQ (b.bar.messageText(), "PATTERN " + b.name (2) + kitTail) << "from browse place 1 up to the favourite";
+    EXPECT_EQ (b.bar.messageText(), "PATTERN " + b.name (2).toUpperCase() + kitTail) << "from browse place 1 up to the favourite";
     EXPECT_EQ (b.patternAt(), 2);
     EXPECT_EQ (b.kitAt(), 1);
     EXPECT_FLOAT_EQ (b.bpm(), tempo) << "patterns only: the kit stays";
     EXPECT_TRUE (b.press (juce::KeyPress::downKey));
-    EXPECT_EQ (b.bar.messageText(), "PATTERN " + b.name (0) + kitTail);
+    EXPECT_EQ (b.bar.messageText(), "PATTERN " + b.name (0).toUpperCase() + kitTail);
     EXPECT_EQ (b.patternAt(), 0);
 
     for (const int mods : { (int) Mods::shiftModifier, (int) Mods::altModifier,
@@ -308,10 +308,10 @@ TEST (BarShortcuts, ABrowseStepsPastAPresetThatFailsAndSaysWhichFileAndWhy)
         bool wrapped;
     };
     const Case cases[] = {
-        { juce::KeyPress::rightKey, 0, "<TARVO", "NOT XML", "KIT Gamma", true },
-        { juce::KeyPress::leftKey, 2, "<OTHER/>", "NOT A PRESET", "KIT Alpha", false },
-        { juce::KeyPress::downKey, 0, "<OTHER/>", "NOT A PRESET", "PATTERN Gamma", true },
-        { juce::KeyPress::upKey, 2, "<TARVO", "NOT XML", "PATTERN Alpha", false },
+        { juce::KeyPress::rightKey, 0, "<TARVO", "NOT XML", "KIT GAMMA", true },
+        { juce::KeyPress::leftKey, 2, "<OTHER/>", "NOT A PRESET", "KIT ALPHA", false },
+        { juce::KeyPress::downKey, 0, "<OTHER/>", "NOT A PRESET", "PATTERN GAMMA", true },
+        { juce::KeyPress::upKey, 2, "<TARVO", "NOT XML", "PATTERN ALPHA", false },
     };
     for (const auto& c : cases)
     {

@@ -120,7 +120,7 @@ std::vector<std::string> menuOf (std::vector<std::string> rows, bool canRename)
 
 juce::String loadedText (const char* name, bool wrapped)
 {
-    return juce::String ("PRESET ") + name + (wrapped ? "  (WRAPPED)" : "") + "  -- SOUNDS + PATTERNS, THE WHOLE STATE";
+    return "PRESET " + juce::String (name).toUpperCase() + (wrapped ? "  (WRAPPED)" : "") + "  -- SOUNDS + PATTERNS, THE WHOLE STATE";
 }
 } // namespace
 

@@ -430,7 +430,7 @@ TEST (TopBar, UndoAndRedoNeverChangeWhichPresetSaveWrites)
 
     press ("undo", "UNDONE");
     EXPECT_EQ (shownPreset (b), "song two") << "back to the state song two holds";
-    press ("save", "SAVED: song two");
+    press ("save", "SAVED: SONG TWO");
     EXPECT_EQ (p.getPresets().currentPreset(), songTwo);
     EXPECT_EQ (songOne.loadFileAsString(), songOneText) << "song one was overwritten";
 
@@ -516,7 +516,7 @@ TEST (TopBar, UndoOfAPresetLoadBringsBackThePresetCurrentBeforeIt)
         EXPECT_TRUE (p.getPresets().favouriteOn()) << "aud0's star";
         EXPECT_EQ (shownPreset (b), "aud0") << "the state is aud0's file";
         ASSERT_TRUE (b.bar.commands().pressButton ("save"));
-        EXPECT_EQ (b.bar.messageText(), "SAVED: aud0");
+        EXPECT_EQ (b.bar.messageText(), "SAVED: AUD0");
         EXPECT_EQ (aud1.loadFileAsString(), aud1Text) << "the next preset's file was overwritten";
         EXPECT_TRUE (tarvo::PresetSaving::isFavourite (aud0));
 
@@ -629,7 +629,7 @@ TEST (TopBar, UndoOfAHostLoadBringsBackThePresetCurrentBeforeIt)
         EXPECT_EQ (shownPreset (h.b), "mine") << "mine's work under mine's name, as saved";
         EXPECT_TRUE (h.p.getPresets().favouriteOn()) << "mine's star";
         ASSERT_TRUE (h.b.bar.commands().pressButton ("save"));
-        EXPECT_EQ (h.b.bar.messageText(), "SAVED: mine");
+        EXPECT_EQ (h.b.bar.messageText(), "SAVED: MINE");
         EXPECT_EQ (theirs.loadFileAsString(), theirsText) << "theirs.xml was overwritten";
         EXPECT_EQ (mine.loadFileAsString(), mineText);
 
@@ -682,7 +682,7 @@ TEST (TopBar, UndoOfALoadFollowsTheEarlierPresetRenamedOrTrashed)
         if (c.renamed != nullptr)
         {
             EXPECT_FALSE (askedName);
-            EXPECT_EQ (h.b.bar.messageText(), "SAVED: " + juce::String (c.renamed));
+            EXPECT_EQ (h.b.bar.messageText(), "SAVED: " + juce::String (c.renamed).toUpperCase());
             EXPECT_EQ (tarvo::PresetLibrary::folder().getChildFile (juce::String (c.renamed) + ".xml").loadFileAsString(),
                        oneText.replace ("preset=\"one\"", "preset=\"" + juce::String (c.renamed) + "\""))
                 << "one's file as it was, under its new name";

@@ -426,7 +426,7 @@ TEST (KeyRoad, AdvertisedShortcutsWorkAsLinuxDeliversThem)
         { "Ctrl+L again", "step1", 'l', kCtrl, 0x0c, "LEARN OFF" },
         { "Ctrl+Z", "step1", 'z', kCtrl, 0x1a, "NOTHING TO UNDO" },
         { "Shift+Ctrl+Z", "step1", 'Z', kShiftCtrl, 0x1a, "NOTHING TO REDO" },
-        { "Ctrl+S", "step1", 's', kCtrl, 0x13, "SAVED: Keys" },
+        { "Ctrl+S", "step1", 's', kCtrl, 0x13, "SAVED: KEYS" },
     };
     LinuxRig rig;
     auto& e = *rig.editor;
@@ -711,5 +711,5 @@ TEST (KeyRoad, EscapeThatIsTheReloadKeyClosesTheProjectWindowFirst)
 
     EXPECT_TRUE (rig.keys.tap (juce::KeyPress::escapeKey, {}, 0x1b));
     EXPECT_FLOAT_EQ (bpm->load(), 120.0f) << "with the window closed Escape reloads";
-    EXPECT_TRUE (e.getTopBar().messageText().startsWith ("RELOADED: Keys")) << e.getTopBar().messageText();
+    EXPECT_TRUE (e.getTopBar().messageText().startsWith ("RELOADED: KEYS")) << e.getTopBar().messageText();
 }

@@ -59,7 +59,7 @@ struct TickRig
     tarvo::ui::panel::WindowState windows;
     CountingView view;
     EditorTick tick { { processor.getSequencer(), processor.getPatterns(), processor.getLive(), processor.getPanel(),
-                        processor.getKit(), processor.getMidiLearn(), processor.getPresetLoading(), processor.getUndo(),
+                        processor.getKit(), processor.getMidiLearn(), processor.getUndo(),
                         processor.getParameterTree() },
                       presses, windows, view, view.line };
     juce::uint32 now = 1000;

@@ -372,10 +372,10 @@ TEST (SkinEditor, TheBarsMessagesReachTheProjectWindowWhileItShows)
     EXPECT_EQ (window.statusText(), "LOAD FAILED: BETA -- NOT XML");
     EXPECT_EQ (rig.editor->messageText(), "LOAD FAILED: BETA -- NOT XML") << "the LCD shows it as before";
     bar.commands().button (tarvo::ui::BarSlot::presetNext).onClick();
-    EXPECT_TRUE (window.statusText().startsWith ("PRESET Alpha")) << window.statusText();
+    EXPECT_TRUE (window.statusText().startsWith ("PRESET ALPHA")) << window.statusText();
 
     bar.getHooks().onProject();
     ASSERT_FALSE (window.isVisible());
     bar.commands().commandButton ("undo")->onClick();
-    EXPECT_TRUE (window.statusText().startsWith ("PRESET Alpha")) << "a closed window hears nothing";
+    EXPECT_TRUE (window.statusText().startsWith ("PRESET ALPHA")) << "a closed window hears nothing";
 }

@@ -1,6 +1,7 @@
 // Every road that loads a sound onto a track (the PROJECT page's patches and presets,
-// the bar's preset browsing and reload, the panel's kit reload) says when the sound's
-// sample file is gone, as a direct load of that sound does.
+// the bar's preset browsing and reload, the learned MIDI reload note, the panel's kit
+// reload, the standalone app's preset loaded at start) says when the sound's sample
+// file is gone, as a direct load of that sound does.
 #include "PresetsPageRig.h"
 
 #include "machines/MachineRegistry.h"
@@ -52,7 +53,23 @@ struct Roads : PresetsRig
         browser.setRunLater ([] (int, std::function<void()>) {});
         window.open();
     }
-    ~Roads() { elsewhere().deleteRecursively(); }
+    ~Roads()
+    {
+        appWindow = nullptr;
+        app = nullptr;
+        elsewhere().deleteRecursively();
+    }
+
+    // The standalone app started afresh: its window loads the last preset, "kit".
+    void startApp()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+        app = std::make_unique<TarvoAudioProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        appWindow.reset (static_cast<tarvo::ui::panel::SkinEditor*> (app->createEditor()));
+    }
+    std::unique_ptr<TarvoAudioProcessor> app;
+    std::unique_ptr<tarvo::ui::panel::SkinEditor> appWindow;
 
     void setMachine (int track, const char* id) { processor.getMachines().select (track, tarvo::MachineRegistry::indexOfId (id)); }
 
@@ -115,8 +132,9 @@ Gesture loadKit (const char* button)
     };
 }
 
-// Where a road says what it did.
-enum class Line { window, bar, panel };
+// Where a road says what it did: the project window's status line, the bar, the LCD,
+// the LCD of the standalone app started afresh.
+enum class Line { window, bar, panel, startedApp };
 
 TEST (MissingSampleRoads, EachRoadThatLoadsASoundSaysItsSampleIsGone)
 {
@@ -147,16 +165,16 @@ TEST (MissingSampleRoads, EachRoadThatLoadsASoundSaysItsSampleIsGone)
         { "LOAD PATTERNS, which takes no sound", false, {}, loadKit ("loadPat"),
           "LOADED PATTERNS ONLY: kit  -- THE REST IS UNTOUCHED", {} },
         { "the bar's next kit", false, {}, [] (Roads& r) { r.bar().handleShortcut (juce::KeyPress (juce::KeyPress::rightKey)); },
-          "KIT kit  (WRAPPED)  -- THE REST IS UNTOUCHED", kBoth, Line::bar },
+          "KIT KIT  (WRAPPED)  -- THE REST IS UNTOUCHED", kBoth, Line::bar },
         { "the bar's preset menu", false, {},
           [] (Roads& r) { r.bar().presetBrowsing().loadListedPreset (PresetsRig::presetFolder().getChildFile ("kit.xml")); },
-          "PRESET kit  -- SOUNDS + PATTERNS, THE WHOLE STATE", kBoth, Line::bar },
+          "PRESET KIT  -- SOUNDS + PATTERNS, THE WHOLE STATE", kBoth, Line::bar },
         { "the bar's RELOAD", false, {},
           [] (Roads& r) {
               r.processor.getPresets().setCurrentPreset (PresetsRig::presetFolder().getChildFile ("kit.xml"));
               r.bar().commands().commandButton ("reload")->clickNow(); // hidden in this layout
           },
-          "RELOADED: kit  -- SOUNDS + PATTERNS  -- UNDO BRINGS BACK WHAT WAS DISCARDED", kBoth, Line::bar },
+          "RELOADED: KIT  -- SOUNDS + PATTERNS  -- UNDO BRINGS BACK WHAT WAS DISCARDED", kBoth, Line::bar },
         { "the panel's kit reload (FUNCTION + FAMILY)", false, {},
           [] (Roads& r) {
               r.processor.getPresets().setCurrentPreset (PresetsRig::presetFolder().getChildFile ("kit.xml"));
@@ -166,6 +184,17 @@ TEST (MissingSampleRoads, EachRoadThatLoadsASoundSaysItsSampleIsGone)
               road.pressCommand ("familyBtn", false);
           },
           "KIT RELOADED: kit", kBoth, Line::panel },
+        { "the learned MIDI reload note", false, {},
+          [] (Roads& r) {
+              r.processor.getPresets().setCurrentPreset (PresetsRig::presetFolder().getChildFile ("kit.xml"));
+              r.processor.getMidiInput().reloadRequests.fetch_add (1); // as the audio thread counts the note
+              r.processor.tick();
+              r.ticks (1);
+              r.bar().tick();
+          },
+          "RELOADED: KIT  -- SOUNDS + PATTERNS  -- UNDO BRINGS BACK WHAT WAS DISCARDED", kBoth, Line::panel },
+        { "the standalone app's preset loaded at start", false, {}, [] (Roads& r) { r.startApp(); },
+          "PRESET KIT  -- SOUNDS + PATTERNS, THE WHOLE STATE", kBoth, Line::startedApp },
     };
     for (const auto& road : roads)
         for (const bool present : { false, true })
@@ -178,9 +207,10 @@ TEST (MissingSampleRoads, EachRoadThatLoadsASoundSaysItsSampleIsGone)
                 rig.listen (road.heard);
             if (road.then != nullptr)
                 road.then (rig);
-            const auto& said = road.line == Line::bar     ? rig.bar().messageText()
-                               : road.line == Line::panel ? rig.editor->messageText()
-                                                          : rig.status();
+            const auto& said = road.line == Line::bar          ? rig.bar().messageText()
+                               : road.line == Line::panel      ? rig.editor->messageText()
+                               : road.line == Line::startedApp ? rig.appWindow->messageText()
+                                                               : rig.status();
             EXPECT_EQ (said, road.said + (present ? juce::String() : road.missing));
         }
 }
