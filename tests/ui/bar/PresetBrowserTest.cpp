@@ -792,7 +792,7 @@ TEST (PresetBrowser, AnImportRunsOnWhenTheBarClosesAndTheNextBarShowsItsProgress
     b.bar = std::make_unique<TopBar> (b.p());
     EXPECT_EQ (b.bar->presetList().files().size(), 40);
     b.bar->tick();
-    EXPECT_EQ (b.said(), "IMPORTED 40");
+    EXPECT_EQ (b.said(), "IMPORTED 40 + 1 SAMPLE");
     b.bar.reset();
     b.bar = std::make_unique<TopBar> (b.p());
     b.bar->tick();
@@ -822,7 +822,7 @@ TEST (PresetBrowser, AStaleImportEntrySaysHowTheImportStandsAndOpensNoChooser)
     ASSERT_TRUE (job->waitUntilFinished (60000));
     b.bar->tick();
     ASSERT_EQ (b.bar->fileActions().importJob(), nullptr) << "the import has ended";
-    EXPECT_EQ (b.said(), "IMPORTED 2");
+    EXPECT_EQ (b.said(), "IMPORTED 2 + 1 SAMPLE");
     browsing.applyPresetMenuResult (during, importEntryId (during));
     EXPECT_EQ (b.said(), "THE IMPORT HAS ENDED -- NOTHING TO CANCEL");
     EXPECT_EQ (chooserOpened, 0);
