@@ -157,9 +157,9 @@ bool toMountTrash (const juce::File& file, const juce::File& mountTop, juce::Tim
 
 juce::File desktopTrashFolder()
 {
+    // The desktop ignores a data home that is not absolute; it does not expand a "~".
     const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    const auto base = juce::File::isAbsolutePath (dataHome) ? juce::File (dataHome)
-                                                             : juce::File ("~").getChildFile (".local/share");
+    const auto base = isRootedPath (dataHome) ? juce::File (dataHome) : juce::File ("~").getChildFile (".local/share");
     return base.getChildFile ("Trash");
 }
 

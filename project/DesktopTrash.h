@@ -4,9 +4,10 @@
 
 namespace tarvo
 {
-// The desktop's trash on Linux ($XDG_DATA_HOME/Trash, else ~/.local/share/Trash): the
-// file goes to "files" and a ".trashinfo" entry beside it in "info" records its old path
-// and the deletion time, so a file manager can put it back. Any thread.
+// The desktop's trash on Linux ($XDG_DATA_HOME/Trash when that is an absolute path, else
+// ~/.local/share/Trash): the file goes to "files" and a ".trashinfo" entry beside it in
+// "info" records its old path and the deletion time, so a file manager can put it back.
+// Any thread.
 juce::File desktopTrashFolder();
 
 // True when the file went to the trash with its entry; on failure nothing moves and no

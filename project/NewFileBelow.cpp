@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace tarvo
 {
@@ -76,17 +77,50 @@ int stepThroughExisting (Descriptor& at, const juce::StringArray& folders)
     return folders.size();
 }
 
-// Makes the missing folders from `from` on, stepping into each; false when one cannot
-// be made or what stands there is no folder (a link made meanwhile, a file).
-bool makeFolders (Descriptor& at, const juce::StringArray& folders, int from)
+// The folders of one write's way: how many it has stepped into, and which it made.
+struct Way
 {
-    for (int i = from; i < folders.size(); ++i)
+    int entered = 0;
+    std::vector<bool> made;
+};
+
+// Makes the missing folders from the first not entered on, stepping into each; false
+// when one cannot be made or what stands there is no folder (a link made meanwhile, a file).
+bool makeFolders (Descriptor& at, const juce::StringArray& folders, Way& way)
+{
+    for (int i = way.entered; i < folders.size(); ++i)
     {
         const char* name = folders[i].toRawUTF8();
-        if ((::mkdirat (at.get(), name, 0777) != 0 && errno != EEXIST) || stepInto (at, name) != Kind::folder)
+        way.made[(size_t) i] = ::mkdirat (at.get(), name, 0777) == 0;
+        if ((! way.made[(size_t) i] && errno != EEXIST) || stepInto (at, name) != Kind::folder)
             return false;
+        way.entered = i + 1;
     }
     return true;
+}
+
+// Whether `name` in the open folder `parent` is the open folder `child` itself.
+bool isEntryOf (int parent, const char* name, int child)
+{
+    struct stat entry {}, folder {};
+    return ::fstatat (parent, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat (child, &folder) == 0
+           && entry.st_dev == folder.st_dev && entry.st_ino == folder.st_ino;
+}
+
+// Removes the folders this write made, deepest first, each only while empty; stops at
+// the first that stays or that it did not make. Each parent is reached by ".." from its
+// child, so no link is followed and few descriptors are held, whatever the depth.
+void removeMadeFolders (Descriptor& at, const juce::StringArray& folders, const Way& way)
+{
+    for (int i = way.entered - 1; i >= 0 && way.made[(size_t) i]; --i)
+    {
+        const char* name = folders[i].toRawUTF8();
+        Descriptor parent (::openat (at.get(), "..", kFolderFlags));
+        if (! parent.valid() || ! isEntryOf (parent.get(), name, at.get())
+            || ::unlinkat (parent.get(), name, AT_REMOVEDIR) != 0)
+            return;
+        at = std::move (parent);
+    }
 }
 
 // A new hidden file in the folder, opened without following a link; invalid when none.
@@ -188,16 +222,20 @@ NewFile writeNewFileBelow (const juce::File& folder, const juce::String& relativ
     const auto name = folders[folders.size() - 1];
     folders.remove (folders.size() - 1);
 
-    const int missing = stepThroughExisting (at, folders);
-    if (missing < 0)
+    Way way { stepThroughExisting (at, folders), std::vector<bool> ((size_t) folders.size(), false) };
+    if (way.entered < 0)
         return NewFile::refused;
-    if (const auto kind = missing < folders.size() ? Kind::missing : kindAt (at.get(), name.toRawUTF8()); kind != Kind::missing)
+    if (const auto kind = way.entered < folders.size() ? Kind::missing : kindAt (at.get(), name.toRawUTF8());
+        kind != Kind::missing)
         return kind == Kind::refused ? NewFile::refused : NewFile::exists;
     const auto stream = open ? open() : nullptr;
     if (stream == nullptr)
         return NewFile::failed;
-    if (! makeFolders (at, folders, missing))
-        return NewFile::refused;
-    return writeInto (at.get(), name.toRawUTF8(), *stream, expected, keepGoing);
+    auto result = NewFile::refused;
+    if (makeFolders (at, folders, way))
+        result = writeInto (at.get(), name.toRawUTF8(), *stream, expected, keepGoing);
+    if (result != NewFile::written)
+        removeMadeFolders (at, folders, way);
+    return result;
 }
 } // namespace tarvo

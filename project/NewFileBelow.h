@@ -16,7 +16,9 @@ enum class NewFile { written, exists, refused, failed };
 // whole and never over an existing entry (exists). Nothing is written through a symbolic
 // link below the folder, whether it leads in or out, nor at a path that escapes it
 // (refused); the folder itself may be a link. `keepGoing` is told the bytes written after
-// each buffer; false stops the write, which then leaves nothing (failed). POSIX.
+// each buffer; false stops the write, which then leaves nothing (failed). A write that
+// fails or is refused removes the folders it made, deepest first, while they are empty;
+// a folder that was there before stays. POSIX.
 NewFile writeNewFileBelow (const juce::File& folder, const juce::String& relative,
                            const std::function<std::unique_ptr<juce::InputStream>()>& open, juce::int64 expected,
                            const std::function<bool (juce::int64)>& keepGoing = {});

@@ -54,27 +54,39 @@ Destination destinationOf (const juce::String& name, const juce::File& presetFol
     return {};
 }
 
-// Each entry weighs its bytes plus one, so that empty and passed-over entries move too.
+// Half of the fraction done counts the entries passed, half the bytes (all of it the
+// entries when they hold none): an entry's bytes move it while they are written, and each
+// entry passed moves it however small it is.
 class ProgressShare
 {
 public:
-    ProgressShare (ImportProgress* p, juce::int64 total) : progress (p), total (juce::jmax ((juce::int64) 1, total)) {}
+    ProgressShare (ImportProgress* p, int entryCount, juce::int64 byteCount)
+        : progress (p), entries (juce::jmax (1, entryCount)), bytes (juce::jmax ((juce::int64) 1, byteCount)),
+          bytesShare (byteCount > 0 ? 0.5 : 0.0)
+    {
+    }
 
     bool cancelled() const { return progress != nullptr && progress->cancel.load(); }
     void at (juce::int64 within) const
     {
-        if (progress != nullptr)
-            progress->fraction.store ((float) juce::jlimit (0.0, 1.0, (double) (done + within) / (double) total));
+        if (progress == nullptr)
+            return;
+        const double byBytes = (double) (done + within) / (double) bytes;
+        const double byEntries = (double) passedEntries / entries;
+        progress->report ((float) juce::jlimit (0.0, 1.0, bytesShare * byBytes + (1.0 - bytesShare) * byEntries));
     }
-    void passed (juce::int64 weight)
+    void passed (juce::int64 entryBytes)
     {
-        done += weight;
+        ++passedEntries;
+        done += entryBytes;
         at (0);
     }
 
 private:
     ImportProgress* progress;
-    juce::int64 total, done = 0;
+    int entries, passedEntries = 0;
+    juce::int64 bytes, done = 0;
+    double bytesShare;
 };
 
 class PackImport
@@ -99,17 +111,17 @@ public:
     }
 
 private:
-    juce::int64 weightOf (const juce::ZipFile::ZipEntry* entry) const
+    juce::int64 bytesOf (const juce::ZipFile::ZipEntry* entry) const
     {
-        return 1 + (entry != nullptr ? juce::jlimit ((juce::int64) 0, limits.maxEntryBytes, entry->uncompressedSize) : 0);
+        return entry != nullptr ? juce::jlimit ((juce::int64) 0, limits.maxEntryBytes, entry->uncompressedSize) : 0;
     }
 
     void importEntries (juce::ZipFile& zip)
     {
         juce::int64 total = 0;
         for (int i = 0; i < zip.getNumEntries(); ++i)
-            total += weightOf (zip.getEntry (i));
-        ProgressShare share (progress, total);
+            total += bytesOf (zip.getEntry (i));
+        ProgressShare share (progress, zip.getNumEntries(), total);
         for (int i = 0; i < zip.getNumEntries(); ++i)
         {
             if (share.cancelled())
@@ -120,7 +132,7 @@ private:
             const auto* entry = zip.getEntry (i);
             if (entry != nullptr && ! entry->isSymbolicLink && isValidName (entry->filename))
                 importEntry (zip, i, *entry, share);
-            share.passed (weightOf (entry));
+            share.passed (bytesOf (entry));
         }
     }
 
@@ -193,7 +205,7 @@ ImportResult copyPreset (const juce::File& chosen, const juce::File& presetFolde
         case NewFile::failed: result.error = "cannot copy " + chosen.getFileName(); break;
     }
     if (progress != nullptr)
-        progress->fraction.store (1.0f);
+        progress->report (1.0f);
     return result;
 }
 

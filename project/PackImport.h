@@ -32,6 +32,13 @@ struct ImportLimits
 // the import, and the cancel request, read between buffers. Any thread.
 struct ImportProgress
 {
+    virtual ~ImportProgress() = default;
+
+    // The import's thread, after each buffer written and each entry passed: the fraction
+    // follows the entries passed as much as the bytes written, so that it moves with many
+    // small entries as with a few large ones.
+    virtual void report (float done) { fraction.store (done); }
+
     std::atomic<float> fraction { 0.0f };
     std::atomic<bool> cancel { false };
 };

@@ -252,3 +252,63 @@ TEST (NewFileBelow, ADeepWriteHoldsFewDescriptorsAndClosesThemAll)
     EXPECT_EQ (writeBytes (rig.root, deepPath()), NewFile::exists);
     EXPECT_EQ (openDescriptors(), open);
 }
+
+namespace
+{
+// How many levels of folders "a" stand below the folder.
+int levelsBelow (const juce::File& folder)
+{
+    int fd = ::open (folder.getFullPathName().toRawUTF8(), kFolderFlags), n = 0;
+    while (fd >= 0 && step (fd, "a"))
+        ++n;
+    if (fd >= 0)
+        ::close (fd);
+    return n;
+}
+
+// A write that does not end in its file, and the levels of folders it leaves.
+struct Unfinished
+{
+    const char* what;
+    int before;          // levels there before the write
+    juce::String relative;
+    juce::int64 claimed; // bytes the stream is said to hold
+    int fileAt;          // a level where a file lands while the write runs, or -1
+    bool stop;           // the write is stopped after its first buffer
+    NewFile expected;
+    int after;
+};
+
+const juce::String kTooLong = juce::String::repeatedString ("n", 300);
+
+const Unfinished kUnfinished[] = {
+    { "stopped, nothing there before", 0, deepPath(), 12, -1, true, NewFile::failed, 0 },
+    { "stopped below 1000 levels there before", kMiddle, deepPath(), 12, -1, true, NewFile::failed, kMiddle },
+    { "a stream shorter than it claims", kMiddle, deepPath(), 13, -1, false, NewFile::failed, kMiddle },
+    { "a file landing at level 1500 meanwhile", kMiddle, deepPath(), 12, 1500, true, NewFile::failed, 1500 },
+    { "a folder name too long at level 1500", kMiddle, levels (1499) + kTooLong + "/x.wav", 12, -1, false,
+      NewFile::refused, kMiddle },
+};
+} // namespace
+
+// A write that fails, is stopped or is refused on the way removes the folders it made,
+// deepest first and only while empty; the folders that were there before stay.
+TEST (NewFileBelow, AnUnfinishedWriteRemovesOnlyTheEmptyFoldersItMade)
+{
+    for (const auto& c : kUnfinished)
+    {
+        const Rig rig;
+        makeLevels (rig.root, c.before);
+        const auto keepGoing = [&c, &rig] (juce::int64)
+        {
+            if (c.fileAt >= 0)
+                rig.root.getChildFile (levels (c.fileAt) + "put.txt").replaceWithText ("put");
+            return ! c.stop;
+        };
+        const auto text = [] { return textStream(); };
+        EXPECT_EQ ((int) tarvo::writeNewFileBelow (rig.root, c.relative, text, c.claimed, keepGoing), (int) c.expected) << c.what;
+        EXPECT_EQ (levelsBelow (rig.root), c.after) << c.what;
+        const auto files = filesIn (rig.root);
+        EXPECT_EQ (files.size(), c.fileAt >= 0 ? 1u : 0u) << c.what << ": no temporary left";
+    }
+}

@@ -309,3 +309,99 @@ TEST (PackImport, ACancelledJobLeavesOnlyWholeFiles)
         EXPECT_EQ (leftovers (home()), "");
     }
 }
+
+namespace
+{
+// Keeps every fraction the import reports with the number of sample files written by
+// then in a folder, and asks for a cancel at the first report past `cancelAbove`.
+struct WatchedProgress : korvel::ImportProgress
+{
+    explicit WatchedProgress (juce::File folder, float cancelAt = 2.0f) : written (std::move (folder)), cancelAbove (cancelAt) {}
+
+    void report (float done) override
+    {
+        reports.push_back ({ written.getNumberOfChildFiles (juce::File::findFiles, "*.wav"), done });
+        if (done > cancelAbove)
+            cancel.store (true);
+        ImportProgress::report (done);
+    }
+
+    juce::File written;
+    float cancelAbove;
+    std::vector<std::pair<int, float>> reports;
+};
+
+// A pack of 39 one-byte samples, then a 4 MB one.
+juce::File smallSamplesThenABigOne (const juce::String& smallFolder, const juce::String& bigFolder)
+{
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 39; ++i)
+        entries.push_back (textEntry (smallFolder + "s" + juce::String (i).paddedLeft ('0', 2) + ".wav", "s"));
+    entries.push_back ({ bigFolder + "zz.wav", juce::MemoryBlock (4 << 20, true) });
+    return writeZip (home().getChildFile ("mixed.zip"), entries, 0);
+}
+
+// The pack's last entry claims 100 bytes in the central directory.
+void claimFewerBytesInTheLastEntry (const juce::File& pack)
+{
+    juce::MemoryBlock bytes;
+    pack.loadFileAsData (bytes);
+    const auto* raw = static_cast<const unsigned char*> (bytes.getData());
+    size_t last = 0;
+    for (size_t i = 0; i + 4 < bytes.getSize(); ++i)
+        if (raw[i] == 0x50 && raw[i + 1] == 0x4b && raw[i + 2] == 0x01 && raw[i + 3] == 0x02)
+            last = i;
+    const unsigned char claimed[] = { 100, 0, 0, 0 };
+    bytes.copyFrom (claimed, (int) (last + 24), sizeof (claimed));
+    pack.replaceWithData (bytes.getData(), bytes.getSize());
+}
+} // namespace
+
+// Each entry passed moves the fraction as far as its share of the entries, however few
+// bytes it holds, and the bytes of a large one move it while they are written.
+TEST (PackImport, TheProgressFollowsTheEntriesAsWellAsTheBytes)
+{
+    Folders f;
+    const auto pack = smallSamplesThenABigOne ("Samples/Deep/", "Samples/Deep/");
+    WatchedProgress progress (f.samples.getChildFile ("Deep"));
+    const auto r = importPresets (pack, f.presets, f.samples, {}, progress);
+    ASSERT_EQ (r.samples, 40);
+    ASSERT_FALSE (progress.reports.empty());
+    float last = 0.0f;
+    int duringTheBigOne = 0;
+    for (const auto& [written, done] : progress.reports)
+    {
+        EXPECT_GE (done, last) << "never back";
+        EXPECT_GE (done, 0.5f * (float) written / 40.0f - 1.0e-6f) << written << " entries written";
+        duringTheBigOne += written == 39 ? 1 : 0;
+        last = done;
+    }
+    EXPECT_GT (duringTheBigOne, 100) << "a report per buffer of the big entry";
+    EXPECT_FLOAT_EQ (last, 1.0f);
+}
+
+// The folders made for an entry that fails or is cancelled go, deepest first, while
+// empty; a folder that was there before, and the entries written before, stay.
+TEST (PackImport, AFailedOrCancelledEntryLeavesNoFolderMadeForIt)
+{
+    for (const bool cancelled : { false, true })
+    {
+        SCOPED_TRACE (cancelled ? "cancelled while written" : "failed: larger than it claims");
+        Folders f;
+        f.presets.deleteRecursively();
+        const auto before = f.samples.getChildFile ("Before");
+        ASSERT_TRUE (before.createDirectory());
+        const auto pack = smallSamplesThenABigOne ("Samples/Small/", "Samples/Before/New/Deeper/");
+        if (! cancelled)
+            claimFewerBytesInTheLastEntry (pack);
+        WatchedProgress progress (f.samples.getChildFile ("Small"), cancelled ? 0.6f : 2.0f);
+        const auto r = importPresets (pack, f.presets, f.samples, {}, progress);
+        EXPECT_EQ (r.cancelled, cancelled);
+        EXPECT_EQ (r.samples, 39);
+        EXPECT_EQ (r.error, cancelled ? "" : "cannot write zz.wav");
+        EXPECT_TRUE (before.isDirectory()) << "there before";
+        EXPECT_FALSE (before.getChildFile ("New").exists()) << "made for the entry";
+        EXPECT_EQ (f.samples.getChildFile ("Small").getNumberOfChildFiles (juce::File::findFiles), 39);
+        EXPECT_EQ (leftovers (home()), "");
+    }
+}

@@ -19,7 +19,8 @@ using tarvo::test::ProcessorRig;
 
 namespace
 {
-enum class Account { noTrash, dataHomeWithoutTrash, usual };
+// A data home that is not absolute ("~/x", "x") is ignored, as the desktop ignores it.
+enum class Account { noTrash, dataHomeWithoutTrash, tildeDataHome, relativeDataHome, usual };
 
 struct TrashCase
 {
@@ -32,6 +33,8 @@ struct TrashCase
 const TrashCase kCases[] = {
     { "no home trash yet", Account::noTrash, 12, 12 },
     { "a data home without its trash", Account::dataHomeWithoutTrash, 12, 12 },
+    { "a data home of \"~/x\"", Account::tildeDataHome, 12, 12 },
+    { "a data home of \"x\"", Account::relativeDataHome, 12, 12 },
     { "a name of 245 bytes", Account::usual, 245, 245 },
     { "a name of 246 bytes", Account::usual, 246, 244 },
     { "a name of 255 bytes", Account::usual, 255, 244 },
@@ -52,16 +55,28 @@ juce::File homeTrashOf (Account account)
                                                      : home().getChildFile (".local/share/Trash");
 }
 
-// The account as the case has it; the usual one has the trash a desktop makes.
+// Where a data home that is not absolute would wrongly put the trash.
+juce::Array<juce::File> misreadDataHomes()
+{
+    return { home().getChildFile ("x"), juce::File::getCurrentWorkingDirectory().getChildFile ("x") };
+}
+
+// The account as the case has it; the usual one has the trash a desktop makes, one whose
+// data home is not absolute has none yet.
 void prepareAccount (Account account)
 {
     home().getChildFile (".local").deleteRecursively();
     dataHome().deleteRecursively();
+    home().getChildFile ("x").deleteRecursively();
     unsetenv ("XDG_DATA_HOME");
-    if (account != Account::noTrash)
+    if (account == Account::usual || account == Account::dataHomeWithoutTrash)
+    {
         ASSERT_TRUE (home().getChildFile (".local/share/Trash/files").createDirectory());
+    }
     if (account == Account::dataHomeWithoutTrash)
         setenv ("XDG_DATA_HOME", dataHome().getFullPathName().toRawUTF8(), 1);
+    if (account == Account::tildeDataHome || account == Account::relativeDataHome)
+        setenv ("XDG_DATA_HOME", account == Account::tildeDataHome ? "~/x" : "x", 1);
 }
 
 // The Music folder on the home's disk, or a link to a folder on /dev/shm.
@@ -134,6 +149,8 @@ TEST (PresetTrash, ATrashedPresetComesBackWholeWhenAFileManagerRestoresIt)
             if (! otherDisk && c.account != Account::usual)
                 for (const auto* folder : { "", "files", "info" })
                     EXPECT_EQ (modeOf (homeTrashOf (c.account).getChildFile (folder)), 0700) << "made: Trash/" << folder;
+            for (const auto& misread : misreadDataHomes())
+                EXPECT_FALSE (misread.exists()) << misread.getFullPathName();
             if (c.account == Account::dataHomeWithoutTrash)
             {
                 EXPECT_EQ (home().getChildFile (".local/share/Trash/files").getNumberOfChildFiles (juce::File::findFiles), 0)

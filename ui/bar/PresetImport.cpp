@@ -11,15 +11,25 @@ namespace tarvo::ui
 namespace
 {
 juce::String percentOf (float progress) { return juce::String (juce::roundToInt (progress * 100.0f)) + "%"; }
+
+// "3", "12 SAMPLES" or "3 + 12 SAMPLES": the presets written, then the samples.
+juce::String writtenCounts (const ImportTotals& t)
+{
+    const auto samples = t.samples == 0 ? juce::String() : juce::String (t.samples) + (t.samples == 1 ? " SAMPLE" : " SAMPLES");
+    if (t.presets == 0)
+        return samples;
+    return juce::String (t.presets) + (samples.isEmpty() ? juce::String() : " + " + samples);
+}
 } // namespace
 
 juce::String importMessage (const ImportTotals& t)
 {
-    juce::String text = t.presets > 0     ? "IMPORTED " + juce::String (t.presets)
+    const bool written = t.presets > 0 || t.samples > 0;
+    juce::String text = written           ? "IMPORTED " + writtenCounts (t)
                         : t.alreadyIn > 0 ? juce::String ("ALREADY IN")
                         : t.failedFiles > 0 ? juce::String ("IMPORT FAILED")
                                             : juce::String ("NOTHING NEW");
-    if (t.failedFiles > 0 && (t.presets > 0 || t.alreadyIn > 0))
+    if (t.failedFiles > 0 && (written || t.alreadyIn > 0))
         text << " -- " << t.failedFiles << (t.failedFiles == 1 ? " FILE" : " FILES")
              << " FAILED: " << inCapitals (t.lastError);
     return text;
@@ -100,7 +110,7 @@ void FileActions::followImport()
     if (! outcome.has_value())
         return;
     const auto& r = outcome->result;
-    const ImportTotals totals { r.presets, r.ignored, outcome->failedFiles, r.error };
+    const ImportTotals totals { r.presets, r.ignored, outcome->failedFiles, r.error, r.samples };
     bar.say ((r.cancelled ? "IMPORT CANCELLED -- " : "") + importMessage (totals));
     list.rebuild();
 }

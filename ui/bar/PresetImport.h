@@ -11,10 +11,12 @@ struct ImportTotals
     int alreadyIn = 0;     // files passed over because one of that name exists
     int failedFiles = 0;   // chosen files that gave an error
     juce::String lastError;
+    int samples = 0;       // samples written
 };
 
-// "IMPORTED n", else "ALREADY IN", else "IMPORT FAILED", else "NOTHING NEW"; when some
-// files failed beside presets imported or already in, their failure is said too.
+// What was written: "IMPORTED n" (presets), "IMPORTED n SAMPLES" or "IMPORTED n + m
+// SAMPLES"; else "ALREADY IN", else "IMPORT FAILED", else "NOTHING NEW". When some files
+// failed beside files written or already in, their failure is said too.
 juce::String importMessage (const ImportTotals& totals);
 
 // The import chooser's flags: files to open, several at once where the

@@ -452,6 +452,9 @@ TEST (PresetBrowser, ImportMessagesSayTheBestOutcomeAndTheFailuresBesideIt)
         { { 0, 2, 2, "cannot copy b.xml" }, "ALREADY IN -- 2 FILES FAILED: CANNOT COPY B.XML" },
         { { 0, 0, 1, "not a preset: a.txt" }, "IMPORT FAILED" },
         { { 0, 0, 0, {} }, "NOTHING NEW" },
+        { { 0, 0, 0, {}, 400 }, "IMPORTED 400 SAMPLES" },
+        { { 2, 1, 1, "cannot write x.wav", 1 }, "IMPORTED 2 + 1 SAMPLE -- 1 FILE FAILED: CANNOT WRITE X.WAV" },
+        { { 0, 0, 1, "cannot write x.wav", 3 }, "IMPORTED 3 SAMPLES -- 1 FILE FAILED: CANNOT WRITE X.WAV" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (tarvo::ui::importMessage (c.totals), c.text);
@@ -538,6 +541,37 @@ TEST (PresetBrowser, ImportingChosenFilesReportsTheImportedAndTheFailed)
     EXPECT_EQ (b.said(), "IMPORT FAILED");
     EXPECT_TRUE (presetFolder().getChildFile ("Fresh.xml").existsAsFile());
     EXPECT_EQ (b.bar->presetBrowsing().presetMenuEntries().size(), 6u) << "the new preset is listed";
+}
+
+// The bar says what an import wrote, samples as well as presets; only a pack that wrote
+// no file and found none already in has nothing new.
+TEST (PresetBrowser, AnImportSaysThePresetsAndTheSamplesItWrote)
+{
+    using tarvo::test::textEntry;
+    const struct
+    {
+        const char* what;
+        std::vector<tarvo::test::ZipEntry> entries;
+        const char* first;
+        const char* again;
+    } cases[] = {
+        { "samples only", { textEntry ("Samples/a.wav", "a"), textEntry ("Samples/Kits/b.wav", "b") }, "IMPORTED 2 SAMPLES",
+          "ALREADY IN" },
+        { "one sample", { textEntry ("Samples/a.wav", "a"), textEntry ("readme.txt", "r") }, "IMPORTED 1 SAMPLE", "ALREADY IN" },
+        { "presets only", { textEntry ("A.xml", "<TARVO/>"), textEntry ("B.xml", "<TARVO/>") }, "IMPORTED 2", "ALREADY IN" },
+        { "both", { textEntry ("A.xml", "<TARVO/>"), textEntry ("Samples/a.wav", "a"), textEntry ("Samples/b.wav", "b") },
+          "IMPORTED 1 + 2 SAMPLES", "ALREADY IN" },
+        { "nothing new", { textEntry ("readme.txt", "r"), textEntry ("Folder/", "") }, "NOTHING NEW", "NOTHING NEW" },
+    };
+    for (const auto& c : cases)
+    {
+        PresetBar b;
+        const auto pack = tarvo::test::writeZip (home().getChildFile ("pack.zip"), c.entries);
+        importAndFollow (b, { pack });
+        EXPECT_EQ (b.said(), c.first) << c.what;
+        importAndFollow (b, { pack });
+        EXPECT_EQ (b.said(), c.again) << c.what << ", again";
+    }
 }
 
 TEST (PresetBrowser, UndoAndRedoSayWhenThereIsNothingToRestore)
@@ -758,7 +792,7 @@ TEST (PresetBrowser, AnImportRunsOnWhenTheBarClosesAndTheNextBarShowsItsProgress
     b.bar = std::make_unique<TopBar> (b.p());
     EXPECT_EQ (b.bar->presetList().files().size(), 40);
     b.bar->tick();
-    EXPECT_EQ (b.said(), "IMPORTED 40");
+    EXPECT_EQ (b.said(), "IMPORTED 40 + 1 SAMPLE");
     b.bar.reset();
     b.bar = std::make_unique<TopBar> (b.p());
     b.bar->tick();
@@ -788,7 +822,7 @@ TEST (PresetBrowser, AStaleImportEntrySaysHowTheImportStandsAndOpensNoChooser)
     ASSERT_TRUE (job->waitUntilFinished (60000));
     b.bar->tick();
     ASSERT_EQ (b.bar->fileActions().importJob(), nullptr) << "the import has ended";
-    EXPECT_EQ (b.said(), "IMPORTED 2");
+    EXPECT_EQ (b.said(), "IMPORTED 2 + 1 SAMPLE");
     browsing.applyPresetMenuResult (during, importEntryId (during));
     EXPECT_EQ (b.said(), "THE IMPORT HAS ENDED -- NOTHING TO CANCEL");
     EXPECT_EQ (chooserOpened, 0);
