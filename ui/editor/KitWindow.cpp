@@ -237,8 +237,7 @@ void KitWindow::paint (lcdwindow::Layout& layout)
     else
         paintFxPages (layout, body.body);
     const juce::String hint (shownSection == 1 ? kRoutingHint : kListHint);
-    const auto& message = view.message();
-    layout.text (body.bottomLine, message.showing() ? message.text() : hint, 8, Ink::dim, Place::left);
+    layout.message (body.bottomLine, view.message(), hint);
 }
 
 void KitWindow::paintMachines (lcdwindow::Layout& layout, juce::Rectangle<float> body, int track)

@@ -89,6 +89,14 @@ void Layout::text (juce::Rectangle<float> box, const juce::String& s, float size
     textWithHeight (box, s, fontHeightOf (size), ink, place, alpha);
 }
 
+void Layout::message (juce::Rectangle<float> box, const panel::PanelMessage& shown, const juce::String& hint)
+{
+    constexpr float kSize = 8.0f;
+    const auto font = juce::SharedResourcePointer<LcdTypeface>()->font (fontHeightOf (kSize));
+    const int lineChars = (int) (box.getWidth() / font.getStringWidthFloat ("0")); // the font is monospaced
+    text (box, shown.showing() ? shown.onLine (lineChars) : hint, kSize, Ink::dim, Place::left);
+}
+
 void Layout::highlight (juce::Rectangle<float> box, const juce::String& s, float size, Place place)
 {
     fill (box, Ink::bright);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editor/LcdRenderer.h"
+#include "ui/editor/PanelMessage.h"
 #include "ui/editor/PanelPalette.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -65,6 +66,8 @@ public:
     void outline (juce::Rectangle<float> box, Ink ink, float thickness);
     // s at nominal size, shortened with an ellipsis when too wide, at an opacity.
     void text (juce::Rectangle<float> box, const juce::String& s, float size, Ink ink, Place place, float alpha = 1.0f);
+    // A panel message on a window's line, scrolled when longer than the line; else the hint.
+    void message (juce::Rectangle<float> box, const panel::PanelMessage& message, const juce::String& hint);
     // The same at a font height.
     void textWithHeight (juce::Rectangle<float> box, const juce::String& s, float fontHeight, Ink ink, Place place,
                          float alpha = 1.0f);

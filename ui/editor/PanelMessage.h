@@ -52,6 +52,12 @@ public:
     }
     // The part of the text the message line shows now.
     juce::String visible() const { return shown.substring (firstShownChar(), firstShownChar() + kLineChars); }
+    // The text as a line of lineChars characters shows it: whole when it fits, else from
+    // where the scroll stands, moved no further than its end needs.
+    juce::String onLine (int lineChars) const
+    {
+        return shown.substring (std::min (firstShownChar(), std::max (0, shown.length() - lineChars)));
+    }
 
 private:
     static constexpr int kPauseTicks = 15;  // before the scroll starts and after it ends

@@ -162,8 +162,7 @@ void SongWindow::paint (lcdwindow::Layout& layout)
     const bool blinkMark = playback.playing() && patterns.blinkOn();
     for (int i = 0; i < kShownRows && topRow + i < playback.song().count; ++i)
         paintRow (layout, topRow + i, rowHeight, blinkMark);
-    const auto& message = view.message();
-    layout.text (body.bottomLine, message.showing() ? message.text() : juce::String (kHint), 8, Ink::dim, Place::left);
+    layout.message (body.bottomLine, view.message(), kHint);
 }
 
 void SongWindow::paintTopBand (lcdwindow::Layout& layout)
