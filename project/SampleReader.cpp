@@ -1,5 +1,6 @@
 #include "project/SampleReader.h"
 
+#include "editing/NameInMessage.h"
 #include "machines/Scale.h"
 #include "project/AudioChunkCheck.h"
 #include "project/RegularFile.h"
@@ -96,12 +97,12 @@ SampleRef readSample (const juce::File& file, juce::String& error)
 {
     if (! file.existsAsFile())
     {
-        error = "MISSING FILE " + file.getFileName();
+        error = "MISSING FILE " + nameInMessage (file.getFileName());
         return {};
     }
     if (! isRegularFile (file)) // a FIFO or a device: opening it could wait for good
     {
-        error = "UNREADABLE " + file.getFileName();
+        error = "UNREADABLE " + nameInMessage (file.getFileName());
         return {};
     }
     const auto fileSize = file.getSize();
@@ -109,7 +110,7 @@ SampleRef readSample (const juce::File& file, juce::String& error)
     auto reader = openReader (file);
     if (reader == nullptr || ! headerIsSane (*reader))
     {
-        error = "UNREADABLE " + file.getFileName();
+        error = "UNREADABLE " + nameInMessage (file.getFileName());
         return {};
     }
     const auto frames = framesToRead (*reader);
@@ -118,7 +119,7 @@ SampleRef readSample (const juce::File& file, juce::String& error)
         mono.resize ((size_t) frames);
     if (mono.size() != (size_t) frames || ! decodeMono (*reader, mono))
     {
-        error = "READ FAILED " + file.getFileName();
+        error = "READ FAILED " + nameInMessage (file.getFileName());
         return {};
     }
     const auto name = file.getFileNameWithoutExtension();

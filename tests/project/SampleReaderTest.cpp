@@ -1,5 +1,6 @@
 // Reading audio files into mono samples: the channel mean, the 60 s limit, the root note
 // in the name, and the error texts of files that cannot be read.
+#include "editing/NameInMessage.h"
 #include "machines/Scale.h"
 #include "project/AudioChunkCheck.h"
 #include "project/SampleReader.h"
@@ -401,4 +402,16 @@ TEST (SampleReader, LoopAndCueCountsOverrunningTheirChunkAreReadAsTheReaderBound
         if (c.entryKey != nullptr)
             EXPECT_EQ (entriesRead (c.bytes, c.entryKey), c.entriesHeld) << c.label << ": the reader keeps to the chunk";
     }
+}
+
+// A long file name is said shortened in its middle, its start and its extension kept.
+TEST (SampleReader, AMissingFileWithALongNameIsSaidShortened)
+{
+    const auto name = juce::String::repeatedString ("long_sample_name_", 14) + ".wav";
+    juce::String error;
+    EXPECT_EQ (readSample (home().getChildFile (name), error), nullptr);
+    EXPECT_TRUE (error.startsWith ("MISSING FILE long_sample_name_")) << error;
+    EXPECT_TRUE (error.endsWith ("name_.wav")) << error;
+    EXPECT_TRUE (error.contains (juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")))) << error;
+    EXPECT_LE (error.length(), juce::String ("MISSING FILE ").length() + tarvo::kLongestNameInMessage);
 }

@@ -9,7 +9,8 @@
 // audio files' read time alone, "presets" the preset folder's, "import" a deep preset pack's import, "idle" the CPU of an
 // idle instance without its editor over the seconds per kit, "editor" the first and
 // next editors of fresh processes, "editor-drag" the memory a window drag leaves held,
-// "settings" the standalone app's start on settings files with very large values).
+// "settings" the standalone app's start on settings files with very large values, "text" the fitting
+// of messages of one long word to their lines).
 #include "BenchCases.h"
 #include "DragFigure.h"
 #include "EditorFigure.h"
@@ -22,6 +23,7 @@
 #include "PresetFigure.h"
 #include "SettingsFigure.h"
 #include "StateFigure.h"
+#include "TextFigure.h"
 #include "XmlFigure.h"
 
 #include <juce_events/juce_events.h>
@@ -107,6 +109,11 @@ int main (int argc, char** argv)
         bench::printOneSettingsRow (argc > 4 ? std::atoi (argv[4]) : -1);
         return 0;
     }
+    if (only == "text") // long words fitted to their lines; a fifth argument: the longest text to fit
+    {
+        bench::printTextFigure (argc > 4 ? std::atoi (argv[4]) : 65535);
+        return 0;
+    }
     if (only == "presets") // the preset folder's figures alone
     {
         bench::printPresetFigures();
@@ -131,6 +138,7 @@ int main (int argc, char** argv)
     bench::printSampleFigure();
     bench::printPresetFigures();
     bench::printImportFigure();
+    bench::printTextFigure (65535);
     bench::printSettingsFigure();
     bench::printEditorFigure();
     bench::printDragFigure();

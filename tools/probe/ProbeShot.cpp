@@ -32,6 +32,7 @@ struct ShotOptions
 {
     juce::String theme = "dark", out, state, window, barLayout = "panel";
     juce::String page; // the project window's page to show open, none when empty
+    juce::String say;  // a message the bar says once the window is open
     bool standalone = false;
     int width = 1350;
     int ticks = 0;
@@ -61,6 +62,8 @@ juce::String parse (const probe::Args& args, ShotOptions& o)
             o.state = value;
         else if (rest[i] == "--page")
             o.page = value;
+        else if (rest[i] == "--say")
+            o.say = value;
         else if (rest[i] == "--press")
             o.presses.add (value);
         else if (rest[i] == "--window")
@@ -185,6 +188,8 @@ int probe::runShot (const Args& args)
     }
     if (const auto page = tarvo::ui::project::pageNamed (o.page))
         showProjectWindow (*editor, *page, o.theme == "light");
+    if (o.say.isNotEmpty())
+        editor->getTopBar().say (o.say);
     for (int i = 0; i < o.ticks; ++i)
         tick();
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);

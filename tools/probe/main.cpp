@@ -39,13 +39,13 @@ const Command kCommands[] = {
       probe::runExport },
     { "shot",
       "shot [--theme dark|light] [--width W] [--state FILE] [--window NAME] [--press ID ...] [--page PAGE]\n"
-      "     [--ticks N] [--standalone] [--bar-layout panel|bare] [--out FILE.png]\n"
+      "     [--say TEXT] [--ticks N] [--standalone] [--bar-layout panel|bare] [--out FILE.png]\n"
       "                   draw the editor offscreen (no display needed) into a PNG, W from 844 to 2532 at\n"
       "                   the window's aspect; first restore a state, open an LCD window by its presses\n"
       "                   (tempo, fx, mute, scale, ...), press controls by id, open the project window on\n"
-      "                   PAGE (project, song, samples, shortcuts, midi), run N ticks; as the standalone\n"
-      "                   app shows it (window controls in the bar), or with the bar's layout without\n"
-      "                   the editor's DARK hook",
+      "                   PAGE (project, song, samples, shortcuts, midi), have the bar say TEXT, run N\n"
+      "                   ticks; as the standalone app shows it (window controls in the bar), or with\n"
+      "                   the bar's layout without the editor's DARK hook",
       probe::runShot },
 };
 

@@ -3,6 +3,7 @@
 
 #include "editing/LetterCase.h"
 #include "ui/bar/TarvoLook.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 
@@ -209,7 +210,7 @@ void StarRow::paint (juce::Graphics& g)
     }
     g.setColour (ink);
     g.setFont (rowFont());
-    g.drawText (label, 28, 0, juce::jmax (w - 30, 0), h, juce::Justification::centredLeft, true);
+    drawLine (g, label, juce::Rectangle<int> (28, 0, juce::jmax (w - 30, 0), h).toFloat(), juce::Justification::centredLeft);
     if (isCurrent)
         g.fillRect (w - 18, cy - 3, 6, 6);
 }

@@ -1,6 +1,7 @@
 #include "ui/bar/TarvoLook.h"
 
 #include "editing/LetterCase.h"
+#include "ui/TextFit.h"
 
 #include <cmath>
 
@@ -144,7 +145,7 @@ void TarvoLook::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>
     const juce::Rectangle<int> textArea (x + kTextIndent, y, juce::jmax (0, w - 2 * kTextIndent), h);
     g.setColour (ink);
     g.setFont (getPopupMenuFont());
-    g.drawText (text, textArea, juce::Justification::centredLeft, true);
+    drawLine (g, text, textArea.toFloat(), juce::Justification::centredLeft);
     if (isTicked)
         g.fillRect (x + w - 18, y + h / 2 - 3, 6, 6);
     if (hasSubMenu)

@@ -1,5 +1,6 @@
 // The LCD windows' bands, marks and their painting.
 #include "ui/editor/LcdWindowLayout.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 
@@ -121,7 +122,7 @@ void Layout::paint (juce::Graphics& g, const palette::LcdColours& colours, const
             case Mark::Kind::outline: g.drawRect (m.box, m.thickness); break;
             case Mark::Kind::text:
                 g.setFont (fonts.font (m.fontHeight));
-                g.drawText (m.text, m.box, justificationOf (m.place), true);
+                drawLine (g, m.text, m.box, justificationOf (m.place));
                 break;
         }
     }

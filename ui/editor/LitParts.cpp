@@ -10,6 +10,7 @@
 #include "ui/editor/PanelPalette.h"
 #include "ui/editor/StepMenu.h"
 #include "ui/editor/TrackMute.h"
+#include "ui/TextFit.h"
 
 namespace tarvo::ui::panel
 {
@@ -115,7 +116,7 @@ void LitParts::drawTrackCells (juce::Graphics& g)
             continue;
         juce::GlyphArrangement name;
         const auto box = cellNameBox (r); // where the panel prints the name
-        name.addCurtailedLineOfText (font, trackNameOfCell (cell), 0, 0, box.getWidth(), true);
+        name.addCurtailedLineOfText (font, lineToDraw (trackNameOfCell (cell), font, box.getWidth()), 0, 0, box.getWidth(), true);
         name.justifyGlyphs (0, name.getNumGlyphs(), box.getX(), box.getY(), box.getWidth(), box.getHeight(),
                             juce::Justification::centred);
         g.setColour (kNameOutline);

@@ -1,5 +1,7 @@
 #include "ui/project/PageText.h"
 
+#include "ui/TextFit.h"
+
 namespace tarvo::ui::project
 {
 namespace
@@ -30,6 +32,13 @@ bool fits (const juce::TextLayout& layout, juce::Rectangle<int> box)
             return false;
     return true;
 }
+
+// Laid out only when its words could fit: a layout costs more than the text's length.
+bool fitsLaidOut (const juce::AttributedString& s, const juce::Font& font, juce::Rectangle<int> box)
+{
+    const int lines = (int) ((float) box.getHeight() / std::max (1.0f, font.getHeight()));
+    return mayFitLines (s.getText(), font, (float) box.getWidth(), lines) && fits (laidOut (s, box.getWidth()), box);
+}
 } // namespace
 
 void drawBoxedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> box, const juce::Font& font,
@@ -39,34 +48,20 @@ void drawBoxedText (juce::Graphics& g, const juce::String& text, juce::Rectangle
         return;
     const auto s = attributed (text, font, colour, justification);
     const bool oneLine = font.getStringWidthFloat (text) <= (float) box.getWidth() && font.getHeight() <= (float) box.getHeight();
-    if (oneLine || fits (laidOut (s, box.getWidth()), box))
+    if (oneLine || fitsLaidOut (s, font, box))
         return s.draw (g, box.toFloat());
     g.setColour (colour);
     g.setFont (font);
-    g.drawText (text, box, justification, true);
+    g.drawText (lineToDraw (text, font, (float) box.getWidth()), box, justification, true);
 }
 
 bool fitsWhole (const juce::String& text, juce::Rectangle<int> box, const juce::Font& font)
 {
-    return fits (laidOut (attributed (text, font, {}, juce::Justification::topLeft), box.getWidth()), box);
+    return fitsLaidOut (attributed (text, font, {}, juce::Justification::topLeft), font, box);
 }
 
 juce::StringArray wrappedLines (const juce::String& text, const juce::Font& font, int width)
 {
-    juce::StringArray lines;
-    juce::String line;
-    for (const auto& word : juce::StringArray::fromTokens (text, " ", {}))
-    {
-        const auto longer = line.isEmpty() ? word : line + " " + word;
-        if (line.isNotEmpty() && font.getStringWidthFloat (longer.trimEnd()) > (float) width)
-        {
-            lines.add (line.trimEnd());
-            line = word;
-        }
-        else
-            line = longer;
-    }
-    lines.add (line.trimEnd());
-    return lines;
+    return wrapAtSpaces (text, font, width);
 }
 } // namespace tarvo::ui::project

@@ -1,4 +1,5 @@
 #include "ui/project/PatchListModel.h"
+#include "ui/TextFit.h"
 
 namespace tarvo::ui::project
 {
@@ -34,8 +35,8 @@ void PatchListModel::paintListBoxItem (int row, juce::Graphics& g, int width, in
         g.fillAll (t.ink);
     g.setColour (selected ? t.background : t.ink);
     g.setFont (projectFont (16.0f, true));
-    g.drawText (rows[(size_t) row].name, 6, 0, std::max (width - 12, 0), std::max (height, 0),
-                juce::Justification::centredLeft, true);
+    drawLine (g, rows[(size_t) row].name, juce::Rectangle<int> (6, 0, std::max (width - 12, 0), std::max (height, 0)).toFloat(),
+              juce::Justification::centredLeft);
 }
 
 void PatchListModel::selectedRowsChanged (int row) { call (rowSelected, row); }

@@ -1,6 +1,7 @@
 #include "ui/project/PresetList.h"
 
 #include "ui/project/ChildLooks.h"
+#include "ui/TextFit.h"
 
 namespace tarvo::ui::project
 {
@@ -82,8 +83,8 @@ void PresetList::paintListBoxItem (int row, juce::Graphics& g, int width, int he
         g.fillAll (colours.ink);
     g.setColour (selected ? colours.background : current ? colours.ink : colours.dim);
     g.setFont (projectFont (16.0f, true));
-    g.drawText (rowText (row, file, current), 6, 0, std::max (width - 12, 0), std::max (height, 0),
-                juce::Justification::centredLeft, true);
+    drawLine (g, rowText (row, file, current), juce::Rectangle<int> (6, 0, std::max (width - 12, 0), std::max (height, 0)).toFloat(),
+              juce::Justification::centredLeft);
 }
 
 void PresetList::listBoxItemClicked (int row, const juce::MouseEvent&)

@@ -2,6 +2,7 @@
 
 #include "ui/project/MidiPage.h"
 #include "ui/project/ProjectTheme.h"
+#include "ui/TextFit.h"
 
 namespace tarvo::ui::project
 {
@@ -26,7 +27,7 @@ void ProfileListModel::paintListBoxItem (int row, juce::Graphics& g, int width, 
     else
         g.setColour (page.profiles()[(size_t) row].builtIn ? t.dim : t.ink);
     g.setFont (projectFont (16.0f, true));
-    g.drawText (rowText (row), 6, 0, width - 12, height, juce::Justification::centredLeft, true);
+    drawLine (g, rowText (row), juce::Rectangle<int> (6, 0, width - 12, height).toFloat(), juce::Justification::centredLeft);
 }
 
 void ProfileListModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)

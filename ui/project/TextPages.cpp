@@ -1,39 +1,16 @@
 #include "ui/project/TextPages.h"
 
-#include "ui/project/PageText.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 
 namespace tarvo::ui::project
 {
-namespace
-{
-bool fitsIn (const juce::String& s, const juce::Font& font, int width) { return font.getStringWidthFloat (s) <= (float) width; }
-
-// A line wider than `width` cut between characters, each piece as long as fits (at least one character).
-juce::StringArray cutLine (const juce::String& line, const juce::Font& font, int width)
-{
-    juce::StringArray pieces;
-    auto rest = line;
-    while (rest.isNotEmpty())
-    {
-        int n = rest.length();
-        while (n > 1 && ! fitsIn (rest.substring (0, n), font, width))
-            --n;
-        pieces.add (rest.substring (0, n));
-        rest = rest.substring (n).trimStart();
-    }
-    return pieces;
-}
-} // namespace
-
 TextPages::TextPages (const juce::String& text, juce::Rectangle<int> box, const juce::Font& font, int lineHeight)
 {
     if (box.getWidth() <= 0 || text.isEmpty())
         return;
-    juce::StringArray lines;
-    for (const auto& line : wrappedLines (text, font, box.getWidth()))
-        lines.addArray (fitsIn (line, font, box.getWidth()) ? juce::StringArray (line) : cutLine (line, font, box.getWidth()));
+    const auto lines = fitLines (text, font, box.getWidth());
     const int perPage = std::max (1, box.getHeight() / std::max (1, lineHeight));
     for (int i = 0; i < lines.size(); i += perPage)
     {

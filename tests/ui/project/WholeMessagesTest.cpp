@@ -162,3 +162,41 @@ TEST (WholeMessages, AStatusPageIsDrawnOnTwoLinesInBothThemes)
             << "nothing past the zone's end";
     }
 }
+
+// A message of one word far longer than every page together, said through the bar: the
+// editor draws at once in both themes, the status line shows the start of the word, and
+// its ink stays in its zone.
+TEST (WholeMessages, AWordOf65535LettersShowsItsStartOnTheStatusLine)
+{
+    juce::String word;
+    word.preallocateBytes (65536);
+    for (int i = 0; i < 65535; ++i)
+        word << (juce::juce_wchar) ('a' + i % 26);
+    for (const int width : { 844, 2532 })
+        for (const bool dark : { true, false })
+        {
+            SCOPED_TRACE (juce::String (width) + (dark ? " px dark" : " px light"));
+            SizedEditor rig (width);
+            auto& window = rig.window();
+            window.open();
+            if (! dark)
+                window.toggleTheme();
+            rig.editor->getTopBar().say (word);
+            const auto lines = window.statusLine().shownLines();
+            ASSERT_FALSE (lines.isEmpty());
+            EXPECT_GT (lines[0].length(), 10);
+            EXPECT_TRUE (word.startsWith (lines.joinIntoString (""))) << "the start of the word";
+            rig.ticks (3);
+            const auto whole = rig.editor->createComponentSnapshot (rig.editor->getLocalBounds(), true, 1.0f);
+            EXPECT_EQ (whole.getWidth(), rig.editor->getWidth());
+            const auto picture = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+            const auto zone = window.sheetToWindow (window.layout().status);
+            int ink = 0;
+            for (int y = zone.getY(); y < zone.getBottom(); ++y)
+                for (int x = zone.getX(); x < zone.getX() + zone.getWidth() / 4; ++x)
+                    ink += tarvo::test::near (picture.getPixelAt (x, y), window.theme().ink, 40) ? 1 : 0;
+            EXPECT_GT (ink, 10) << "the line shows letters from its start";
+            EXPECT_TRUE (tarvo::test::pixelIs (picture, zone.getRight() - 1, zone.getY() + 1, window.theme().background, 4))
+                << "nothing past the zone's end";
+        }
+}

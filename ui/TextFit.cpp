@@ -1,0 +1,200 @@
+#include "ui/TextFit.h"
+
+#include <cmath>
+
+namespace tarvo::ui
+{
+namespace
+{
+// Widths this close to a limit are measured again whole, so that a sum of advances
+// and the font's own measure never disagree on which side of the limit a run falls.
+constexpr float kCloseToLimit = 0.01f;
+// The first start of a long line measured for drawing; it doubles until it reaches past the box.
+constexpr int kFirstDrawnChars = 16;
+
+std::vector<juce::juce_wchar> charsOf (const juce::String& text)
+{
+    std::vector<juce::juce_wchar> chars;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        chars.push_back (p.getAndAdvance());
+    return chars;
+}
+
+bool isBreakable (juce::juce_wchar c) noexcept { return juce::CharacterFunctions::isWhitespace (c); }
+
+// A run of characters of a measured text, from..to-1.
+struct Run
+{
+    int from = 0, to = 0;
+    bool empty() const noexcept { return to <= from; }
+};
+
+// The run without its trailing white space.
+Run trimmedEnd (const MeasuredText& m, Run r)
+{
+    while (! r.empty() && isBreakable (m.at (r.to - 1)))
+        --r.to;
+    return r;
+}
+
+// The lines of the text broken at its spaces, each as wide as the words allow.
+std::vector<Run> wrappedRuns (const MeasuredText& m, float width)
+{
+    std::vector<Run> lines;
+    Run line { 0, 0 };
+    for (int start = 0; start <= m.length();)
+    {
+        int end = start;
+        while (end < m.length() && m.at (end) != ' ')
+            ++end;
+        if (line.empty())
+            line = { start, end };
+        else if (const auto longer = trimmedEnd (m, { line.from, end }); ! m.fits (longer.from, longer.to, width))
+        {
+            lines.push_back (trimmedEnd (m, line));
+            line = { start, end };
+        }
+        else
+            line.to = end;
+        start = end + 1;
+    }
+    lines.push_back (trimmedEnd (m, line));
+    return lines;
+}
+} // namespace
+
+MeasuredText::MeasuredText (const juce::String& text, const juce::Font& f) : font (f), chars (charsOf (text))
+{
+    juce::Array<int> glyphs;
+    juce::Array<float> offsets;
+    font.getGlyphPositions (text, glyphs, offsets);
+    if (offsets.size() == length() + 1)
+    {
+        starts.assign (offsets.begin(), offsets.end());
+        return;
+    }
+    // A typeface that does not give one glyph a character: the characters side by side.
+    starts.assign (1, 0.0f);
+    for (const auto c : chars)
+        starts.push_back (starts.back() + alone (c));
+}
+
+float MeasuredText::alone (juce::juce_wchar c) const
+{
+    const auto found = aloneWidths.find (c);
+    if (found != aloneWidths.end())
+        return found->second;
+    return aloneWidths[c] = font.getStringWidthFloat (juce::String::charToString (c));
+}
+
+// A character's advance includes its kerning with the next one, which the last of a run has not.
+float MeasuredText::width (int from, int to) const
+{
+    if (to <= from)
+        return 0.0f;
+    return starts[(size_t) to - 1] - starts[(size_t) from] + alone (at (to - 1));
+}
+
+bool MeasuredText::fits (int from, int to, float limit) const
+{
+    const float w = width (from, to);
+    if (std::abs (w - limit) < kCloseToLimit)
+        return font.getStringWidthFloat (slice (from, to)) <= limit;
+    return w <= limit;
+}
+
+int MeasuredText::fittingEnd (int from, int to, float limit) const
+{
+    int end = std::min (from + 1, to);
+    while (end < to && fits (from, end + 1, limit))
+        ++end;
+    return end;
+}
+
+juce::String MeasuredText::slice (int from, int to) const
+{
+    if (to <= from)
+        return {};
+    const auto* base = chars.data();
+    return juce::String (juce::CharPointer_UTF32 (base + from), juce::CharPointer_UTF32 (base + to));
+}
+
+juce::StringArray wrapAtSpaces (const juce::String& text, const juce::Font& font, int width)
+{
+    const MeasuredText m (text, font);
+    juce::StringArray lines;
+    for (const auto& r : wrappedRuns (m, (float) width))
+        lines.add (m.slice (r.from, r.to));
+    return lines;
+}
+
+juce::StringArray fitLines (const juce::String& text, const juce::Font& font, int width)
+{
+    const MeasuredText m (text, font);
+    const auto limit = (float) width;
+    juce::StringArray lines;
+    for (const auto& r : wrappedRuns (m, limit))
+    {
+        if (m.fits (r.from, r.to, limit))
+        {
+            lines.add (m.slice (r.from, r.to));
+            continue;
+        }
+        for (int from = r.from; from < r.to;)
+        {
+            const int end = m.fittingEnd (from, r.to, limit);
+            lines.add (m.slice (from, end));
+            from = end;
+            while (from < r.to && isBreakable (m.at (from)))
+                ++from;
+        }
+    }
+    return lines;
+}
+
+bool mayFitLines (const juce::String& text, const juce::Font& font, float width, int lines)
+{
+    const MeasuredText m (text, font);
+    float words = 0.0f;
+    for (int from = 0; from < m.length();)
+    {
+        int to = from;
+        while (to < m.length() && ! isBreakable (m.at (to)))
+            ++to;
+        if (to > from && ! m.fits (from, to, width))
+            return false;
+        words += m.width (from, to);
+        from = to + 1;
+    }
+    return words <= width * (float) (lines + 1);
+}
+
+// The framework curtails a line at its first character that ends past width + 1: a start
+// that reaches past that point, one character more, draws the same.
+juce::String lineToDraw (const juce::String& text, const juce::Font& font, float width)
+{
+    auto end = text.getCharPointer();
+    int count = 0;
+    for (int wanted = kFirstDrawnChars;; wanted *= 2)
+    {
+        while (count < wanted && ! end.isEmpty())
+        {
+            ++end;
+            ++count;
+        }
+        if (end.isEmpty())
+            return text;
+        const juce::String start (text.getCharPointer(), end);
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        font.getGlyphPositions (start, glyphs, offsets);
+        if (offsets.size() == count + 1 && offsets[count - 1] > width + 1.0f)
+            return start;
+    }
+}
+
+void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification)
+{
+    g.drawText (lineToDraw (text, g.getCurrentFont(), area.getWidth()), area, justification, true);
+}
+} // namespace tarvo::ui
