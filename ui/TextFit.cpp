@@ -1,6 +1,7 @@
 #include "ui/TextFit.h"
 
 #include <cmath>
+#include <optional>
 
 namespace tarvo::ui
 {
@@ -9,12 +10,13 @@ namespace
 // Widths this close to a limit are measured again whole, so that a sum of advances
 // and the font's own measure never disagree on which side of the limit a run falls.
 constexpr float kCloseToLimit = 0.01f;
-// The first start of a long line measured for drawing; it doubles until it reaches past the box.
-constexpr int kFirstDrawnChars = 16;
+// The first start of a long text measured when only its start matters.
+constexpr int kFirstStartChars = 16;
 
 std::vector<juce::juce_wchar> charsOf (const juce::String& text)
 {
     std::vector<juce::juce_wchar> chars;
+    chars.reserve (text.getNumBytesAsUTF8());
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
         chars.push_back (p.getAndAdvance());
     return chars;
@@ -61,22 +63,46 @@ std::vector<Run> wrappedRuns (const MeasuredText& m, float width)
     lines.push_back (trimmedEnd (m, line));
     return lines;
 }
+
+// Asks `decide` about ever longer starts of the text, each twice the one before, until it
+// answers or the start is the whole text; so a long text costs about what the answer needs.
+template <typename Decide>
+auto onGrowingStarts (const juce::String& text, Decide&& decide)
+{
+    auto end = text.getCharPointer();
+    int count = 0;
+    for (int wanted = kFirstStartChars;; wanted *= 2)
+    {
+        while (count < wanted && ! end.isEmpty())
+        {
+            ++end;
+            ++count;
+        }
+        const bool whole = end.isEmpty();
+        if (auto answer = decide (whole ? text : juce::String (text.getCharPointer(), end), count, whole))
+            return *answer;
+    }
+}
 } // namespace
 
 MeasuredText::MeasuredText (const juce::String& text, const juce::Font& f) : font (f), chars (charsOf (text))
 {
-    juce::Array<int> glyphs;
-    juce::Array<float> offsets;
-    font.getGlyphPositions (text, glyphs, offsets);
-    if (offsets.size() == length() + 1)
+    if (chars.empty()) // the font is not even looked up: that may mean reading the system's font list
     {
-        starts.assign (offsets.begin(), offsets.end());
+        starts.add (0.0f);
         return;
     }
+    juce::Array<int> glyphs;
+    glyphs.ensureStorageAllocated (length());
+    starts.ensureStorageAllocated (length() + 1);
+    font.getGlyphPositions (text, glyphs, starts);
+    if (starts.size() == length() + 1)
+        return;
     // A typeface that does not give one glyph a character: the characters side by side.
-    starts.assign (1, 0.0f);
+    starts.clearQuick();
+    starts.add (0.0f);
     for (const auto c : chars)
-        starts.push_back (starts.back() + alone (c));
+        starts.add (starts.getLast() + alone (c));
 }
 
 float MeasuredText::alone (juce::juce_wchar c) const
@@ -92,7 +118,7 @@ float MeasuredText::width (int from, int to) const
 {
     if (to <= from)
         return 0.0f;
-    return starts[(size_t) to - 1] - starts[(size_t) from] + alone (at (to - 1));
+    return starts.getUnchecked (to - 1) - starts.getUnchecked (from) + alone (at (to - 1));
 }
 
 bool MeasuredText::fits (int from, int to, float limit) const
@@ -154,43 +180,40 @@ juce::StringArray fitLines (const juce::String& text, const juce::Font& font, in
 
 bool mayFitLines (const juce::String& text, const juce::Font& font, float width, int lines)
 {
-    const MeasuredText m (text, font);
-    float words = 0.0f;
-    for (int from = 0; from < m.length();)
-    {
-        int to = from;
-        while (to < m.length() && ! isBreakable (m.at (to)))
-            ++to;
-        if (to > from && ! m.fits (from, to, width))
+    const float limit = width * (float) (lines + 1);
+    return onGrowingStarts (text, [&] (const juce::String& start, int, bool whole) -> std::optional<bool> {
+        const MeasuredText m (start, font);
+        float words = 0.0f;
+        for (int from = 0; from < m.length();)
+        {
+            int to = from;
+            while (to < m.length() && ! isBreakable (m.at (to)))
+                ++to;
+            if (to > from && ! m.fits (from, to, width))
+                return false;
+            words += m.width (from, to);
+            from = to + 1;
+        }
+        if (words > limit)
             return false;
-        words += m.width (from, to);
-        from = to + 1;
-    }
-    return words <= width * (float) (lines + 1);
+        return whole ? std::optional<bool> (true) : std::nullopt;
+    });
 }
 
 // The framework curtails a line at its first character that ends past width + 1: a start
 // that reaches past that point, one character more, draws the same.
 juce::String lineToDraw (const juce::String& text, const juce::Font& font, float width)
 {
-    auto end = text.getCharPointer();
-    int count = 0;
-    for (int wanted = kFirstDrawnChars;; wanted *= 2)
-    {
-        while (count < wanted && ! end.isEmpty())
-        {
-            ++end;
-            ++count;
-        }
-        if (end.isEmpty())
+    return onGrowingStarts (text, [&] (const juce::String& start, int count, bool whole) -> std::optional<juce::String> {
+        if (whole)
             return text;
-        const juce::String start (text.getCharPointer(), end);
         juce::Array<int> glyphs;
         juce::Array<float> offsets;
         font.getGlyphPositions (start, glyphs, offsets);
         if (offsets.size() == count + 1 && offsets[count - 1] > width + 1.0f)
             return start;
-    }
+        return std::nullopt;
+    });
 }
 
 void drawLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification)

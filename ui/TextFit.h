@@ -32,7 +32,7 @@ private:
 
     juce::Font font;
     std::vector<juce::juce_wchar> chars;
-    std::vector<float> starts; // where each character starts, then where the last ends
+    juce::Array<float> starts; // where each character starts, then where the last ends
     mutable std::unordered_map<juce::juce_wchar, float> aloneWidths; // at most one per character of the text
 };
 
@@ -44,8 +44,9 @@ juce::StringArray wrapAtSpaces (const juce::String& text, const juce::Font& font
 // (at least one character a line).
 juce::StringArray fitLines (const juce::String& text, const juce::Font& font, int width);
 
-// Whether the text, wrapped at spaces, takes no more than `lines` lines of `width`: false
-// as soon as one word is wider than the line or the words together need more lines.
+// Whether the text, wrapped at spaces, may take no more than `lines` lines of `width`:
+// false as soon as one word is wider than the line or the words together need more
+// lines. Only as much of its start is measured as that answer needs.
 bool mayFitLines (const juce::String& text, const juce::Font& font, float width, int lines);
 
 // The start of a one-line text that draws the same as the whole text in `width`, cut

@@ -23,11 +23,7 @@ const juce::Rectangle<float> kWindowZone { 0.0f, 0.0f, 236.0f, 112.0f };
 
 juce::String word (int letters)
 {
-    juce::String s;
-    s.preallocateBytes ((size_t) letters + 1);
-    for (int i = 0; i < letters; ++i)
-        s << (juce::juce_wchar) ('a' + i % 26);
-    return s;
+    return juce::String::repeatedString ("abcdefghijklmnopqrstuvwxyz", letters / 26 + 1).substring (0, letters);
 }
 
 juce::String path (int bytes)

@@ -168,10 +168,7 @@ TEST (WholeMessages, AStatusPageIsDrawnOnTwoLinesInBothThemes)
 // its ink stays in its zone.
 TEST (WholeMessages, AWordOf65535LettersShowsItsStartOnTheStatusLine)
 {
-    juce::String word;
-    word.preallocateBytes (65536);
-    for (int i = 0; i < 65535; ++i)
-        word << (juce::juce_wchar) ('a' + i % 26);
+    const auto word = juce::String::repeatedString ("abcdefghijklmnopqrstuvwxyz", 2521).substring (0, 65535);
     for (const int width : { 844, 2532 })
         for (const bool dark : { true, false })
         {
