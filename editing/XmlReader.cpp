@@ -195,13 +195,13 @@ bool buildChildren (const Building& b, pugi::xml_node skip, Pending& pending, Ke
 }
 } // namespace
 
-std::unique_ptr<Parsed> parse (const void* bytes, std::size_t size, int maxDepth, Entities entities)
+std::unique_ptr<Parsed> parse (const void* bytes, std::size_t size, int maxDepth, Entities entities, Bytes accepted)
 {
     auto parsed = std::make_unique<Parsed>();
     const auto* data = static_cast<const char*> (bytes);
     const auto length = data != nullptr ? textLength (data, size) : 0;
     auto& outcome = parsed->outcome;
-    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (data, (int) length))
+    if (length == 0 || (accepted == Bytes::utf8 && ! juce::CharPointer_UTF8::isValidString (data, (int) length)))
     {
         outcome = { Refusal::notText, length == 0 ? "no text" : "not UTF-8 text" };
         return parsed;

@@ -41,11 +41,15 @@ struct Parsed
 // that decodes them itself.
 enum class Entities { decoded, kept };
 
-// Parses UTF-8 bytes: an error when they are not UTF-8 or not XML, or when elements nest
-// deeper than `maxDepth` or carry more than XmlNames::kMaxNames different names besides
-// the instrument's own (the tree then holds nothing).
+// Whether bytes that are not UTF-8 refuse the text, or are left in the tree for a reader
+// that checks every name and text it takes.
+enum class Bytes { utf8, checkedByReader };
+
+// Parses UTF-8 bytes: an error when they are not UTF-8 (unless the reader checks them) or
+// not XML, or when elements nest deeper than `maxDepth` or carry more than
+// XmlNames::kMaxNames different names besides the instrument's own (the tree then holds nothing).
 std::unique_ptr<Parsed> parse (const void* bytes, std::size_t size, int maxDepth = kMaxDepth,
-                               Entities entities = Entities::decoded);
+                               Entities entities = Entities::decoded, Bytes accepted = Bytes::utf8);
 
 // The element and all below it as the framework's tree, leaving out the child `skip`:
 // attributes kept as said above, text outside CDATA with its line ends made "\n", runs of

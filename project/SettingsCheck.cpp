@@ -5,6 +5,7 @@
 #include "project/SettingsWriter.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace tarvo::SettingsCheck
 {
@@ -12,7 +13,7 @@ namespace
 {
 using SettingsWriter::Pairs;
 
-Result unreadable (const juce::String& why) { return { Verdict::unreadable, why, {}, {} }; }
+Result unreadable (const juce::String& why) { return { Verdict::unreadable, why, {}, {}, {} }; }
 
 // The file's values that pass, and the names of those that do not.
 struct Passed
@@ -51,6 +52,19 @@ bool sameBytes (const juce::String& text, const void* bytes, std::size_t size)
 {
     return text.getNumBytesAsUTF8() == size && std::memcmp (text.toRawUTF8(), bytes, size) == 0;
 }
+
+// The names of the written values whose text is not the one read from the file.
+juce::StringArray changedValues (const Pairs& read, const Pairs& written)
+{
+    std::unordered_map<juce::String, const juce::String*> before;
+    for (const auto& [name, value] : read)
+        before.emplace (name, &value);
+    juce::StringArray changed;
+    for (const auto& [name, value] : written)
+        if (const auto at = before.find (name); at != before.end() && ! sameBytes (value, at->second->toRawUTF8(), at->second->getNumBytesAsUTF8()))
+            changed.add (name);
+    return changed;
+}
 } // namespace
 
 bool valueIsSound (const juce::String& name, const juce::String& value)
@@ -65,8 +79,9 @@ Result check (const void* bytes, std::size_t size)
     auto passed = pass (bytes, size);
     if (! passed.readable)
         return unreadable (passed.reason);
+    const auto read = passed.values; // shares the texts
     const auto written = SettingsWriter::write (std::move (passed.values), readBack);
-    Result result { Verdict::sound, {}, passed.dropped, {} };
+    Result result { Verdict::sound, {}, passed.dropped, changedValues (read, written.values), {} };
     result.dropped.mergeArray (written.dropped);
     for (const auto& [name, value] : written.values)
         result.values.set (name, value);

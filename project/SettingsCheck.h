@@ -23,6 +23,7 @@ enum class Verdict
 {
     sound,     // the file is the app's own text: the framework may read it as it is
     cleaned,   // the framework may read `cleanText`: the file without the damaged values, in the app's form
+               // (where that changes a value's text, as a comment or a blank CDATA inside its XML, it is named)
     unreadable // it must not read the file
 };
 
@@ -31,6 +32,7 @@ struct Result
     Verdict verdict = Verdict::unreadable;
     juce::String reason;       // why the file is unreadable, in words
     juce::StringArray dropped; // the names of the damaged values, in the file's order
+    juce::StringArray changed; // the names of values kept with another text than the file's, in its order
     juce::String cleanText;    // the file without them, as the framework writes it
     // What the framework reads from the file (sound) or from cleanText (cleaned), in order;
     // nothing when unreadable.

@@ -36,11 +36,22 @@ juce::String wordsFor (const juce::StringArray& names)
     return words.joinIntoString (", ");
 }
 
+// What was reset: the damaged values, then those kept with another text.
+juce::String resetWords (const SettingsCheck::Result& check)
+{
+    juce::StringArray said;
+    if (! check.dropped.isEmpty())
+        said.add (wordsFor (check.dropped) + " DAMAGED");
+    if (! check.changed.isEmpty())
+        said.add (wordsFor (check.changed) + " CHANGED");
+    return said.joinIntoString (", ");
+}
+
 SettingsCheck::Result checkFile (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (! readFileBytes (file, (juce::int64) SettingsCheck::kMaxBytes, bytes))
-        return { Verdict::unreadable, "not a regular file the app reads", {}, {} };
+        return { Verdict::unreadable, "not a regular file the app reads", {}, {}, {} };
     return SettingsCheck::check (bytes.getData(), bytes.getSize());
 }
 
@@ -81,8 +92,8 @@ Start prepare (const juce::File& file)
     if (! writeText (file, check.cleanText))
         return { true, movedAside (file, "DAMAGED", aside) };
     const auto kept = ": THE WHOLE FILE IS KEPT AS " + aside.getFileName();
-    if (check.dropped.isEmpty()) // every value kept, in another form than the app writes
+    if (check.dropped.isEmpty() && check.changed.isEmpty()) // every value kept as it was, in another form than the app writes
         return { true, "SETTINGS WRITTEN AGAIN IN THE APP'S FORM: " + file.getFullPathName() + kept };
-    return { true, "SETTINGS RESET: " + wordsFor (check.dropped) + " DAMAGED IN " + file.getFullPathName() + kept };
+    return { true, "SETTINGS RESET: " + resetWords (check) + " IN " + file.getFullPathName() + kept };
 }
 } // namespace tarvo::SettingsFile

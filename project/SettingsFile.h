@@ -6,7 +6,8 @@
 // (SettingsCheck): one it cannot read safely is moved aside whole; one with damaged
 // values, or in another form than the app's own, is moved aside whole and written again
 // in the app's form without the damaged values, so that the app starts with everything
-// else the user set. Nothing else is touched. Message thread, at start.
+// else the user set; the message names the damaged values and those whose text the
+// rewrite changed. Nothing else is touched. Message thread, at start.
 namespace tarvo::SettingsFile
 {
 struct Start

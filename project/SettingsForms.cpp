@@ -63,11 +63,12 @@ Piece nextString (std::string_view body, std::size_t& at)
     return piece;
 }
 
-juce::String textOf (std::string_view bytes) { return juce::String::fromUTF8 (bytes.data(), (int) bytes.size()); }
-
-bool isSoundText (const Piece& p)
+// A name or value of the binary form: damaged when cut short or not well-formed UTF-8.
+Decoded textOf (const Piece& p)
 {
-    return p.whole && juce::CharPointer_UTF8::isValidString (p.bytes.data(), (int) p.bytes.size());
+    auto text = SettingsSyntax::wellFormed (p.bytes);
+    text.damaged = text.damaged || ! p.whole;
+    return text;
 }
 
 // As the framework reads the binary form: as many pairs as the count says while bytes
@@ -80,9 +81,9 @@ Reading readPairs (std::string_view body)
     int named = 0;
     while (--count >= 0 && at < body.size())
     {
-        const auto name = nextString (body, at);
-        const auto value = nextString (body, at);
-        auto entry = Entry { textOf (name.bytes), textOf (value.bytes), ! isSoundText (name) || ! isSoundText (value) };
+        const auto name = textOf (nextString (body, at));
+        const auto value = textOf (nextString (body, at));
+        auto entry = Entry { name.text, value.text, name.damaged || value.damaged };
         if (entry.name.isEmpty())
             continue;
         if (++named > SettingsCheck::kMaxValues)
@@ -180,6 +181,13 @@ bool decodeText (pugi::xml_node text, std::vector<pugi::xml_node>& blanks)
     return decoded.damaged;
 }
 
+bool decodeCdata (pugi::xml_node cdata)
+{
+    const auto text = SettingsSyntax::wellFormed (cdata.value());
+    cdata.set_value (text.text.toRawUTF8());
+    return text.damaged;
+}
+
 bool decodeElement (pugi::xml_node element)
 {
     bool damaged = ! SettingsSyntax::isPlainName (element.name());
@@ -203,6 +211,8 @@ bool decodeBelow (pugi::xml_node node)
     {
         if (n.type() == pugi::node_pcdata)
             damaged = decodeText (n, blanks) || damaged;
+        else if (n.type() == pugi::node_cdata)
+            damaged = decodeCdata (n) || damaged;
         else if (n.type() == pugi::node_element)
             damaged = decodeElement (n) || damaged;
     }
@@ -235,7 +245,8 @@ Entry readValue (pugi::xml_node node)
 
 Reading readXml (std::string_view bytes)
 {
-    const auto parsed = XmlReader::parse (bytes.data(), bytes.size(), XmlReader::kMaxDepth, XmlReader::Entities::kept);
+    const auto parsed = XmlReader::parse (bytes.data(), bytes.size(), XmlReader::kMaxDepth, XmlReader::Entities::kept,
+                                          XmlReader::Bytes::checkedByReader);
     if (! parsed->ok())
         return unreadable (parsed->outcome.text);
     if (SettingsSyntax::trapsTheFramework (bytes.substr (0, bytes.find ('\0'))))

@@ -9,7 +9,8 @@
 // form first ("PROP", then a little-endian count and names and values that each end in a
 // NUL; "CPRP" and the same compressed by zlib), else its XML form (VALUE elements under
 // PROPERTIES, each with a name and either an XML child or a "val" attribute). The XML
-// is read by the project's reader, its entities decoded as the framework decodes them.
+// is read by the project's reader, its entities decoded as the framework decodes them;
+// bytes that are not well-formed UTF-8 damage only the value that holds them.
 // Linear in the bytes. Any thread.
 namespace tarvo::SettingsForms
 {
@@ -18,7 +19,7 @@ struct Entry
 {
     juce::String name;
     juce::String value;   // an XML child as the framework's one line of text
-    bool damaged = false; // cut short, not UTF-8, or a text the two parsers read otherwise
+    bool damaged = false; // cut short, not well-formed UTF-8 (its name then made so), or a text the two parsers read otherwise
 };
 
 struct Reading

@@ -72,6 +72,60 @@ void appendUtf8 (std::string& out, juce::juce_wchar c)
     out.append (bytes, (std::size_t) (p.getAddress() - bytes));
 }
 
+// The lead bytes of well-formed characters beyond ASCII: their length, the bits the lead
+// gives and the least character of that length.
+struct Lead
+{
+    unsigned char first, last;
+    std::size_t length;
+    unsigned char bits;
+    juce::juce_wchar least;
+};
+constexpr Lead kLeads[] { { 0xc2, 0xdf, 2, 0x1f, 0x80 }, { 0xe0, 0xef, 3, 0x0f, 0x800 }, { 0xf0, 0xf4, 4, 0x07, 0x10000 } };
+constexpr const char* kReplacement = "\xef\xbf\xbd"; // U+FFFD
+
+// The length of the well-formed character that starts `bytes`; none when there is none.
+std::size_t wellFormedLength (std::string_view bytes)
+{
+    const auto lead = (unsigned char) bytes[0];
+    if (lead < 0x80)
+        return 1;
+    for (const auto& l : kLeads)
+    {
+        if (lead < l.first || lead > l.last || bytes.size() < l.length)
+            continue;
+        auto c = (juce::juce_wchar) (lead & l.bits);
+        for (std::size_t i = 1; i < l.length; ++i)
+        {
+            if (((unsigned char) bytes[i] & 0xc0) != 0x80)
+                return 0;
+            c = (c << 6) | ((unsigned char) bytes[i] & 0x3f);
+        }
+        return c >= l.least && isCharacter (c) ? l.length : 0;
+    }
+    return 0;
+}
+
+// Appends the bytes made well-formed; true when a byte was not.
+bool appendWellFormed (std::string& out, std::string_view bytes)
+{
+    bool replaced = false;
+    for (std::size_t i = 0; i < bytes.size();)
+    {
+        const auto ascii = std::find_if (bytes.begin() + (std::ptrdiff_t) i, bytes.end(), [] (char c) { return (unsigned char) c >= 0x80; });
+        const auto run = (std::size_t) (ascii - bytes.begin()) - i;
+        out.append (bytes.substr (i, run));
+        i += run;
+        if (i == bytes.size())
+            break;
+        const auto length = wellFormedLength (bytes.substr (i));
+        replaced = replaced || length == 0;
+        out.append (length == 0 ? std::string_view (kReplacement) : bytes.substr (i, length));
+        i += std::max (length, (std::size_t) 1);
+    }
+    return replaced;
+}
+
 bool hasDocumentType (std::string_view text) { return text.find (kDocumentType) != std::string_view::npos; }
 
 // The framework's parser passes over an instruction where it looks for an element, then
@@ -101,6 +155,14 @@ bool hasLooseAmpersand (std::string_view text)
 }
 } // namespace
 
+Decoded wellFormed (std::string_view bytes)
+{
+    std::string out;
+    out.reserve (bytes.size());
+    const bool replaced = appendWellFormed (out, bytes);
+    return { juce::String::fromUTF8 (out.data(), (int) out.size()), replaced };
+}
+
 Decoded decode (std::string_view written, Place place)
 {
     std::string out;
@@ -109,7 +171,7 @@ Decoded decode (std::string_view written, Place place)
     for (std::size_t i = 0; i < written.size();)
     {
         const auto at = std::min (written.find ('&', i), written.size());
-        out.append (written.substr (i, at - i));
+        damaged = appendWellFormed (out, written.substr (i, at - i)) || damaged;
         if (at == written.size())
             break;
         const auto entity = entityAt (written.substr (at + 1));

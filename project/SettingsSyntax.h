@@ -16,15 +16,21 @@ struct Decoded
     bool damaged = false;
 };
 
+// Bytes as UTF-8 in its one well-formed form, each byte that starts no well-formed
+// character (an overlong form, a surrogate, beyond U+10FFFF, cut short, a lone byte) made
+// U+FFFD. Damaged when one was: the framework decodes such bytes as another character or
+// none, so it would write a name of them back as another name. Linear in the bytes.
+Decoded wellFormed (std::string_view bytes);
+
 // Where a text stands: a CR by number stays a CR in an attribute, and becomes a line feed
 // in an element's text once the framework writes it and reads it again.
 enum class Place { attribute, text };
 
 // An attribute value or a text as written, its entities decoded as the framework decodes
-// them: the five named ones and decimal or "x" hexadecimal numbers. Damaged: a number
-// that makes NUL (the framework drops it, the project's reader ends the text there), a
-// control character, a surrogate or no character, any other '&', or a control character
-// as it stands. Linear in the text.
+// them: the five named ones and decimal or "x" hexadecimal numbers, its bytes made
+// well-formed. Damaged: a number that makes NUL (the framework drops it, the project's
+// reader ends the text there), a control character, a surrogate or no character, any
+// other '&', a control character as it stands, or bytes not well-formed. Linear in the text.
 Decoded decode (std::string_view written, Place place = Place::attribute);
 
 // Whether the text holds a control character other than tab, line feed and carriage

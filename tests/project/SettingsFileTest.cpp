@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -36,10 +37,14 @@ juce::String attributes (int count)
 
 juce::MemoryBlock bytesOf (const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
 
-juce::MemoryBlock settingsOf (const juce::String& values)
+// A settings file of these values' bytes, which need not be UTF-8.
+juce::MemoryBlock settingsOfBytes (const std::string& values)
 {
-    return bytesOf ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n" + values + "</PROPERTIES>\r\n");
+    const auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n" + values + "</PROPERTIES>\r\n";
+    return { text.data(), text.size() };
 }
+
+juce::MemoryBlock settingsOf (const juce::String& values) { return settingsOfBytes (values.toStdString()); }
 
 juce::String value (const char* name, const juce::String& val)
 {
@@ -57,6 +62,16 @@ const juce::String kAudioSetup = "  <VALUE name=\"audioSetup\">\r\n    <DEVICESE
                                  " audioDeviceRate=\"48000.0\" audioDeviceBufferSize=\"512\"/>\r\n  </VALUE>\r\n";
 const juce::String kWindow = value ("shouldMuteInput", "1") + value ("windowX", "40") + value ("windowY", "30");
 const juce::String kState = value ("filterState", "8.RUgTTRIw0.A");
+const juce::String kLastFile = value ("lastStateFile", "/a.xml");
+// The framework's reading of kWindow, kState and kLastFile.
+constexpr const char* kUserValuesRead = "shouldMuteInput=1\nwindowX=40\nwindowY=30\nfilterState=8.RUgTTRIw0.A\nlastStateFile=/a.xml\n";
+
+// The values a user set, one more of this name and value between them, as bytes.
+juce::MemoryBlock besideUserValues (const char* name, const char* val = "1")
+{
+    return settingsOfBytes (kWindow.toStdString() + "  <VALUE name=\"" + name + "\" val=\"" + val + "\"/>\r\n"
+                            + (kState + kLastFile).toStdString());
+}
 
 // The framework's binary form: "PROP" and a count, then names and values ending in NULs
 // (`cut` leaves the last one without its NUL); compressed behind "CPRP".
@@ -156,6 +171,7 @@ enum class Outcome
     kept,      // left as it is, nothing said
     rewritten, // every value kept, the file written again in the app's form, the whole file aside
     cleaned,   // the damaged values dropped, the rest kept, the whole file aside
+    changed,   // values kept with another text (`words` says all that was reset), the whole file aside
     movedAside // the whole file aside, the app starts with defaults
 };
 
@@ -167,6 +183,7 @@ struct Case
     const char* words = "";           // what a cleaned file says was reset
     const char* keptName = "windowX"; // a value still read afterwards as "40" (not moved aside); null when none
     bool audioSetupRead = false;      // "audioSetup" read as XML afterwards
+    const char* readAfter = nullptr;  // when given: every name=value the framework reads afterwards, in order
 };
 
 const Case kCases[] {
@@ -274,6 +291,55 @@ const Case kCases[] {
     { "a value named beyond ASCII, saved by the framework", [] { return savedByTheFramework ("11", "fen\xc3\xaatre"); },
       Outcome::kept, "", "windowX", true },
 
+    // A name the framework would write back as another name: that value alone is reset.
+    { "a value named with an overlong '/' beside the window place, input mute and state", [] { return besideUserValues ("x\xc0\xaf"); },
+      Outcome::cleaned, "OTHER VALUES", "windowX", false, kUserValuesRead },
+    { "a second windowX, its 'X' overlong", [] { return besideUserValues ("window\xc1\x98", "50"); }, Outcome::cleaned,
+      "OTHER VALUES", "windowX", false, kUserValuesRead },
+    { "a name holding an overlong NUL", [] { return besideUserValues ("x\xc0\x80"); }, Outcome::cleaned, "OTHER VALUES", "windowX",
+      false, kUserValuesRead },
+    { "a name holding an overlong '/' of three bytes", [] { return besideUserValues ("x\xe0\x80\xaf"); }, Outcome::cleaned,
+      "OTHER VALUES", "windowX", false, kUserValuesRead },
+    { "a name holding a surrogate in UTF-8", [] { return besideUserValues ("x\xed\xa0\x80"); }, Outcome::cleaned, "OTHER VALUES",
+      "windowX", false, kUserValuesRead },
+    { "a name holding a character beyond U+10FFFF", [] { return besideUserValues ("x\xf4\x90\x80\x80"); }, Outcome::cleaned,
+      "OTHER VALUES", "windowX", false, kUserValuesRead },
+    { "a name holding a lone lead byte", [] { return besideUserValues ("x\xc3"); }, Outcome::cleaned, "OTHER VALUES", "windowX",
+      false, kUserValuesRead },
+    { "a name holding a lone continuation byte", [] { return besideUserValues ("x\x80y"); }, Outcome::cleaned, "OTHER VALUES",
+      "windowX", false, kUserValuesRead },
+    { "a name holding a character cut short", [] { return besideUserValues ("x\xf0\x9f\x98"); }, Outcome::cleaned,
+      "OTHER VALUES", "windowX", false, kUserValuesRead },
+    { "a name holding 0xFF", [] { return besideUserValues ("\xff"); }, Outcome::cleaned, "OTHER VALUES", "windowX", false,
+      kUserValuesRead },
+    { "a path in Latin-1", [] { return settingsOfBytes ((kWindow + kState).toStdString() + "<VALUE name=\"lastStateFile\" val=\"/\xe9t\xe9.xml\"/>"); },
+      Outcome::cleaned, "LAST STATE FILE", "windowX", false, "shouldMuteInput=1\nwindowX=40\nwindowY=30\nfilterState=8.RUgTTRIw0.A\n" },
+    { "an overlong byte in an audio setup's CDATA",
+      [] {
+          return settingsOfBytes (kWindow.toStdString()
+                                  + "<VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"><![CDATA[\xc0\xaf]]></DEVICESETUP></VALUE>");
+      }, Outcome::cleaned, "AUDIO SETUP" },
+    { "a binary value named with an overlong '/'",
+      [] { return binaryForm (3, { "windowX", "40", "x\xc0\xaf", "1", "shouldMuteInput", "1" }); }, Outcome::cleaned,
+      "OTHER VALUES", "windowX", false, "windowX=40\nshouldMuteInput=1\n" },
+    { "a name the framework's writer escapes", [] { return besideUserValues ("a>b\tc'd&amp;"); }, Outcome::rewritten,
+      "", "windowX", false, "shouldMuteInput=1\nwindowX=40\nwindowY=30\na>b\tc'd&=1\nfilterState=8.RUgTTRIw0.A\nlastStateFile=/a.xml\n" },
+
+    // A value whose text the rewrite changes is named.
+    { "a comment in a value's XML", [] { return besideUserValues ("x", "&lt;a&gt;1&lt;!--c--&gt;2&lt;/a&gt;"); }, Outcome::changed,
+      "OTHER VALUES CHANGED", "windowX", false,
+      "shouldMuteInput=1\nwindowX=40\nwindowY=30\nx=<a>12</a>\nfilterState=8.RUgTTRIw0.A\nlastStateFile=/a.xml\n" },
+    { "a blank CDATA in a value's XML",
+      [] { return settingsOf (kWindow + "  <VALUE name=\"x\"><a><![CDATA[ ]]></a></VALUE>\r\n" + kState + kLastFile); },
+      Outcome::changed, "OTHER VALUES CHANGED", "windowX", false,
+      "shouldMuteInput=1\nwindowX=40\nwindowY=30\nx=<a/>\nfilterState=8.RUgTTRIw0.A\nlastStateFile=/a.xml\n" },
+    { "a comment inside an audio setup written as text, beside a damaged state",
+      [] { return settingsOf (kWindow + value ("filterState", "-1.A")
+                              + value ("audioSetup", "&lt;DEVICESETUP deviceType=&quot;ALSA&quot;&gt;&lt;!-- USB --&gt;&lt;/DEVICESETUP&gt;")); },
+      Outcome::changed, "INSTRUMENT STATE DAMAGED, AUDIO SETUP CHANGED", "windowX", true },
+    { "a comment inside an audio setup's element, which the framework passes over",
+      [] { return settingsOf (kWindow + audioSetup ("><!-- USB --></DEVICESETUP>")); }, Outcome::rewritten, "", "windowX", true },
+
     { "a CR by number in an audio setup's text, which reads back as a line feed",
       [] { return settingsOf (kWindow + value ("audioSetup", "&lt;DEVICESETUP&gt;a&amp;#13;b&lt;/DEVICESETUP&gt;")); },
       Outcome::cleaned, "AUDIO SETUP" },
@@ -335,6 +401,7 @@ juce::String saidFor (const Case& c, const juce::String& path)
         case Outcome::kept: return {};
         case Outcome::rewritten: return "SETTINGS WRITTEN AGAIN IN THE APP'S FORM: " + path + aside;
         case Outcome::cleaned: return "SETTINGS RESET: " + juce::String (c.words) + " DAMAGED IN " + path + aside;
+        case Outcome::changed: return "SETTINGS RESET: " + juce::String (c.words) + " IN " + path + aside;
         case Outcome::movedAside: return "SETTINGS RESET: " + path + " WAS UNREADABLE: MOVED TO TARVO-unreadable.settings.bak";
     }
     return {};
@@ -399,6 +466,10 @@ TEST (SettingsFile, DamagedFilesAreSetAsideAndTheFrameworkReadsTheRest)
             EXPECT_EQ (read.values[c.keptName], "40") << "a sound value is lost";
         }
         EXPECT_EQ (read.audioSetup, c.audioSetupRead);
+        if (c.readAfter != nullptr)
+        {
+            EXPECT_EQ (listed (read.values), juce::String (c.readAfter));
+        }
         EXPECT_EQ (user.changed(), "");
     }
 }

@@ -43,11 +43,21 @@ juce::MemoryBlock binaryWithStateAfterNul()
     return out.getMemoryBlock();
 }
 
+// The user's values with the input mute off, beside a value named with an overlong '/'
+// ("x\xC0\xAF"), which the framework would write back as "x/".
+juce::MemoryBlock overlongNameBesideUserValues()
+{
+    auto text = settingsOf (value ("shouldMuteInput", "0") + value ("x/", "1")).toString().toStdString();
+    text.replace (text.find ("\"x/\""), 4, "\"x\xc0\xaf\"");
+    return { text.data(), text.size() };
+}
+
 struct Case
 {
     const char* name;
     std::function<juce::MemoryBlock()> bytes;
     bool keepsUserValues = false; // the user's values must outlive the app's save at its close
+    const char* inputMute = nullptr; // the input mute the app saves at its close, when the file sets it
 };
 void PrintTo (const Case& c, std::ostream* out) { *out << c.name; }
 
@@ -70,6 +80,7 @@ const Case kCases[] {
       [] { return settingsOf ("  <VALUE name=\"audioSetup\">\r\n    <DEVICESETUP deviceType=\"ALSA\" " + kBeyondAscii
                               + "=\"1\"/>\r\n  </VALUE>\r\n"); },
       true },
+    { "OverlongName", overlongNameBesideUserValues, true, "0" },
 };
 
 // The LCD's message line in editor pixels.
@@ -152,11 +163,11 @@ juce::File keptWhole (const juce::File& file, const juce::MemoryBlock& bytes)
     return {};
 }
 
-// The last state file the framework reads from the settings file.
-juce::String lastStateFileOf (const juce::File& file)
+// A value the framework reads from the settings file.
+juce::String valueOf (const juce::File& file, const char* name)
 {
     juce::PropertiesFile settings (file, tarvo::SettingsFile::appOptions());
-    return settings.getValue ("lastStateFile");
+    return settings.getValue (name);
 }
 
 class StandaloneSettings : public ::testing::TestWithParam<Case>
@@ -200,7 +211,12 @@ TEST_P (StandaloneSettings, TheAppStartsSaysWhatWasResetAndKeepsTheFileAside)
     EXPECT_TRUE (kept.existsAsFile() && said.contains (kept.getFileName())) << "the message does not name the kept file";
     EXPECT_TRUE (user.unchanged()) << "the user's preset or sample changed";
     if (GetParam().keepsUserValues)
-        EXPECT_EQ (lastStateFileOf (file), kLastStateFile) << "the user's values are lost after the app's save";
+    {
+        EXPECT_EQ (valueOf (file, "lastStateFile"), kLastStateFile) << "the user's values are lost after the app's save";
+        EXPECT_EQ (valueOf (file, "windowX") + "," + valueOf (file, "windowY"), "40,30") << "the window's place is lost";
+    }
+    if (GetParam().inputMute != nullptr)
+        EXPECT_EQ (valueOf (file, "shouldMuteInput"), GetParam().inputMute) << "the input mute is lost";
 }
 
 INSTANTIATE_TEST_SUITE_P (DamagedFiles, StandaloneSettings, ::testing::ValuesIn (kCases),
