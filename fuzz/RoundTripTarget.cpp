@@ -284,8 +284,19 @@ constexpr SequenceLoad kSequenceLoads[] = {
 };
 
 // The plan byte, then two documents parted by the first NUL: each loaded on the road its
-// two bits of the plan pick, then one step undone and, with the plan's fifth bit, redone.
+// two bits of the plan pick; with the plan's sixth bit, an edit the tick has not captured
+// (a knob and a step); then one step undone and, with the plan's fifth bit, redone.
 // Whatever the steps leave, its save loads back holding the same and saves the same.
+void editUncaptured (TarvoAudioProcessor& p)
+{
+    p.getParameterTree().getParameter (ParamIds::masterGain)->setValueNotifyingHost (0.25f);
+    auto& bank = p.getPatterns();
+    const std::lock_guard<std::recursive_mutex> guard (bank.editLock());
+    auto& step = bank.pattern (bank.currentIndex()).tracks[0].steps[0];
+    step.trig = step.trig != 0 ? 0 : 1;
+    bank.markEdited (bank.currentIndex());
+}
+
 juce::String sequenceRoundTrip (TarvoAudioProcessor& p, const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
@@ -298,6 +309,8 @@ juce::String sequenceRoundTrip (TarvoAudioProcessor& p, const std::uint8_t* data
     const auto secondAt = std::min (firstLength + 1, length);
     kSequenceLoads[plan & 3] (p, juce::MemoryBlock (text, firstLength), "first.xml");
     kSequenceLoads[(plan >> 2) & 3] (p, juce::MemoryBlock (text + secondAt, length - secondAt), "second.xml");
+    if ((plan & 0x20) != 0)
+        editUncaptured (p);
     p.getUndo().undo();
     if ((plan & 0x10) != 0)
         p.getUndo().redo();

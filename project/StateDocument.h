@@ -12,6 +12,7 @@
 #include "project/MappingDocument.h"
 #include "project/PresetLibrary.h"
 #include "project/StateSnapshot.h"
+#include "project/TreeBlocks.h"
 #include "project/UnreadSamples.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -173,5 +174,7 @@ private:
     std::vector<juce::RangedAudioParameter*> ranged;
     std::vector<std::atomic<float>*> rawValues;
     PendingChange pendingOnRead = PendingChange::cancelled;
+    // The tree's children as the steps keep them.
+    TreeBlocks blocks { parameters.state };
 };
 } // namespace tarvo

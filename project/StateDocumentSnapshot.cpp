@@ -19,43 +19,14 @@ const StateSnapshot::PatternBlock& defaultPattern()
     return block;
 }
 
-// The same type and attributes in the same order, each of the same kind and value: the
-// same text once written.
-bool sameAttributes (const juce::ValueTree& a, const juce::ValueTree& b)
-{
-    if (a.getType() != b.getType() || a.getNumProperties() != b.getNumProperties())
-        return false;
-    for (int i = 0; i < a.getNumProperties(); ++i)
-    {
-        const auto name = a.getPropertyName (i);
-        if (b.getPropertyName (i) != name || ! a[name].equalsWithSameType (b[name]))
-            return false;
-    }
-    return true;
-}
-
-// The same attributes and the same children, all the way down (a read document is at
-// most XmlReader::kMaxDepth deep).
-bool sameTree (const juce::ValueTree& a, const juce::ValueTree& b)
-{
-    if (! sameAttributes (a, b) || a.getNumChildren() != b.getNumChildren())
-        return false;
-    for (int i = 0; i < a.getNumChildren(); ++i)
-        if (! sameTree (a.getChild (i), b.getChild (i)))
-            return false;
-    return true;
-}
-
-StateSnapshot::Outline::Tree treeBlock (juce::ValueTree tree) { return std::make_shared<const juce::ValueTree> (std::move (tree)); }
-
 // The root's type and attributes, shared with the earlier block when equal to it.
 StateSnapshot::Outline::Tree rootBlock (const juce::ValueTree& root, const StateSnapshot::Outline::Tree* earlier)
 {
-    if (earlier != nullptr && sameAttributes (**earlier, root))
+    if (earlier != nullptr && TreeBlocks::sameAttributes (**earlier, root))
         return *earlier;
     juce::ValueTree bare (root.getType());
     bare.copyPropertiesFrom (root, nullptr);
-    return treeBlock (bare);
+    return std::make_shared<const juce::ValueTree> (std::move (bare));
 }
 
 // The pattern's block: the earlier one when the pattern did not change, else a new one.
@@ -82,26 +53,27 @@ int StateDocument::plainParameter (const juce::ValueTree& element, const StateSn
     return found != parameterIndex.end() ? found->second : -1;
 }
 
-// The tree as the framework copies it, its values brought up to date under its own lock.
+// The live tree read in place (a parameter's value is read from the parameter): each child
+// that is not a parameter's plain element is the block the child had at the last step while
+// no change reached it.
 std::shared_ptr<const StateSnapshot::Outline> StateDocument::outlineFor (const StateSnapshot* previous)
 {
-    auto copy = parameters.copyState();
+    const auto& state = parameters.state;
     const auto* before = previous != nullptr ? previous->outline.get() : nullptr;
     StateSnapshot::Outline now;
-    now.root = rootBlock (copy, before != nullptr ? &before->root : nullptr);
-    bool same = before != nullptr && now.root == before->root && before->children.size() == (size_t) copy.getNumChildren();
-    for (int i = 0; i < copy.getNumChildren(); ++i)
+    now.root = rootBlock (state, before != nullptr ? &before->root : nullptr);
+    bool same = before != nullptr && now.root == before->root && before->children.size() == (size_t) state.getNumChildren();
+    now.children.reserve ((size_t) state.getNumChildren());
+    for (int i = 0; i < state.getNumChildren(); ++i)
     {
-        const auto child = copy.getChild (i);
+        const auto child = state.getChild (i);
         const auto* earlier = before != nullptr && (size_t) i < before->children.size() ? &before->children[(size_t) i] : nullptr;
         StateSnapshot::Outline::Child kept { plainParameter (child, earlier), nullptr };
         if (kept.parameter < 0)
-            kept.tree = earlier != nullptr && earlier->tree != nullptr && sameTree (*earlier->tree, child) ? earlier->tree
-                                                                                                         : treeBlock (child);
+            kept.tree = blocks.blockFor (child, earlier != nullptr ? earlier->tree : nullptr);
         same = same && earlier != nullptr && kept.parameter == earlier->parameter && kept.tree == earlier->tree;
         now.children.push_back (std::move (kept));
     }
-    copy.removeAllChildren (nullptr); // the blocks taken stand alone
     if (same)
         return previous->outline;
     return std::make_shared<const StateSnapshot::Outline> (std::move (now));
@@ -140,6 +112,7 @@ StateSnapshot StateDocument::snapshot (const StateSnapshot* previous)
     return s;
 }
 
+// A child the live tree still holds as the step has it is moved into the new tree, not copied.
 void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const StateSnapshot::Values& values)
 {
     const float running = rawValues[(size_t) runStateIndex]->load();
@@ -154,13 +127,21 @@ void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const St
         placed[i] = true;
     };
     auto tree = outline.root->createCopy();
+    std::vector<std::pair<juce::ValueTree, TreeBlocks::Block>> held;
     for (const auto& child : outline.children)
     {
-        auto element = child.tree != nullptr ? child.tree->createCopy() : juce::ValueTree (kParam);
+        juce::ValueTree element;
         if (child.tree == nullptr)
+        {
+            element = juce::ValueTree (kParam);
             element.setProperty (kId, ranged[(size_t) child.parameter]->paramID, nullptr);
+        }
+        else if (element = blocks.takeChild (child.tree); ! element.isValid())
+            element = child.tree->createCopy();
         setValue (element);
         tree.appendChild (element, nullptr);
+        if (child.tree != nullptr)
+            held.emplace_back (element, child.tree);
     }
     // A parameter the outline has no element for (none is so after a save) keeps its place at the end.
     for (size_t i = 0; i < ranged.size() && i < values.size(); ++i)
@@ -172,6 +153,8 @@ void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const St
             tree.appendChild (element, nullptr);
         }
     parameters.replaceState (tree);
+    for (auto& [element, block] : held)
+        blocks.remember (element, std::move (block));
 }
 
 void StateDocument::restore (const StateSnapshot& s, const std::function<void()>& putBack)

@@ -37,7 +37,7 @@ struct StateSnapshot
     // The state tree but the values and the patterns: the root's attributes and each of
     // its children in order. A parameter's element that holds only its id and value is
     // the parameter's index (the values hold the value); any other child is a copy,
-    // shared with the step before while it stays equal.
+    // shared with the steps before for as long as no change reached the child.
     struct Outline
     {
         using Tree = std::shared_ptr<const juce::ValueTree>;

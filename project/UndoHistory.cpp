@@ -341,11 +341,20 @@ size_t UndoHistory::heldBytes() const
     return bytes;
 }
 
+// An audition is put back, the host's loads reach the history, then a change not yet
+// captured becomes the last step: undo takes back exactly it, and a redo after it finds
+// the redo tail dropped.
+void UndoHistory::captureChange()
+{
+    closeAside (AsideEnd::putBack);
+    captureSnapshot();
+}
+
 // Crossing a load's step brings back the preset held on the other side; the side left
 // keeps the preset as it is now (saved or renamed since).
 bool UndoHistory::undo()
 {
-    closeAside (AsideEnd::putBack);
+    captureChange();
     if (cursor <= 0)
         return false;
     auto& change = fileChanges[(size_t) cursor];
@@ -357,7 +366,7 @@ bool UndoHistory::undo()
 
 bool UndoHistory::redo()
 {
-    closeAside (AsideEnd::putBack);
+    captureChange();
     if (cursor + 1 >= (int) history.size())
         return false;
     auto& change = fileChanges[(size_t) ++cursor];

@@ -22,7 +22,8 @@
 namespace tarvo
 {
 // The whole-state edit hash and the snapshot undo: a snapshot of the whole
-// state is taken once the hash has stayed unchanged for 400 ms, the history
+// state is taken once the hash has stayed unchanged for 400 ms (or at once by
+// an undo or a redo, so no edit is skipped), the history
 // keeps the 64 newest, and undo and redo restore them. Each snapshot shares
 // with the one it follows what did not change. A step keeps the current preset,
 // but a whole preset load: its undo and redo bring back the preset that was
@@ -78,7 +79,9 @@ public:
     // has stayed as the tick last saw it for 400 ms.
     void tick (std::uint32_t nowMs);
     // Restore the snapshot before or after the cursor; false when there is none.
-    // A patch audition is put back first and the edits made during it kept as a step.
+    // A patch audition is put back first and the edits made during it kept as a step;
+    // a change the tick has not yet captured (its 400 ms not over) is captured first,
+    // so undo takes it back and a redo after it has nothing to bring.
     bool undo();
     bool redo();
     // The state as it is counts as saved (a preset saved or loaded); during an
@@ -194,6 +197,8 @@ private:
     };
     void takeHostLoad (TakenLoad& taken);
     void restoreSnapshot (const StateSnapshot& snapshot, const PresetHeld* held);
+    // Before undo and redo: the audition ended and the change not yet captured made a step.
+    void captureChange();
     std::uint64_t patternHash (int p) const;
 
     // The content hash of each pattern, recomputed only when its edit count moved.

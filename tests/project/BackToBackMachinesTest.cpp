@@ -270,14 +270,16 @@ TEST (BackToBackMachines, ChoicesUndoAndRedoDuringTheFadeOfTheMachineTheyReplace
     const int snare = MachineRegistry::indexOfId ("fm_snare");
     const auto choose = [] (ProcessorRig& rig, int machine) { rig.p.getMachines().select (kTrack, machine); };
     // Hits on steps 0 and 8 at 300 BPM; the history holds a step per machine, the last current.
-    const auto withHits = [choose] (ProcessorRig& rig, std::initializer_list<int> machines) {
+    // The choices keep the values as they are: defaults a later swap loads would be an edit
+    // that an undo first takes as a step of its own.
+    const auto withHits = [] (ProcessorRig& rig, std::initializer_list<int> machines) {
         for (const int s : { 0, 8 })
             rig.p.getPatterns().pattern (0).tracks[kTrack].steps[s].trig = 1;
         rig.p.getPatterns().push();
         rig.set (ParamIds::seqBpm, 300.0f);
         for (const int m : machines)
         {
-            choose (rig, m);
+            rig.p.getMachines().setWithoutDefaults (kTrack, m);
             rig.p.getUndo().captureSnapshot();
         }
     };

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace tarvo;
 using namespace tarvo::test;
 
@@ -130,4 +133,99 @@ TEST (UndoSnapshot, DefaultPatternsAreOneSharedBlock)
     for (const auto& block : first.patterns)
         EXPECT_EQ (block, first.patterns[0]);
     EXPECT_LT (rig.p.getUndo().heldBytes(), 2 * sizeof (seq::Pattern)) << "a new project's snapshot holds one pattern";
+}
+
+namespace
+{
+// A host's state that keeps an element of its own, "hostdata", with many children.
+struct HostElementRig
+{
+    static constexpr int kChildren = 2000;
+    ProcessorRig rig;
+    TarvoAudioProcessor& p = rig.p;
+    UndoHistory& undo = p.getUndo();
+
+    HostElementRig()
+    {
+        juce::String children;
+        for (int i = 0; i < kChildren; ++i)
+            children << "<n v=\"" << i << "\"><m w=\"" << i << "\"/></n>";
+        loadText (p, document ("<hostdata>" + children + "</hostdata>"));
+    }
+    juce::ValueTree element() { return p.getParameterTree().state.getChildWithName ("hostdata"); }
+    // A parameter's edit, captured at once.
+    void editAndCapture (float value)
+    {
+        p.getParameterTree().getParameter (ParamIds::masterGain)->setValueNotifyingHost (value);
+        undo.captureSnapshot();
+    }
+    // The block each snapshot holds for the element.
+    std::vector<const void*> blocks()
+    {
+        std::vector<const void*> found;
+        for (const auto& s : undo.snapshots())
+            for (const auto& child : s.outline->children)
+                if (child.tree != nullptr && child.tree->hasType ("hostdata"))
+                    found.push_back (child.tree.get());
+        return found;
+    }
+};
+} // namespace
+
+// Parameter edits over a host's element: every step holds the one block of it, and an undo
+// or a redo leaves the element the state holds in place (no copy of it is made back).
+TEST (UndoSnapshot, AnElementNoEditTouchedIsHeldOnceAndNeverCopiedBack)
+{
+    HostElementRig h;
+    const auto live = h.element();
+    ASSERT_EQ (live.getNumChildren(), HostElementRig::kChildren);
+    for (int i = 0; i < 3; ++i)
+        h.editAndCapture (0.3f + 0.1f * (float) i);
+    const auto blocks = h.blocks();
+    ASSERT_EQ (blocks.size(), 4u);
+    for (const auto* block : blocks)
+        EXPECT_EQ (block, blocks.front());
+
+    const auto text = live.toXmlString();
+    for (const bool redo : { false, false, true, true })
+    {
+        ASSERT_TRUE (redo ? h.undo.redo() : h.undo.undo());
+        EXPECT_TRUE (h.element() == live) << "the element was replaced by a copy";
+        EXPECT_EQ (h.element().toXmlString(), text);
+    }
+}
+
+// A change made inside an element in place (as a writer rewrites its element) reaches the
+// next step: undo puts back the element as it was, redo as changed.
+TEST (UndoSnapshot, AChangeInsideAnElementReachesTheNextStep)
+{
+    const std::pair<const char*, std::function<void (juce::ValueTree)>> changes[] = {
+        { "an attribute deep inside", [] (juce::ValueTree e) { e.getChild (5).getChild (0).setProperty ("w", "changed", nullptr); } },
+        { "an attribute of the element", [] (juce::ValueTree e) { e.setProperty ("value", 3, nullptr); } },
+        { "a child added", [] (juce::ValueTree e) { e.getChild (7).appendChild (juce::ValueTree ("added"), nullptr); } },
+        { "a child removed", [] (juce::ValueTree e) { e.removeChild (9, nullptr); } },
+        { "two children swapped", [] (juce::ValueTree e) { e.moveChild (1, 2, nullptr); } },
+        { "taken out, changed and put back", [] (juce::ValueTree e) {
+             auto root = e.getParent();
+             const int at = root.indexOf (e);
+             root.removeChild (e, nullptr);
+             e.getChild (0).setProperty ("v", "away", nullptr);
+             root.addChild (e, at, nullptr);
+         } },
+    };
+    for (const auto& [name, change] : changes)
+    {
+        SCOPED_TRACE (name);
+        HostElementRig h;
+        h.editAndCapture (0.3f);
+        const auto before = h.element().toXmlString();
+        change (h.element());
+        const auto after = h.element().toXmlString();
+        ASSERT_NE (after, before);
+        h.editAndCapture (0.4f);
+        ASSERT_TRUE (h.undo.undo());
+        EXPECT_EQ (h.element().toXmlString(), before);
+        ASSERT_TRUE (h.undo.redo());
+        EXPECT_EQ (h.element().toXmlString(), after);
+    }
 }

@@ -4,6 +4,7 @@
 #include "KitRun.h"
 #include "ScratchHome.h"
 #include "project/PluginProcessor.h"
+#include "machines/ParamIds.h"
 #include "project/PresetHash.h"
 
 #include <algorithm>
@@ -129,6 +130,70 @@ void printFirstLoads (const std::vector<std::pair<const char*, juce::MemoryBlock
     }
     std::printf ("\n");
 }
+struct UndoFigures
+{
+    std::vector<double> captures, undos;
+    double heldMegabytes = 0.0;
+};
+
+// 64 captures, each after `edit` (given its count), the memory they hold, then undos.
+UndoFigures undoFigures (tarvo::UndoHistory& undo, const std::function<void (int)>& edit)
+{
+    UndoFigures figures;
+    for (int i = 0; i < kCaptures; ++i)
+    {
+        edit (i);
+        figures.captures.push_back (milliseconds ([&] { undo.captureSnapshot(); }));
+    }
+    figures.heldMegabytes = (double) undo.heldBytes() / (1024.0 * 1024.0);
+    for (int i = 0; i < kUndos; ++i)
+        figures.undos.push_back (milliseconds ([&] { undo.undo(); }));
+    return figures;
+}
+
+void printUndoFigures (const UndoFigures& figures, const char* edit)
+{
+    std::printf ("  undo capture  %9.2f ms (%s)\n", median (figures.captures), edit);
+    std::printf ("  undo          %9.2f ms\n", median (figures.undos));
+    std::printf ("  %d captures hold %.2f MB\n", kCaptures, figures.heldMegabytes);
+}
+
+// A host's state that keeps an element of its own with 200,000 children (about 2 MB).
+juce::MemoryBlock stateWithHostElement (TarvoAudioProcessor& p)
+{
+    constexpr int kHostChildren = 200000;
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+    const auto document = tarvo::StateDocument::unpack (saved.getData(), (int) saved.getSize());
+    auto* own = document->createNewChildElement ("hostdata");
+    for (int i = kHostChildren; --i >= 0;) // prepended: appending walks the list each time
+    {
+        auto* child = new juce::XmlElement ("n");
+        child->setAttribute ("v", i);
+        own->prependChildElement (child);
+    }
+    saved.reset();
+    tarvo::StateDocument::pack (*document, saved);
+    return saved;
+}
+
+// After each of 64 edits of one parameter, a capture; then undos; and the memory held.
+void printHostElementFigures()
+{
+    auto owned = std::make_unique<TarvoAudioProcessor>();
+    auto& p = *owned;
+    p.getWorker().setAutoService (false);
+    const auto state = stateWithHostElement (p);
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    auto& undo = p.getUndo();
+    undo.captureSnapshot(); // the load's own step
+    auto* gain = p.getParameterTree().getParameter (tarvo::ParamIds::masterGain);
+    const auto figures = undoFigures (undo, [gain] (int i) { gain->setValueNotifyingHost (0.2f + 0.01f * (float) (i % 50)); });
+    std::printf ("state with a host element of 200,000 children; host form %.2f MB (CPU ms, medians)\n",
+                 (double) state.getSize() / (1024.0 * 1024.0));
+    printUndoFigures (figures, "one parameter edited");
+    std::printf ("\n");
+}
 } // namespace
 
 void printStateFigures()
@@ -140,7 +205,7 @@ void printStateFigures()
     fillPatterns (p.getPatterns());
 
     juce::MemoryBlock saved;
-    std::vector<double> saves, loads, captures, undos;
+    std::vector<double> saves, loads;
     for (int i = 0; i < kRuns; ++i)
     {
         saves.push_back (milliseconds ([&] {
@@ -150,23 +215,14 @@ void printStateFigures()
         loads.push_back (milliseconds ([&] { p.setStateInformation (saved.getData(), (int) saved.getSize()); }));
     }
 
-    auto& undo = p.getUndo();
-    for (int i = 0; i < kCaptures; ++i)
-    {
-        editStep (p.getPatterns(), (i * 37) % tarvo::PatternBank::kPatterns, i);
-        captures.push_back (milliseconds ([&] { undo.captureSnapshot(); }));
-    }
-    const double held = (double) undo.heldBytes() / (1024.0 * 1024.0);
-    for (int i = 0; i < kUndos; ++i)
-        undos.push_back (milliseconds ([&] { undo.undo(); }));
+    const auto figures = undoFigures (p.getUndo(), [&p] (int i) { editStep (p.getPatterns(), (i * 37) % tarvo::PatternBank::kPatterns, i); });
 
     std::printf ("state: 128 patterns x 16 tracks x 16 steps, 2 locks each; host form %.2f MB (CPU ms, medians)\n",
                  (double) saved.getSize() / (1024.0 * 1024.0));
     std::printf ("  state save    %9.2f ms\n", median (saves));
     std::printf ("  state load    %9.2f ms\n", median (loads));
-    std::printf ("  undo capture  %9.2f ms (one pattern edited)\n", median (captures));
-    std::printf ("  undo          %9.2f ms\n", median (undos));
-    std::printf ("  %d captures hold %.2f MB\n", kCaptures, held);
+    printUndoFigures (figures, "one pattern edited");
     printFirstLoads (hostStates());
+    printHostElementFigures();
 }
 } // namespace bench

@@ -7,6 +7,8 @@ namespace bench
 // `state load`, `undo capture` and `undo` (median CPU milliseconds of the calling
 // thread) and the memory that 64 captures hold; then a host's first load into a
 // fresh instance beside its next load (median wall milliseconds), prepared and
-// not, for a new instance's state, a state naming a preset file and that project.
+// not, for a new instance's state, a state naming a preset file and that project;
+// last a capture after one parameter's edit, an undo and the memory of 64 captures
+// for a host's state that keeps an element of its own with 200,000 children.
 void printStateFigures();
 } // namespace bench

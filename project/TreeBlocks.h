@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace tarvo
+{
+// The children of the state tree as the undo steps keep them: each child is copied once
+// into an immutable block, and that block is handed out again for as long as nothing
+// changed the child. A listener on the tree sees every change below it (a loaded tree
+// replaced whole, a child added, removed or moved, an attribute set) and forgets the
+// block of the child it reached; a parameter's "value" is left out (the steps keep the
+// values apart). So a step after one edit costs what that edit changed, not the tree.
+//
+// Threads: blockFor, takeChild and remember run under the state lock on the thread that
+// holds it; the listener on whichever thread changes the tree. The blocks held are at most
+// one per child of the tree.
+class TreeBlocks : private juce::ValueTree::Listener
+{
+public:
+    using Block = std::shared_ptr<const juce::ValueTree>;
+
+    // `root` is the state's own handle: a load that replaces the tree redirects it.
+    explicit TreeBlocks (juce::ValueTree& root);
+    ~TreeBlocks() override;
+
+    // The block for a child of the root: the one given before while the child did not
+    // change, else a copy, or `earlier` when the copy equals it.
+    Block blockFor (const juce::ValueTree& child, const Block& earlier);
+    // A child of the root that holds the block unchanged, taken out of the root for a
+    // restore to place; invalid when none does.
+    juce::ValueTree takeChild (const Block& block);
+    // The child, a child of the root, holds the block's content.
+    void remember (const juce::ValueTree& child, Block block);
+
+    // The same attributes in the same order, each of the same kind and value; and with the
+    // same children all the way down (a read document is at most XmlReader::kMaxDepth deep).
+    static bool sameAttributes (const juce::ValueTree& a, const juce::ValueTree& b);
+    static bool sameTree (const juce::ValueTree& a, const juce::ValueTree& b);
+
+private:
+    struct Entry
+    {
+        juce::ValueTree child;
+        Block block;
+    };
+
+    // The entry of a child (by identity), searched from the last one found; -1: none.
+    int find (const juce::ValueTree& child);
+    void forget (const juce::ValueTree& child);
+    // The child of the root that `tree` is or lies under; invalid when it is the root or not under it.
+    juce::ValueTree childOfRoot (juce::ValueTree tree) const;
+    void forgetBelow (const juce::ValueTree& tree);
+
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&) override;
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int) override;
+    void valueTreeChildOrderChanged (juce::ValueTree& parent, int, int) override;
+    void valueTreeRedirected (juce::ValueTree&) override;
+
+    juce::ValueTree& root;
+    std::mutex entriesLock;
+    std::vector<Entry> entries;
+    size_t hint = 0;
+};
+} // namespace tarvo
