@@ -202,6 +202,18 @@ const Obstacle kObstacles[] = {
     { "the target already there", [] (const Rig& r) { makeLevels (r.root, kDepth).getChildFile ("x.wav").replaceWithText ("kept"); },
       NewFile::exists },
 };
+
+// The folder holds what it held before the write, and the file, whole, if it was written.
+void expectOnlyTheFileIfWritten (const Rig& rig, std::vector<std::string> before, NewFile result, const juce::String& relative,
+                                 const char* what)
+{
+    if (result == NewFile::written)
+    {
+        before.push_back ("/" + relative.toStdString());
+        EXPECT_EQ (rig.root.getChildFile (relative).loadFileAsString(), kText) << what << ": read back whole";
+    }
+    EXPECT_EQ (filesIn (rig.root), before) << what << ": only the file, whole, if anything";
+}
 } // namespace
 
 TEST (NewFileBelow, WhatStandsDeepOnTheWayDecidesTheWrite)
@@ -210,14 +222,9 @@ TEST (NewFileBelow, WhatStandsDeepOnTheWayDecidesTheWrite)
     {
         const Rig rig;
         obstacle.prepare (rig);
-        auto files = filesIn (rig.root);
+        const auto files = filesIn (rig.root);
         EXPECT_EQ ((int) writeBytes (rig.root, deepPath()), (int) obstacle.expected) << obstacle.name;
-        if (obstacle.expected == NewFile::written)
-        {
-            files.push_back ("/" + deepPath().toStdString());
-            EXPECT_EQ (rig.target.loadFileAsString(), kText) << obstacle.name << ": read back whole";
-        }
-        EXPECT_EQ (filesIn (rig.root), files) << obstacle.name << ": only the file, whole, if anything";
+        expectOnlyTheFileIfWritten (rig, files, obstacle.expected, deepPath(), obstacle.name);
         EXPECT_TRUE (filesIn (rig.outside).empty()) << obstacle.name << ": nothing outside";
     }
 }
@@ -408,7 +415,7 @@ TEST (NewFileBelow, AFailedWriteGivesTheSystemsError)
     {
         const Rig rig;
         c.prepare (rig);
-        auto files = filesIn (rig.root);
+        const auto files = filesIn (rig.root);
         int error = -1;
         {
             std::optional<tarvo::test::FullDiskAfter> disk;
@@ -419,9 +426,7 @@ TEST (NewFileBelow, AFailedWriteGivesTheSystemsError)
                 << c.what;
         }
         EXPECT_EQ (error, c.error) << c.what << ": " << std::strerror (c.error);
-        if (c.expected == NewFile::written)
-            files.push_back ("/" + c.relative.toStdString());
-        EXPECT_EQ (filesIn (rig.root), files) << c.what << ": only the file, whole, if anything";
+        expectOnlyTheFileIfWritten (rig, files, c.expected, c.relative, c.what);
         EXPECT_EQ (rig.root.getNumberOfChildFiles (juce::File::findDirectories), c.expected == NewFile::written ? 1 : 0)
             << c.what << ": no folder left by a write that failed";
     }
