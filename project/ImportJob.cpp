@@ -46,6 +46,12 @@ void ImportJob::run()
         const auto one = korvel::importPresets (chosen[i], presetFolder, sampleFolder, limits, control);
         failed += one.error.isNotEmpty() ? 1 : 0;
         outcome.add (one);
+        if (outcome.stopped)
+        {
+            for (int rest = i + 1; rest < chosen.size(); ++rest)
+                outcome.notTried += korvel::entriesToImport (chosen[rest], sampleFolder, limits);
+            break;
+        }
     }
     current.store (chosen.size());
     control.fraction.store (0.0f);

@@ -11,7 +11,8 @@ namespace tarvo
 // Imports chosen presets and preset packs on its own thread, one file after the other,
 // so that a user interface shows the progress and stays responsive. Made and deleted on
 // the message thread; deleting a running job cancels it. A cancel stops within the file
-// being written, which leaves nothing: the files written before it stay, each whole.
+// being written, which leaves nothing: the files written before it stay, each whole. A
+// full disk stops it too: the entries of the files after are counted as not tried.
 class ImportJob : private juce::Thread
 {
 public:
@@ -25,7 +26,7 @@ public:
     bool finished() const noexcept { return done.load(); }
     // Blocks until the job has finished; false when `timeoutMs` (-1: no limit) passed first.
     bool waitUntilFinished (int timeoutMs = -1);
-    // Once finished: the counts of all the files imported, the last error.
+    // Once finished: the counts of all the files imported, the first failure, the last error.
     const korvel::ImportResult& result() const noexcept { return outcome; }
     // Once finished: how many of the chosen files gave an error.
     int failedFiles() const noexcept { return failed; }

@@ -3,6 +3,7 @@
 #include "project/FileNames.h"
 #include "project/FolderPaths.h"
 #include "project/NewFileBelow.h"
+#include "project/SystemErrorWords.h"
 
 #include <sys/stat.h>
 
@@ -13,6 +14,8 @@ namespace
 using tarvo::NewFile;
 
 constexpr const char* kSamplesPart = "samples/";
+constexpr const char* kCannotWrite = "cannot write ";
+constexpr const char* kNotAPack = "not a preset pack: ";
 
 // A name whose bytes are not UTF-8 cannot be read safely as text; one with a control
 // character would break the line-based lists of file names.
@@ -52,6 +55,48 @@ Destination destinationOf (const juce::String& name, const juce::File& presetFol
     if (fileName.endsWithIgnoreCase (".xml") && ! tarvo::isInstrumentFileName (fileName.dropLastCharacters (4)))
         return { presetFolder, fileName, &ImportResult::presets };
     return {};
+}
+
+// Whether the import tries to write the entry: one it neither passes over nor sends nowhere.
+bool isImportable (const juce::ZipFile::ZipEntry* entry, const juce::File& sampleFolder)
+{
+    if (entry == nullptr || entry->isSymbolicLink || ! isValidName (entry->filename))
+        return false;
+    const auto name = entry->filename.replaceCharacter ('\\', '/');
+    return ! passedOver (name) && destinationOf (name, juce::File(), sampleFolder).count != nullptr;
+}
+
+int importableEntriesFrom (const juce::ZipFile& zip, int first, const juce::File& sampleFolder)
+{
+    int n = 0;
+    for (int i = first; i < zip.getNumEntries(); ++i)
+        n += isImportable (zip.getEntry (i), sampleFolder) ? 1 : 0;
+    return n;
+}
+
+// Counts a failure: `error` says the last one (`what` and the file's name), the first is
+// kept as the user is told it (`shown`: the name as the user finds it, and why).
+void noteFailure (ImportResult& result, const juce::String& what, const juce::String& fileName, const juce::String& shown,
+                  const juce::String& reason = {})
+{
+    result.error = what + fileName;
+    ++result.failed;
+    if (! result.firstFailure.happened())
+        result.firstFailure = { what, shown, reason };
+}
+
+// Why a new file was not written: the failing call's error, else what `otherwise` says.
+juce::String whyNotWritten (int systemError, const char* otherwise)
+{
+    return systemError != 0 ? tarvo::systemErrorInWords (systemError) : juce::String (otherwise);
+}
+
+// Why an entry's file was not written: the failing call's error, else its path or its bytes.
+juce::String whyEntryNotWritten (NewFile written, int systemError)
+{
+    if (systemError == 0 && written == NewFile::refused)
+        return "its path leads out of its folder";
+    return whyNotWritten (systemError, "damaged in the pack");
 }
 
 // Half of the fraction done counts the entries passed, half the bytes (all of it the
@@ -102,9 +147,10 @@ public:
         juce::ZipFile zip (pack);
         const int entries = zip.getNumEntries();
         if (entries == 0)
-            result.error = "not a preset pack: " + pack.getFileName();
+            noteFailure (result, kNotAPack, pack.getFileName(), pack.getFileName());
         else if (entries > limits.maxEntries)
-            result.error = "not a preset pack (more than " + juce::String (limits.maxEntries) + " entries): " + pack.getFileName();
+            noteFailure (result, "not a preset pack (more than " + juce::String (limits.maxEntries) + " entries): ",
+                         pack.getFileName(), pack.getFileName());
         else
             importEntries (zip);
         return result;
@@ -133,6 +179,11 @@ private:
             if (entry != nullptr && ! entry->isSymbolicLink && isValidName (entry->filename))
                 importEntry (zip, i, *entry, share);
             share.passed (bytesOf (entry));
+            if (result.stopped)
+            {
+                result.notTried = importableEntriesFrom (zip, i + 1, sampleFolder);
+                return;
+            }
         }
     }
 
@@ -146,25 +197,30 @@ private:
             return;
         const auto fileName = destination.relative.fromLastOccurrenceOf ("/", false, false);
         if (namesNoFile (fileName))
-        {
-            result.error = "cannot write " + name;
-            return;
-        }
+            return noteFailure (result, kCannotWrite, name, name, "it names no file");
         const auto budget = juce::jmin (limits.maxEntryBytes, limits.maxPackBytes - bytesWritten);
         const auto open = [&]
         { return std::unique_ptr<juce::InputStream> (entry.uncompressedSize <= budget ? zip.createStreamForEntry (index) : nullptr); };
-        const auto written = tarvo::writeNewFileBelow (destination.folder, destination.relative, open, entry.uncompressedSize,
-                                                       [&] (juce::int64 bytes)
-                                                       {
-                                                           share.at (bytes);
-                                                           return ! share.cancelled();
-                                                       });
+        int systemError = 0;
+        const auto written = tarvo::writeNewFileBelow (
+            destination.folder, destination.relative, open, entry.uncompressedSize,
+            [&] (juce::int64 bytes)
+            {
+                share.at (bytes);
+                return ! share.cancelled();
+            },
+            &systemError);
         if (written == NewFile::exists)
             ++result.ignored;
         else if (written != NewFile::written && share.cancelled())
             result.cancelled = true; // stopped within the entry: nothing of it stays
         else if (written != NewFile::written)
-            result.error = "cannot write " + fileName;
+        {
+            noteFailure (result, kCannotWrite, fileName, destination.relative,
+                         entry.uncompressedSize > budget ? juce::String ("too large to import")
+                                                         : whyEntryNotWritten (written, systemError));
+            result.stopped = tarvo::isDiskFull (systemError);
+        }
         else
         {
             bytesWritten += entry.uncompressedSize;
@@ -185,7 +241,7 @@ ImportResult copyPreset (const juce::File& chosen, const juce::File& presetFolde
     ImportResult result;
     if (tarvo::isInstrumentFileName (chosen.getFileNameWithoutExtension()) || tarvo::hasControlCharacter (chosen.getFileName()))
     {
-        result.error = "not a preset: " + chosen.getFileName();
+        noteFailure (result, "not a preset: ", chosen.getFileName(), chosen.getFileName());
         return result;
     }
     const auto open = [&]
@@ -197,12 +253,17 @@ ImportResult copyPreset (const juce::File& chosen, const juce::File& presetFolde
             in = chosen.createInputStream();
         return in;
     };
-    switch (tarvo::writeNewFileBelow (presetFolder, chosen.getFileName(), open, chosen.getSize()))
+    int systemError = 0;
+    switch (tarvo::writeNewFileBelow (presetFolder, chosen.getFileName(), open, chosen.getSize(), {}, &systemError))
     {
         case NewFile::exists: ++result.ignored; break;
         case NewFile::written: ++result.presets, result.written.add (tarvo::childInside (presetFolder, chosen.getFileName())); break;
         case NewFile::refused:
-        case NewFile::failed: result.error = "cannot copy " + chosen.getFileName(); break;
+        case NewFile::failed:
+            noteFailure (result, "cannot copy ", chosen.getFileName(), chosen.getFileName(),
+                         whyNotWritten (systemError, "it cannot be read"));
+            result.stopped = tarvo::isDiskFull (systemError);
+            break;
     }
     if (progress != nullptr)
         progress->report (1.0f);
@@ -228,6 +289,11 @@ void ImportResult::add (const ImportResult& other)
         error = other.error;
     written.addArray (other.written);
     cancelled = cancelled || other.cancelled;
+    failed += other.failed;
+    if (! firstFailure.happened())
+        firstFailure = other.firstFailure;
+    stopped = stopped || other.stopped;
+    notTried += other.notTried;
 }
 
 ImportResult importPresets (const juce::File& chosen, const juce::File& presetFolder, const juce::File& sampleFolder,
@@ -240,5 +306,14 @@ ImportResult importPresets (const juce::File& chosen, const juce::File& presetFo
                             const ImportLimits& limits, ImportProgress& progress)
 {
     return runImport (chosen, presetFolder, sampleFolder, limits, &progress);
+}
+
+int entriesToImport (const juce::File& chosen, const juce::File& sampleFolder, const ImportLimits& limits)
+{
+    if (chosen.getFileExtension().equalsIgnoreCase (".xml"))
+        return 1;
+    juce::ZipFile zip (chosen);
+    const int entries = zip.getNumEntries();
+    return entries == 0 || entries > limits.maxEntries ? 1 : importableEntriesFrom (zip, 0, sampleFolder);
 }
 } // namespace korvel

@@ -6,6 +6,16 @@
 
 namespace korvel
 {
+// One failure of an import as the user is told it.
+struct ImportFailure
+{
+    juce::String what;   // "cannot write ", "cannot copy ", "not a preset pack: "...
+    juce::String name;   // as the user finds it: the path below its folder, or the chosen file's name
+    juce::String reason; // why, in words the user can act on; empty when `what` says it
+
+    bool happened() const noexcept { return what.isNotEmpty(); }
+};
+
 // The outcome of one import.
 struct ImportResult
 {
@@ -15,8 +25,13 @@ struct ImportResult
     juce::String error;      // the last error, empty when none
     juce::Array<juce::File> written;
     bool cancelled = false;  // stopped by a cancel: the files written before it stay, whole
+    int failed = 0;          // entries (or chosen files) not written because of an error
+    ImportFailure firstFailure;
+    bool stopped = false;    // a full disk stopped it at its first failure: nothing more was tried
+    int notTried = 0;        // the entries left when it stopped
 
-    // Adds another import's counts and files; its error, when it has one, becomes the last.
+    // Adds another import's counts and files; its error, when it has one, becomes the
+    // last; its first failure counts when none came before.
     void add (const ImportResult& other);
 };
 
@@ -49,11 +64,16 @@ struct ImportProgress
 // instrument's own files passed over; an entry whose file name is empty or only spaces and
 // dots is refused). Never overwrites a file, never writes outside the
 // two folders nor through a symbolic link inside them; each file appears only once whole.
-// Blocks the calling thread.
+// Every entry that cannot be written is counted and the first kept with its reason; a
+// full disk stops the import there, counting the entries left. Blocks the calling thread.
 ImportResult importPresets (const juce::File& chosen, const juce::File& presetFolder, const juce::File& sampleFolder,
                             const ImportLimits& limits = {});
 // The same, reporting its progress and stopping at a cancel request (the file being
 // written then leaves nothing).
 ImportResult importPresets (const juce::File& chosen, const juce::File& presetFolder, const juce::File& sampleFolder,
                             const ImportLimits& limits, ImportProgress& progress);
+
+// How many entries an import of the chosen file would try to write (1 for a preset or
+// a file that is no pack): what is left untried when a full disk stops an import.
+int entriesToImport (const juce::File& chosen, const juce::File& sampleFolder, const ImportLimits& limits = {});
 } // namespace korvel

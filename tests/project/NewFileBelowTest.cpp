@@ -1,8 +1,10 @@
 // Writing a new file 2,000 folders below a folder: what stands on the way deep down
 // (links in or out, a file, the target itself), a stream that fails or is stopped, and
-// the descriptors the walk holds.
+// the descriptors the walk holds, the system's error of a write that fails and the
+// folders a write that fails removes.
 #include "project/NewFileBelow.h"
 #include "tests/project/FileFixtures.h"
+#include "tests/project/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/resource.h>
@@ -199,6 +202,18 @@ const Obstacle kObstacles[] = {
     { "the target already there", [] (const Rig& r) { makeLevels (r.root, kDepth).getChildFile ("x.wav").replaceWithText ("kept"); },
       NewFile::exists },
 };
+
+// The folder holds what it held before the write, and the file, whole, if it was written.
+void expectOnlyTheFileIfWritten (const Rig& rig, std::vector<std::string> before, NewFile result, const juce::String& relative,
+                                 const char* what)
+{
+    if (result == NewFile::written)
+    {
+        before.push_back ("/" + relative.toStdString());
+        EXPECT_EQ (rig.root.getChildFile (relative).loadFileAsString(), kText) << what << ": read back whole";
+    }
+    EXPECT_EQ (filesIn (rig.root), before) << what << ": only the file, whole, if anything";
+}
 } // namespace
 
 TEST (NewFileBelow, WhatStandsDeepOnTheWayDecidesTheWrite)
@@ -207,14 +222,9 @@ TEST (NewFileBelow, WhatStandsDeepOnTheWayDecidesTheWrite)
     {
         const Rig rig;
         obstacle.prepare (rig);
-        auto files = filesIn (rig.root);
+        const auto files = filesIn (rig.root);
         EXPECT_EQ ((int) writeBytes (rig.root, deepPath()), (int) obstacle.expected) << obstacle.name;
-        if (obstacle.expected == NewFile::written)
-        {
-            files.push_back ("/" + deepPath().toStdString());
-            EXPECT_EQ (rig.target.loadFileAsString(), kText) << obstacle.name << ": read back whole";
-        }
-        EXPECT_EQ (filesIn (rig.root), files) << obstacle.name << ": only the file, whole, if anything";
+        expectOnlyTheFileIfWritten (rig, files, obstacle.expected, deepPath(), obstacle.name);
         EXPECT_TRUE (filesIn (rig.outside).empty()) << obstacle.name << ": nothing outside";
     }
 }
@@ -310,5 +320,114 @@ TEST (NewFileBelow, AnUnfinishedWriteRemovesOnlyTheEmptyFoldersItMade)
         EXPECT_EQ (levelsBelow (rig.root), c.after) << c.what;
         const auto files = filesIn (rig.root);
         EXPECT_EQ (files.size(), c.fileAt >= 0 ? 1u : 0u) << c.what << ": no temporary left";
+    }
+}
+
+namespace
+{
+ino_t inodeOf (const juce::File& file)
+{
+    struct stat info {};
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_ino : 0;
+}
+
+void renameOrFail (const juce::File& from, const juce::File& to)
+{
+    ASSERT_EQ (::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()), 0) << to.getFullPathName();
+}
+
+// What someone else does to the folders A and B while the write of A/B/x.wav runs.
+struct Meanwhile
+{
+    const char* what;
+    void (*act) (const juce::File& root);
+};
+
+const Meanwhile kMeanwhile[] = {
+    { "B moved into a foreign empty folder put in A's place",
+      [] (const juce::File& root)
+      {
+          const auto foreign = root.getChildFile ("A2");
+          ASSERT_TRUE (foreign.createDirectory());
+          renameOrFail (root.getChildFile ("A/B"), foreign.getChildFile ("B"));
+          renameOrFail (foreign, root.getChildFile ("A")); // over the made A, empty now
+      } },
+    { "A moved away and a foreign empty A made in its place",
+      [] (const juce::File& root)
+      {
+          renameOrFail (root.getChildFile ("A"), root.getChildFile ("moved"));
+          ASSERT_TRUE (root.getChildFile ("A").createDirectory());
+      } },
+};
+} // namespace
+
+// The clean-up knows the folders it made by their identity: a folder found at their
+// place that it did not make stays, however it came there.
+TEST (NewFileBelow, AnUnfinishedWriteLeavesAForeignFolderFoundAtAPlaceItMade)
+{
+    for (const auto& m : kMeanwhile)
+    {
+        const Rig rig;
+        ino_t foreign = 0;
+        const auto keepGoing = [&] (juce::int64)
+        {
+            m.act (rig.root);
+            foreign = inodeOf (rig.root.getChildFile ("A"));
+            return false;
+        };
+        EXPECT_EQ (writeBytes (rig.root, "A/B/x.wav", keepGoing), NewFile::failed) << m.what;
+        EXPECT_TRUE (rig.root.getChildFile ("A").isDirectory()) << m.what << ": the foreign folder stays";
+        EXPECT_EQ (inodeOf (rig.root.getChildFile ("A")), foreign) << m.what;
+        EXPECT_EQ (filesIn (rig.root), std::vector<std::string>()) << m.what << ": no temporary left";
+    }
+}
+
+namespace
+{
+// A write that does not happen, and the system's error it gives.
+struct Refusal
+{
+    const char* what;
+    void (*prepare) (const Rig&);
+    juce::String relative;
+    long room;           // bytes the disk takes before it is full; -1: the real disk
+    NewFile expected;
+    int error;
+};
+
+const Refusal kRefusals[] = {
+    { "written", [] (const Rig&) {}, "a/x.wav", -1, NewFile::written, 0 },
+    { "the target there", [] (const Rig& r) { r.root.getChildFile ("x.wav").replaceWithText ("kept"); }, "x.wav", -1,
+      NewFile::exists, 0 },
+    { "a full disk", [] (const Rig&) {}, "a/b/x.wav", 4, NewFile::failed, ENOSPC },
+    { "a folder name too long", [] (const Rig&) {}, "a/" + kTooLong + "/x.wav", -1, NewFile::refused, ENAMETOOLONG },
+    { "a file where a folder goes", [] (const Rig& r) { r.root.getChildFile ("a").replaceWithText ("kept"); }, "a/x.wav", -1,
+      NewFile::refused, ENOTDIR },
+    { "a link as the target", [] (const Rig& r) { makeLink (r.root.getChildFile ("x.wav"), r.outside.getChildFile ("x.wav")); },
+      "x.wav", -1, NewFile::refused, ELOOP },
+};
+} // namespace
+
+// A write that fails says why: the errno of the system call that failed.
+TEST (NewFileBelow, AFailedWriteGivesTheSystemsError)
+{
+    for (const auto& c : kRefusals)
+    {
+        const Rig rig;
+        c.prepare (rig);
+        const auto files = filesIn (rig.root);
+        int error = -1;
+        {
+            std::optional<tarvo::test::FullDiskAfter> disk;
+            if (c.room >= 0)
+                disk.emplace (c.room);
+            EXPECT_EQ ((int) tarvo::writeNewFileBelow (rig.root, c.relative, textStream, (juce::int64) strlen (kText), {}, &error),
+                       (int) c.expected)
+                << c.what;
+        }
+        EXPECT_EQ (error, c.error) << c.what << ": " << std::strerror (c.error);
+        expectOnlyTheFileIfWritten (rig, files, c.expected, c.relative, c.what);
+        EXPECT_EQ (rig.root.getNumberOfChildFiles (juce::File::findDirectories), c.expected == NewFile::written ? 1 : 0)
+            << c.what << ": no folder left by a write that failed";
     }
 }

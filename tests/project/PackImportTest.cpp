@@ -3,6 +3,7 @@
 #include "project/ImportJob.h"
 #include "project/PackImport.h"
 #include "tests/project/FileFixtures.h"
+#include "tests/project/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -404,4 +405,109 @@ TEST (PackImport, AFailedOrCancelledEntryLeavesNoFolderMadeForIt)
         EXPECT_EQ (f.samples.getChildFile ("Small").getNumberOfChildFiles (juce::File::findFiles), 39);
         EXPECT_EQ (leftovers (home()), "");
     }
+}
+
+namespace
+{
+constexpr int kSampleBytes = 64;
+const juce::String kPreset = "<TARVO/>";
+
+// 3 presets, then 400 samples hit1.wav... hit400.wav of kSampleBytes each.
+juce::File presetsThenSamples (const juce::File& file)
+{
+    std::vector<ZipEntry> entries;
+    for (const char* name : { "A.xml", "B.xml", "C.xml" })
+        entries.push_back (textEntry (name, kPreset));
+    for (int i = 1; i <= 400; ++i)
+        entries.push_back (textEntry ("Samples/hit" + juce::String (i) + ".wav", juce::String::repeatedString ("s", kSampleBytes)));
+    return writeZip (file, entries, 1);
+}
+
+void expectFirstFailure (const korvel::ImportResult& r, const juce::String& what, const juce::String& name, const juce::String& reason)
+{
+    EXPECT_EQ (r.firstFailure.what, what);
+    EXPECT_EQ (r.firstFailure.name, name);
+    EXPECT_EQ (r.firstFailure.reason, reason);
+}
+} // namespace
+
+// A disk that fills after 100 samples: the import stops at the first entry it cannot
+// write and counts what it did not try, the other chosen files' entries too; what was
+// written stays whole and the failing entry leaves nothing.
+TEST (PackImport, AFullDiskStopsTheImportAndSaysWhereAndWhy)
+{
+    Folders f;
+    const auto pack = presetsThenSamples (home().getChildFile ("hits.zip"));
+    const auto later = writeText (home().getChildFile ("in/Later.xml"), kPreset);
+    const tarvo::test::FullDiskAfter disk (3 * kPreset.length() + 100 * kSampleBytes);
+    tarvo::ImportJob job ({ pack, later }, f.presets, f.samples);
+    ASSERT_TRUE (job.waitUntilFinished());
+    const auto& r = job.result();
+    expectCounts (r, 3, 100, 0, "cannot write hit101.wav");
+    EXPECT_EQ (r.failed, 1);
+    EXPECT_TRUE (r.stopped);
+    EXPECT_EQ (r.notTried, 299 + 1);
+    expectFirstFailure (r, "cannot write ", "hit101.wav", "no space left on the disk");
+    EXPECT_EQ (f.samples.getNumberOfChildFiles (juce::File::findFiles), 100);
+    EXPECT_EQ (f.samples.getChildFile ("hit100.wav").getSize(), kSampleBytes);
+    EXPECT_FALSE (f.samples.getChildFile ("hit101.wav").exists());
+    EXPECT_FALSE (f.presets.getChildFile ("Later.xml").exists());
+    EXPECT_EQ (leftovers (home()), "");
+}
+
+namespace
+{
+// A sub-folder of the sample folder that root can write in all the same.
+void lockFolder (const juce::File& folder)
+{
+    folder.createDirectory();
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0555);
+}
+} // namespace
+
+// Entries that cannot be written for a reason of their own: each is counted, the first is
+// named as the user finds it with the system's reason, and the import goes on.
+TEST (PackImport, EachFailingEntryIsCountedAndTheFirstSaysWhy)
+{
+    const auto longFolder = juce::String::repeatedString ("a", 5000);
+    const struct
+    {
+        const char* what;
+        juce::String entry;
+        void (*prepare) (const Folders&);
+        juce::String name, reason;
+        bool rootWritesAnyway;
+    } cases[] = {
+        { "a 5,000-letter folder", "Samples/" + longFolder + "/x.wav", [] (const Folders&) {}, longFolder + "/x.wav",
+          "the name is too long", false },
+        { "a file where a folder goes", "Pack/Samples/Kits/k.wav",
+          [] (const Folders& f) { writeText (f.samples.getChildFile ("Kits"), "a file"); }, "Kits/k.wav", "a file is in its way", false },
+        { "a read-only folder", "Samples/Locked/l.wav", [] (const Folders& f) { lockFolder (f.samples.getChildFile ("Locked")); },
+          "Locked/l.wav", "no permission", true },
+    };
+    for (const auto& c : cases)
+    {
+        if (c.rootWritesAnyway && ::geteuid() == 0)
+            continue;
+        Folders f;
+        f.presets.deleteRecursively();
+        c.prepare (f);
+        const auto pack = writeZip (home().getChildFile ("failing.zip"),
+                                    { textEntry ("A.xml", kPreset), textEntry (c.entry, "first"), textEntry ("Samples/ok.wav", "ok"),
+                                      textEntry (c.entry, "again") });
+        const auto r = f.import (pack);
+        EXPECT_EQ (r.presets, 1) << c.what;
+        EXPECT_EQ (r.samples, 1) << c.what << ": the import went on";
+        EXPECT_EQ (r.failed, 2) << c.what;
+        EXPECT_FALSE (r.stopped) << c.what;
+        expectFirstFailure (r, "cannot write ", c.name, c.reason);
+        EXPECT_EQ (r.error, "cannot write " + c.name.fromLastOccurrenceOf ("/", false, false)) << c.what;
+        EXPECT_EQ (leftovers (home()), "") << c.what;
+    }
+
+    Folders f;
+    const auto notes = writeText (home().getChildFile ("junk.zip"), "not a zip");
+    const auto r = f.import (notes);
+    EXPECT_EQ (r.failed, 1);
+    expectFirstFailure (r, "not a preset pack: ", "junk.zip", "");
 }

@@ -3,6 +3,7 @@
 #include "ui/bar/PresetImport.h"
 
 #include "editing/LetterCase.h"
+#include "editing/NameInMessage.h"
 #include "ui/bar/FileActions.h"
 #include "ui/project/ChooserFolder.h"
 
@@ -20,18 +21,31 @@ juce::String writtenCounts (const ImportTotals& t)
         return samples;
     return juce::String (t.presets) + (samples.isEmpty() ? juce::String() : " + " + samples);
 }
+
+// "CANNOT WRITE KITS/HIT101.WAV: NO SPACE LEFT ON THE DISK", a long name shortened.
+juce::String failureText (const korvel::ImportFailure& f)
+{
+    return inCapitals (f.what + nameInMessage (f.name) + (f.reason.isEmpty() ? juce::String() : ": " + f.reason));
+}
 } // namespace
+
+ImportTotals totalsOf (const korvel::ImportResult& r)
+{
+    return { r.presets, r.ignored, r.failed, r.firstFailure, r.samples, r.stopped, r.notTried };
+}
 
 juce::String importMessage (const ImportTotals& t)
 {
     const bool written = t.presets > 0 || t.samples > 0;
+    const auto why = failureText (t.firstFailure);
     juce::String text = written           ? "IMPORTED " + writtenCounts (t)
                         : t.alreadyIn > 0 ? juce::String ("ALREADY IN")
-                        : t.failedFiles > 0 ? juce::String ("IMPORT FAILED")
-                                            : juce::String ("NOTHING NEW");
-    if (t.failedFiles > 0 && (written || t.alreadyIn > 0))
-        text << " -- " << t.failedFiles << (t.failedFiles == 1 ? " FILE" : " FILES")
-             << " FAILED: " << inCapitals (t.lastError);
+                        : t.failed > 0    ? "IMPORT FAILED: " + why + (t.failed > 1 ? " -- " + juce::String (t.failed) + " FAILED" : "")
+                                          : juce::String ("NOTHING NEW");
+    if (t.failed > 0 && (written || t.alreadyIn > 0))
+        text << " -- " << t.failed << " FAILED: " << why;
+    if (t.stopped && t.notTried > 0)
+        text << " -- STOPPED, " << t.notTried << " NOT TRIED";
     return text;
 }
 
@@ -110,8 +124,7 @@ void FileActions::followImport()
     if (! outcome.has_value())
         return;
     const auto& r = outcome->result;
-    const ImportTotals totals { r.presets, r.ignored, outcome->failedFiles, r.error, r.samples };
-    bar.say ((r.cancelled ? "IMPORT CANCELLED -- " : "") + importMessage (totals));
+    bar.say ((r.cancelled ? "IMPORT CANCELLED -- " : "") + importMessage (totalsOf (r)));
     list.rebuild();
 }
 } // namespace tarvo::ui

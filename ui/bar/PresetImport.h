@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/PackImport.h"
+
 #include <juce_core/juce_core.h>
 
 namespace tarvo::ui
@@ -9,14 +11,20 @@ struct ImportTotals
 {
     int presets = 0;       // presets written
     int alreadyIn = 0;     // files passed over because one of that name exists
-    int failedFiles = 0;   // chosen files that gave an error
-    juce::String lastError;
+    int failed = 0;        // entries (or chosen files) that gave an error
+    korvel::ImportFailure firstFailure;
     int samples = 0;       // samples written
+    bool stopped = false;  // a full disk stopped it
+    int notTried = 0;      // entries left untried then
 };
 
+ImportTotals totalsOf (const korvel::ImportResult& result);
+
 // What was written: "IMPORTED n" (presets), "IMPORTED n SAMPLES" or "IMPORTED n + m
-// SAMPLES"; else "ALREADY IN", else "IMPORT FAILED", else "NOTHING NEW". When some files
-// failed beside files written or already in, their failure is said too.
+// SAMPLES"; else "ALREADY IN"; else "IMPORT FAILED" and why; else "NOTHING NEW". Beside
+// what was written or already in, how many failed and why the first did ("-- 2 FAILED:
+// CANNOT WRITE X.WAV: NO PERMISSION", a long name shortened in its middle); after a full
+// disk, that the import stopped and how many entries it did not try.
 juce::String importMessage (const ImportTotals& totals);
 
 // The import chooser's flags: files to open, several at once where the

@@ -1,5 +1,7 @@
 // The bar's preset browser: stepping with wrap, the preset menu and its star rows,
 // loading, deleting and tidying, import messages, and UNDO / REDO messages.
+#include "editing/LetterCase.h"
+#include "editing/NameInMessage.h"
 #include "editing/XmlNames.h"
 #include "project/PackImport.h"
 #include "ui/bar/PresetDialogs.h"
@@ -7,6 +9,7 @@
 #include "ui/bar/TopBar.h"
 #include "tests/editing/FileSizeLimit.h"
 #include "tests/project/FileFixtures.h"
+#include "tests/project/FullDisk.h"
 #include "tests/project/TrashRestore.h"
 #include "tests/project/UnknownNames.h"
 #include "tests/support/EveryLocale.h"
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -440,21 +444,35 @@ TEST (PresetBrowser, TidyUpKeepsAFavouriteThatReplacedAPresetOfTheSameSizeAndTim
 TEST (PresetBrowser, ImportMessagesSayTheBestOutcomeAndTheFailuresBesideIt)
 {
     using tarvo::ui::ImportTotals;
+    const korvel::ImportFailure notAPreset { "not a preset: ", "a.txt", "" };
+    const korvel::ImportFailure cannotCopy { "cannot copy ", "b.xml", "no permission" };
+    const korvel::ImportFailure fullDisk { "cannot write ", "hit101.wav", "no space left on the disk" };
+    const korvel::ImportFailure notAPack { "not a preset pack: ", "junk.zip", "" };
+    const korvel::ImportFailure longName { "cannot write ", juce::String::repeatedString ("a", 5000) + "/x.wav",
+                                           "the name is too long" };
     struct Case
     {
         ImportTotals totals;
-        const char* text;
+        juce::String text;
     };
     const Case cases[] = {
         { { 3, 2, 0, {} }, "IMPORTED 3" },
-        { { 3, 2, 1, "not a preset: a.txt" }, "IMPORTED 3 -- 1 FILE FAILED: NOT A PRESET: A.TXT" },
+        { { 3, 2, 1, notAPreset }, "IMPORTED 3 -- 1 FAILED: NOT A PRESET: A.TXT" },
         { { 0, 2, 0, {} }, "ALREADY IN" },
-        { { 0, 2, 2, "cannot copy b.xml" }, "ALREADY IN -- 2 FILES FAILED: CANNOT COPY B.XML" },
-        { { 0, 0, 1, "not a preset: a.txt" }, "IMPORT FAILED" },
+        { { 0, 2, 2, cannotCopy }, "ALREADY IN -- 2 FAILED: CANNOT COPY B.XML: NO PERMISSION" },
+        { { 0, 0, 1, notAPack }, "IMPORT FAILED: NOT A PRESET PACK: JUNK.ZIP" },
+        { { 0, 0, 3, cannotCopy }, "IMPORT FAILED: CANNOT COPY B.XML: NO PERMISSION -- 3 FAILED" },
         { { 0, 0, 0, {} }, "NOTHING NEW" },
         { { 0, 0, 0, {}, 400 }, "IMPORTED 400 SAMPLES" },
-        { { 2, 1, 1, "cannot write x.wav", 1 }, "IMPORTED 2 + 1 SAMPLE -- 1 FILE FAILED: CANNOT WRITE X.WAV" },
-        { { 0, 0, 1, "cannot write x.wav", 3 }, "IMPORTED 3 SAMPLES -- 1 FILE FAILED: CANNOT WRITE X.WAV" },
+        { { 3, 0, 0, {}, 400 }, "IMPORTED 3 + 400 SAMPLES" },
+        { { 2, 1, 1, fullDisk, 1 }, "IMPORTED 2 + 1 SAMPLE -- 1 FAILED: CANNOT WRITE HIT101.WAV: NO SPACE LEFT ON THE DISK" },
+        { { 3, 0, 300, fullDisk, 100 }, "IMPORTED 3 + 100 SAMPLES -- 300 FAILED: CANNOT WRITE HIT101.WAV: NO SPACE LEFT ON THE DISK" },
+        { { 3, 0, 1, fullDisk, 100, true, 299 },
+          "IMPORTED 3 + 100 SAMPLES -- 1 FAILED: CANNOT WRITE HIT101.WAV: NO SPACE LEFT ON THE DISK -- STOPPED, 299 NOT TRIED" },
+        { { 0, 0, 1, fullDisk, 0, true, 402 }, "IMPORT FAILED: CANNOT WRITE HIT101.WAV: NO SPACE LEFT ON THE DISK -- STOPPED, 402 NOT TRIED" },
+        { { 0, 0, 1, fullDisk, 0, true, 0 }, "IMPORT FAILED: CANNOT WRITE HIT101.WAV: NO SPACE LEFT ON THE DISK" },
+        { { 0, 0, 1, longName }, "IMPORT FAILED: CANNOT WRITE " + tarvo::inCapitals (tarvo::nameInMessage (longName.name))
+                                     + ": THE NAME IS TOO LONG" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (tarvo::ui::importMessage (c.totals), c.text);
@@ -536,9 +554,9 @@ TEST (PresetBrowser, ImportingChosenFilesReportsTheImportedAndTheFailed)
     importAndFollow (b, { same });
     EXPECT_EQ (b.said(), "ALREADY IN");
     importAndFollow (b, { fresh, junk });
-    EXPECT_EQ (b.said(), "IMPORTED 1 -- 1 FILE FAILED: NOT A PRESET PACK: JUNK.ZIP");
+    EXPECT_EQ (b.said(), "IMPORTED 1 -- 1 FAILED: NOT A PRESET PACK: JUNK.ZIP");
     importAndFollow (b, { junk });
-    EXPECT_EQ (b.said(), "IMPORT FAILED");
+    EXPECT_EQ (b.said(), "IMPORT FAILED: NOT A PRESET PACK: JUNK.ZIP");
     EXPECT_TRUE (presetFolder().getChildFile ("Fresh.xml").existsAsFile());
     EXPECT_EQ (b.bar->presetBrowsing().presetMenuEntries().size(), 6u) << "the new preset is listed";
 }
@@ -571,6 +589,48 @@ TEST (PresetBrowser, AnImportSaysThePresetsAndTheSamplesItWrote)
         EXPECT_EQ (b.said(), c.first) << c.what;
         importAndFollow (b, { pack });
         EXPECT_EQ (b.said(), c.again) << c.what << ", again";
+    }
+}
+
+// A pack of 3 presets and 400 samples onto a disk that fills after 100 samples, and a
+// pack whose entries fail for their own reasons: the bar counts the entries that failed,
+// names the first with its reason and says that a full disk stopped the import.
+TEST (PresetBrowser, AnImportSaysHowManyEntriesFailedAndWhyTheFirstDid)
+{
+    using tarvo::test::textEntry;
+    const juce::String preset = "<TARVO/>", sample = juce::String::repeatedString ("s", 64);
+    std::vector<tarvo::test::ZipEntry> hits { textEntry ("A.xml", preset), textEntry ("B.xml", preset), textEntry ("C.xml", preset) };
+    for (int i = 1; i <= 400; ++i)
+        hits.push_back (textEntry ("Samples/hit" + juce::String (i) + ".wav", sample));
+    const auto longFolder = juce::String::repeatedString ("a", 5000);
+    const struct
+    {
+        const char* what;
+        std::vector<tarvo::test::ZipEntry> entries;
+        long room; // bytes the disk takes; -1: the real disk
+        juce::String text;
+    } cases[] = {
+        { "a full disk after 100 samples", hits, 3 * preset.length() + 100 * sample.length(),
+          "IMPORTED 3 + 100 SAMPLES -- 1 FAILED: CANNOT WRITE HIT101.WAV: NO SPACE LEFT ON THE DISK -- STOPPED, 299 NOT TRIED" },
+        { "a full disk at once", hits, 0,
+          "IMPORT FAILED: CANNOT WRITE A.XML: NO SPACE LEFT ON THE DISK -- STOPPED, 402 NOT TRIED" },
+        { "a 5,000-letter folder name",
+          { textEntry ("Samples/" + longFolder + "/x.wav", "x"), textEntry ("Samples/" + longFolder + "/y.wav", "y") }, -1,
+          "IMPORT FAILED: CANNOT WRITE " + tarvo::inCapitals (tarvo::nameInMessage (longFolder + "/x.wav"))
+              + ": THE NAME IS TOO LONG -- 2 FAILED" },
+    };
+    for (const auto& c : cases)
+    {
+        PresetBar b;
+        const auto pack = tarvo::test::writeZip (home().getChildFile ("pack.zip"), c.entries, 1);
+        {
+            std::optional<tarvo::test::FullDiskAfter> disk;
+            if (c.room >= 0)
+                disk.emplace (c.room);
+            importAndFollow (b, { pack });
+        }
+        EXPECT_EQ (b.said(), c.text) << c.what;
+        EXPECT_LT (b.said().length(), 200) << c.what << ": a long name is shortened";
     }
 }
 
