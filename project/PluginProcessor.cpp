@@ -38,7 +38,7 @@ juce::AudioProcessor::BusesProperties TarvoAudioProcessor::busesTarvo()
 TarvoAudioProcessor::TarvoAudioProcessor (Instance instance)
     : juce::AudioProcessor (busesTarvo()),
       offline (instance == Instance::offline),
-      parameterTree (*this, nullptr, tarvo::StateDocument::kStateType, tarvo::createParameterLayout (requestedMachines))
+      parameterTree (*this, tarvo::StateDocument::kStateType, tarvo::createParameterLayout (requestedMachines))
 {
     // A processor made in-process for the standalone wrapper (setTypeOfNextNewPlugin)
     // knows its wrapper only now: its input is on by default too.

@@ -30,6 +30,7 @@
 #include "engine/StatusLine.h"
 #include "engine/TakeRecorder.h"
 #include "machines/ParamLayoutHost.h"
+#include "project/ParameterTree.h"
 #include "project/PatchAudition.h"
 #include "project/PresetImports.h"
 #include "project/PresetLibrary.h"
@@ -174,7 +175,7 @@ private:
     tarvo::MilliClock clock;
     // In construction order.
     tarvo::RequestedMachines requestedMachines {};
-    juce::AudioProcessorValueTreeState parameterTree;
+    tarvo::ParameterTree parameterTree;
     tarvo::Kit kit;
     tarvo::seq::Sequencer sequencer;
     tarvo::LiveRequests live;

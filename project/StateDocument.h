@@ -39,6 +39,15 @@ namespace tarvo
 // Threads: save and load run on whichever thread the host calls them; the rest
 // on the message thread. Every writer and reader holds the state lock, which is
 // the pattern bank's edit lock: a save or load never interleaves with an edit.
+//
+// The live tree (the parameter tree's state, with its listeners) is read and
+// written only under the state lock, on whichever thread holds it: a host's save,
+// load, its undo step and mapping writes on the host's thread, the tick and the user
+// interface on the message thread, never two at once. The framework's own flush of
+// the parameters' values into the tree never runs by itself (ParameterTree): the
+// values reach the tree only under the lock, when a document is made (copyState) or
+// a state is put in place (replaceState). Nothing else calls either. The audio
+// thread never touches the tree: it reads and sets the parameters' atomic values.
 class StateDocument
 {
 public:
