@@ -1,5 +1,7 @@
 #include "project/TreeBlocks.h"
+#include "project/TreeBlocksCount.h"
 
+#include <atomic>
 #include <utility>
 
 namespace tarvo
@@ -8,6 +10,10 @@ namespace
 {
 const juce::Identifier kParam ("PARAM");
 const juce::Identifier kValue ("value");
+
+std::atomic<std::uint64_t> visited { 0 };
+
+void visit (size_t entries) { visited.fetch_add (entries, std::memory_order_relaxed); }
 } // namespace
 
 TreeBlocks::TreeBlocks (juce::ValueTree& r) : root (r) { root.addListener (this); }
@@ -37,15 +43,19 @@ bool TreeBlocks::sameTree (const juce::ValueTree& a, const juce::ValueTree& b)
     return true;
 }
 
+std::uint64_t treeBlocksVisited() noexcept { return visited.load(); }
+
 int TreeBlocks::find (const juce::ValueTree& child)
 {
     const size_t n = entries.size();
     for (size_t k = 0; k < n; ++k)
         if (const size_t i = (hint + k) % n; entries[i].child == child)
         {
+            visit (k + 1);
             hint = i + 1;
             return (int) i;
         }
+    visit (n);
     return -1;
 }
 
@@ -79,10 +89,13 @@ juce::ValueTree TreeBlocks::takeChild (const Block& block)
         for (size_t k = 0, n = entries.size(); k < n && ! child.isValid(); ++k)
             if (const size_t i = (hint + k) % n; entries[i].block == block)
             {
+                visit (k + 1 + n - i);
                 child = entries[i].child;
                 entries.erase (entries.begin() + (std::ptrdiff_t) i);
                 hint = i;
             }
+        if (! child.isValid())
+            visit (entries.size());
     }
     if (child.isValid())
         root.removeChild (child, nullptr);
@@ -93,7 +106,10 @@ void TreeBlocks::forget (const juce::ValueTree& child)
 {
     const std::lock_guard<std::mutex> guard (entriesLock);
     if (const int i = find (child); i >= 0)
+    {
+        visit (entries.size() - (size_t) i);
         entries.erase (entries.begin() + i);
+    }
 }
 
 juce::ValueTree TreeBlocks::childOfRoot (juce::ValueTree tree) const
