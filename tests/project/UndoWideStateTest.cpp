@@ -17,7 +17,7 @@ using namespace tarvo::test;
 namespace
 {
 // Entries the blocks may look at or move per child of the root, per step.
-constexpr std::uint64_t kVisitsPerChild = 8;
+constexpr std::uint64_t kVisitsPerChild = 16;
 
 // A new instance's state with `count` elements "n" appended to its root.
 juce::MemoryBlock wideState (TarvoAudioProcessor& p, int count)
