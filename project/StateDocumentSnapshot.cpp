@@ -119,6 +119,8 @@ void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const St
     const float running = rawValues[(size_t) runStateIndex]->load();
     std::vector<bool> placed (ranged.size());
     const auto setValue = [&] (juce::ValueTree& element) {
+        if (! element.hasProperty (kId))
+            return;
         const auto found = parameterIndex.find (element[kId].toString());
         if (found == parameterIndex.end())
             return;
