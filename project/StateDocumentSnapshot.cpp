@@ -130,13 +130,13 @@ void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const St
         placed[i] = true;
     };
     // A block the live tree does not hold is looked for through all of it: after a few, the
-    // rest are copied.
+    // rest are copied. A parameter's element is never taken.
     constexpr size_t kMissesLooked = 16;
     const auto& children = outline.children;
     std::vector<juce::ValueTree> taken (children.size());
     for (size_t k = children.size(), misses = 0; k-- > 0;)
-        if (children[k].tree != nullptr && misses < kMissesLooked)
-            if (taken[k] = blocks.takeChild (children[k].tree); ! taken[k].isValid())
+        if (const auto& block = children[k].tree; block != nullptr && ! block->hasType (kParam) && misses < kMissesLooked)
+            if (taken[k] = blocks.takeChild (block); ! taken[k].isValid())
                 ++misses;
     auto tree = outline.root->createCopy();
     std::vector<std::pair<juce::ValueTree, TreeBlocks::Block>> held;
