@@ -112,12 +112,15 @@ StateSnapshot StateDocument::snapshot (const StateSnapshot* previous)
     return s;
 }
 
-// A child the live tree still holds as the step has it is moved into the new tree, not copied.
+// A child the live tree still holds as the step has it is moved into the new tree, not
+// copied. The children are taken from the last, so each comes off the end of the live tree.
 void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const StateSnapshot::Values& values)
 {
     const float running = rawValues[(size_t) runStateIndex]->load();
     std::vector<bool> placed (ranged.size());
     const auto setValue = [&] (juce::ValueTree& element) {
+        if (! element.hasProperty (kId))
+            return;
         const auto found = parameterIndex.find (element[kId].toString());
         if (found == parameterIndex.end())
             return;
@@ -126,22 +129,31 @@ void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const St
             element.setProperty (kValue, (int) i == runStateIndex ? running : values[i], nullptr);
         placed[i] = true;
     };
+    // A block the live tree does not hold is looked for through all of it: after a few, the
+    // rest are copied. A parameter's element is never taken.
+    constexpr size_t kMissesLooked = 16;
+    const auto& children = outline.children;
+    std::vector<juce::ValueTree> taken (children.size());
+    for (size_t k = children.size(), misses = 0; k-- > 0;)
+        if (const auto& block = children[k].tree; block != nullptr && ! block->hasType (kParam) && misses < kMissesLooked)
+            if (taken[k] = blocks.takeChild (block); ! taken[k].isValid())
+                ++misses;
     auto tree = outline.root->createCopy();
     std::vector<std::pair<juce::ValueTree, TreeBlocks::Block>> held;
-    for (const auto& child : outline.children)
+    for (size_t k = 0; k < children.size(); ++k)
     {
-        juce::ValueTree element;
-        if (child.tree == nullptr)
+        auto element = std::move (taken[k]);
+        if (children[k].tree == nullptr)
         {
             element = juce::ValueTree (kParam);
-            element.setProperty (kId, ranged[(size_t) child.parameter]->paramID, nullptr);
+            element.setProperty (kId, ranged[(size_t) children[k].parameter]->paramID, nullptr);
         }
-        else if (element = blocks.takeChild (child.tree); ! element.isValid())
-            element = child.tree->createCopy();
+        else if (! element.isValid())
+            element = children[k].tree->createCopy();
         setValue (element);
         tree.appendChild (element, nullptr);
-        if (child.tree != nullptr)
-            held.emplace_back (element, child.tree);
+        if (children[k].tree != nullptr)
+            held.emplace_back (element, children[k].tree);
     }
     // A parameter the outline has no element for (none is so after a save) keeps its place at the end.
     for (size_t i = 0; i < ranged.size() && i < values.size(); ++i)

@@ -1,18 +1,53 @@
 #include "project/TreeBlocks.h"
+#include "project/TreeBlocksCount.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <utility>
 
+// The entries follow the root's children in order: a child is found from the place the
+// last one was found at, so a walk over the children finds each at once, and the listener
+// keeps them in step with the places it is told. A restore takes children from the last,
+// so the root moves few of the others.
 namespace tarvo
 {
 namespace
 {
 const juce::Identifier kParam ("PARAM");
 const juce::Identifier kValue ("value");
+
+std::atomic<std::uint64_t> visited { 0 };
+
+void visit (size_t entries) { visited.fetch_add (entries, std::memory_order_relaxed); }
+
+// Entries that do not follow the root's children are empty: they follow again, without
+// blocks, when next used.
+template <typename Entries>
+void follow (Entries& entries, const juce::ValueTree& root)
+{
+    const int n = root.getNumChildren();
+    if (entries.size() == (size_t) n)
+        return;
+    entries.clear();
+    entries.reserve ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        entries.push_back ({ root.getChild (i), nullptr });
+    visit ((size_t) n);
+}
+
+template <typename Entries>
+bool holds (const Entries& entries, size_t index, const juce::ValueTree& child)
+{
+    return index < entries.size() && entries[index].child == child;
+}
 } // namespace
 
 TreeBlocks::TreeBlocks (juce::ValueTree& r) : root (r) { root.addListener (this); }
 
 TreeBlocks::~TreeBlocks() { root.removeListener (this); }
+
+std::uint64_t treeBlocksVisited() noexcept { return visited.load(); }
 
 bool TreeBlocks::sameAttributes (const juce::ValueTree& a, const juce::ValueTree& b)
 {
@@ -37,15 +72,18 @@ bool TreeBlocks::sameTree (const juce::ValueTree& a, const juce::ValueTree& b)
     return true;
 }
 
+// From the place found last: the next child of a walk is one step on.
 int TreeBlocks::find (const juce::ValueTree& child)
 {
     const size_t n = entries.size();
     for (size_t k = 0; k < n; ++k)
         if (const size_t i = (hint + k) % n; entries[i].child == child)
         {
-            hint = i + 1;
+            visit (k + 1);
+            hint = i;
             return (int) i;
         }
+    visit (n);
     return -1;
 }
 
@@ -53,7 +91,8 @@ TreeBlocks::Block TreeBlocks::blockFor (const juce::ValueTree& child, const Bloc
 {
     {
         const std::lock_guard<std::mutex> guard (entriesLock);
-        if (const int i = find (child); i >= 0)
+        follow (entries, root);
+        if (const int i = find (child); i >= 0 && entries[(size_t) i].block != nullptr)
             return entries[(size_t) i].block;
     }
     auto copy = child.createCopy();
@@ -65,27 +104,35 @@ TreeBlocks::Block TreeBlocks::blockFor (const juce::ValueTree& child, const Bloc
 void TreeBlocks::remember (const juce::ValueTree& child, Block block)
 {
     const std::lock_guard<std::mutex> guard (entriesLock);
+    follow (entries, root);
     if (const int i = find (child); i >= 0)
         entries[(size_t) i].block = std::move (block);
-    else
-        entries.push_back ({ child, std::move (block) });
 }
 
+// Looked for down from the place taken last, then down from the end: a restore takes the
+// children from the last, so each is found a step or so below the one before. A parameter's
+// element is never taken (the parameter tree would make another in its place).
 juce::ValueTree TreeBlocks::takeChild (const Block& block)
 {
+    int place = -1;
     juce::ValueTree child;
     {
         const std::lock_guard<std::mutex> guard (entriesLock);
-        for (size_t k = 0, n = entries.size(); k < n && ! child.isValid(); ++k)
-            if (const size_t i = (hint + k) % n; entries[i].block == block)
+        follow (entries, root);
+        const size_t n = entries.size(), from = std::min (hint, n);
+        for (size_t k = 1; k <= n && place < 0 && block != nullptr; ++k)
+            if (const size_t i = (from + n - k) % n; entries[i].block == block && ! entries[i].child.hasType (kParam))
             {
+                visit (k);
+                place = (int) i;
                 child = entries[i].child;
-                entries.erase (entries.begin() + (std::ptrdiff_t) i);
                 hint = i;
             }
+        if (place < 0)
+            visit (n);
     }
-    if (child.isValid())
-        root.removeChild (child, nullptr);
+    if (place >= 0)
+        root.removeChild (place, nullptr);
     return child;
 }
 
@@ -93,7 +140,7 @@ void TreeBlocks::forget (const juce::ValueTree& child)
 {
     const std::lock_guard<std::mutex> guard (entriesLock);
     if (const int i = find (child); i >= 0)
-        entries.erase (entries.begin() + i);
+        entries[(size_t) i].block = nullptr;
 }
 
 juce::ValueTree TreeBlocks::childOfRoot (juce::ValueTree tree) const
@@ -120,18 +167,55 @@ void TreeBlocks::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Id
     forgetBelow (tree);
 }
 
-void TreeBlocks::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&) { forgetBelow (parent); }
-
-// A child taken out of the root may change unseen before it comes back: its block goes.
-void TreeBlocks::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int)
+// A child is added last, or its place is looked for.
+void TreeBlocks::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
 {
-    if (parent == root)
-        forget (child);
-    else
-        forgetBelow (parent);
+    if (parent != root)
+        return forgetBelow (parent);
+    const std::lock_guard<std::mutex> guard (entriesLock);
+    const int n = root.getNumChildren();
+    if (entries.size() + 1 != (size_t) n)
+        return entries.clear();
+    const bool last = root.getChild (n - 1) == child;
+    const int place = last ? n - 1 : root.indexOf (child);
+    if (place < 0)
+        return entries.clear();
+    visit ((size_t) (n - place) + (last ? 0 : (size_t) place));
+    entries.insert (entries.begin() + place, { child, nullptr });
 }
 
-void TreeBlocks::valueTreeChildOrderChanged (juce::ValueTree& parent, int, int) { forgetBelow (parent); }
+// A child taken out of the root may change unseen before it comes back: its entry goes.
+void TreeBlocks::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index)
+{
+    if (parent != root)
+        return forgetBelow (parent);
+    const std::lock_guard<std::mutex> guard (entriesLock);
+    if (entries.size() != (size_t) root.getNumChildren() + 1 || ! holds (entries, (size_t) index, child))
+        return entries.clear();
+    visit (entries.size() - (size_t) index);
+    entries.erase (entries.begin() + index);
+}
+
+// A child of the root that moves keeps its block; the framework moves one sent past the end to the end.
+void TreeBlocks::valueTreeChildOrderChanged (juce::ValueTree& parent, int from, int to)
+{
+    if (parent != root)
+        return forgetBelow (parent);
+    const std::lock_guard<std::mutex> guard (entriesLock);
+    const int n = (int) entries.size();
+    if (to < 0 || to >= n)
+        to = n - 1;
+    if (n != root.getNumChildren() || from < 0 || from >= n || to < 0)
+        return entries.clear();
+    const auto at = [this] (int i) { return entries.begin() + i; };
+    if (from < to)
+        std::rotate (at (from), at (from + 1), at (to + 1));
+    else
+        std::rotate (at (to), at (from), at (from + 1));
+    visit ((size_t) std::abs (to - from) + 1);
+    if (! holds (entries, (size_t) to, root.getChild (to)))
+        entries.clear();
+}
 
 void TreeBlocks::valueTreeRedirected (juce::ValueTree&)
 {

@@ -1,5 +1,6 @@
 // The state document's and the undo history's cost on a moderate project.
 #include "StateFigure.h"
+#include "WideStateFigure.h"
 
 #include "KitRun.h"
 #include "ScratchHome.h"
@@ -224,5 +225,6 @@ void printStateFigures()
     printUndoFigures (figures, "one pattern edited");
     printFirstLoads (hostStates());
     printHostElementFigures();
+    printWideStateFigures();
 }
 } // namespace bench

@@ -9,6 +9,8 @@ namespace bench
 // fresh instance beside its next load (median wall milliseconds), prepared and
 // not, for a new instance's state, a state naming a preset file and that project;
 // last a capture after one parameter's edit, an undo and the memory of 64 captures
-// for a host's state that keeps an element of its own with 200,000 children.
+// for a host's state that keeps an element of its own with 200,000 children; and the
+// figures of a host's state with 10,000 to 160,000 elements under its root beside the
+// same elements under one element (see WideStateFigure.h).
 void printStateFigures();
 } // namespace bench

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace bench
+{
+// Times a host's state with many elements of its own, all directly under the root
+// beside the same elements under one element of the root: the host's load (its undo
+// step included), a capture after one parameter's edit, an undo back to the load and
+// a redo (CPU milliseconds of the calling thread).
+void printWideStateFigures();
+} // namespace bench
