@@ -139,6 +139,15 @@ std::uint64_t UndoHistory::editHash (const TrackSound* instead) const
     for (const auto& cc : parts.midi.knobCc)
         hasher.add (cc.load());
 
+    // The switches and the set-up a step reads back from the mapping (what it keeps as
+    // it is, the pattern mode and the instance link, is no edit).
+    hasher.tag ("SWCH");
+    for (const bool on : { parts.live.locksOn.load(), parts.live.lfoOn.load(), parts.live.fxOn.load(), parts.links.abletonLinkOn() })
+        hasher.add ((int) on);
+    for (const int v : { parts.midi.padBase.load(), parts.midi.reloadNote.load(), parts.midiLearn.reloadKey.load(),
+                         (int) parts.presets.reloadPart() })
+        hasher.add (v);
+
     hasher.tag ("SMPL");
     for (int t = 0; t < Kit::kTracks; ++t)
         if (const auto file = instead != nullptr && instead->track == t ? instead->sample : parts.samples.file (t);
@@ -146,6 +155,15 @@ std::uint64_t UndoHistory::editHash (const TrackSound* instead) const
         {
             hasher.add (t);
             hasher.add (file.getFullPathName());
+        }
+
+    hasher.tag ("BANK");
+    const auto bankFiles = parts.samples.bankFiles();
+    for (size_t s = 0; s < bankFiles.size(); ++s)
+        if (bankFiles[s] != juce::File())
+        {
+            hasher.add ((int) s);
+            hasher.add (bankFiles[s].getFullPathName());
         }
     return hasher.h;
 }

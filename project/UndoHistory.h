@@ -4,6 +4,7 @@
 #include "editing/SongPlayback.h"
 #include "engine/InstanceLinks.h"
 #include "engine/Kit.h"
+#include "engine/LiveRequests.h"
 #include "engine/MidiInput.h"
 #include "engine/PatternBank.h"
 #include "project/PresetLibrary.h"
@@ -49,6 +50,7 @@ public:
         TrackSamples& samples;
         StateDocument& state;
         PresetLibrary& presets;
+        LiveRequests& live;
     };
 
     explicit UndoHistory (Parts parts);

@@ -3,6 +3,8 @@
 // the history, and the opening a host's first restore makes.
 #include "project/UndoHistory.h"
 
+#include "project/SnapshotOutlines.h"
+
 #include <utility>
 
 namespace tarvo
@@ -20,19 +22,24 @@ void UndoHistory::captureLoad (const PresetHeld& before)
     appendLoad (before, presetHeld(), editHash(), {});
 }
 
-// Untitled on both sides: only the state as saved tells the work apart.
+// Untitled on both sides: only the state as saved tells the work apart. A load that kept
+// every edit's value may still have changed what no writer makes (a host's own elements):
+// the step it would add is compared with the one the state is at.
 void UndoHistory::appendLoad (const PresetHeld& before, PresetHeld after, std::uint64_t h, std::optional<StateSnapshot> taken)
 {
     const bool same = before.preset == after.preset && before.favourite == after.favourite
                       && (before.preset != juce::File() || before.saved == after.saved);
-    if (same)
+    if (same && ! history.empty() && h == snapshotHash)
     {
-        if (history.empty() || h != snapshotHash)
+        if (! taken)
+            taken = takeSnapshot (&history[(size_t) cursor]);
+        if (! sameOutline (*taken->outline, *history[(size_t) cursor].outline))
             appendSnapshot (h, std::move (taken));
         return;
     }
-    appendSnapshot (h, std::move (taken)); // a step even over an equal state: the file or its mark changed
-    fileChanges.back() = FileChange { before, std::move (after) };
+    appendSnapshot (h, std::move (taken));
+    if (! same) // a step even over an equal state: the file or its mark changed
+        fileChanges.back() = FileChange { before, std::move (after) };
 }
 
 bool UndoHistory::atOpening() const noexcept

@@ -2,6 +2,7 @@
 #include "project/ProcessorHarness.h"
 #include "project/StateHarness.h"
 #include "tests/project/BounceRender.h"
+#include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,68 @@ void toggleStep (TarvoAudioProcessor& p, int pattern, int track, int step)
     s.trig = s.trig ? 0 : 1;
     p.getPatterns().markEdited (pattern);
 }
+juce::String saveOf (TarvoAudioProcessor& p)
+{
+    const auto document = savedDocument (p);
+    return document != nullptr ? document->toString() : juce::String();
+}
+
+juce::File waveFile (int n)
+{
+    return writeConstantWav (home().getChildFile ("waves").getChildFile ("tone" + juce::String (n) + ".wav"), 0.05, 48000.0,
+                             { 0.25f });
+}
+
+// The host loads the state as it is, changed by `change`, with an element of its own.
+void hostLoadWithOwnElement (ProcessorRig& rig, int variant, bool hostThread, const std::function<void (juce::XmlElement&)>& change = {})
+{
+    juce::MemoryBlock now;
+    rig.p.getStateInformation (now);
+    hostRestore (rig, editedState (now, [&] (juce::XmlElement& document) {
+                     if (change)
+                         change (document);
+                     auto* own = document.createNewChildElement ("HostChunk");
+                     own->setAttribute ("take", variant);
+                     own->createNewChildElement ("Region")->setAttribute ("name", "verse " + juce::String (variant));
+                 }),
+                 hostThread);
+}
+
+void setParamValue (juce::XmlElement& document, const juce::String& id, double value)
+{
+    for (auto* child : document.getChildWithTagNameIterator ("PARAM"))
+        if (child->getStringAttribute ("id") == id)
+            child->setAttribute ("value", value);
+}
+
+// A kind of change a step puts back: variant 1 is the one UNDO takes back, variant 2 the
+// one made after that UNDO.
+struct EditKind
+{
+    const char* name;
+    std::function<void (ProcessorRig&, int variant)> edit;
+};
+
+const EditKind kEditKinds[] = {
+    { "a knob", [] (ProcessorRig& rig, int v) { rig.param (ParamIds::level (3)).setValueNotifyingHost (0.2f * (float) v); } },
+    { "a step",
+      [] (ProcessorRig& rig, int v) {
+          rig.p.getPatternEditing().toggleStep (v, v + 4, -1.0f);
+          rig.p.getPatterns().push();
+      } },
+    { "LOCKS", [] (ProcessorRig& rig, int) { rig.p.getState().setExtended (! rig.p.getLive().locksOn.load()); } },
+    { "MASTER FX", [] (ProcessorRig& rig, int) { rig.p.getState().setFxActive (! rig.p.getLive().fxOn.load()); } },
+    { "LFOS", [] (ProcessorRig& rig, int) { rig.p.getState().setLfoActive (! rig.p.getLive().lfoOn.load()); } },
+    { "a bank slot's sample", [] (ProcessorRig& rig, int v) { ASSERT_TRUE (rig.p.getSamples().loadBankSlot (v, waveFile (v))); } },
+    { "a track sample", [] (ProcessorRig& rig, int v) { ASSERT_TRUE (rig.p.getSamples().loadSample (v, waveFile (v), false)); } },
+    { "a song row", [] (ProcessorRig& rig, int v) { rig.p.getSongEditing().stepField (0, seq::SongField::repetitions, v); } },
+    { "a host load of its own element only", [] (ProcessorRig& rig, int v) { hostLoadWithOwnElement (rig, v, false); } },
+    { "a host load of its own element only, on its thread", [] (ProcessorRig& rig, int v) { hostLoadWithOwnElement (rig, v, true); } },
+    { "a host load of a value and its own element",
+      [] (ProcessorRig& rig, int v) {
+          hostLoadWithOwnElement (rig, v, false, [v] (juce::XmlElement& d) { setParamValue (d, ParamIds::masterGain, -3.0 * v); });
+      } },
+};
 } // namespace
 
 TEST (UndoRedo, SeventyCapturedEditsKeepTheNewest64)
@@ -478,4 +541,40 @@ TEST (UndoRedo, AHostLoadAfterTheOpeningIsAStepBackToTheOpenedProject)
             EXPECT_EQ (rig.get (ParamIds::masterGain), -6.0f);
             EXPECT_EQ (rig.p.getPresets().currentPreset(), anotherPreset);
         }
+}
+
+// A knob turned and captured, then a change of each kind a step puts back: UNDO gives the
+// save from before the change byte for byte, REDO the save after it; after UNDO the same
+// kind of change made again leaves nothing to REDO.
+TEST (UndoRedo, UndoTakesBackExactlyTheLastEditWhateverItChanged)
+{
+    for (const auto& kind : kEditKinds)
+    {
+        SCOPED_TRACE (kind.name);
+        ProcessorRig rig;
+        auto& undo = rig.p.getUndo();
+        rig.set (ParamIds::masterGain, -1.0f);
+        settle (rig);
+        const auto before = saveOf (rig.p);
+
+        kind.edit (rig, 1);
+        settle (rig);
+        const auto after = saveOf (rig.p);
+        ASSERT_TRUE (after != before) << "the change reached no save";
+
+        ASSERT_TRUE (undo.undo());
+        auto now = saveOf (rig.p);
+        EXPECT_TRUE (now == before) << "UNDO " << firstDifference (now, before);
+        ASSERT_TRUE (undo.redo());
+        now = saveOf (rig.p);
+        EXPECT_TRUE (now == after) << "REDO " << firstDifference (now, after);
+
+        ASSERT_TRUE (undo.undo());
+        kind.edit (rig, 2);
+        settle (rig);
+        const auto made = saveOf (rig.p);
+        EXPECT_FALSE (undo.redo()) << "the change made after UNDO left the step it replaced";
+        now = saveOf (rig.p);
+        EXPECT_TRUE (now == made) << "REDO " << firstDifference (now, made);
+    }
 }
