@@ -3,6 +3,8 @@
 // Folders thousands of levels deep, made, listed and removed by descriptor from one
 // folder to the next (whole paths would cost the square of the depth and end at the
 // system's path limit), links not followed; and a lowered limit of open descriptors.
+#include "tests/project/FileFixtures.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
@@ -34,13 +36,16 @@ inline bool step (int& fd, const char* name)
 }
 
 // `n` levels of folders "a" made below the folder, each from the one before it (a
-// deep tree made by whole paths would cost the square of its depth).
-inline juce::File makeLevels (const juce::File& folder, int n)
+// deep tree made by whole paths would cost the square of its depth), with an empty
+// file of the name given at the bottom, even past the system's path limit.
+inline juce::File makeLevels (const juce::File& folder, int n, const char* file = nullptr)
 {
     int fd = ::open (folder.getFullPathName().toRawUTF8(), kFolderFlags);
     for (int i = 0; i < n && fd >= 0; ++i)
         if (::mkdirat (fd, "a", 0777) != 0 || ! step (fd, "a"))
             ADD_FAILURE() << "level " << i;
+    if (fd >= 0 && file != nullptr)
+        ::close (::openat (fd, file, O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
     ::close (fd);
     return folder.getChildFile (levels (n));
 }
@@ -124,6 +129,27 @@ inline std::vector<std::string> walkBelow (const juce::File& folder, bool remove
 }
 
 inline std::vector<std::string> filesIn (const juce::File& folder) { return walkBelow (folder, false); }
+
+// A folder in the test's home and one outside it, made empty and removed after,
+// however deep they go.
+struct InAndOut
+{
+    juce::File root = home().getChildFile ("in");
+    juce::File outside = home().getChildFile ("out");
+
+    InAndOut()
+    {
+        root.createDirectory();
+        outside.createDirectory();
+    }
+    ~InAndOut()
+    {
+        walkBelow (root, true);
+        walkBelow (outside, true);
+    }
+    InAndOut (const InAndOut&) = delete;
+    InAndOut& operator= (const InAndOut&) = delete;
+};
 
 // The limit of open descriptors lowered to those open now and `room` more, while it lives.
 class DescriptorLimit

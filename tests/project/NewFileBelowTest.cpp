@@ -38,25 +38,10 @@ NewFile writeBytes (const juce::File& root, const juce::String& relative, const 
     return tarvo::writeNewFileBelow (root, relative, textStream, (juce::int64) strlen (kText), keepGoing);
 }
 
-// A folder inside and one outside, made empty and removed after.
-struct Rig
+// A folder inside and one outside, and the file 2,000 folders below the first.
+struct Rig : InAndOut
 {
-    juce::File root = home().getChildFile ("in");
-    juce::File outside = home().getChildFile ("out");
     juce::File target = root.getChildFile (deepPath());
-
-    Rig()
-    {
-        root.createDirectory();
-        outside.createDirectory();
-    }
-    ~Rig()
-    {
-        walkBelow (root, true);
-        walkBelow (outside, true);
-    }
-    Rig (const Rig&) = delete;
-    Rig& operator= (const Rig&) = delete;
 };
 
 // A folder with its own levels of folders below it.

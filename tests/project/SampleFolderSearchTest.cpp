@@ -20,21 +20,6 @@ constexpr int kSideBySide = 2000;
 // and "..", with room to spare.
 constexpr size_t kWorkPerFolder = 32;
 
-// A small file `name` below `n` levels of folders "a" (made when missing) of the folder.
-void putDeep (const juce::File& folder, int n, const char* name)
-{
-    int fd = ::open (folder.getFullPathName().toRawUTF8(), kFolderFlags);
-    for (int i = 0; i < n && fd >= 0; ++i)
-    {
-        ::mkdirat (fd, "a", 0777);
-        if (! step (fd, "a"))
-            ADD_FAILURE() << "level " << i;
-    }
-    if (fd >= 0)
-        ::close (::openat (fd, name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
-    ::close (fd);
-}
-
 void put (const juce::File& folder, const char* relative)
 {
     writeText (folder.getChildFile (relative), "x");
@@ -46,48 +31,28 @@ void makeSideBySide (const juce::File& folder, int n)
         folder.getChildFile ("f" + juce::String (i).paddedLeft ('0', 4)).createDirectory();
 }
 
-// The sample folder and a folder outside it, removed after however deep they go.
-struct Folders
-{
-    juce::File root = home().getChildFile ("S");
-    juce::File outside = home().getChildFile ("out");
-
-    Folders()
-    {
-        root.createDirectory();
-        outside.createDirectory();
-    }
-    ~Folders()
-    {
-        walkBelow (root, true);
-        walkBelow (outside, true);
-    }
-    Folders (const Folders&) = delete;
-    Folders& operator= (const Folders&) = delete;
-};
-
 // What stands below the sample folder, the name sought and the file found (its path
 // below the folder; empty: none).
 struct Finding
 {
     const char* what;
-    void (*prepare) (const Folders&);
+    void (*prepare) (const InAndOut&);
     const char* sought;
     juce::String found;
 };
 
 const Finding kFindings[] = {
-    { "a file 2,000 folders deep", [] (const Folders& f) { putDeep (f.root, kDepth, "x.wav"); }, "x.wav", levels (kDepth) + "x.wav" },
-    { "a file past the system's path limit", [] (const Folders& f) { putDeep (f.root, kTooDeep, "x.wav"); }, "x.wav", {} },
+    { "a file 2,000 folders deep", [] (const InAndOut& f) { makeLevels (f.root, kDepth, "x.wav"); }, "x.wav", levels (kDepth) + "x.wav" },
+    { "a file past the system's path limit", [] (const InAndOut& f) { makeLevels (f.root, kTooDeep, "x.wav"); }, "x.wav", {} },
     { "the first by path: \"a-b/\" before \"a/\"",
-      [] (const Folders& f)
+      [] (const InAndOut& f)
       {
           put (f.root, "a/hit.wav");
           put (f.root, "a-b/hit.wav");
       },
       "hit.wav", "a-b/hit.wav" },
     { "the first by path: a folder's files between files beside it",
-      [] (const Folders& f)
+      [] (const InAndOut& f)
       {
           put (f.root, "hit.wav");
           put (f.root, "z/hit.wav");
@@ -95,17 +60,17 @@ const Finding kFindings[] = {
           put (f.root, "a/b/hit.wav");
       },
       "hit.wav", "a/b/hit.wav" },
-    { "a hidden file in a hidden folder", [] (const Folders& f) { put (f.root, ".h/.x.wav"); }, ".x.wav", ".h/.x.wav" },
-    { "another case", [] (const Folders& f) { put (f.root, "k/Hit.wav"); }, "hit.wav", {} },
+    { "a hidden file in a hidden folder", [] (const InAndOut& f) { put (f.root, ".h/.x.wav"); }, ".x.wav", ".h/.x.wav" },
+    { "another case", [] (const InAndOut& f) { put (f.root, "k/Hit.wav"); }, "hit.wav", {} },
     { "a linked folder, not walked",
-      [] (const Folders& f)
+      [] (const InAndOut& f)
       {
           put (f.outside, "x.wav");
           makeLink (f.root.getChildFile ("link"), f.outside);
       },
       "x.wav", {} },
     { "a link to a file, a file like any other",
-      [] (const Folders& f)
+      [] (const InAndOut& f)
       {
           put (f.outside, "x.wav");
           f.root.getChildFile ("k").createDirectory();
@@ -119,7 +84,7 @@ TEST (SampleFolderSearch, FindsTheFirstFileOfTheNameByPathAtAnyDepthTheSystemOpe
 {
     for (const auto& c : kFindings)
     {
-        const Folders folders;
+        const InAndOut folders;
         c.prepare (folders);
         SampleFolderSearch search (folders.root);
         const auto found = search.firstNamed (c.sought).getFullPathName();
@@ -141,7 +106,7 @@ struct Tree
 const Tree kTrees[] = {
     { "2,000 folders side by side", [] (const juce::File& r) { makeSideBySide (r, kSideBySide); }, kSideBySide },
     { "2,000 folders nested", [] (const juce::File& r) { makeLevels (r, kDepth); }, kDepth },
-    { "2,000 folders nested, a file at the bottom", [] (const juce::File& r) { putDeep (r, kDepth, "x.wav"); }, kDepth },
+    { "2,000 folders nested, a file at the bottom", [] (const juce::File& r) { makeLevels (r, kDepth, "x.wav"); }, kDepth },
 };
 
 size_t searchWork (const juce::File& root, const char* name)
@@ -159,7 +124,7 @@ TEST (SampleFolderSearch, WorkGrowsWithTheFoldersNotTheirDepth)
     size_t sideBySide = 0;
     for (const auto& tree : kTrees)
     {
-        const Folders folders;
+        const InAndOut folders;
         tree.make (folders.root);
         const auto rootBytes = folders.root.getFullPathName().getNumBytesAsUTF8();
         const auto missing = searchWork (folders.root, "missing.wav");
@@ -175,8 +140,8 @@ TEST (SampleFolderSearch, WorkGrowsWithTheFoldersNotTheirDepth)
 // The walk holds a few folders open whatever the depth, and closes all it opened.
 TEST (SampleFolderSearch, ADeepWalkHoldsFewDescriptors)
 {
-    const Folders folders;
-    putDeep (folders.root, kDepth, "x.wav");
+    const InAndOut folders;
+    makeLevels (folders.root, kDepth, "x.wav");
     const int open = openDescriptors();
     juce::File found;
     {
