@@ -13,7 +13,8 @@ namespace tarvo
 // the first search (see FolderWalk: by descriptor, links to folders not followed,
 // no deeper than a path the system opens), and every later search reads what that
 // walk saw: one search serves one load. It keeps one folder and name per file name
-// and per folder seen; a path is built only for a file found.
+// and per folder seen; a path is built only for a file found. Runs on the thread
+// that loads (message thread or the host's), never the audio thread.
 class SampleFolderSearch
 {
 public:
