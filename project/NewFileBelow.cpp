@@ -1,5 +1,6 @@
 #include "project/NewFileBelow.h"
 
+#include "project/Descriptor.h"
 #include "project/FolderPaths.h"
 
 #include <cerrno>
@@ -24,30 +25,6 @@ constexpr size_t kRemovalWindow = 64;
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 enum class Kind { missing, folder, file, refused };
-
-// An open file descriptor, closed when it goes.
-class Descriptor
-{
-public:
-    explicit Descriptor (int f = -1) noexcept : fd (f) {}
-    Descriptor (Descriptor&& other) noexcept : fd (std::exchange (other.fd, -1)) {}
-    Descriptor& operator= (Descriptor&& other) noexcept
-    {
-        std::swap (fd, other.fd);
-        return *this;
-    }
-    Descriptor (const Descriptor&) = delete;
-    Descriptor& operator= (const Descriptor&) = delete;
-    ~Descriptor() { close(); }
-
-    int get() const noexcept { return fd; }
-    bool valid() const noexcept { return fd >= 0; }
-    // True when the descriptor was open and closed cleanly (its writes reached the file).
-    bool close() noexcept { return fd >= 0 && ::close (std::exchange (fd, -1)) == 0; }
-
-private:
-    int fd;
-};
 
 // The failing system call's errno, kept before anything else can change it.
 struct Failure
@@ -105,23 +82,6 @@ int stepThroughExisting (Descriptor& at, const juce::StringArray& folders, Failu
         if (const auto kind = stepInto (at, folders[i].toRawUTF8(), failure); kind != Kind::folder)
             return kind == Kind::missing ? i : -1;
     return folders.size();
-}
-
-// A folder as the file system knows it, whatever its name or place.
-struct Identity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-
-    bool operator== (const Identity& other) const noexcept { return device == other.device && inode == other.inode; }
-};
-
-std::optional<Identity> identityOf (int fd)
-{
-    struct stat info {};
-    if (::fstat (fd, &info) != 0)
-        return std::nullopt;
-    return Identity { info.st_dev, info.st_ino };
 }
 
 // The folders of one write's way: the first that was missing, how many it has stepped

@@ -2,25 +2,17 @@
 
 namespace tarvo
 {
-SampleFolderSearch::SampleFolderSearch (juce::File sampleFolder) : root (std::move (sampleFolder)) {}
+SampleFolderSearch::SampleFolderSearch (juce::File sampleFolder) : root (sampleFolder), walk (std::move (sampleFolder)) {}
 
 juce::File SampleFolderSearch::firstNamed (const juce::String& name)
 {
     if (! walkDone)
     {
         walkDone = true;
-        if (root.isDirectory())
-            for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findFiles,
-                                                                    juce::File::FollowSymlinks::noCycles))
-            {
-                const auto file = entry.getFile();
-                auto& first = firstByName[file.getFileName()];
-                if (first == juce::File() || file.getFullPathName().compare (first.getFullPathName()) < 0)
-                    first = file;
-            }
+        walk.run ([this] (int folder, const juce::String& file) { firstByName.emplace (file, folder); }); // files come in path order
     }
     const auto found = firstByName.find (name);
-    return found != firstByName.end() ? found->second : juce::File();
+    return found != firstByName.end() ? walk.fileIn (found->second, name) : juce::File();
 }
 
 juce::File resolveStoredSample (const juce::String& fullPath, const juce::String& relativePath,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PathsInside.h"
+#include "project/FolderWalk.h"
 
 #include <juce_core/juce_core.h>
 
@@ -9,8 +10,11 @@
 namespace tarvo
 {
 // Finds files below the sample folder by name. The folder is walked once, on
-// the first search, and every later search reads what that walk saw: one
-// search serves one load.
+// the first search (see FolderWalk: by descriptor, links to folders not followed,
+// no deeper than a path the system opens), and every later search reads what that
+// walk saw: one search serves one load. It keeps one folder and name per file name
+// and per folder seen; a path is built only for a file found. Runs on the thread
+// that loads (message thread or the host's), never the audio thread.
 class SampleFolderSearch
 {
 public:
@@ -21,11 +25,14 @@ public:
     // order, or the empty file.
     juce::File firstNamed (const juce::String& name);
     bool walked() const noexcept { return walkDone; }
+    // The walk's work so far (FolderWalk::work).
+    size_t work() const noexcept { return walk.work(); }
 
 private:
     juce::File root;
+    FolderWalk walk;
     bool walkDone = false;
-    std::map<juce::String, juce::File> firstByName;
+    std::map<juce::String, int> firstByName; // the folder of the first file of each name
 };
 
 // The file behind a stored sample path: the absolute path when it exists, else the

@@ -3,20 +3,17 @@
 // the descriptors the walk holds, the system's error of a write that fails and the
 // folders a write that fails removes.
 #include "project/NewFileBelow.h"
+#include "tests/project/DeepFolders.h"
 #include "tests/project/FileFixtures.h"
 #include "tests/project/FullDisk.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,7 +26,6 @@ constexpr int kDepth = 2000;
 constexpr int kMiddle = 1000;
 constexpr const char* kText = "sample bytes";
 
-juce::String levels (int n) { return juce::String::repeatedString ("a/", n); }
 juce::String deepPath() { return levels (kDepth) + "x.wav"; }
 
 std::unique_ptr<juce::InputStream> textStream()
@@ -42,128 +38,10 @@ NewFile writeBytes (const juce::File& root, const juce::String& relative, const 
     return tarvo::writeNewFileBelow (root, relative, textStream, (juce::int64) strlen (kText), keepGoing);
 }
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-// Moves `fd` to the folder `name` in it ("..": its parent), closing the one it leaves.
-bool step (int& fd, const char* name)
+// A folder inside and one outside, and the file 2,000 folders below the first.
+struct Rig : InAndOut
 {
-    const int next = ::openat (fd, name, kFolderFlags);
-    ::close (fd);
-    fd = next;
-    return fd >= 0;
-}
-
-// `n` levels of folders "a" made below the folder, each from the one before it (a
-// deep tree made by whole paths would cost the square of its depth).
-juce::File makeLevels (const juce::File& folder, int n)
-{
-    int fd = ::open (folder.getFullPathName().toRawUTF8(), kFolderFlags);
-    for (int i = 0; i < n && fd >= 0; ++i)
-        if (::mkdirat (fd, "a", 0777) != 0 || ! step (fd, "a"))
-            ADD_FAILURE() << "level " << i;
-    ::close (fd);
-    return folder.getChildFile (levels (n));
-}
-
-void makeLink (const juce::File& link, const juce::File& target)
-{
-    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
-}
-
-int openDescriptors()
-{
-    const auto entries = std::filesystem::directory_iterator ("/proc/self/fd");
-    return (int) std::distance (std::filesystem::begin (entries), std::filesystem::end (entries));
-}
-
-// A folder's entries, links not followed: the names of its folders and of the rest.
-struct Entries
-{
-    std::string path;
-    std::vector<std::string> folders, files;
-};
-
-Entries entriesOf (int fd, const std::string& path)
-{
-    Entries e { path, {}, {} };
-    if (DIR* dir = ::fdopendir (::openat (fd, ".", kFolderFlags)))
-    {
-        while (const auto* entry = ::readdir (dir))
-        {
-            struct stat info {};
-            const bool folder = entry->d_type == DT_DIR
-                                || (entry->d_type == DT_UNKNOWN && ::fstatat (fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
-                                    && S_ISDIR (info.st_mode));
-            if (std::strcmp (entry->d_name, ".") != 0 && std::strcmp (entry->d_name, "..") != 0)
-                (folder ? e.folders : e.files).push_back (entry->d_name);
-        }
-        ::closedir (dir);
-    }
-    return e;
-}
-
-// Every file below a folder (hidden ones and links too), by path relative to it, links
-// not followed; with `remove`, each is removed, then the folders below. The walk goes
-// down from folder to folder and back by "..", one descriptor held, whatever the depth.
-std::vector<std::string> walkBelow (const juce::File& folder, bool remove)
-{
-    std::vector<std::string> files;
-    int fd = ::open (folder.getFullPathName().toRawUTF8(), kFolderFlags);
-    std::vector<Entries> down;
-    if (fd >= 0)
-        down.push_back (entriesOf (fd, ""));
-    while (! down.empty() && fd >= 0)
-    {
-        auto& here = down.back();
-        for (const auto& name : here.files)
-        {
-            files.push_back (here.path + "/" + name);
-            if (remove)
-                ::unlinkat (fd, name.c_str(), 0);
-        }
-        here.files.clear();
-        if (! here.folders.empty())
-        {
-            const auto name = here.folders.back();
-            here.folders.pop_back();
-            const auto path = here.path + "/" + name;
-            if (step (fd, name.c_str()))
-                down.push_back (entriesOf (fd, path));
-            continue;
-        }
-        const auto name = here.path.substr (here.path.rfind ('/') + 1);
-        down.pop_back();
-        if (! down.empty() && step (fd, "..") && remove)
-            ::unlinkat (fd, name.c_str(), AT_REMOVEDIR);
-    }
-    ::close (fd);
-    if (remove)
-        ::rmdir (folder.getFullPathName().toRawUTF8());
-    std::sort (files.begin(), files.end());
-    return files;
-}
-
-std::vector<std::string> filesIn (const juce::File& folder) { return walkBelow (folder, false); }
-
-// A folder inside and one outside, made empty and removed after.
-struct Rig
-{
-    juce::File root = home().getChildFile ("in");
-    juce::File outside = home().getChildFile ("out");
     juce::File target = root.getChildFile (deepPath());
-
-    Rig()
-    {
-        root.createDirectory();
-        outside.createDirectory();
-    }
-    ~Rig()
-    {
-        walkBelow (root, true);
-        walkBelow (outside, true);
-    }
-    Rig (const Rig&) = delete;
-    Rig& operator= (const Rig&) = delete;
 };
 
 // A folder with its own levels of folders below it.
@@ -249,14 +127,12 @@ TEST (NewFileBelow, ADeepWriteHoldsFewDescriptorsAndClosesThemAll)
 {
     Rig rig;
     const int open = openDescriptors();
-    rlimit limit {};
-    ASSERT_EQ (::getrlimit (RLIMIT_NOFILE, &limit), 0);
-    auto low = limit;
-    low.rlim_cur = (rlim_t) open + 8;
-    ASSERT_EQ (::setrlimit (RLIMIT_NOFILE, &low), 0);
-    const auto made = writeBytes (rig.root, deepPath());
-    const auto beside = writeBytes (rig.root, levels (kDepth) + "y.wav");
-    ::setrlimit (RLIMIT_NOFILE, &limit);
+    auto made = NewFile::failed, beside = NewFile::failed;
+    {
+        const DescriptorLimit limit (8);
+        made = writeBytes (rig.root, deepPath());
+        beside = writeBytes (rig.root, levels (kDepth) + "y.wav");
+    }
     EXPECT_EQ (made, NewFile::written) << "new folders";
     EXPECT_EQ (beside, NewFile::written) << "folders already there";
     EXPECT_EQ (writeBytes (rig.root, deepPath()), NewFile::exists);

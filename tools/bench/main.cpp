@@ -6,7 +6,7 @@
 // (with a kit name part, only the kits whose name contains it, and no table
 // unless a machine id part asks for the machines whose id contains it; the kit
 // name part "state" prints the state, undo and XML reading figures alone, "samples" the hostile
-// audio files' read time alone, "presets" the preset folder's, "import" a deep preset pack's import, "idle" the CPU of an
+// audio files' read time and the sample folder's search by name alone, "presets" the preset folder's, "import" a deep preset pack's import, "idle" the CPU of an
 // idle instance without its editor over the seconds per kit, "editor" the first and
 // next editors of fresh processes, "editor-drag" the memory a window drag leaves held,
 // "settings" the standalone app's start on settings files with very large values, "text" the fitting
@@ -20,6 +20,7 @@
 #include "KitRun.h"
 #include "MachineCost.h"
 #include "SampleFigure.h"
+#include "SearchFigure.h"
 #include "PresetFigure.h"
 #include "SettingsFigure.h"
 #include "StateFigure.h"
@@ -72,6 +73,7 @@ int main (int argc, char** argv)
     if (only == "samples")
     {
         bench::printSampleFigure();
+        bench::printSearchFigure();
         return 0;
     }
     if (only == "import")
@@ -136,6 +138,7 @@ int main (int argc, char** argv)
     bench::printStateFigures();
     bench::printXmlFigure();
     bench::printSampleFigure();
+    bench::printSearchFigure();
     bench::printPresetFigures();
     bench::printImportFigure();
     bench::printTextFigure (65535);
