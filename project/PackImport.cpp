@@ -3,6 +3,7 @@
 #include "project/FileNames.h"
 #include "project/FolderPaths.h"
 #include "project/NewFileBelow.h"
+#include "project/PackEntries.h"
 #include "project/SystemErrorWords.h"
 
 #include <sys/stat.h>
@@ -16,14 +17,7 @@ using tarvo::NewFile;
 constexpr const char* kSamplesPart = "samples/";
 constexpr const char* kCannotWrite = "cannot write ";
 constexpr const char* kNotAPack = "not a preset pack: ";
-
-// A name whose bytes are not UTF-8 cannot be read safely as text; one with a control
-// character would break the line-based lists of file names.
-bool isValidName (const juce::String& name)
-{
-    const char* raw = name.toRawUTF8();
-    return juce::CharPointer_UTF8::isValidString (raw, (int) strlen (raw)) && ! tarvo::hasControlCharacter (name);
-}
+constexpr const char* kUnreadableName = "the name is not readable text";
 
 bool passedOver (const juce::String& name)
 {
@@ -57,20 +51,27 @@ Destination destinationOf (const juce::String& name, const juce::File& presetFol
     return {};
 }
 
-// Whether the import tries to write the entry: one it neither passes over nor sends nowhere.
-bool isImportable (const juce::ZipFile::ZipEntry* entry, const juce::File& sampleFolder)
+// Whether the import passes over an entry of that name without a word.
+bool passedOver (const EntryName& name)
 {
-    if (entry == nullptr || entry->isSymbolicLink || ! isValidName (entry->filename))
-        return false;
-    const auto name = entry->filename.replaceCharacter ('\\', '/');
-    return ! passedOver (name) && destinationOf (name, juce::File(), sampleFolder).count != nullptr;
+    return name.control || passedOver (name.text);
 }
 
-int importableEntriesFrom (const juce::ZipFile& zip, int first, const juce::File& sampleFolder)
+// Whether the import tries to write the entry: one it neither passes over nor sends nowhere.
+bool isImportable (const PackEntries& entries, int i, const juce::File& sampleFolder)
+{
+    const auto* entry = entries.entry (i);
+    if (entry == nullptr || entry->isSymbolicLink)
+        return false;
+    const auto name = entries.nameOf (i, *entry);
+    return ! passedOver (name) && destinationOf (name.text, juce::File(), sampleFolder).count != nullptr;
+}
+
+int importableEntriesFrom (const PackEntries& entries, int first, const juce::File& sampleFolder)
 {
     int n = 0;
-    for (int i = first; i < zip.getNumEntries(); ++i)
-        n += isImportable (zip.getEntry (i), sampleFolder) ? 1 : 0;
+    for (int i = first; i < entries.size(); ++i)
+        n += isImportable (entries, i, sampleFolder) ? 1 : 0;
     return n;
 }
 
@@ -83,6 +84,15 @@ void noteFailure (ImportResult& result, const juce::String& what, const juce::St
     ++result.failed;
     if (! result.firstFailure.happened())
         result.firstFailure = { what, shown, reason };
+}
+
+// A full disk stops the import: nothing more can be written.
+void stopIfDiskFull (ImportResult& result, int systemError)
+{
+    if (! tarvo::isDiskFull (systemError))
+        return;
+    result.stopped = true;
+    result.stopReason = tarvo::systemErrorInWords (systemError);
 }
 
 // Why a new file was not written: the failing call's error, else what `otherwise` says.
@@ -144,15 +154,14 @@ public:
 
     ImportResult run (const juce::File& pack)
     {
-        juce::ZipFile zip (pack);
-        const int entries = zip.getNumEntries();
-        if (entries == 0)
+        PackEntries entries (pack, limits.maxEntries);
+        if (entries.size() == 0)
             noteFailure (result, kNotAPack, pack.getFileName(), pack.getFileName());
-        else if (entries > limits.maxEntries)
+        else if (entries.size() > limits.maxEntries)
             noteFailure (result, "not a preset pack (more than " + juce::String (limits.maxEntries) + " entries): ",
                          pack.getFileName(), pack.getFileName());
         else
-            importEntries (zip);
+            importEntries (entries);
         return result;
     }
 
@@ -162,45 +171,48 @@ private:
         return entry != nullptr ? juce::jlimit ((juce::int64) 0, limits.maxEntryBytes, entry->uncompressedSize) : 0;
     }
 
-    void importEntries (juce::ZipFile& zip)
+    void importEntries (PackEntries& entries)
     {
         juce::int64 total = 0;
-        for (int i = 0; i < zip.getNumEntries(); ++i)
-            total += bytesOf (zip.getEntry (i));
-        ProgressShare share (progress, zip.getNumEntries(), total);
-        for (int i = 0; i < zip.getNumEntries(); ++i)
+        for (int i = 0; i < entries.size(); ++i)
+            total += bytesOf (entries.entry (i));
+        ProgressShare share (progress, entries.size(), total);
+        for (int i = 0; i < entries.size(); ++i)
         {
             if (share.cancelled())
             {
                 result.cancelled = true;
                 return;
             }
-            const auto* entry = zip.getEntry (i);
-            if (entry != nullptr && ! entry->isSymbolicLink && isValidName (entry->filename))
-                importEntry (zip, i, *entry, share);
+            const auto* entry = entries.entry (i);
+            if (entry != nullptr && ! entry->isSymbolicLink)
+                importEntry (entries, i, *entry, share);
             share.passed (bytesOf (entry));
             if (result.stopped)
             {
-                result.notTried = importableEntriesFrom (zip, i + 1, sampleFolder);
+                result.notTried = importableEntriesFrom (entries, i + 1, sampleFolder);
                 return;
             }
         }
     }
 
-    void importEntry (juce::ZipFile& zip, int index, const juce::ZipFile::ZipEntry& entry, const ProgressShare& share)
+    void importEntry (PackEntries& entries, int index, const juce::ZipFile::ZipEntry& entry, const ProgressShare& share)
     {
-        const auto name = entry.filename.replaceCharacter ('\\', '/');
-        if (passedOver (name))
+        const auto entryName = entries.nameOf (index, entry);
+        if (passedOver (entryName))
             return;
+        const auto& name = entryName.text;
         const auto destination = destinationOf (name, presetFolder, sampleFolder);
         if (destination.count == nullptr)
             return;
+        if (! entryName.readable)
+            return noteFailure (result, kCannotWrite, name, name, kUnreadableName);
         const auto fileName = destination.relative.fromLastOccurrenceOf ("/", false, false);
         if (namesNoFile (fileName))
             return noteFailure (result, kCannotWrite, name, name, "it names no file");
         const auto budget = juce::jmin (limits.maxEntryBytes, limits.maxPackBytes - bytesWritten);
         const auto open = [&]
-        { return std::unique_ptr<juce::InputStream> (entry.uncompressedSize <= budget ? zip.createStreamForEntry (index) : nullptr); };
+        { return std::unique_ptr<juce::InputStream> (entry.uncompressedSize <= budget ? entries.open (index) : nullptr); };
         int systemError = 0;
         const auto written = tarvo::writeNewFileBelow (
             destination.folder, destination.relative, open, entry.uncompressedSize,
@@ -219,7 +231,7 @@ private:
             noteFailure (result, kCannotWrite, fileName, destination.relative,
                          entry.uncompressedSize > budget ? juce::String ("too large to import")
                                                          : whyEntryNotWritten (written, systemError));
-            result.stopped = tarvo::isDiskFull (systemError);
+            stopIfDiskFull (result, systemError);
         }
         else
         {
@@ -262,7 +274,7 @@ ImportResult copyPreset (const juce::File& chosen, const juce::File& presetFolde
         case NewFile::failed:
             noteFailure (result, "cannot copy ", chosen.getFileName(), chosen.getFileName(),
                          whyNotWritten (systemError, "it cannot be read"));
-            result.stopped = tarvo::isDiskFull (systemError);
+            stopIfDiskFull (result, systemError);
             break;
     }
     if (progress != nullptr)
@@ -293,6 +305,8 @@ void ImportResult::add (const ImportResult& other)
     if (! firstFailure.happened())
         firstFailure = other.firstFailure;
     stopped = stopped || other.stopped;
+    if (stopReason.isEmpty())
+        stopReason = other.stopReason;
     notTried += other.notTried;
 }
 
@@ -312,8 +326,7 @@ int entriesToImport (const juce::File& chosen, const juce::File& sampleFolder, c
 {
     if (chosen.getFileExtension().equalsIgnoreCase (".xml"))
         return 1;
-    juce::ZipFile zip (chosen);
-    const int entries = zip.getNumEntries();
-    return entries == 0 || entries > limits.maxEntries ? 1 : importableEntriesFrom (zip, 0, sampleFolder);
+    const PackEntries entries (chosen, limits.maxEntries);
+    return entries.size() == 0 || entries.size() > limits.maxEntries ? 1 : importableEntriesFrom (entries, 0, sampleFolder);
 }
 } // namespace korvel

@@ -27,7 +27,8 @@ struct ImportResult
     bool cancelled = false;  // stopped by a cancel: the files written before it stay, whole
     int failed = 0;          // entries (or chosen files) not written because of an error
     ImportFailure firstFailure;
-    bool stopped = false;    // a full disk stopped it at its first failure: nothing more was tried
+    bool stopped = false;    // a full disk stopped it at its last failure: nothing more was tried
+    juce::String stopReason; // why it stopped ("no space left on the disk"), empty when it did not
     int notTried = 0;        // the entries left when it stopped
 
     // Adds another import's counts and files; its error, when it has one, becomes the
@@ -62,7 +63,8 @@ struct ImportProgress
 // preset folder, entries under "Samples/" into the sample folder with their sub-folders;
 // hidden, "__MACOSX", ".." and folder entries, names with control characters and the
 // instrument's own files passed over; an entry whose file name is empty or only spaces and
-// dots is refused). Never overwrites a file, never writes outside the
+// dots, or whose name's bytes are not well-formed UTF-8, is refused). Each file is written
+// under exactly the name the pack gives. Never overwrites a file, never writes outside the
 // two folders nor through a symbolic link inside them; each file appears only once whole.
 // Every entry that cannot be written is counted and the first kept with its reason; a
 // full disk stops the import there, counting the entries left. Blocks the calling thread.

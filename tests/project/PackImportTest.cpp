@@ -455,6 +455,32 @@ TEST (PackImport, AFullDiskStopsTheImportAndSaysWhereAndWhy)
     EXPECT_EQ (leftovers (home()), "");
 }
 
+// A full disk after an entry that failed for a reason of its own: the first failure stays
+// the one named, and the result says why the import stopped, at its last entry as before.
+TEST (PackImport, AFullDiskAfterAnEarlierFailureSaysWhyItStopped)
+{
+    for (const int after : { 0, 2 })
+    {
+        SCOPED_TRACE (juce::String (after) + " entries after the one the disk stops");
+        Folders f;
+        f.presets.deleteRecursively();
+        std::vector<ZipEntry> entries { textEntry ("A.xml", kPreset), textEntry ("Samples/ . ", "x"), textEntry ("Samples/b.wav", "b") };
+        for (int i = 0; i < after; ++i)
+            entries.push_back (textEntry ("Samples/after" + juce::String (i) + ".wav", "a"));
+        const auto pack = writeZip (home().getChildFile ("late.zip"), entries, 1);
+        const tarvo::test::FullDiskAfter disk (kPreset.length());
+        const auto r = f.import (pack);
+        EXPECT_EQ (r.presets, 1);
+        EXPECT_EQ (r.failed, 2);
+        EXPECT_TRUE (r.stopped);
+        EXPECT_EQ (r.stopReason, "no space left on the disk");
+        EXPECT_EQ (r.notTried, after);
+        expectFirstFailure (r, "cannot write ", "Samples/ . ", "it names no file");
+        EXPECT_EQ (r.error, "cannot write b.wav");
+        EXPECT_EQ (filesBelow (f.presets), "A.xml");
+    }
+}
+
 namespace
 {
 // A sub-folder of the sample folder that root can write in all the same.
@@ -510,4 +536,96 @@ TEST (PackImport, EachFailingEntryIsCountedAndTheFirstSaysWhy)
     const auto r = f.import (notes);
     EXPECT_EQ (r.failed, 1);
     expectFirstFailure (r, "not a preset pack: ", "junk.zip", "");
+}
+
+namespace
+{
+// A pack of the entries with `raw` as the name of the one named `standIn`, byte for byte:
+// the framework's writer takes only text, so the stand-in (as many bytes, found nowhere
+// else) is replaced in the local header and the central directory alike.
+juce::File writeZipWithRawName (const juce::File& file, const std::vector<ZipEntry>& entries, const juce::String& standIn,
+                                const std::string& raw)
+{
+    writeZip (file, entries, 0);
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    std::string zip (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    const auto from = standIn.toStdString();
+    EXPECT_EQ (from.size(), raw.size());
+    int replaced = 0;
+    for (auto at = zip.find (from); at != std::string::npos; at = zip.find (from, at + raw.size()), ++replaced)
+        zip.replace (at, raw.size(), raw);
+    EXPECT_EQ (replaced, 2) << standIn;
+    file.replaceWithData (zip.data(), zip.size());
+    return file;
+}
+
+// Each byte of 0x80 or above as U+FFFD: how a name of bad bytes is shown.
+juce::String shownWithReplacements (const std::string& raw)
+{
+    juce::String shown;
+    for (const char c : raw)
+        shown += (unsigned char) c >= 0x80 ? juce::String (juce::CharPointer_UTF8 ("\xef\xbf\xbd")) : juce::String::charToString (c);
+    return shown;
+}
+
+juce::String foldersBelow (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& f : folder.findChildFiles (juce::File::findDirectories, true, "*"))
+        names.add (f.getRelativePathFrom (folder));
+    names.sort (false);
+    return names.joinIntoString (", ");
+}
+} // namespace
+
+// A name whose bytes are not well-formed UTF-8, in a folder part or in the file's own name,
+// is refused and counted with its reason; nothing is made for it, and the entries beside it,
+// one named as the framework would misread the bad one among them, land under exactly their
+// names. A NUL is a control character: passed over.
+TEST (PackImport, AnEntryWhoseNameIsNotReadableTextIsRefused)
+{
+    const struct
+    {
+        const char* what;
+        std::string raw;
+        bool refused;
+    } cases[] = {
+        { "an overlong '/' in a folder", "Samples/d\xc0\xaf/y.wav", true },
+        { "an overlong '1' in a preset's name", "pre\xe0\x80\xb1.xml", true },
+        { "an overlong NUL", "Samples/nul\xc0\x80.wav", true },
+        { "a surrogate", "Samples/s\xed\xa0\x80.wav", true },
+        { "beyond U+10FFFF in a folder", "Samples/\xf4\x90\x80\x80/b.wav", true },
+        { "a cut character in a preset's folder", "Pack\xe2\x82/cut.xml", true },
+        { "a cut character at the end", "Samples/x.wa\xe2\x82", true },
+        { "a lone continuation byte", "Samples/lone\x80.wav", true },
+        { "a lone lead byte", "Samples/lead\xc3.wav", true },
+        { "a NUL", std::string ("Samples/nul\0x.wav", 17), false },
+    };
+    const auto utf8 = [] (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Folders f;
+        f.presets.deleteRecursively();
+        std::string standIn = c.raw;
+        for (auto& b : standIn)
+            b = (unsigned char) b >= 0x80 || b == 0 ? '%' : b;
+        const auto pack = writeZipWithRawName (home().getChildFile ("bad-name.zip"),
+                                               { textEntry ("A.xml", kPreset), textEntry ("Samples/d/y.wa", "misread"),
+                                                 textEntry (standIn, "bad"), textEntry (utf8 ("Samples/Caf\xc3\xa9/\xc3\xa9.wav"), "e"),
+                                                 textEntry (utf8 ("x\xef\xbf\xbd.xml"), kPreset) },
+                                               standIn, c.raw);
+        const auto r = f.import (pack);
+        EXPECT_EQ (r.presets, 2);
+        EXPECT_EQ (r.samples, 2);
+        EXPECT_EQ (r.failed, c.refused ? 1 : 0);
+        if (c.refused)
+            expectFirstFailure (r, "cannot write ", shownWithReplacements (c.raw), "the name is not readable text");
+        EXPECT_EQ (filesBelow (f.presets), utf8 ("A.xml, Samples/Caf\xc3\xa9/\xc3\xa9.wav, Samples/d/y.wa, x\xef\xbf\xbd.xml"));
+        EXPECT_EQ (foldersBelow (f.presets), utf8 ("Samples, Samples/Caf\xc3\xa9, Samples/d"));
+        ASSERT_EQ (r.written.size(), 4);
+        for (const auto& written : r.written)
+            EXPECT_TRUE (written.existsAsFile()) << written.getFullPathName();
+    }
 }

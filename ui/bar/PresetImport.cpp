@@ -27,11 +27,22 @@ juce::String failureText (const korvel::ImportFailure& f)
 {
     return inCapitals (f.what + nameInMessage (f.name) + (f.reason.isEmpty() ? juce::String() : ": " + f.reason));
 }
+
+// " -- STOPPED: NO SPACE LEFT ON THE DISK, 299 NOT TRIED": why, unless the first failure,
+// named before, is the one that stopped it; then how many entries were not tried.
+juce::String stopText (const ImportTotals& t)
+{
+    const bool whyUnsaid = t.failed > 1 && t.stopReason.isNotEmpty();
+    if (! t.stopped || (! whyUnsaid && t.notTried == 0))
+        return {};
+    return " -- STOPPED" + (whyUnsaid ? ": " + inCapitals (t.stopReason) : juce::String())
+           + (t.notTried > 0 ? ", " + juce::String (t.notTried) + " NOT TRIED" : juce::String());
+}
 } // namespace
 
 ImportTotals totalsOf (const korvel::ImportResult& r)
 {
-    return { r.presets, r.ignored, r.failed, r.firstFailure, r.samples, r.stopped, r.notTried };
+    return { r.presets, r.ignored, r.failed, r.firstFailure, r.samples, r.stopped, r.notTried, r.stopReason };
 }
 
 juce::String importMessage (const ImportTotals& t)
@@ -44,9 +55,7 @@ juce::String importMessage (const ImportTotals& t)
                                           : juce::String ("NOTHING NEW");
     if (t.failed > 0 && (written || t.alreadyIn > 0))
         text << " -- " << t.failed << " FAILED: " << why;
-    if (t.stopped && t.notTried > 0)
-        text << " -- STOPPED, " << t.notTried << " NOT TRIED";
-    return text;
+    return text + stopText (t);
 }
 
 int importChooserFlags (bool desktopDialog)

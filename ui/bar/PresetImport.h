@@ -16,6 +16,7 @@ struct ImportTotals
     int samples = 0;       // samples written
     bool stopped = false;  // a full disk stopped it
     int notTried = 0;      // entries left untried then
+    juce::String stopReason; // why it stopped ("no space left on the disk")
 };
 
 ImportTotals totalsOf (const korvel::ImportResult& result);
@@ -24,7 +25,8 @@ ImportTotals totalsOf (const korvel::ImportResult& result);
 // SAMPLES"; else "ALREADY IN"; else "IMPORT FAILED" and why; else "NOTHING NEW". Beside
 // what was written or already in, how many failed and why the first did ("-- 2 FAILED:
 // CANNOT WRITE X.WAV: NO PERMISSION", a long name shortened in its middle); after a full
-// disk, that the import stopped and how many entries it did not try.
+// disk, that the import stopped, why when the first failure was another, and how many
+// entries it did not try.
 juce::String importMessage (const ImportTotals& totals);
 
 // The import chooser's flags: files to open, several at once where the

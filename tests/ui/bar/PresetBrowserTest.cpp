@@ -471,6 +471,14 @@ TEST (PresetBrowser, ImportMessagesSayTheBestOutcomeAndTheFailuresBesideIt)
           "IMPORTED 3 + 100 SAMPLES -- 1 FAILED: CANNOT WRITE HIT101.WAV: NO SPACE LEFT ON THE DISK -- STOPPED, 299 NOT TRIED" },
         { { 0, 0, 1, fullDisk, 0, true, 402 }, "IMPORT FAILED: CANNOT WRITE HIT101.WAV: NO SPACE LEFT ON THE DISK -- STOPPED, 402 NOT TRIED" },
         { { 0, 0, 1, fullDisk, 0, true, 0 }, "IMPORT FAILED: CANNOT WRITE HIT101.WAV: NO SPACE LEFT ON THE DISK" },
+        { { 3, 0, 2, cannotCopy, 100, true, 0, fullDisk.reason },
+          "IMPORTED 3 + 100 SAMPLES -- 2 FAILED: CANNOT COPY B.XML: NO PERMISSION -- STOPPED: NO SPACE LEFT ON THE DISK" },
+        { { 3, 0, 2, cannotCopy, 100, true, 299, fullDisk.reason },
+          "IMPORTED 3 + 100 SAMPLES -- 2 FAILED: CANNOT COPY B.XML: NO PERMISSION -- STOPPED: NO SPACE LEFT ON THE DISK, 299 NOT TRIED" },
+        { { 0, 0, 2, cannotCopy, 0, true, 0, "the disk quota is used up" },
+          "IMPORT FAILED: CANNOT COPY B.XML: NO PERMISSION -- 2 FAILED -- STOPPED: THE DISK QUOTA IS USED UP" },
+        { { 0, 0, 1, fullDisk, 0, true, 402, fullDisk.reason },
+          "IMPORT FAILED: CANNOT WRITE HIT101.WAV: NO SPACE LEFT ON THE DISK -- STOPPED, 402 NOT TRIED" },
         { { 0, 0, 1, longName }, "IMPORT FAILED: CANNOT WRITE " + tarvo::inCapitals (tarvo::nameInMessage (longName.name))
                                      + ": THE NAME IS TOO LONG" },
     };
@@ -592,9 +600,10 @@ TEST (PresetBrowser, AnImportSaysThePresetsAndTheSamplesItWrote)
     }
 }
 
-// A pack of 3 presets and 400 samples onto a disk that fills after 100 samples, and a
-// pack whose entries fail for their own reasons: the bar counts the entries that failed,
-// names the first with its reason and says that a full disk stopped the import.
+// A pack of 3 presets and 400 samples onto a disk that fills after 100 samples, and packs
+// whose entries fail for their own reasons: the bar counts the entries that failed, names
+// the first with its reason and says that a full disk stopped the import, and why when the
+// first failure was another.
 TEST (PresetBrowser, AnImportSaysHowManyEntriesFailedAndWhyTheFirstDid)
 {
     using tarvo::test::textEntry;
@@ -614,6 +623,14 @@ TEST (PresetBrowser, AnImportSaysHowManyEntriesFailedAndWhyTheFirstDid)
           "IMPORTED 3 + 100 SAMPLES -- 1 FAILED: CANNOT WRITE HIT101.WAV: NO SPACE LEFT ON THE DISK -- STOPPED, 299 NOT TRIED" },
         { "a full disk at once", hits, 0,
           "IMPORT FAILED: CANNOT WRITE A.XML: NO SPACE LEFT ON THE DISK -- STOPPED, 402 NOT TRIED" },
+        { "a full disk at the last entry, after an entry that names no file",
+          { textEntry ("A.xml", preset), textEntry ("Samples/ . ", "x"), textEntry ("Samples/b.wav", sample) }, preset.length(),
+          "IMPORTED 1 -- 2 FAILED: CANNOT WRITE SAMPLES/ . : IT NAMES NO FILE -- STOPPED: NO SPACE LEFT ON THE DISK" },
+        { "a full disk before the last entries, after an entry that names no file",
+          { textEntry ("A.xml", preset), textEntry ("Samples/ . ", "x"), textEntry ("Samples/b.wav", sample),
+            textEntry ("Samples/c.wav", sample), textEntry ("D.xml", preset) },
+          preset.length(),
+          "IMPORTED 1 -- 2 FAILED: CANNOT WRITE SAMPLES/ . : IT NAMES NO FILE -- STOPPED: NO SPACE LEFT ON THE DISK, 2 NOT TRIED" },
         { "a 5,000-letter folder name",
           { textEntry ("Samples/" + longFolder + "/x.wav", "x"), textEntry ("Samples/" + longFolder + "/y.wav", "y") }, -1,
           "IMPORT FAILED: CANNOT WRITE " + tarvo::inCapitals (tarvo::nameInMessage (longFolder + "/x.wav"))
