@@ -20,13 +20,16 @@ struct Entry
     juce::String name;
     juce::String value;   // an XML child as the framework's one line of text
     bool damaged = false; // cut short, not well-formed UTF-8 (its name then made so), or a text the two parsers read otherwise
+    // Its name so damaged: made well-formed it may read as another name, whose place it
+    // then neither takes nor gives.
+    bool nameDamaged = false;
 };
 
 struct Reading
 {
     bool readable = false;
     juce::String reason;        // why not, in words
-    std::vector<Entry> entries; // in the framework's order: a later value of a name takes the earlier one's place
+    std::vector<Entry> entries; // in the framework's order: a later value of a well-formed name takes the earlier one's place
 };
 
 Reading read (const void* bytes, std::size_t size);
