@@ -9,8 +9,9 @@
 // form first ("PROP", then a little-endian count and names and values that each end in a
 // NUL; "CPRP" and the same compressed by zlib), else its XML form (VALUE elements under
 // PROPERTIES, each with a name and either an XML child or a "val" attribute). The XML
-// is read by the project's reader, its entities decoded as the framework decodes them;
-// bytes that are not well-formed UTF-8 damage only the value that holds them.
+// is read by the project's reader, its entities decoded as the framework decodes them,
+// blank text before a value's element passed over (the framework would read it in the
+// element's place); bytes that are not well-formed UTF-8 damage only the value that holds them.
 // Linear in the bytes. Any thread.
 namespace tarvo::SettingsForms
 {
