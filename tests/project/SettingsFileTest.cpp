@@ -528,7 +528,7 @@ TEST (SettingsFile, ARepairedNameNeverTakesAGoodNamesPlace)
     {
         const char* what;
         Value good, damaged;
-        size_t forms;            // the first of kForms that can hold the damaged name
+        size_t forms;            // how many of kForms, from the first, can hold the damaged name
         bool frameworkReadsBoth; // the framework alone reads the good value in either order
     };
     const Clash kClashes[] {
