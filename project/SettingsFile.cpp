@@ -22,26 +22,28 @@ constexpr ValueWords kValueWords[] {
 };
 constexpr const char* kOtherWords = "OTHER VALUES";
 
-juce::String wordsFor (const juce::StringArray& names)
+// The words for these names; a name that a kept value holds, said as one of the other values.
+juce::String wordsFor (const juce::StringArray& names, const juce::StringPairArray& kept = {})
 {
     juce::StringArray words;
     for (const auto& name : names)
     {
         const char* said = kOtherWords;
         for (const auto& v : kValueWords)
-            if (name == v.name)
+            if (name == v.name && ! kept.containsKey (name))
                 said = v.words;
         words.addIfNotAlreadyThere (said);
     }
     return words.joinIntoString (", ");
 }
 
-// What was reset: the damaged values, then those kept with another text.
+// What was reset: the damaged values, then those kept with another text. A damaged value
+// whose name, once repaired, a kept value holds is another value than that one.
 juce::String resetWords (const SettingsCheck::Result& check)
 {
     juce::StringArray said;
     if (! check.dropped.isEmpty())
-        said.add (wordsFor (check.dropped) + " DAMAGED");
+        said.add (wordsFor (check.dropped, check.values) + " DAMAGED");
     if (! check.changed.isEmpty())
         said.add (wordsFor (check.changed) + " CHANGED");
     return said.joinIntoString (", ");

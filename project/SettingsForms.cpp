@@ -27,12 +27,18 @@ Reading unreadable (const juce::String& why) { return { false, why, {} }; }
 
 Reading tooManyValues() { return unreadable ("more than " + juce::String (SettingsCheck::kMaxValues) + " values"); }
 
-// The values in the framework's order, a later one of a name in the earlier one's place.
+// The values in the framework's order, a later one of a name in the earlier one's place;
+// one whose name is damaged stands apart.
 class Entries
 {
 public:
     void put (Entry e)
     {
+        if (e.nameDamaged)
+        {
+            list.push_back (std::move (e));
+            return;
+        }
         const auto [at, fresh] = index.emplace (e.name, list.size());
         if (fresh)
             list.push_back (std::move (e));
@@ -83,7 +89,7 @@ Reading readPairs (std::string_view body)
     {
         const auto name = textOf (nextString (body, at));
         const auto value = textOf (nextString (body, at));
-        auto entry = Entry { name.text, value.text, name.damaged || value.damaged };
+        auto entry = Entry { name.text, value.text, name.damaged || value.damaged, name.damaged };
         if (entry.name.isEmpty())
             continue;
         if (++named > SettingsCheck::kMaxValues)
@@ -221,13 +227,35 @@ bool decodeBelow (pugi::xml_node node)
     return damaged;
 }
 
+// Blank text before a VALUE's element, which the framework would take for the value (it
+// keeps a blank CDATA), passed over: the element is the value the user set.
+void dropBlanksBeforeElement (pugi::xml_node node)
+{
+    std::vector<pugi::xml_node> blanks;
+    for (auto n = node.first_child(); n; n = n.next_sibling())
+    {
+        if (n.type() == pugi::node_element)
+        {
+            for (auto& blank : blanks)
+                node.remove_child (blank);
+            return;
+        }
+        const bool text = n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
+        if (text && juce::String::fromUTF8 (n.value()).containsNonWhitespaceChars())
+            return;
+        if (text)
+            blanks.push_back (n);
+    }
+}
+
 // A VALUE element as the framework's loader takes it: its first child written on one
 // line, else its "val" attribute.
 Entry readValue (pugi::xml_node node)
 {
     const auto name = decodeAttribute (node, kName);
-    Entry entry { name.text, {}, name.damaged };
+    Entry entry { name.text, {}, name.damaged, name.damaged };
     const bool childDamaged = decodeBelow (node);
+    dropBlanksBeforeElement (node);
     const auto element = XmlReader::toElement (node);
     const auto* child = element != nullptr ? element->getFirstChildElement() : nullptr;
     if (child == nullptr)

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -75,12 +77,12 @@ juce::MemoryBlock besideUserValues (const char* name, const char* val = "1")
 
 // The framework's binary form: "PROP" and a count, then names and values ending in NULs
 // (`cut` leaves the last one without its NUL); compressed behind "CPRP".
-juce::MemoryBlock binaryForm (int count, std::initializer_list<const char*> strings, bool compressed = false, bool cut = false)
+juce::MemoryBlock binaryForm (int count, const std::vector<std::string>& strings, bool compressed = false, bool cut = false)
 {
     juce::MemoryOutputStream body;
     body.writeInt (count);
-    for (const auto* s : strings)
-        body.write (s, std::strlen (s) + 1);
+    for (const auto& s : strings)
+        body.write (s.c_str(), s.size() + 1);
     auto bytes = body.getMemoryBlock();
     if (cut)
         bytes.setSize (bytes.getSize() - 1);
@@ -337,6 +339,9 @@ const Case kCases[] {
       [] { return settingsOf (kWindow + value ("filterState", "-1.A")
                               + value ("audioSetup", "&lt;DEVICESETUP deviceType=&quot;ALSA&quot;&gt;&lt;!-- USB --&gt;&lt;/DEVICESETUP&gt;")); },
       Outcome::changed, "INSTRUMENT STATE DAMAGED, AUDIO SETUP CHANGED", "windowX", true },
+    { "a blank CDATA before an audio setup's element, which the framework would read in its place",
+      [] { return settingsOf (kWindow + audioSetup ("/>").replace ("<DEVICESETUP", "<![CDATA[ ]]><DEVICESETUP")); },
+      Outcome::rewritten, "", "windowX", true },
     { "a comment inside an audio setup's element, which the framework passes over",
       [] { return settingsOf (kWindow + audioSetup ("><!-- USB --></DEVICESETUP>")); }, Outcome::rewritten, "", "windowX", true },
 
@@ -472,6 +477,92 @@ TEST (SettingsFile, DamagedFilesAreSetAsideAndTheFrameworkReadsTheRest)
         }
         EXPECT_EQ (user.changed(), "");
     }
+}
+
+using Value = std::pair<std::string, std::string>;
+using Values = std::vector<Value>;
+
+juce::MemoryBlock xmlForm (const Values& values)
+{
+    std::string text;
+    for (const auto& [name, val] : values)
+        text += "  <VALUE name=\"" + name + "\" val=\"" + val + "\"/>\r\n";
+    return settingsOfBytes (text);
+}
+
+juce::MemoryBlock binaryOf (const Values& values, bool compressed)
+{
+    std::vector<std::string> strings;
+    for (const auto& [name, val] : values)
+        strings.insert (strings.end(), { name, val });
+    return binaryForm ((int) values.size(), strings, compressed);
+}
+
+juce::StringPairArray readByTheFrameworkAlone (const juce::MemoryBlock& bytes)
+{
+    const auto file = appOptions().getDefaultFile().getSiblingFile ("alone.settings");
+    EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    juce::StringPairArray values;
+    {
+        juce::PropertiesFile props (file, appOptions());
+        values = props.getAllProperties();
+    }
+    file.deleteFile();
+    return values;
+}
+
+// A damaged name repaired to a good one's text (its bytes made U+FFFD, or its NUL dropped),
+// in every form and either order: the damaged value alone is reset and said, the good
+// one keeps its value, as the framework alone reads it where it reads both.
+TEST (SettingsFile, ARepairedNameNeverTakesAGoodNamesPlace)
+{
+    struct Form
+    {
+        const char* what;
+        std::function<juce::MemoryBlock (const Values&)> bytes;
+    };
+    const Form kForms[] { { "XML", xmlForm },
+                          { "binary", [] (const Values& v) { return binaryOf (v, false); } },
+                          { "compressed", [] (const Values& v) { return binaryOf (v, true); } } };
+    struct Clash
+    {
+        const char* what;
+        Value good, damaged;
+        size_t forms;            // how many of kForms, from the first, can hold the damaged name
+        bool frameworkReadsBoth; // the framework alone reads the good value in either order
+    };
+    const Clash kClashes[] {
+        { "a name holding U+FFFD beside a lone lead byte", { "x\xef\xbf\xbdy", "good" }, { "x\xc3y", "bad" }, 3, true },
+        { "a name holding U+FFFD beside an overlong '/'", { "x\xef\xbf\xbd\xef\xbf\xbd", "good" }, { "x\xc0\xaf", "bad" }, 3, true },
+        { "the state beside its name behind &#0;", { "filterState", "8.RUgTTRIw0.A" }, { "&#0;filterState", "-1.A" }, 1, false },
+    };
+    const auto file = appOptions().getDefaultFile();
+    const Case damaged { "", {}, Outcome::cleaned, "OTHER VALUES" };
+    for (const auto& clash : kClashes)
+        for (size_t f = 0; f < clash.forms; ++f)
+            for (const bool damagedFirst : { true, false })
+            {
+                SCOPED_TRACE (juce::String (clash.what) + " in the " + kForms[f].what + " form, the damaged one "
+                              + (damagedFirst ? "first" : "last"));
+                file.getParentDirectory().deleteRecursively();
+                ASSERT_TRUE (file.getParentDirectory().createDirectory());
+                const Values values { { "windowX", "40" }, damagedFirst ? clash.damaged : clash.good,
+                                      damagedFirst ? clash.good : clash.damaged };
+                const auto bytes = kForms[f].bytes (values);
+                ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+                EXPECT_EQ (tarvo::SettingsFile::prepare (file).message, saidFor (damaged, file.getFullPathName()));
+                const auto read = readAsTheAppDoes (file);
+                const auto goodName = juce::String::fromUTF8 (clash.good.first.c_str());
+                const auto goodValue = juce::String (clash.good.second);
+                EXPECT_EQ (listed (read.values), "windowX=40\n" + goodName + "=" + goodValue + "\n");
+                if (clash.frameworkReadsBoth)
+                {
+                    const auto alone = readByTheFrameworkAlone (bytes);
+                    EXPECT_EQ (alone.size(), 3);
+                    EXPECT_EQ (alone[goodName], goodValue);
+                }
+            }
 }
 
 // Whatever locale a host leaves the app in, the framework reads from what the check leaves
