@@ -34,10 +34,12 @@ juce::String path (int bytes)
     return s.substring (0, bytes);
 }
 
-// A run of `unit` repeated to `length` characters between two words.
+// A run of `unit` repeated to `length` characters between a word and a sentence too
+// long for the status line's two lines, so that it is cut into pages.
 juce::String runBetweenWords (const char* unit, int length)
 {
-    return "SAID" + juce::String::repeatedString (unit, length).substring (0, length) + "DONE";
+    return "SAID" + juce::String::repeatedString (unit, length).substring (0, length)
+           + juce::String::repeatedString ("THE REST IS UNTOUCHED -- ", 8);
 }
 
 double medianMs (const std::function<void()>& run)
