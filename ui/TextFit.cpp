@@ -147,17 +147,24 @@ juce::String MeasuredText::slice (int from, int to) const
 
 juce::StringArray wrapAtSpaces (const juce::String& text, const juce::Font& font, int width)
 {
-    const MeasuredText m (text, font);
+    return wrapAtSpaces (MeasuredText (text, font), (float) width);
+}
+
+juce::StringArray wrapAtSpaces (const MeasuredText& m, float width)
+{
     juce::StringArray lines;
-    for (const auto& r : wrappedRuns (m, (float) width))
+    for (const auto& r : wrappedRuns (m, width))
         lines.add (m.slice (r.from, r.to));
     return lines;
 }
 
 juce::StringArray fitLines (const juce::String& text, const juce::Font& font, int width)
 {
-    const MeasuredText m (text, font);
-    const auto limit = (float) width;
+    return fitLines (MeasuredText (text, font), (float) width);
+}
+
+juce::StringArray fitLines (const MeasuredText& m, float limit)
+{
     juce::StringArray lines;
     for (const auto& r : wrappedRuns (m, limit))
     {

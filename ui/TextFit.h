@@ -17,7 +17,13 @@ public:
     MeasuredText (const juce::String& text, const juce::Font& font);
 
     int length() const noexcept { return (int) chars.size(); }
-    juce::juce_wchar at (int i) const noexcept { return chars[(size_t) i]; }
+    juce::juce_wchar at (int i) const noexcept
+    {
+        ++reads;
+        return chars[(size_t) i];
+    }
+    // How many times its characters were read: what fitting it has cost so far.
+    long long charactersRead() const noexcept { return reads; }
     // The width of the characters from..to-1 drawn on their own, as the font measures them.
     float width (int from, int to) const;
     // Whether the characters from..to-1 fit `limit`.
@@ -34,15 +40,18 @@ private:
     std::vector<juce::juce_wchar> chars;
     juce::Array<float> starts; // where each character starts, then where the last ends
     mutable std::unordered_map<juce::juce_wchar, float> aloneWidths; // at most one per character of the text
+    mutable long long reads = 0;
 };
 
 // The text broken at spaces into lines, each no wider than `width` in that font where
 // its words allow; a line's trailing spaces are dropped.
 juce::StringArray wrapAtSpaces (const juce::String& text, const juce::Font& font, int width);
+juce::StringArray wrapAtSpaces (const MeasuredText& text, float width);
 
 // The same, with a word wider than the line cut where the line ends, so every line fits
 // (at least one character a line).
 juce::StringArray fitLines (const juce::String& text, const juce::Font& font, int width);
+juce::StringArray fitLines (const MeasuredText& text, float width);
 
 // Whether the text, wrapped at spaces, may take no more than `lines` lines of `width`:
 // false as soon as one word is wider than the line or the words together need more

@@ -168,3 +168,58 @@ TEST (TextFit, ALongLineDrawsAsItsStartDoes)
             }
         }
 }
+
+namespace
+{
+// A run of one shape as long as the text around it; letters are the reference.
+struct Shape
+{
+    const char* name;
+    const char* unit;
+};
+
+const Shape kShapes[] = {
+    { "letters", "ab" },
+    { "spaces", " " },
+    { "tabs", "\t" },
+    { "a space and a tab in turn", " \t" },
+    { "CR LF", "\r\n" },
+    { "CR LF and a space in turn", "\r\n " },
+};
+
+constexpr int kRunLengths[] = { 10000, 40000 };
+
+using Fit = juce::StringArray (*) (const tarvo::ui::MeasuredText&, float);
+struct Fitting
+{
+    const char* name;
+    Fit fit;
+};
+const Fitting kFittings[] = {
+    { "fitLines", &tarvo::ui::fitLines },
+    { "wrapAtSpaces", &tarvo::ui::wrapAtSpaces },
+};
+} // namespace
+
+// A word that fills the line to its last pixel (so the line is measured again whole
+// wherever it is asked about), a run of one shape, then a last word.
+TEST (TextFit, ARunOfWhiteSpaceCostsWhatAsManyLettersCost)
+{
+    const auto lead = word ((int) ((float) kBoxWidth / (CountingTypeface::kAdvance * 10.0f)));
+    for (const auto& shape : kShapes)
+        for (const int length : kRunLengths)
+            for (const auto& fitting : kFittings)
+            {
+                SCOPED_TRACE (juce::String (fitting.name) + " on " + shape.name + " x " + juce::String (length));
+                const auto run = juce::String::repeatedString (shape.unit, length).substring (0, length);
+                const auto text = lead + run + "DONE";
+                const auto budget = budgetFor (text);
+                juce::ReferenceCountedObjectPtr<CountingTypeface> face (new CountingTypeface (budget));
+                const tarvo::ui::MeasuredText measured (text, juce::Font (juce::Typeface::Ptr (face.get())).withHeight (10.0f));
+                const auto lines = fitting.fit (measured, (float) kBoxWidth);
+                EXPECT_LE (face->measured + measured.charactersRead(), budget) << "characters read and measured";
+                ASSERT_FALSE (lines.isEmpty());
+                EXPECT_TRUE (lines[0].startsWith (lead));
+                EXPECT_TRUE (lines[lines.size() - 1].endsWith ("DONE"));
+            }
+}

@@ -34,6 +34,14 @@ juce::String path (int bytes)
     return s.substring (0, bytes);
 }
 
+// A run of `unit` repeated to `length` characters between a word and a sentence too
+// long for the status line's two lines, so that it is cut into pages.
+juce::String runBetweenWords (const char* unit, int length)
+{
+    return "SAID" + juce::String::repeatedString (unit, length).substring (0, length)
+           + juce::String::repeatedString ("THE REST IS UNTOUCHED -- ", 8);
+}
+
 double medianMs (const std::function<void()>& run)
 {
     std::vector<double> runs;
@@ -115,9 +123,11 @@ void printTextFigure (int longest)
         { "word of 8,000 letters", word (8000) },
         { "word of 65,535 letters", word (65535) },
         { "path of 4,096 bytes", path (4096) },
+        { "40,000 spaces", runBetweenWords (" ", 40000) },
+        { "40,000 space, tab, ...", runBetweenWords (" \t", 40000) },
     };
     juce::Image image (juce::Image::ARGB, 400, 120, true);
-    std::printf ("text: a message of one long word fitted to its line (CPU ms, medians of %d)\n", kRuns);
+    std::printf ("text: a message of one long word or run of white space fitted to its line (CPU ms, medians of %d)\n", kRuns);
     std::printf ("  %-24s %16s %16s\n", "", "status pages", "LCD message");
     for (const auto& c : cases)
     {
