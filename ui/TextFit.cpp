@@ -39,28 +39,67 @@ Run trimmedEnd (const MeasuredText& m, Run r)
     return r;
 }
 
-// The lines of the text broken at its spaces, each as wide as the words allow.
+// Whether runs fit a width, the last answer kept: a line is asked about again for each
+// blank word after it, and a run close to the width is measured whole.
+class FitAnswers
+{
+public:
+    FitAnswers (const MeasuredText& text, float width) : m (text), limit (width) {}
+
+    bool fits (Run r)
+    {
+        if (r.from != asked.from || r.to != asked.to)
+        {
+            asked = r;
+            answer = m.fits (r.from, r.to, limit);
+        }
+        return answer;
+    }
+
+private:
+    const MeasuredText& m;
+    float limit;
+    Run asked { -1, -1 };
+    bool answer = false;
+};
+
+int wordEnd (const MeasuredText& m, int start)
+{
+    while (start < m.length() && m.at (start) != ' ')
+        ++start;
+    return start;
+}
+
+// The lines of the text broken at its spaces, each as wide as the words allow. Each
+// character is read a bounded number of times: the line's end without its trailing white
+// space is kept, and a blank word (white space or nothing between two spaces) leaves it
+// where it was, since the space before that word is blank too.
 std::vector<Run> wrappedRuns (const MeasuredText& m, float width)
 {
     std::vector<Run> lines;
+    FitAnswers answers (m, width);
     Run line { 0, 0 };
+    int shownEnd = 0; // where the line ends without its trailing white space
     for (int start = 0; start <= m.length();)
     {
-        int end = start;
-        while (end < m.length() && m.at (end) != ' ')
-            ++end;
-        if (line.empty())
-            line = { start, end };
-        else if (const auto longer = trimmedEnd (m, { line.from, end }); ! m.fits (longer.from, longer.to, width))
+        const Run word { start, wordEnd (m, start) };
+        const int wordShownEnd = trimmedEnd (m, word).to;
+        const int longerShownEnd = wordShownEnd > word.from ? wordShownEnd : shownEnd;
+        if (line.empty() || ! answers.fits ({ line.from, longerShownEnd }))
         {
-            lines.push_back (trimmedEnd (m, line));
-            line = { start, end };
+            if (! line.empty())
+                lines.push_back ({ line.from, shownEnd });
+            line = word;
+            shownEnd = wordShownEnd;
         }
         else
-            line.to = end;
-        start = end + 1;
+        {
+            line.to = word.to;
+            shownEnd = longerShownEnd;
+        }
+        start = word.to + 1;
     }
-    lines.push_back (trimmedEnd (m, line));
+    lines.push_back ({ line.from, shownEnd });
     return lines;
 }
 
