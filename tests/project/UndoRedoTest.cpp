@@ -93,7 +93,7 @@ const EditKind kEditKinds[] = {
     { "LFOS", [] (ProcessorRig& rig, int) { rig.p.getState().setLfoActive (! rig.p.getLive().lfoOn.load()); } },
     { "a bank slot's sample", [] (ProcessorRig& rig, int v) { ASSERT_TRUE (rig.p.getSamples().loadBankSlot (v, waveFile (v))); } },
     { "a track sample", [] (ProcessorRig& rig, int v) { ASSERT_TRUE (rig.p.getSamples().loadSample (v, waveFile (v), false)); } },
-    { "a song row", [] (ProcessorRig& rig, int v) { rig.p.getSongEditing().stepField (0, seq::SongField::repetitions, v); } },
+    { "a song row", [] (ProcessorRig& rig, int v) { rig.p.getSongEditing().insertRow (v - 1); } },
     { "a host load of its own element only", [] (ProcessorRig& rig, int v) { hostLoadWithOwnElement (rig, v, false); } },
     { "a host load of its own element only, on its thread", [] (ProcessorRig& rig, int v) { hostLoadWithOwnElement (rig, v, true); } },
     { "a host load of a value and its own element",
