@@ -26,12 +26,12 @@
 #include "StateFigure.h"
 #include "TextFigure.h"
 #include "XmlFigure.h"
+#include "tools/common/CommandLine.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace
@@ -40,9 +40,15 @@ constexpr int kKitSeconds = 20;
 constexpr int kMachineSeconds = 4;
 constexpr int kMaxSeconds = 600;
 
-int secondsArg (int argc, char** argv, int index, int fallback)
+int secondsArg (const juce::StringArray& args, int index, int fallback)
 {
-    return argc > index ? std::clamp (std::atoi (argv[index]), 1, kMaxSeconds) : fallback;
+    return args.size() > index ? std::clamp (args[index].getIntValue(), 1, kMaxSeconds) : fallback;
+}
+
+// The argument at `index` as UTF-8 bytes, empty when there is none.
+std::string textArg (const juce::StringArray& args, int index)
+{
+    return args.size() > index ? args[index].toStdString() : std::string();
 }
 
 void printKit (const bench::KitCase& kit, const bench::KitFigures& f)
@@ -59,11 +65,18 @@ void printKit (const bench::KitCase& kit, const bench::KitFigures& f)
 
 int main (int argc, char** argv)
 {
-    const int kitSeconds = secondsArg (argc, argv, 1, kKitSeconds);
-    const int machineSeconds = secondsArg (argc, argv, 2, kMachineSeconds);
+    const auto line = tools::readCommandLine (argc, argv);
+    if (line.error.isNotEmpty())
+    {
+        std::fprintf (stderr, "tarvo-bench: %s\n", line.error.toRawUTF8());
+        return 2;
+    }
+    const auto& args = line.args;
+    const int kitSeconds = secondsArg (args, 0, kKitSeconds);
+    const int machineSeconds = secondsArg (args, 1, kMachineSeconds);
     juce::ScopedJuceInitialiser_GUI juce;
 
-    const std::string only = argc > 3 ? argv[3] : "";
+    const std::string only = textArg (args, 2);
     if (only == "state") // the state figures alone
     {
         bench::printStateFigures();
@@ -108,12 +121,12 @@ int main (int argc, char** argv)
     }
     if (only == "settings-child") // one row of "settings" in a fresh process: its number follows
     {
-        bench::printOneSettingsRow (argc > 4 ? std::atoi (argv[4]) : -1);
+        bench::printOneSettingsRow (args.size() > 3 ? args[3].getIntValue() : -1);
         return 0;
     }
     if (only == "text") // long words fitted to their lines; a fifth argument: the longest text to fit
     {
-        bench::printTextFigure (argc > 4 ? std::atoi (argv[4]) : 65535);
+        bench::printTextFigure (args.size() > 3 ? args[3].getIntValue() : 65535);
         return 0;
     }
     if (only == "presets") // the preset folder's figures alone
@@ -132,7 +145,7 @@ int main (int argc, char** argv)
         hash = bench::hashSamples (hash, reinterpret_cast<const float*> (&f.hash), 2);
     }
     std::printf ("output hash: %016llx\n\n", (unsigned long long) hash);
-    if (! only.empty() && argc <= 4)
+    if (! only.empty() && args.size() <= 3)
         return 0;
     bench::printExportFigure();
     bench::printStateFigures();
@@ -146,7 +159,7 @@ int main (int argc, char** argv)
     bench::printEditorFigure();
     bench::printDragFigure();
 
-    const std::string machines = argc > 4 ? argv[4] : "";
+    const std::string machines = textArg (args, 3);
     std::printf ("machine cost at 192000 Hz, retriggered every sixteenth (CPU ms per second of audio)\n");
     for (const auto& c : bench::machineCosts (48000.0, machineSeconds, machines))
         std::printf ("  %-10s %7.2f\n", c.id.c_str(), c.msPerSecond);

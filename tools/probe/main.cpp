@@ -1,5 +1,6 @@
 // tarvo-probe: developer tool that loads, lists and renders the instrument.
 #include "Commands.h"
+#include "tools/common/CommandLine.h"
 #include <juce_events/juce_events.h>
 #include <iostream>
 
@@ -70,10 +71,12 @@ int main (int argc, char** argv)
         return usage();
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const juce::String name (argv[1]);
-    probe::Args args;
-    for (int i = 2; i < argc; ++i)
-        args.add (argv[i]);
+    auto line = tools::readCommandLine (argc, argv);
+    if (line.error.isNotEmpty())
+        return probe::fail (line.error);
+    const auto name = line.args[0];
+    line.args.remove (0);
+    const auto& args = line.args;
 
     for (const auto& c : kCommands)
         if (name == c.name)
