@@ -8,10 +8,15 @@ const char* const kInstrumentFiles[] = { "Shortcuts.xml", "MidiLearn.xml" };
 constexpr const char* kPresetExtension = ".xml";
 } // namespace
 
+bool isControlCharacter (juce::juce_wchar c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
+
 bool hasControlCharacter (const juce::String& name)
 {
     for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
-        if (const auto c = *p; c < 0x20 || (c >= 0x7f && c <= 0x9f))
+        if (isControlCharacter (*p))
             return true;
     return false;
 }

@@ -8,9 +8,10 @@
 namespace korvel
 {
 // An entry's name as its own bytes say, '\' made '/'. Not readable when the bytes are not
-// well-formed UTF-8 (the text then holds U+FFFD for each bad byte: enough to tell where
-// the entry would go and to name it, never to write it) or when the framework's name of
-// the entry is another. `control`: it holds a control character, NUL included.
+// well-formed UTF-8 (the text then holds U+FFFD for each bad byte, and for each control
+// character: enough to tell where the entry would go and to name it, never to write it)
+// or when the framework's name of the entry is another. `control`: it holds a control
+// character, NUL included.
 struct EntryName
 {
     juce::String text;

@@ -51,10 +51,11 @@ Destination destinationOf (const juce::String& name, const juce::File& presetFol
     return {};
 }
 
-// Whether the import passes over an entry of that name without a word.
+// Whether the import passes over an entry of that name without a word: a name that is
+// not readable text is counted as failed, a control character in it or not.
 bool passedOver (const EntryName& name)
 {
-    return name.control || passedOver (name.text);
+    return (name.control && name.readable) || passedOver (name.text);
 }
 
 // Whether the import tries to write the entry: one it neither passes over nor sends nowhere.

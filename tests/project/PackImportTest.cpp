@@ -560,12 +560,13 @@ juce::File writeZipWithRawName (const juce::File& file, const std::vector<ZipEnt
     return file;
 }
 
-// Each byte of 0x80 or above as U+FFFD: how a name of bad bytes is shown.
+// Each byte of 0x80 or above, and each control byte, as U+FFFD: how a name of bad bytes is shown.
 juce::String shownWithReplacements (const std::string& raw)
 {
     juce::String shown;
     for (const char c : raw)
-        shown += (unsigned char) c >= 0x80 ? juce::String (juce::CharPointer_UTF8 ("\xef\xbf\xbd")) : juce::String::charToString (c);
+        shown += (unsigned char) c >= 0x80 || (unsigned char) c < 0x20 ? juce::String (juce::CharPointer_UTF8 ("\xef\xbf\xbd"))
+                                                                      : juce::String::charToString (c);
     return shown;
 }
 
@@ -582,7 +583,8 @@ juce::String foldersBelow (const juce::File& folder)
 // A name whose bytes are not well-formed UTF-8, in a folder part or in the file's own name,
 // is refused and counted with its reason; nothing is made for it, and the entries beside it,
 // one named as the framework would misread the bad one among them, land under exactly their
-// names. A NUL is a control character: passed over.
+// names. A NUL is a control character: passed over, unless the name is not readable text
+// besides.
 TEST (PackImport, AnEntryWhoseNameIsNotReadableTextIsRefused)
 {
     const struct
@@ -601,6 +603,8 @@ TEST (PackImport, AnEntryWhoseNameIsNotReadableTextIsRefused)
         { "a lone continuation byte", "Samples/lone\x80.wav", true },
         { "a lone lead byte", "Samples/lead\xc3.wav", true },
         { "a NUL", std::string ("Samples/nul\0x.wav", 17), false },
+        { "a control character beside a lone lead byte", "Samples/ctl\x01\xc3.wav", true },
+        { "a NUL before a lone lead byte in a preset's name", std::string ("pre\0\xc3.xml", 9), true },
     };
     const auto utf8 = [] (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); };
     for (const auto& c : cases)
@@ -610,7 +614,7 @@ TEST (PackImport, AnEntryWhoseNameIsNotReadableTextIsRefused)
         f.presets.deleteRecursively();
         std::string standIn = c.raw;
         for (auto& b : standIn)
-            b = (unsigned char) b >= 0x80 || b == 0 ? '%' : b;
+            b = (unsigned char) b >= 0x80 || b < 0x20 ? '%' : b;
         const auto pack = writeZipWithRawName (home().getChildFile ("bad-name.zip"),
                                                { textEntry ("A.xml", kPreset), textEntry ("Samples/d/y.wa", "misread"),
                                                  textEntry (standIn, "bad"), textEntry (utf8 ("Samples/Caf\xc3\xa9/\xc3\xa9.wav"), "e"),
