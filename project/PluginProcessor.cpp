@@ -126,6 +126,8 @@ void TarvoAudioProcessor::wireHooks()
     };
     state.hostLoadStarts = [this] (juce::XmlElement& document) {
         carriedMatch = tarvo::PresetMatch::takeFrom (document);
+        if (! audition.pending()) // a patch on preview is no work: the step before it holds the work
+            undo.hostLoadBegins();
         audition.endForHostLoad();
         stateRestored = true;
         heldBeforeHostLoad = { presets.currentPreset(), presets.favouriteOn(), {} };

@@ -31,7 +31,7 @@ namespace tarvo
 // current before and after it. A chain's walk is playback, no step: the hash and
 // the snapshots hold the pattern the user chose (a chain's first entry), and a step
 // restored while a chain walks leaves the entry that plays. Message thread, but
-// hostLoadEnded.
+// hostLoadBegins and hostLoadEnded.
 class UndoHistory
 {
 public:
@@ -113,6 +113,11 @@ public:
         std::optional<std::optional<std::uint64_t>> saved;
         std::uint64_t document = 0; // a hash of the data
     };
+    // The host's thread, under the state lock, as a host's load begins (no audition under
+    // way): the work as it stands, when it differs from the last step or the last load still
+    // waiting (a change the tick has not captured yet), is taken now and reaches the history
+    // as a step of its own before the load's.
+    void hostLoadBegins();
     // The host's thread, under the state lock: the snapshot of the state the load brought
     // is taken now, and reaches the history at the start of the next action on it (the
     // tick's included), before anything that followed the load.
@@ -189,15 +194,23 @@ private:
     // same document restored again before any change (hosts that restore twice on opening),
     // starts the history at the state it brought; any other is a step as a preset load is.
     void takeHostLoads();
-    // A host's load with what it left: the preset held, the snapshot and its hash.
+    // A host's load with what it left: the preset held, the snapshot and its hash; or, for
+    // `work`, the state as it stood when a load began.
     struct TakenLoad
     {
         HostLoad load;
         PresetHeld after;
         StateSnapshot snapshot;
         std::uint64_t hash = 0;
+        bool work = false;
     };
+    // Under the state lock: the snapshot a host's load takes next follows (the last queued,
+    // else the history's last), and the queue of them, the newest kept.
+    const StateSnapshot* lastTaken() const;
+    void queueHostLoad (TakenLoad taken);
     void takeHostLoad (TakenLoad& taken);
+    // The work from before a load: a step unless the history already ends with it.
+    void takeWork (TakenLoad& taken);
     void restoreSnapshot (const StateSnapshot& snapshot, const PresetHeld* held);
     // Before undo and redo: the audition ended and the change not yet captured made a step.
     void captureChange();
@@ -213,7 +226,7 @@ private:
 
     Parts parts;
     int runStateIndex = -1;
-    std::uint64_t snapshotHash = 0;
+    std::atomic<std::uint64_t> snapshotHash { 0 }; // read by a host's load on its own thread
     std::vector<StateSnapshot> history;
     // Beside each snapshot: the file change of the load whose step ends there.
     std::vector<std::optional<FileChange>> fileChanges;

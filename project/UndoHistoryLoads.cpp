@@ -47,14 +47,33 @@ bool UndoHistory::atOpening() const noexcept
     return history.size() == 1 && ! capturePending && liveEditHash == snapshotHash && ! isAside();
 }
 
+const StateSnapshot* UndoHistory::lastTaken() const
+{
+    return ! hostLoads.empty() ? &hostLoads.back().snapshot : history.empty() ? nullptr : &history.back();
+}
+
+void UndoHistory::queueHostLoad (TakenLoad taken)
+{
+    hostLoads.push_back (std::move (taken));
+    if (hostLoads.size() > kMaxSnapshots) // a host that never lets the message thread run keeps the newest
+        hostLoads.erase (hostLoads.begin());
+}
+
+// The last step's hash is the history's, or that of the last load not yet handed over.
+void UndoHistory::hostLoadBegins()
+{
+    const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
+    const auto h = editHash();
+    if (h == (hostLoads.empty() ? snapshotHash.load() : hostLoads.back().hash))
+        return;
+    queueHostLoad ({ {}, {}, takeSnapshot (lastTaken()), h, true });
+}
+
 void UndoHistory::hostLoadEnded (const HostLoad& load)
 {
     const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
-    const auto* previous = ! hostLoads.empty() ? &hostLoads.back().snapshot : history.empty() ? nullptr : &history.back();
-    auto snapshot = takeSnapshot (previous);
-    hostLoads.push_back ({ load, { parts.presets.currentPreset(), parts.presets.favouriteOn(), {} }, std::move (snapshot), editHash() });
-    if (hostLoads.size() > kMaxSnapshots) // a host that never lets the message thread run keeps the newest
-        hostLoads.erase (hostLoads.begin());
+    auto snapshot = takeSnapshot (lastTaken());
+    queueHostLoad ({ load, { parts.presets.currentPreset(), parts.presets.favouriteOn(), {} }, std::move (snapshot), editHash() });
     loadsWaiting = true;
 }
 
@@ -74,7 +93,13 @@ void UndoHistory::takeHostLoads()
     loadsWaiting = false;
     auto loads = std::exchange (hostLoads, {});
     for (auto& taken : loads)
-        takeHostLoad (taken);
+        taken.work ? takeWork (taken) : takeHostLoad (taken);
+}
+
+void UndoHistory::takeWork (TakenLoad& taken)
+{
+    if (history.empty() || taken.hash != snapshotHash)
+        appendSnapshot (taken.hash, std::move (taken.snapshot));
 }
 
 void UndoHistory::takeHostLoad (TakenLoad& taken)
