@@ -183,7 +183,7 @@ bool PresetLoading::load (const juce::File& preset, PresetPart part, LoadFault* 
     {
         parts.saving.rememberLast (preset);
         if (const auto saved = parts.undo.presetHeld().saved)
-            parts.match.remember (preset, { PresetMatch::printOf (bytes), *saved, *saved, trackFilesPrint (parts.samples.trackFiles()) });
+            parts.match.remember (preset, { PresetMatch::printOf (bytes), saved->whole, saved->whole, trackFilesPrint (parts.samples.trackFiles()) });
     }
     return loaded;
 }

@@ -99,7 +99,7 @@ bool PresetSaving::save (const juce::File& preset, Naming* outcome)
         return restoreCurrent (previous);
     parts.undo.markSaved();
     if (const auto saved = parts.undo.presetHeld().saved)
-        parts.match.remember (preset, { PresetMatch::printOf (bytes), *saved, *saved, trackFilesPrint (parts.samples.trackFiles()) });
+        parts.match.remember (preset, { PresetMatch::printOf (bytes), saved->whole, saved->whole, trackFilesPrint (parts.samples.trackFiles()) });
     rememberLast (preset);
     setOutcome (outcome, Naming::done);
     return true;

@@ -2,6 +2,7 @@
 
 #include "editing/SongDocument.h"
 #include "machines/ParamIds.h"
+#include "project/SnapshotOutlines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,7 +102,7 @@ UndoHistory::TrackSound UndoHistory::soundOf (int track, const std::vector<juce:
     return sound;
 }
 
-std::uint64_t UndoHistory::editHash (const TrackSound* instead) const
+UndoHistory::EditHash UndoHistory::hashes (const TrackSound* instead) const
 {
     const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
     EditHasher hasher;
@@ -130,23 +131,12 @@ std::uint64_t UndoHistory::editHash (const TrackSound* instead) const
     hasher.tag ("SONG");
     hasher.add (parts.song.song());
 
-    hasher.tag ("PADS");
-    for (int t = 0; t < Kit::kTracks; ++t)
-    {
-        hasher.add (parts.kit.noteOfSlot (t));
-        hasher.add (parts.midiLearn.padKey (t));
-    }
-    for (const auto& cc : parts.midi.knobCc)
-        hasher.add (cc.load());
-
-    // The switches and the set-up a step reads back from the mapping (what it keeps as
-    // it is, the pattern mode and the instance link, is no edit).
+    // The switches a step reads back from the mapping (what it keeps as it is, the
+    // pattern mode and the instance link, is no edit).
     hasher.tag ("SWCH");
     for (const bool on : { parts.live.locksOn.load(), parts.live.lfoOn.load(), parts.live.fxOn.load(), parts.links.abletonLinkOn() })
         hasher.add ((int) on);
-    for (const int v : { parts.midi.padBase.load(), parts.midi.reloadNote.load(), parts.midiLearn.reloadKey.load(),
-                         (int) parts.presets.reloadPart() })
-        hasher.add (v);
+    hasher.add ((int) parts.presets.reloadPart());
 
     hasher.tag ("SMPL");
     for (int t = 0; t < Kit::kTracks; ++t)
@@ -165,7 +155,39 @@ std::uint64_t UndoHistory::editHash (const TrackSound* instead) const
             hasher.add ((int) s);
             hasher.add (bankFiles[s].getFullPathName());
         }
-    return hasher.h;
+
+    // Last, the MIDI set-up that "MidiLearn.xml" holds.
+    const auto core = hasher.h;
+    hasher.tag ("PADS");
+    for (int t = 0; t < Kit::kTracks; ++t)
+    {
+        hasher.add (parts.kit.noteOfSlot (t));
+        hasher.add (parts.midiLearn.padKey (t));
+    }
+    for (const auto& cc : parts.midi.knobCc)
+        hasher.add (cc.load());
+    for (const int v : { parts.midi.padBase.load(), parts.midi.reloadNote.load(), parts.midiLearn.reloadKey.load() })
+        hasher.add (v);
+    return { hasher.h, core };
+}
+
+bool UndoHistory::setupFromFile() const
+{
+    return parts.midiLearn.globalFileGoverns();
+}
+
+bool UndoHistory::sameStep (const EditHash& a, const EditHash& b) const
+{
+    if (a.whole == b.whole)
+        return true;
+    return a.core && b.core && *a.core == *b.core && setupFromFile();
+}
+
+std::optional<UndoHistory::EditHash> UndoHistory::savedFromOutside (std::optional<std::uint64_t> hash, const EditHash& now)
+{
+    if (! hash)
+        return std::nullopt;
+    return *hash == now.whole ? now : EditHash { *hash, {} };
 }
 
 int UndoHistory::chosenPattern() const
@@ -189,7 +211,7 @@ std::uint64_t UndoHistory::patternHash (int p) const
 
 void UndoHistory::start()
 {
-    liveEditHash = editHash();
+    liveEditHash = hashes();
     savedEditHash = liveEditHash;
     captureSnapshot();
 }
@@ -213,28 +235,29 @@ void UndoHistory::restart()
 void UndoHistory::markSaved()
 {
     catchUp();
-    liveEditHash = editHash();
+    liveEditHash = hashes();
     savedEditHash = workHash (liveEditHash);
     isModified = false;
 }
 
-std::uint64_t UndoHistory::workHash (std::uint64_t live) const
+UndoHistory::EditHash UndoHistory::workHash (const EditHash& live) const
 {
     const auto* own = isAside() && asideSound ? asideSound() : nullptr;
-    return own != nullptr ? editHash (own) : live;
+    return own != nullptr ? hashes (own) : live;
 }
 
 void UndoHistory::setSavedHash (std::optional<std::uint64_t> hash)
 {
     catchUp();
-    savedEditHash = hash;
-    isModified = differsFromSaved (workHash (editHash()));
+    const auto work = workHash (hashes());
+    savedEditHash = savedFromOutside (hash, work);
+    isModified = differsFromSaved (work);
 }
 
 void UndoHistory::markPartLoaded()
 {
     catchUp();
-    liveEditHash = editHash();
+    liveEditHash = hashes();
     isModified = true;
 }
 
@@ -243,7 +266,7 @@ void UndoHistory::keepCleanAcross (const std::function<void()>& change)
     catchUp();
     const bool wasClean = ! isModified && ! differsFromSaved (liveEditHash);
     change();
-    const auto h = editHash();
+    const auto h = hashes();
     if (wasClean)
     {
         savedEditHash = snapshotHash = h;
@@ -268,11 +291,11 @@ void UndoHistory::endAside (bool kept)
         return;
     asideEnd = nullptr;
     asideSound = nullptr;
-    liveEditHash = editHash();
+    liveEditHash = hashes();
     isModified = differsFromSaved (liveEditHash);
     if (kept)
         return captureSnapshot();
-    capturePending = liveEditHash != snapshotHash;
+    capturePending = ! sameStep (liveEditHash, snapshotHash);
     quietSinceMs.reset();
 }
 
@@ -292,8 +315,8 @@ void UndoHistory::captureSnapshot()
     catchUp();
     if (isAside())
         return;
-    const auto h = editHash();
-    if (! history.empty() && h == snapshotHash)
+    const auto h = hashes();
+    if (! history.empty() && sameStep (h, snapshotHash))
         return;
     appendSnapshot (h);
 }
@@ -307,7 +330,7 @@ StateSnapshot UndoHistory::takeSnapshot (const StateSnapshot* previous)
 }
 
 // Under the state lock: a host's load on its own thread takes its snapshot after the last one.
-void UndoHistory::appendSnapshot (std::uint64_t h, std::optional<StateSnapshot> taken)
+void UndoHistory::appendSnapshot (const EditHash& h, std::optional<StateSnapshot> taken)
 {
     const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
     if (! history.empty())
@@ -330,8 +353,8 @@ void UndoHistory::appendSnapshot (std::uint64_t h, std::optional<StateSnapshot> 
 void UndoHistory::tick (std::uint32_t nowMs)
 {
     catchUp();
-    const auto h = editHash();
-    if (h != liveEditHash)
+    const auto h = hashes();
+    if (h.whole != liveEditHash.whole)
     {
         liveEditHash = h;
         isModified = differsFromSaved (workHash (h));
@@ -368,30 +391,39 @@ void UndoHistory::captureChange()
     captureSnapshot();
 }
 
-// Crossing a load's step brings back the preset held on the other side; the side left
-// keeps the preset as it is now (saved or renamed since).
+// Steps that change nothing are crossed: a step made while the global MIDI-learn file
+// did not govern the set-up it changed puts nothing back once the file governs.
 bool UndoHistory::undo()
 {
     captureChange();
-    if (cursor <= 0)
-        return false;
-    auto& change = fileChanges[(size_t) cursor];
-    if (change)
-        change->after = presetHeld();
-    restoreSnapshot (history[(size_t) --cursor], change ? &change->before : nullptr);
-    return true;
+    while (cursor > 0)
+        if (cross (true))
+            return true;
+    return false;
 }
 
 bool UndoHistory::redo()
 {
     captureChange();
-    if (cursor + 1 >= (int) history.size())
-        return false;
-    auto& change = fileChanges[(size_t) ++cursor];
+    while (cursor + 1 < (int) history.size())
+        if (cross (false))
+            return true;
+    return false;
+}
+
+// Crossing a load's step brings back the preset held on the other side; the side left
+// keeps the preset as it is now (saved or renamed since).
+bool UndoHistory::cross (bool back)
+{
+    const auto from = (size_t) cursor;
+    cursor += back ? -1 : 1;
+    const auto to = (size_t) cursor;
+    auto& change = fileChanges[back ? from : to];
     if (change)
-        change->before = presetHeld();
-    restoreSnapshot (history[(size_t) cursor], change ? &change->after : nullptr);
-    return true;
+        (back ? change->after : change->before) = presetHeld();
+    const auto before = hashes();
+    restoreSnapshot (history[to], change ? (back ? &change->before : &change->after) : nullptr);
+    return change || ! sameStep (before, liveEditHash) || ! sameOutline (*history[from].outline, *history[to].outline, setupFromFile());
 }
 
 // The run state, the pattern mode, the song mode, the instance-link switch and (unless the
@@ -431,7 +463,11 @@ void UndoHistory::restoreSnapshot (const StateSnapshot& snapshot, const PresetHe
 
     if (held != nullptr)
         savedEditHash = held->saved;
-    liveEditHash = snapshotHash = editHash();
+    liveEditHash = hashes();
+    {
+        const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
+        snapshotHash = liveEditHash;
+    }
     isModified = differsFromSaved (liveEditHash);
     capturePending = false;
 }

@@ -66,10 +66,19 @@ public:
     // The track's sound now, for the parameters of these ids.
     TrackSound soundOf (int track, const std::vector<juce::String>& ids) const;
 
-    // Everything a user edit can change, but the run state: playing and
-    // stopping are not edits. With `instead`, the hash the state has with that
-    // sound on its track.
-    std::uint64_t editHash (const TrackSound* instead = nullptr) const;
+    // The edit hash in two parts: `whole` over everything a user edit can change but the
+    // run state (playing and stopping are not edits), `core` the same without the MIDI
+    // set-up "MidiLearn.xml" holds (pad notes and keys, knob controllers, pad base, reload
+    // note and key). While that file governs, a step takes the set-up from it, so two
+    // steps differ only by their cores. No core: a hash from outside, known whole only.
+    struct EditHash
+    {
+        std::uint64_t whole = 0;
+        std::optional<std::uint64_t> core;
+    };
+    // With `instead`, the hash the state has with that sound on its track.
+    EditHash hashes (const TrackSound* instead = nullptr) const;
+    std::uint64_t editHash (const TrackSound* instead = nullptr) const { return hashes (instead).whole; }
     // Appends a snapshot of the whole state when it changed since the last one.
     void captureSnapshot();
     // Construction: the hashes of the initial state and its first snapshot.
@@ -83,7 +92,9 @@ public:
     // Restore the snapshot before or after the cursor; false when there is none.
     // A patch audition is put back first and the edits made during it kept as a step;
     // a change the tick has not yet captured (its 400 ms not over) is captured first,
-    // so undo takes it back and a redo after it has nothing to bring.
+    // so undo takes it back and a redo after it has nothing to bring. A step that
+    // changes nothing a step puts back (its difference went into the global MIDI-learn
+    // file since) is crossed to the next one: false when none changes anything.
     bool undo();
     bool redo();
     // The state as it is counts as saved (a preset saved or loaded); during an
@@ -98,7 +109,7 @@ public:
     {
         juce::File preset;
         bool favourite = false;
-        std::optional<std::uint64_t> saved;
+        std::optional<EditHash> saved;
     };
     PresetHeld presetHeld() const;
     // After a preset load, its snapshot: when the load changed the file the work belongs
@@ -132,7 +143,8 @@ public:
     void markPartLoaded();
     // No capture is pending until the next change.
     void holdCapture() noexcept { capturePending = false; }
-    // Runs a change of the MIDI set-up: a clean state stays clean and gains no undo step.
+    // Runs a change of the MIDI set-up: a clean state stays clean and gains no undo step
+    // (while the global MIDI-learn file governs, no set-up change is a step).
     void keepCleanAcross (const std::function<void()>& change);
     // How a set-aside stretch is ended from outside: what it replaced put back, or
     // the state kept as it is.
@@ -164,30 +176,34 @@ public:
     bool captureWaits() const noexcept { return capturePending; }
     // The tick waits for a snapshot again only after the next change.
     void stopQuietCount() noexcept { capturePending = false; }
-    std::uint64_t lastSnapshotHash() const noexcept { return snapshotHash; }
+    std::uint64_t lastSnapshotHash() const noexcept { return snapshotHash.whole; }
     // The edit hash as the last tick saw it.
-    std::uint64_t liveHash() const noexcept { return liveEditHash; }
+    std::uint64_t liveHash() const noexcept { return liveEditHash.whole; }
 
 private:
-    bool differsFromSaved (std::uint64_t hash) const noexcept { return ! savedEditHash || hash != *savedEditHash; }
+    // Whether a step restored over `a` would change nothing in `b`'s hash.
+    bool sameStep (const EditHash& a, const EditHash& b) const;
+    bool differsFromSaved (const EditHash& hash) const { return ! savedEditHash || ! sameStep (hash, *savedEditHash); }
     // The hash of the state as a saved document holds it: during an audition, with the
     // track's own sound; `live` is the state's as it is.
-    std::uint64_t workHash (std::uint64_t live) const;
+    EditHash workHash (const EditHash& live) const;
+    // A saved hash from outside, its core known when it is the state's `now`.
+    static std::optional<EditHash> savedFromOutside (std::optional<std::uint64_t> hash, const EditHash& now);
     // The preset a load's step brings back, held on either side of it.
     struct FileChange
     {
         PresetHeld before, after;
     };
     // Appends `taken`, or a snapshot of the state as it is, under the state lock.
-    void appendSnapshot (std::uint64_t hash, std::optional<StateSnapshot> taken = {});
+    void appendSnapshot (const EditHash& hash, std::optional<StateSnapshot> taken = {});
     // A load's step: one of its own when the file the work belongs to or its mark changed.
-    void appendLoad (const PresetHeld& before, PresetHeld after, std::uint64_t hash, std::optional<StateSnapshot> taken);
+    void appendLoad (const PresetHeld& before, PresetHeld after, const EditHash& hash, std::optional<StateSnapshot> taken);
     // The state as it is, the snapshot it follows sharing what did not change (under the state lock).
     StateSnapshot takeSnapshot (const StateSnapshot* previous);
     // The pattern the user chose: a walking chain's first entry, else the current pattern.
     int chosenPattern() const;
     // The history holds only its first snapshot and no change of the user's since.
-    bool atOpening() const noexcept;
+    bool atOpening() const;
     // What changed elsewhere reaches the history before any action on it.
     void catchUp();
     // Hands the host loads that ended to the history, in order. The first restore, or the
@@ -201,7 +217,7 @@ private:
         HostLoad load;
         PresetHeld after;
         StateSnapshot snapshot;
-        std::uint64_t hash = 0;
+        EditHash hash;
         bool work = false;
     };
     // Under the state lock: the snapshot a host's load takes next follows (the last queued,
@@ -212,6 +228,11 @@ private:
     // The work from before a load: a step unless the history already ends with it.
     void takeWork (TakenLoad& taken);
     void restoreSnapshot (const StateSnapshot& snapshot, const PresetHeld* held);
+    // Moves the cursor one step back or forward and restores it; whether anything a
+    // step puts back changed.
+    bool cross (bool back);
+    // Whether "MidiLearn.xml" governs the set-up, which no step then puts back.
+    bool setupFromFile() const;
     // Before undo and redo: the audition ended and the change not yet captured made a step.
     void captureChange();
     std::uint64_t patternHash (int p) const;
@@ -226,14 +247,14 @@ private:
 
     Parts parts;
     int runStateIndex = -1;
-    std::atomic<std::uint64_t> snapshotHash { 0 }; // read by a host's load on its own thread
+    EditHash snapshotHash; // written under the state lock: a host's load reads it on its own thread
     std::vector<StateSnapshot> history;
     // Beside each snapshot: the file change of the load whose step ends there.
     std::vector<std::optional<FileChange>> fileChanges;
     int cursor = 0;
-    std::uint64_t liveEditHash = 0;
+    EditHash liveEditHash;
     // The state as last saved or loaded; none when not known.
-    std::optional<std::uint64_t> savedEditHash;
+    std::optional<EditHash> savedEditHash;
     bool capturePending = false;
     std::optional<std::uint32_t> quietSinceMs; // when the tick first saw the hash as it is; none: at the next tick
     std::atomic<bool> isModified { false };

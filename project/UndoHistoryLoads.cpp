@@ -19,21 +19,24 @@ void UndoHistory::captureLoad (const PresetHeld& before)
     catchUp();
     if (isAside())
         return;
-    appendLoad (before, presetHeld(), editHash(), {});
+    appendLoad (before, presetHeld(), hashes(), {});
 }
 
 // Untitled on both sides: only the state as saved tells the work apart. A load that kept
 // every edit's value may still have changed what no writer makes (a host's own elements):
-// the step it would add is compared with the one the state is at.
-void UndoHistory::appendLoad (const PresetHeld& before, PresetHeld after, std::uint64_t h, std::optional<StateSnapshot> taken)
+// the step it would add is compared with the one the state is at. A load that changed
+// nothing a step puts back is no step.
+void UndoHistory::appendLoad (const PresetHeld& before, PresetHeld after, const EditHash& h, std::optional<StateSnapshot> taken)
 {
+    const bool sameSaved = before.saved.has_value() == after.saved.has_value()
+                           && (! before.saved || sameStep (*before.saved, *after.saved));
     const bool same = before.preset == after.preset && before.favourite == after.favourite
-                      && (before.preset != juce::File() || before.saved == after.saved);
-    if (same && ! history.empty() && h == snapshotHash)
+                      && (before.preset != juce::File() || sameSaved);
+    if (same && ! history.empty() && sameStep (h, snapshotHash))
     {
         if (! taken)
             taken = takeSnapshot (&history[(size_t) cursor]);
-        if (! sameOutline (*taken->outline, *history[(size_t) cursor].outline))
+        if (! sameOutline (*taken->outline, *history[(size_t) cursor].outline, setupFromFile()))
             appendSnapshot (h, std::move (taken));
         return;
     }
@@ -42,9 +45,9 @@ void UndoHistory::appendLoad (const PresetHeld& before, PresetHeld after, std::u
         fileChanges.back() = FileChange { before, std::move (after) };
 }
 
-bool UndoHistory::atOpening() const noexcept
+bool UndoHistory::atOpening() const
 {
-    return history.size() == 1 && ! capturePending && liveEditHash == snapshotHash && ! isAside();
+    return history.size() == 1 && ! capturePending && sameStep (liveEditHash, snapshotHash) && ! isAside();
 }
 
 const StateSnapshot* UndoHistory::lastTaken() const
@@ -63,8 +66,8 @@ void UndoHistory::queueHostLoad (TakenLoad taken)
 void UndoHistory::hostLoadBegins()
 {
     const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
-    const auto h = editHash();
-    if (h == (hostLoads.empty() ? snapshotHash.load() : hostLoads.back().hash))
+    const auto h = hashes();
+    if (sameStep (h, hostLoads.empty() ? snapshotHash : hostLoads.back().hash))
         return;
     queueHostLoad ({ {}, {}, takeSnapshot (lastTaken()), h, true });
 }
@@ -73,7 +76,7 @@ void UndoHistory::hostLoadEnded (const HostLoad& load)
 {
     const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
     auto snapshot = takeSnapshot (lastTaken());
-    queueHostLoad ({ load, { parts.presets.currentPreset(), parts.presets.favouriteOn(), {} }, std::move (snapshot), editHash() });
+    queueHostLoad ({ load, { parts.presets.currentPreset(), parts.presets.favouriteOn(), {} }, std::move (snapshot), hashes() });
     loadsWaiting = true;
 }
 
@@ -98,7 +101,7 @@ void UndoHistory::takeHostLoads()
 
 void UndoHistory::takeWork (TakenLoad& taken)
 {
-    if (history.empty() || taken.hash != snapshotHash)
+    if (history.empty() || ! sameStep (taken.hash, snapshotHash))
         appendSnapshot (taken.hash, std::move (taken.snapshot));
 }
 
@@ -106,7 +109,7 @@ void UndoHistory::takeHostLoad (TakenLoad& taken)
 {
     const PresetHeld before { taken.load.before.preset, taken.load.before.favourite, savedEditHash };
     if (taken.load.saved)
-        savedEditHash = *taken.load.saved;
+        savedEditHash = savedFromOutside (*taken.load.saved, taken.hash);
     taken.after.saved = savedEditHash;
     const bool opening = atOpening() && (! openedDocument || *openedDocument == taken.load.document);
     liveEditHash = taken.hash;

@@ -674,6 +674,27 @@ TEST (PresetBrowser, UndoAndRedoSayWhenThereIsNothingToRestore)
     EXPECT_EQ (b.said(), "REDONE");
 }
 
+// A knob's controller set (it lives in "MidiLearn.xml"), then a knob turned: the first UNDO
+// takes the knob back, the second finds nothing that would change and says so.
+TEST (PresetBrowser, UndoSaysUndoneOnlyWhenTheStateChanged)
+{
+    PresetBar b;
+    auto& undo = b.p().getUndo();
+    b.p().getMidiLearn().setKnobCc (0, 90);
+    undo.captureSnapshot();
+    b.p().getParameterTree().getParameter (tarvo::ParamIds::seqBpm)->setValueNotifyingHost (0.9f);
+    undo.captureSnapshot();
+    b.bar->refresh();
+    b.bar->commands().commandButton ("undo")->onClick();
+    EXPECT_EQ (b.said(), "UNDONE");
+    juce::MemoryBlock before, after;
+    b.p().getStateInformation (before);
+    b.bar->commands().commandButton ("undo")->onClick();
+    b.p().getStateInformation (after);
+    ASSERT_TRUE (before == after);
+    EXPECT_EQ (b.said(), "NOTHING TO UNDO");
+}
+
 // Names beyond ASCII: in capitals as typed and listed among the letters, in the field,
 // the menu and the messages, whatever locale the host set.
 TEST (PresetBrowser, NamesShowInCapitalsAndSortAsLettersInEveryLocale)
