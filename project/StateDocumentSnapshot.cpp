@@ -113,7 +113,7 @@ StateSnapshot StateDocument::snapshot (const StateSnapshot* previous)
 }
 
 // A child the live tree still holds as the step has it is moved into the new tree, not
-// copied. The children are taken from the last, so each comes off the end of the live tree.
+// copied. The live tree gives its children up from the last, so each comes off its end.
 void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const StateSnapshot::Values& values)
 {
     const float running = rawValues[(size_t) runStateIndex]->load();
@@ -129,15 +129,11 @@ void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const St
             element.setProperty (kValue, (int) i == runStateIndex ? running : values[i], nullptr);
         placed[i] = true;
     };
-    // A block the live tree does not hold is looked for through all of it: after a few, the
-    // rest are copied. A parameter's element is never taken.
-    constexpr size_t kMissesLooked = 16;
     const auto& children = outline.children;
-    std::vector<juce::ValueTree> taken (children.size());
-    for (size_t k = children.size(), misses = 0; k-- > 0;)
-        if (const auto& block = children[k].tree; block != nullptr && ! block->hasType (kParam) && misses < kMissesLooked)
-            if (taken[k] = blocks.takeChild (block); ! taken[k].isValid())
-                ++misses;
+    std::vector<TreeBlocks::Block> wanted (children.size());
+    for (size_t k = 0; k < children.size(); ++k)
+        wanted[k] = children[k].tree;
+    auto taken = blocks.takeChildren (wanted);
     auto tree = outline.root->createCopy();
     std::vector<std::pair<juce::ValueTree, TreeBlocks::Block>> held;
     for (size_t k = 0; k < children.size(); ++k)

@@ -3,13 +3,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 #include <utility>
 
 // The entries follow the root's children in order: a child is found from the place the
 // last one was found at, so a walk over the children finds each at once, and the listener
-// keeps them in step with the places it is told. A restore takes children from the last,
-// so the root moves few of the others.
+// keeps them in step with the places it is told. A restore takes the root's children from
+// the last, so neither the root nor the entries move any of the others.
 namespace tarvo
 {
 namespace
@@ -109,31 +111,39 @@ void TreeBlocks::remember (const juce::ValueTree& child, Block block)
         entries[(size_t) i].block = std::move (block);
 }
 
-// Looked for down from the place taken last, then down from the end: a restore takes the
-// children from the last, so each is found a step or so below the one before. A parameter's
-// element is never taken (the parameter tree would make another in its place).
-juce::ValueTree TreeBlocks::takeChild (const Block& block)
+// Each block's children are chained in the root's order and handed out from the last, so
+// equal children keep their order. A parameter's element is never taken (the parameter tree
+// would make another in its place).
+std::vector<juce::ValueTree> TreeBlocks::takeChildren (const std::vector<Block>& wanted)
 {
-    int place = -1;
-    juce::ValueTree child;
+    std::vector<juce::ValueTree> taken (wanted.size());
+    size_t first = 0;
     {
         const std::lock_guard<std::mutex> guard (entriesLock);
         follow (entries, root);
-        const size_t n = entries.size(), from = std::min (hint, n);
-        for (size_t k = 1; k <= n && place < 0 && block != nullptr; ++k)
-            if (const size_t i = (from + n - k) % n; entries[i].block == block && ! entries[i].child.hasType (kParam))
+        constexpr size_t kNone = SIZE_MAX;
+        std::unordered_map<const juce::ValueTree*, size_t> last;
+        std::vector<size_t> before (entries.size(), kNone);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (const auto* block = entries[i].block.get(); block != nullptr && ! entries[i].child.hasType (kParam))
             {
-                visit (k);
-                place = (int) i;
-                child = entries[i].child;
-                hint = i;
+                auto [place, added] = last.try_emplace (block, i);
+                before[i] = added ? kNone : std::exchange (place->second, i);
             }
-        if (place < 0)
-            visit (n);
+        first = entries.size();
+        for (size_t k = wanted.size(); k-- > 0;)
+            if (const auto found = wanted[k] != nullptr ? last.find (wanted[k].get()) : last.end();
+                found != last.end() && found->second != kNone)
+            {
+                const size_t i = std::exchange (found->second, before[found->second]);
+                taken[k] = entries[i].child;
+                first = std::min (first, i);
+            }
+        visit (entries.size() + wanted.size());
     }
-    if (place >= 0)
-        root.removeChild (place, nullptr);
-    return child;
+    for (int n = root.getNumChildren(); n > (int) first; --n)
+        root.removeChild (n - 1, nullptr);
+    return taken;
 }
 
 void TreeBlocks::forget (const juce::ValueTree& child)

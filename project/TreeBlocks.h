@@ -30,9 +30,11 @@ public:
     // The block for a child of the root: the one given before while the child did not
     // change, else a copy, or `earlier` when the copy equals it.
     Block blockFor (const juce::ValueTree& child, const Block& earlier);
-    // A child of the root that holds the block unchanged, taken out of the root for a
-    // restore to place; invalid when none does.
-    juce::ValueTree takeChild (const Block& block);
+    // For each block wanted (null: none), a child of the root that holds it unchanged, else
+    // invalid; a parameter's element is never one. The children from the first one given
+    // to the end are taken out of the root, from the last, for a restore to place: the root
+    // and the entries move none of the others, whatever order the children stand in.
+    std::vector<juce::ValueTree> takeChildren (const std::vector<Block>& wanted);
     // The child, a child of the root, holds the block's content.
     void remember (const juce::ValueTree& child, Block block);
 

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <numeric>
+#include <vector>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -19,16 +23,47 @@ namespace
 // Entries the blocks may look at or move per child of the root, per step.
 constexpr std::uint64_t kVisitsPerChild = 16;
 
-// A new instance's state with `count` elements "n" appended to its root.
-juce::MemoryBlock wideState (TarvoAudioProcessor& p, int count)
+// A new instance's state with an element "n" for each value appended to its root, or
+// standing before the instrument's own elements.
+juce::MemoryBlock hostState (TarvoAudioProcessor& p, const std::vector<int>& values, bool first = false)
 {
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
-    return editedState (saved, [count] (juce::XmlElement& root) {
+    return editedState (saved, [&values, first] (juce::XmlElement& root) {
+        std::vector<std::unique_ptr<juce::XmlElement>> own;
+        if (first)
+        {
+            for (const auto* child : root.getChildIterator())
+                own.push_back (std::make_unique<juce::XmlElement> (*child));
+            root.deleteAllChildElements();
+        }
         ChildAppender children (root);
-        for (int i = 0; i < count; ++i)
-            children.add ("n").setAttribute ("v", i);
+        for (const int v : values)
+            children.add ("n").setAttribute ("v", v);
+        for (auto& child : own)
+            children.add (std::move (child));
     });
+}
+
+std::vector<int> counting (int from, int count, bool down = false)
+{
+    std::vector<int> values ((size_t) count);
+    std::iota (values.begin(), values.end(), from);
+    if (down)
+        std::reverse (values.begin(), values.end());
+    return values;
+}
+
+juce::MemoryBlock wideState (TarvoAudioProcessor& p, int count) { return hostState (p, counting (0, count)); }
+
+// The values of the root's elements "n", in order.
+std::vector<int> hostValues (const juce::ValueTree& root)
+{
+    std::vector<int> values;
+    for (const auto& child : root)
+        if (child.hasType ("n"))
+            values.push_back (child["v"]);
+    return values;
 }
 } // namespace
 
@@ -65,5 +100,63 @@ TEST (UndoWideState, EachStepCostsInProportionToTheRootsChildren)
             ASSERT_EQ (tree.getNumChildren(), children);
             EXPECT_EQ ((int) tree.getChild (children - 1)["v"], count - 1);
         }
+    }
+}
+
+// A host's loads one after the other, a parameter's edit captured, then every step undone
+// and redone: each step looks at and moves a few entries per child of the widest root,
+// whatever the loads added, removed or reordered, and puts back the elements in order.
+TEST (UndoWideState, EachStepCostsInProportionToTheRootsChildrenWhateverTheLoadsChanged)
+{
+    constexpr int kCount = 5000;
+    const struct
+    {
+        const char* name;
+        std::vector<std::vector<int>> loads;
+        bool first;
+    } shapes[] = {
+        { "host elements before the parameters", { counting (0, 2 * kCount) }, true },
+        { "elements appended", { counting (0, kCount), counting (0, 2 * kCount) }, false },
+        { "elements removed", { counting (0, 2 * kCount), counting (0, kCount) }, false },
+        { "elements reordered", { counting (0, kCount), counting (0, kCount, true) }, false },
+        { "other elements", { counting (0, kCount), counting (kCount, kCount) }, false },
+    };
+    for (const auto& shape : shapes)
+    {
+        SCOPED_TRACE (shape.name);
+        ProcessorRig rig;
+        auto& p = rig.p;
+        auto& undo = p.getUndo();
+        std::vector<juce::MemoryBlock> states;
+        std::uint64_t widest = 0;
+        for (const auto& values : shape.loads)
+        {
+            states.push_back (hostState (p, values, shape.first));
+            const auto& state = states.back();
+            widest = std::max (widest, (std::uint64_t) StateDocument::unpack (state.getData(), (int) state.getSize())->getNumChildElements());
+        }
+        // The step at each place of the history: each load (the first opens it), the edit.
+        auto held = shape.loads;
+        held.push_back (shape.loads.back());
+        const auto measured = [&] (const std::string& name, size_t at, const std::function<void()>& step) {
+            SCOPED_TRACE (name);
+            const auto before = treeBlocksVisited();
+            step();
+            EXPECT_LE (treeBlocksVisited() - before, kVisitsPerChild * widest);
+            EXPECT_EQ (hostValues (p.getParameterTree().state), held[at]);
+        };
+        for (size_t i = 0; i < states.size(); ++i)
+            measured ("load " + std::to_string (i), i, [&] {
+                p.setStateInformation (states[i].getData(), (int) states[i].getSize());
+                undo.captureSnapshot();
+            });
+        measured ("capture", held.size() - 1, [&] {
+            p.getParameterTree().getParameter (ParamIds::masterGain)->setValueNotifyingHost (0.3f);
+            undo.captureSnapshot();
+        });
+        for (size_t at = held.size() - 1; at-- > 0;)
+            measured ("undo to " + std::to_string (at), at, [&] { ASSERT_TRUE (undo.undo()); });
+        for (size_t at = 1; at < held.size(); ++at)
+            measured ("redo to " + std::to_string (at), at, [&] { ASSERT_TRUE (undo.redo()); });
     }
 }

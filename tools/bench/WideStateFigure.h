@@ -2,9 +2,11 @@
 
 namespace bench
 {
-// Times a host's state with many elements of its own, all directly under the root
-// beside the same elements under one element of the root: the host's load (its undo
-// step included), a capture after one parameter's edit, an undo back to the load and
-// a redo (CPU milliseconds of the calling thread).
+// Times a host's state with many elements of its own, all directly under the root (after
+// the instrument's own elements, or before them) beside the same elements under one
+// element of the root: the host's load (its undo step included), a capture after one
+// parameter's edit, an undo back to the load and a redo; then a load that appended as
+// many elements again and one that removed them, undone and redone (CPU milliseconds of
+// the calling thread).
 void printWideStateFigures();
 } // namespace bench
