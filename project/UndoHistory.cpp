@@ -423,7 +423,8 @@ bool UndoHistory::cross (bool back)
         (back ? change->after : change->before) = presetHeld();
     const auto before = hashes();
     restoreSnapshot (history[to], change ? (back ? &change->before : &change->after) : nullptr);
-    return change || ! sameStep (before, liveEditHash) || ! sameOutline (*history[from].outline, *history[to].outline, setupFromFile());
+    return change || history[from].current != history[to].current || ! sameStep (before, liveEditHash)
+           || ! sameOutline (*history[from].outline, *history[to].outline, setupFromFile());
 }
 
 // The run state, the pattern mode, the song mode, the instance-link switch and (unless the

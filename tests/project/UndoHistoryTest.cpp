@@ -119,6 +119,9 @@ TEST (UndoHistory, TheQuietWaitCountsTimeNotTicks)
 TEST (UndoHistory, CaptureAppendsOnlyChangedStatesAndKeepsTheNewest64)
 {
     const auto parts = startedParts();
+    // Pad notes are steps while "MidiLearn.xml" does not govern them.
+    parts->midiLearn.setFileWrites (false);
+    parts->midiLearn.file().deleteFile();
     auto& undo = parts->undo;
     undo.captureSnapshot();
     EXPECT_EQ (undo.snapshots().size(), 1u) << "an unchanged state is not captured twice";
