@@ -62,6 +62,7 @@ TEST (HeldStepKeyWindow, APointerDragWhileAStepKeyIsHeldLocksTheStep)
     step.trig = 1;
     const int lockIndex = p.getKnobs().definition (kKnob).lockIndex;
     auto& parameter = *p.getParameterTree().getParameter (p.getKnobs().paramIdFor (kKnob, kTrack));
+    parameter.setValueNotifyingHost (0.0f);
     const float parameterBefore = parameter.getValue();
 
     const auto centre = tarvo::ui::p2::find ("data2")->bounds().toFloat().getCentre() * editor->panelScale()
@@ -84,8 +85,8 @@ TEST (HeldStepKeyWindow, APointerDragWhileAStepKeyIsHeldLocksTheStep)
     ASSERT_TRUE (x.moveTo (knob)) << x.failure();
     ASSERT_TRUE (x.keyDown ("v")) << x.failure();
     ASSERT_TRUE (x.waitUntil (pumped ([&] { return held() == kPad; }), "V did not hold step 5")) << x.failure();
-    // Two strokes up, 90 pixels each, the key held all along: the second one lands on the
-    // lock that the first one wrote.
+    // Two strokes up from 0, 90 pixels each, the key held all along: the second one
+    // turns the lock that the first one wrote.
     for (const float lockAfter : { 0.5f, 1.0f })
     {
         ASSERT_TRUE (x.moveTo (knob)) << x.failure();
