@@ -1,6 +1,7 @@
 // A learned step key held down in a real X window of this process, on a private
 // display, while the pointer drags a knob: the key and the pointer come from
 // xdotool as a user's would, the server repeating the held key.
+#include "support/EditorInWindow.h"
 #include "support/XDisplaySession.h"
 #include "ui/editor/SkinEditor.h"
 
@@ -8,39 +9,16 @@
 
 #include <cmath>
 
-namespace juce
-{
-// The framework's event loop, one pass: false when nothing was waiting.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
+using tarvo::test::EditorWindow;
+using tarvo::test::runUntilIdle;
 using tarvo::test::XDisplaySession;
 using tarvo::ui::panel::SkinEditor;
 
-constexpr int kLoopPasses = 1000;
 constexpr int kPad = 4;   // "step5"
 constexpr int kKnob = 1;  // knob 2
 constexpr int kTrack = 0; // the selected track
-
-struct EditorWindow : juce::DocumentWindow
-{
-    explicit EditorWindow (juce::Component& editor) : juce::DocumentWindow ("TARVO", juce::Colours::black, 0, true)
-    {
-        setUsingNativeTitleBar (true);
-        setContentNonOwned (&editor, true);
-        setVisible (true);
-    }
-    void closeButtonPressed() override {}
-};
-
-void runUntilIdle()
-{
-    for (int pass = 0; pass < kLoopPasses && juce::dispatchNextMessageOnSystemQueue (true); ++pass)
-    {
-    }
-}
 } // namespace
 
 // Key down, the pointer drags knob 2 up in two strokes, key up: a lock on the
