@@ -327,6 +327,14 @@ bool XDisplaySession::tapKey (const juce::String& keysym, int holdMs)
     return run ({ "xdotool", "keydown", keysym, "sleep", juce::String (holdMs / 1000.0, 3), "keyup", keysym });
 }
 
+bool XDisplaySession::keyDown (const juce::String& keysym) { return run ({ "xdotool", "keydown", keysym }); }
+
+bool XDisplaySession::keyUp (const juce::String& keysym) { return run ({ "xdotool", "keyup", keysym }); }
+
+bool XDisplaySession::mouseDown() { return run ({ "xdotool", "mousedown", "1" }); }
+
+bool XDisplaySession::mouseUp() { return run ({ "xdotool", "mouseup", "1" }); }
+
 bool XDisplaySession::type (const juce::String& text) { return run ({ "xdotool", "type", "--delay", "20", text }); }
 
 bool XDisplaySession::key (const juce::String& name) { return run ({ "xdotool", "key", name }); }

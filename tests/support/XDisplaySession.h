@@ -57,6 +57,11 @@ public:
     // Presses the key of an X key symbol name ("eacute"), holds it so many
     // milliseconds and lets it go, in one xdotool run.
     bool tapKey (const juce::String& keysym, int holdMs);
+    // Presses or lets go of the key of an X key symbol name, or of the first mouse button.
+    bool keyDown (const juce::String& keysym);
+    bool keyUp (const juce::String& keysym);
+    bool mouseDown();
+    bool mouseUp();
     // Types text into the window that has the keyboard focus, a key every 20 ms.
     bool type (const juce::String& text);
     // Presses and releases one key by its X name ("Down", "Return").

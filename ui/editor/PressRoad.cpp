@@ -29,6 +29,8 @@ PressRoad::PressRoad (MidiLearn& lr, LiveRequests& l, PanelState& p, PatternBank
 
 void PressRoad::press (const juce::MouseEvent& e)
 {
+    if (! presses.simulatedClick())
+        pointerDown = true;
     const auto p = view.toPanel (e.position);
     const bool context = e.mods.isPopupMenu();
     if (const auto* shown = pressShownAt (p))
@@ -157,6 +159,24 @@ void PressRoad::pressButton (const juce::String& id, const juce::MouseEvent& e)
 
 void PressRoad::release (const juce::MouseEvent&)
 {
+    pointerDown = false;
+    endPress (! presses.heldByCommand());
+    links.releaseKnobGestures();
+    view.repaintAll();
+}
+
+// A command's release lets go of the pad it holds, and of nothing the pointer
+// holds: a knob dragged meanwhile goes on while the button is down.
+void PressRoad::releaseCommand (const juce::String& id)
+{
+    endPress (presses.heldByCommand() && id == "step" + juce::String (presses.heldPad() + 1));
+    if (! pointerDown)
+        links.releaseKnobGestures();
+    view.repaintAll();
+}
+
+void PressRoad::endPress (bool endsHold)
+{
     if (presses.fillHeld())
     {
         sequencer.fill.exchange (false);
@@ -165,10 +185,10 @@ void PressRoad::release (const juce::MouseEvent&)
     if (pressId.isNotEmpty())
         view.repaintControl (pressId, true);
     pressId.clear();
+    if (! endsHold)
+        return;
     releaseHeldStep();
-    links.releaseKnobGestures();
     presses.releaseHold();
-    view.repaintAll();
 }
 
 void PressRoad::releaseHeldStep()
@@ -199,12 +219,13 @@ void PressRoad::pressCommand (const juce::String& id, bool down)
         return; // an unknown id or a control without a rectangle is never pressed
     const auto e = links.clickAt (c->bounds().toFloat().getCentre());
     presses.setSimulatedClick (true);
-    down ? press (e) : release (e);
+    down ? press (e) : releaseCommand (id);
     presses.setSimulatedClick (false);
 }
 
 void PressRoad::releaseHeldInputs()
 {
+    pointerDown = false;
     if (presses.fillHeld())
         sequencer.fill.exchange (false);
     presses.setFillHeld (false);

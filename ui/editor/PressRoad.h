@@ -70,11 +70,13 @@ public:
                PressState& presses, WindowState& windows, PanelView& view, Controls controls);
     void setLinks (Links l) { links = std::move (l); }
 
-    // The pointer's press and release, in component pixels.
+    // The pointer's press and release, in component pixels. The release lets go
+    // of every pointer gesture and of the held pad, unless a command holds it.
     void press (const juce::MouseEvent& e);
     void release (const juce::MouseEvent& e);
     // A press or release of a command id: a control's id is pressed at its
     // centre; "bar:" ids go to the top bar; an id that names nothing does nothing.
+    // A step pad pressed by a command stays held until that command's release.
     void pressCommand (const juce::String& id, bool down);
     // The release's clean-up of held inputs: FILL, the held step and held keys.
     void releaseHeldInputs();
@@ -96,6 +98,10 @@ private:
     bool pressInSongWindow (const juce::String& id);
     // The knobs, the pattern keys and the button tables.
     void pressButton (const juce::String& id, const juce::MouseEvent& e);
+    // The release of a command id.
+    void releaseCommand (const juce::String& id);
+    // What every release ends (FILL, the press display) and, when it ends the hold, the held pad.
+    void endPress (bool endsHold);
     // The release of a held step pad: toggle, pitch or nothing.
     void releaseHeldStep();
 
@@ -114,5 +120,6 @@ private:
     Controls controls;
     Links links;
     juce::String pressId;
+    bool pointerDown = false; // the pointer's button is down on the panel
 };
 } // namespace tarvo::ui::panel

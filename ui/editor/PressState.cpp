@@ -7,14 +7,16 @@ void PressState::clearSelection() noexcept
     selecting = false;
     selected = 0;
     pad = -1;
+    byCommand = false;
     selectionPad = -1;
 }
 
-void PressState::holdPlainly (int p) noexcept
+void PressState::holdPlainly (int p, bool command) noexcept
 {
     if (selecting && selectionPad < 0)
         selectionPad = pad;
     pad = p;
+    byCommand = command;
 }
 
 void PressState::releaseHold() noexcept
@@ -26,6 +28,7 @@ void PressState::releaseHold() noexcept
     }
     else if (! selecting)
         pad = -1;
+    byCommand = false;
     selectionPad = -1;
 }
 } // namespace tarvo::ui::panel

@@ -12,7 +12,14 @@ class PressState
 public:
     // The held step pad (0..15), -1 none.
     int heldPad() const noexcept { return pad; }
-    void setHeldPad (int p) noexcept { pad = p; }
+    void setHeldPad (int p) noexcept
+    {
+        pad = p;
+        byCommand = false;
+    }
+    // The held pad was pressed by a command (a learned key or MIDI command), not the pointer:
+    // only that command's release lets it go.
+    bool heldByCommand() const noexcept { return pad >= 0 && byCommand; }
 
     // The multi-step selection: whether it is active and its pads, bit per pad.
     bool selectionActive() const noexcept { return selecting; }
@@ -23,8 +30,9 @@ public:
     bool isSelected (int p) const noexcept { return selecting && ((selected >> p) & 1u) != 0; }
     // Ends the selection and lets go of the held pad.
     void clearSelection() noexcept;
-    // A plain press holds a pad; an active selection's own held pad waits for the release.
-    void holdPlainly (int p) noexcept;
+    // A plain press holds a pad, by a command or the pointer; an active selection's
+    // own held pad waits for the release.
+    void holdPlainly (int p, bool command) noexcept;
     // The release of a press: an active selection gets its own held pad back,
     // locked so that no release toggles it; otherwise no pad is held.
     void releaseHold() noexcept;
@@ -75,6 +83,7 @@ public:
 
 private:
     int pad = -1;
+    bool byCommand = false;
     int selectionPad = -1; // the selection's held pad while a plain press holds another
     bool selecting = false;
     std::uint16_t selected = 0;

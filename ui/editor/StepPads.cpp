@@ -128,7 +128,7 @@ void StepPads::selectStepPad (int pad, int step)
 void StepPads::holdStepPad (int pad, int step)
 {
     const int t = live.selectedTrack.load();
-    presses.holdPlainly (pad);
+    presses.holdPlainly (pad, presses.simulatedClick());
     presses.setHeldStepLocked (false);
     presses.setPainting (false);
     {

@@ -2,47 +2,18 @@
 // the display sent the window while something on the message thread talked to
 // the display (a round trip reads it into the client library's queue, and the
 // event loop, which waits on the connection, is not woken for it).
+#include "support/EditorInWindow.h"
 #include "support/XDisplaySession.h"
 #include "ui/editor/SkinEditor.h"
 
 #include <gtest/gtest.h>
 
-namespace juce
-{
-// The framework's event loop, one pass: false when nothing was waiting.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
+using tarvo::test::EditorWindow;
+using tarvo::test::runUntilIdle;
 using tarvo::test::XDisplaySession;
 using tarvo::ui::panel::SkinEditor;
-
-constexpr int kLoopPasses = 1000; // far more than the few messages a tick posts
-
-// A top-level window holding the editor; it counts the close requests it is given.
-struct EditorWindow : juce::DocumentWindow
-{
-    explicit EditorWindow (juce::Component& editor) : juce::DocumentWindow ("TARVO", juce::Colours::black, 0, true)
-    {
-        setUsingNativeTitleBar (true);
-        setContentNonOwned (&editor, true);
-        setVisible (true);
-    }
-
-    void closeButtonPressed() override { ++closeRequests; }
-
-    int closeRequests = 0;
-};
-
-// Runs the event loop until it has nothing left to do.
-void runUntilIdle()
-{
-    for (int pass = 0; pass < kLoopPasses && juce::dispatchNextMessageOnSystemQueue (true); ++pass)
-    {
-    }
-}
-
 } // namespace
 
 // The close request reaches the app while the message thread asks the display something

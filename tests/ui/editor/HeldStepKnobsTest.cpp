@@ -1,0 +1,153 @@
+// A step held by a learned key or a learned MIDI command, as a click holds it:
+// knob moves made meanwhile (the pointer's drag, a learned controller) write
+// locks on that step, and the release then leaves the step as it is. Keys are
+// read as Linux delivers them, held ones repeating.
+#include "ui/bar/BarLearnMenu.h"
+#include "ui/editor/EditorTestAccess.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvo;
+
+namespace
+{
+constexpr int kKnob = 1;  // knob 2
+constexpr int kPad = 4;   // "step5"
+constexpr int kTrack = 2; // the selected track
+constexpr int kLetter = 'v';
+const auto kLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+
+// What holds the step, and what turns the knob.
+enum class Hold { key, note, controller };
+enum class Turn { pointer, controller };
+
+struct HoldRoad
+{
+    const char* name;
+    Hold hold;
+};
+const HoldRoad kHoldRoads[] = { { "the learned key V", Hold::key },
+                                { "a learned MIDI note", Hold::note },
+                                { "a learned controller as a command", Hold::controller } };
+
+struct TurnRoad
+{
+    const char* name;
+    Turn turn;
+};
+const TurnRoad kTurnRoads[] = { { "the pointer's drag", Turn::pointer }, { "a learned knob controller", Turn::controller } };
+
+// An editor with V learned as STEP 5, step 5 of track 3 on, and knob controllers acting at once.
+struct StepKeyRig : test::EditorRig
+{
+    test::LinuxKeys keys { *editor, editor->getTopBar() };
+
+    StepKeyRig()
+    {
+        ui::BarLearnMenu::apply (processor.getMidiLearn(), ui::BarLearnMenu::kLearnKey, "step5", "STEP 5");
+        keys.typeOn (kLetter);
+        processor.getMidiLearn().pickupRecords().setSwitch (false);
+        processor.getLive().selectedTrack.store (kTrack);
+        step().trig = 1;
+    }
+
+    seq::Step& step() { return processor.getPatterns().current().tracks[kTrack].steps[kPad]; }
+    int lockIndex() { return processor.getKnobs().definition (kKnob).lockIndex; }
+    float knobParameter()
+    {
+        return processor.getParameterTree().getParameter (processor.getKnobs().paramIdFor (kKnob, kTrack))->getValue();
+    }
+    int heldPad() { return editor->parts().presses().heldPad(); }
+
+    void hold (Hold h, bool down)
+    {
+        if (h == Hold::key)
+            down ? (void) keys.press (kLetter, {}, (juce::juce_wchar) kLetter) : keys.release (kLetter);
+        else if (h == Hold::note)
+            editor->midiCommand ("step5", down ? MidiGesture::press : MidiGesture::release, down ? 100 : 0);
+        else
+            editor->midiCommand ("step5", MidiGesture::continuous, down ? 127 : 0);
+    }
+    // X11 repeats a held key: each repeat comes as a change of the keys down and a press.
+    void repeat (Hold h)
+    {
+        if (h == Hold::key)
+            keys.press (kLetter, {}, (juce::juce_wchar) kLetter);
+    }
+
+    juce::MouseEvent event (juce::Point<float> pos)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        auto& e = *editor;
+        return { juce::Desktop::getInstance().getMainMouseSource(), pos, kLeft, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &e, &e,
+                 now, pos, now, 1, false };
+    }
+    // Knob 2 turned to its top while the hold repeats: the pointer drags it up in two
+    // strokes of 90 pixels, or a controller sends 127.
+    void turn (Turn t, Hold h)
+    {
+        if (t == Turn::controller)
+        {
+            processor.getMidiInput().pendingKnobCc[(size_t) kKnob].store (127);
+            processor.getMidiLearn().applyPendingKnobs();
+            return repeat (h);
+        }
+        const auto at = ui::p2::find ("data2")->bounds().toFloat().getCentre() * editor->panelScale()
+                        + editor->panelBounds().getPosition().toFloat();
+        for (int stroke = 0; stroke < 2; ++stroke)
+        {
+            editor->mouseDown (event (at));
+            for (int y = 30; y <= 90; y += 30)
+            {
+                repeat (h);
+                editor->mouseDrag (event (at.translated (0, (float) -y)));
+            }
+            editor->mouseUp (event (at.translated (0, -90)));
+        }
+    }
+};
+} // namespace
+
+// Press, knob moves, release: a lock with the knob's index on the held step,
+// whose trig stays; the knob's parameter is not changed.
+TEST (HeldStepKnobs, AStepHeldByALearnedKeyOrMidiCommandTakesTheKnobsLocks)
+{
+    for (const auto& h : kHoldRoads)
+        for (const auto& t : kTurnRoads)
+        {
+            SCOPED_TRACE (juce::String (h.name) + " holding, " + t.name + " turning");
+            StepKeyRig rig;
+            const float before = rig.knobParameter();
+            rig.hold (h.hold, true);
+            ASSERT_EQ (rig.heldPad(), kPad);
+            rig.turn (t.turn, h.hold);
+            EXPECT_EQ (rig.heldPad(), kPad) << "the step is held until its key or note goes up";
+            rig.hold (h.hold, false);
+            EXPECT_EQ (rig.heldPad(), -1);
+            EXPECT_EQ (rig.step().trig, 1) << "the release toggled the step";
+            const float* lock = rig.step().lockFor (rig.lockIndex());
+            ASSERT_NE (lock, nullptr) << "no lock on the held step";
+            EXPECT_EQ (*lock, 1.0f);
+            EXPECT_EQ (rig.knobParameter(), before) << "the knob moved its parameter, not the step's lock";
+        }
+}
+
+// A short tap with no knob move toggles the step, as a click does; a held key's repeats
+// do not toggle it again.
+TEST (HeldStepKnobs, ATapOfTheKeyOrNoteTogglesTheStepOnce)
+{
+    for (const auto& h : kHoldRoads)
+    {
+        SCOPED_TRACE (h.name);
+        StepKeyRig rig;
+        rig.hold (h.hold, true);
+        rig.repeat (h.hold);
+        rig.repeat (h.hold);
+        EXPECT_EQ (rig.step().trig, 1) << "toggled before the release";
+        rig.hold (h.hold, false);
+        EXPECT_EQ (rig.step().trig, 0);
+        rig.hold (h.hold, true);
+        rig.hold (h.hold, false);
+        EXPECT_EQ (rig.step().trig, 1);
+    }
+}
