@@ -123,6 +123,7 @@ std::vector<juce::ValueTree> TreeBlocks::takeChildren (const std::vector<Block>&
         follow (entries, root);
         constexpr size_t kNone = SIZE_MAX;
         std::unordered_map<const juce::ValueTree*, size_t> last;
+        last.reserve (entries.size());
         std::vector<size_t> before (entries.size(), kNone);
         for (size_t i = 0; i < entries.size(); ++i)
             if (const auto* block = entries[i].block.get(); block != nullptr && ! entries[i].child.hasType (kParam))
