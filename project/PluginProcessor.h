@@ -210,7 +210,7 @@ private:
     tarvo::StateDocument state { parameterTree, { kit, live, bank, song, links, midiInput, midiLearn, machines, worker, presets, sequencer } };
     tarvo::SampleDocument sampleDocument { parameterTree, state.lock(), samples, [] { return tarvo::PresetLibrary::sampleFolder(); } };
     tarvo::TickCadence cadence;
-    tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state, presets, live } };
+    tarvo::UndoHistory undo { { *this, bank, song, links, kit, midiLearn, midiInput, samples, state, presets, live, worker } };
     // The preset and mark current when the host's load began (under the state lock).
     tarvo::UndoHistory::PresetHeld heldBeforeHostLoad;
     // The match the host's document carried (under the state lock, during its load).

@@ -218,11 +218,9 @@ void UndoHistory::start()
 
 void UndoHistory::restart()
 {
-    {
-        const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
-        hostLoads.clear();
-        loadsWaiting = false;
-    }
+    const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
+    hostLoads.clear();
+    loadsWaiting = false;
     history.clear();
     fileChanges.clear();
     cursor = 0;
@@ -234,7 +232,7 @@ void UndoHistory::restart()
 
 void UndoHistory::markSaved()
 {
-    catchUp();
+    const InOrder ordered (*this);
     liveEditHash = hashes();
     savedEditHash = workHash (liveEditHash);
     isModified = false;
@@ -248,7 +246,7 @@ UndoHistory::EditHash UndoHistory::workHash (const EditHash& live) const
 
 void UndoHistory::setSavedHash (std::optional<std::uint64_t> hash)
 {
-    catchUp();
+    const InOrder ordered (*this);
     const auto work = workHash (hashes());
     savedEditHash = savedFromOutside (hash, work);
     isModified = differsFromSaved (work);
@@ -256,21 +254,28 @@ void UndoHistory::setSavedHash (std::optional<std::uint64_t> hash)
 
 void UndoHistory::markPartLoaded()
 {
-    catchUp();
+    const InOrder ordered (*this);
     liveEditHash = hashes();
     isModified = true;
 }
 
+// Clean is read from the state as it is: an edit the tick has not seen yet makes it modified.
+// A change over modified work waits for its capture as any edit does.
 void UndoHistory::keepCleanAcross (const std::function<void()>& change)
 {
-    catchUp();
-    const bool wasClean = ! isModified && ! differsFromSaved (liveEditHash);
+    const InOrder ordered (*this);
+    const bool wasClean = ! isModified && ! differsFromSaved (hashes());
     change();
     const auto h = hashes();
     if (wasClean)
     {
         savedEditHash = snapshotHash = h;
         capturePending = false;
+    }
+    else if (! sameStep (h, snapshotHash))
+    {
+        capturePending = true;
+        quietSinceMs.reset();
     }
     isModified = differsFromSaved (h);
     liveEditHash = h;
@@ -301,7 +306,7 @@ void UndoHistory::endAside (bool kept)
 
 void UndoHistory::closeAside (AsideEnd how)
 {
-    catchUp();
+    const InOrder ordered (*this);
     if (! isAside())
         return;
     if (const auto end = std::exchange (asideEnd, nullptr))
@@ -312,7 +317,7 @@ void UndoHistory::closeAside (AsideEnd how)
 
 void UndoHistory::captureSnapshot()
 {
-    catchUp();
+    const InOrder ordered (*this);
     if (isAside())
         return;
     const auto h = hashes();
@@ -352,7 +357,7 @@ void UndoHistory::appendSnapshot (const EditHash& h, std::optional<StateSnapshot
 
 void UndoHistory::tick (std::uint32_t nowMs)
 {
-    catchUp();
+    const InOrder ordered (*this);
     const auto h = hashes();
     if (h.whole != liveEditHash.whole)
     {
@@ -393,22 +398,36 @@ void UndoHistory::captureChange()
 
 // Steps that change nothing are crossed: a step made while the global MIDI-learn file
 // did not govern the set-up it changed puts nothing back once the file governs.
-bool UndoHistory::undo()
+bool UndoHistory::undo() { return step (true); }
+
+bool UndoHistory::redo() { return step (false); }
+
+bool UndoHistory::step (bool back)
 {
+    const InOrder ordered (*this, true);
     captureChange();
-    while (cursor > 0)
-        if (cross (true))
+    while (back ? cursor > 0 : cursor + 1 < (int) history.size())
+        if (cross (back))
             return true;
     return false;
 }
 
-bool UndoHistory::redo()
+// A change not yet a step: a host's load not yet taken, or the work differing from the step.
+bool UndoHistory::canUndo() const
 {
-    captureChange();
-    while (cursor + 1 < (int) history.size())
-        if (cross (false))
-            return true;
-    return false;
+    return cursor > 0 || loadsWaiting.load() || ! sameStep (workHash (hashes()), snapshotHash);
+}
+
+bool UndoHistory::canRedo() const { return cursor + 1 < (int) history.size(); }
+
+UndoHistory::InOrder::InOrder (UndoHistory& owner, bool restores)
+{
+    if (owner.stateAwaited)
+        owner.stateAwaited();
+    if (restores)
+        pause.emplace (owner.parts.worker);
+    lock = std::unique_lock<std::recursive_mutex> (owner.parts.state.lock());
+    owner.catchUp();
 }
 
 // Crossing a load's step brings back the preset held on the other side; the side left

@@ -5,6 +5,7 @@
 #include "engine/InstanceLinks.h"
 #include "engine/Kit.h"
 #include "engine/LiveRequests.h"
+#include "engine/MachineWorker.h"
 #include "engine/MidiInput.h"
 #include "engine/PatternBank.h"
 #include "project/PresetLibrary.h"
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -32,6 +34,12 @@ namespace tarvo
 // the snapshots hold the pattern the user chose (a chain's first entry), and a step
 // restored while a chain walks leaves the entry that plays. Message thread, but
 // hostLoadBegins and hostLoadEnded.
+//
+// The history is one ordered record under the state lock: each action on it holds the
+// lock from its start to its end, and first takes the host loads that ended before it.
+// A host's load on another thread holds the lock from its start to its end too, so an
+// action asked for meanwhile waits for the load and then agrees with the steps it hands
+// over.
 class UndoHistory
 {
 public:
@@ -51,6 +59,7 @@ public:
         StateDocument& state;
         PresetLibrary& presets;
         LiveRequests& live;
+        MachineWorker& worker;
     };
 
     explicit UndoHistory (Parts parts);
@@ -97,6 +106,11 @@ public:
     // file since) is crossed to the next one: false when none changes anything.
     bool undo();
     bool redo();
+    // Whether undo has a step to go to now, a change not yet captured (or a host's load not
+    // yet taken) included; whether redo has one after the cursor (a change pending drops it:
+    // redo then says so).
+    bool canUndo() const;
+    bool canRedo() const;
     // The state as it is counts as saved (a preset saved or loaded); during an
     // audition, the state with the track's own sound, as a saved document holds it.
     void markSaved();
@@ -179,8 +193,24 @@ public:
     std::uint64_t lastSnapshotHash() const noexcept { return snapshotHash.whole; }
     // The edit hash as the last tick saw it.
     std::uint64_t liveHash() const noexcept { return liveEditHash.whole; }
+    // Test seam: runs on the acting thread as an action is about to wait for the state lock.
+    std::function<void()> stateAwaited;
 
 private:
+    // An action's hold on the history: the worker paused first when the action may restore a
+    // step (as a restore pauses it, before the state lock), then the state lock, then the
+    // host loads that ended before it taken.
+    class InOrder
+    {
+    public:
+        explicit InOrder (UndoHistory& owner, bool restores = false);
+
+    private:
+        std::optional<MachineWorker::Pause> pause;
+        std::unique_lock<std::recursive_mutex> lock;
+    };
+    // Undo or redo, in order.
+    bool step (bool back);
     // Whether a step restored over `a` would change nothing in `b`'s hash.
     bool sameStep (const EditHash& a, const EditHash& b) const;
     bool differsFromSaved (const EditHash& hash) const { return ! savedEditHash || ! sameStep (hash, *savedEditHash); }
@@ -204,7 +234,7 @@ private:
     int chosenPattern() const;
     // The history holds only its first snapshot and no change of the user's since.
     bool atOpening() const;
-    // What changed elsewhere reaches the history before any action on it.
+    // What changed elsewhere reaches the history before any action on it (under the state lock).
     void catchUp();
     // Hands the host loads that ended to the history, in order. The first restore, or the
     // same document restored again before any change (hosts that restore twice on opening),

@@ -16,7 +16,7 @@ UndoHistory::PresetHeld UndoHistory::presetHeld() const
 
 void UndoHistory::captureLoad (const PresetHeld& before)
 {
-    catchUp();
+    const InOrder ordered (*this);
     if (isAside())
         return;
     appendLoad (before, presetHeld(), hashes(), {});
@@ -126,7 +126,7 @@ void UndoHistory::takeHostLoad (TakenLoad& taken)
 
 void UndoHistory::presetMoved (const juce::File& from, const juce::File& to)
 {
-    catchUp();
+    const InOrder ordered (*this);
     if (from == juce::File())
         return;
     for (auto& change : fileChanges)

@@ -26,7 +26,7 @@ struct StateParts
     juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("presets");
     MidiLearn midiLearn { midi, kit, [this] { return folder; } };
     StateDocument state { host.tree, { kit, live, bank, song, links, midi, midiLearn, machines, worker, presets, sequencer } };
-    UndoHistory undo { { host, bank, song, links, kit, midiLearn, midi, samples, state, presets, live } };
+    UndoHistory undo { { host, bank, song, links, kit, midiLearn, midi, samples, state, presets, live, worker } };
 
     StateParts()
     {

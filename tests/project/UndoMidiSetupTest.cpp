@@ -285,3 +285,37 @@ TEST (UndoMidiSetup, AStepThatPutsNothingBackAnyMoreIsCrossed)
     EXPECT_FALSE (undo.redo()) << "REDONE, and nothing changed";
     EXPECT_TRUE (saveOf (rig.p) == redone);
 }
+
+// A knob turned and a profile loaded before the next tick, on a new instance or on a preset
+// just loaded: the state is modified and UNDO takes back exactly the knob, the preset kept.
+TEST (UndoMidiSetup, AProfileLoadedRightAfterAnEditKeepsTheEditModifiedAndUndoable)
+{
+    for (const bool onPreset : { false, true })
+    {
+        SCOPED_TRACE (onPreset ? "a preset just loaded" : "a new instance");
+        clearSetupFiles();
+        ProcessorRig rig;
+        auto& undo = rig.p.getUndo();
+        if (onPreset)
+        {
+            ProcessorRig maker;
+            maker.set (ParamIds::masterGain, -6.0f);
+            const auto preset = writeText (PresetLibrary::folder().getChildFile ("Loaded.xml"), saveOf (maker.p));
+            ASSERT_TRUE (rig.p.getPresetLoading().load (preset, PresetPart::whole));
+            settle (rig);
+        }
+        const float gainBefore = rig.get (ParamIds::masterGain);
+        const auto presetBefore = rig.p.getPresets().currentPreset();
+        rig.set (ParamIds::masterGain, -1.0f);
+        ASSERT_TRUE (rig.p.getMidiProfiles().load (kLpd8));
+        EXPECT_TRUE (undo.modified()) << "the knob counted as saved";
+        settle (rig);
+        EXPECT_TRUE (undo.modified());
+
+        ASSERT_TRUE (undo.undo());
+        EXPECT_EQ (rig.get (ParamIds::masterGain), gainBefore) << "UNDO took back another step";
+        EXPECT_EQ (rig.p.getPresets().currentPreset(), presetBefore);
+        EXPECT_EQ (mappingValue (saveOf (rig.p), "cc0"), "1") << "the file keeps the set-up";
+        EXPECT_FALSE (undo.modified());
+    }
+}

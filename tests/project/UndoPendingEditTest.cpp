@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <thread>
 
 using namespace tarvo;
@@ -96,6 +98,43 @@ void expectSave (TarvoAudioProcessor& p, const juce::String& expected, const cha
 {
     const auto now = saveOf (p);
     EXPECT_TRUE (now == expected) << what << " " << firstDifference (now, expected);
+}
+
+// Opens once, whoever comes first.
+struct Latch
+{
+    std::promise<void> promise;
+    std::atomic<bool> opened { false };
+    void open()
+    {
+        if (! opened.exchange (true))
+            promise.set_value();
+    }
+};
+
+// The host loads `state` on its thread and stops half way, under the state lock (its first
+// pattern placed), until the message thread's action is about to wait for that lock. The
+// load's thread is joined before this returns.
+void actDuringHostLoad (ProcessorRig& rig, const juce::MemoryBlock& state, const std::function<void()>& action)
+{
+    Latch halfDone, actionWaits;
+    auto halfDoneSeen = halfDone.promise.get_future();
+    auto actionWaitsSeen = actionWaits.promise.get_future();
+    std::atomic<bool> held { false };
+    rig.p.getState().patternPlaced = [&] (int) {
+        if (held.exchange (true))
+            return;
+        halfDone.open();
+        actionWaitsSeen.wait();
+    };
+    std::thread host ([&] { hostLoad (rig.p, state); });
+    halfDoneSeen.wait();
+    rig.p.getUndo().stateAwaited = [&] { actionWaits.open(); };
+    action();
+    actionWaits.open(); // an action that never waited lets the load end too
+    host.join();
+    rig.p.getState().patternPlaced = nullptr;
+    rig.p.getUndo().stateAwaited = nullptr;
 }
 } // namespace
 
@@ -241,4 +280,60 @@ TEST (UndoPendingEdit, AnEditBeforeAHostsOpeningStaysAStep)
             expectSave (rig.p, opened, "REDO REDO to the opened project");
             EXPECT_FALSE (undo.redo());
         }
+}
+
+// An edit captured (B), an edit pending (E), then the host loads L on its thread and the
+// message thread acts while the load is under way: the action waits for the load and comes
+// after its steps. The history is B, E, L in every case, its current step the state: UNDO
+// pressed during the load takes back the load alone; a step taken during it adds nothing
+// before the load's. Then UNDO walks back to B and REDO to L.
+TEST (UndoPendingEdit, AnActionWhileAHostLoadsOnItsThreadComesAfterTheLoadsSteps)
+{
+    struct Action
+    {
+        const char* name;
+        std::function<void (UndoHistory&)> act;
+        bool undoesTheLoad;
+    };
+    const Action actions[] = {
+        { "UNDO", [] (UndoHistory& undo) { EXPECT_TRUE (undo.undo()); }, true },
+        { "a step taken (a paste's first capture)", [] (UndoHistory& undo) { undo.captureSnapshot(); }, false },
+    };
+    const auto loaded = otherState (-6.0f);
+    for (const auto& action : actions)
+    {
+        SCOPED_TRACE (action.name);
+        ProcessorRig rig;
+        auto& undo = rig.p.getUndo();
+        startWork (rig);
+        const auto before = saveOf (rig.p);
+        edit (rig);
+        rig.tick();
+        const auto edited = saveOf (rig.p);
+
+        actDuringHostLoad (rig, loaded, [&] { action.act (undo); });
+        settle (rig);
+        EXPECT_EQ (undo.position(), (int) undo.snapshots().size() - (action.undoesTheLoad ? 2 : 1));
+        if (action.undoesTheLoad)
+            expectSave (rig.p, edited, "UNDO during the load");
+        else
+            EXPECT_EQ (rig.get (ParamIds::masterGain), -6.0f) << "the load";
+        const auto afterAction = saveOf (rig.p);
+
+        if (! action.undoesTheLoad)
+        {
+            ASSERT_TRUE (undo.undo());
+            expectSave (rig.p, edited, "UNDO to the edit pending before the load");
+        }
+        ASSERT_TRUE (undo.undo());
+        expectSave (rig.p, before, "UNDO to before the edit");
+        ASSERT_TRUE (undo.redo());
+        expectSave (rig.p, edited, "REDO to the edit");
+        ASSERT_TRUE (undo.redo());
+        EXPECT_EQ (rig.get (ParamIds::masterGain), -6.0f) << "REDO REDO to the load";
+        EXPECT_FALSE (stepOn (rig));
+        EXPECT_FALSE (undo.redo());
+        if (! action.undoesTheLoad)
+            expectSave (rig.p, afterAction, "REDO REDO");
+    }
 }

@@ -37,11 +37,20 @@ void BarButton::clickNow()
         onClick();
 }
 
+bool BarButton::enabledNow()
+{
+    if (enabledHook != nullptr)
+        setEnabled (enabledHook());
+    return isEnabled();
+}
+
 void BarButton::mouseDown (const juce::MouseEvent& e)
 {
     pressTaken = onMouse != nullptr && onMouse (e);
-    if (! pressTaken)
-        juce::TextButton::mouseDown (e);
+    if (pressTaken)
+        return;
+    enabledNow();
+    juce::TextButton::mouseDown (e);
 }
 
 void BarButton::mouseDrag (const juce::MouseEvent& e)

@@ -16,6 +16,11 @@ public:
 
     // Installs the hook that may take a press before the button sees it.
     void setOnMouse (std::function<bool (const juce::MouseEvent&)> hook) { onMouse = std::move (hook); }
+    // Installs the hook a press asks whether the button is enabled now, whatever the last
+    // refresh found; without one the button stays as it was set.
+    void setEnabledNow (std::function<bool()> hook) { enabledHook = std::move (hook); }
+    // Brings the enabled state up to date through the hook; whether enabled.
+    bool enabledNow();
     // The width the bar's layout gives the button.
     void setBarWidth (int width) noexcept { barWidth = width; }
     int getBarWidth() const noexcept { return barWidth; }
@@ -29,6 +34,7 @@ public:
 
 private:
     std::function<bool (const juce::MouseEvent&)> onMouse;
+    std::function<bool()> enabledHook;
     int barWidth = 0;
     bool pressTaken = false;
 };

@@ -68,7 +68,7 @@ BarButton* BarCommands::commandButton (const juce::String& id)
 bool BarCommands::pressButton (const juce::String& id)
 {
     auto* b = commandButton (id);
-    if (b == nullptr || ! b->isEnabled() || ! b->isVisible())
+    if (b == nullptr || ! b->enabledNow() || ! b->isVisible())
         return false;
     b->clickNow();
     light (*b, true);

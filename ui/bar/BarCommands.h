@@ -37,7 +37,8 @@ public:
     std::vector<BarCommand> visibleCommands();
     // The button of an id with or without "bar:", or null.
     BarButton* commandButton (const juce::String& id);
-    // Clicks a visible, enabled command's button and lights it for 170 ms; false when refused.
+    // Clicks a visible command's button enabled now (BarButton::enabledNow) and lights it for
+    // 170 ms; false when refused.
     bool pressButton (const juce::String& id);
     // Ends the lights of pressed commands whose 170 ms have passed at `now`.
     void endLights (juce::uint32 now);

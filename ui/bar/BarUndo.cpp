@@ -11,6 +11,8 @@ BarUndo::BarUndo (UndoHistory& undoHistory, BarCommands& commands, BarHost& host
 {
     undoButton.onClick = [this] { undoOrRedo (false); };
     redoButton.onClick = [this] { undoOrRedo (true); };
+    undoButton.setEnabledNow ([this] { return history.canUndo(); });
+    redoButton.setEnabledNow ([this] { return history.canRedo(); });
 }
 
 void BarUndo::undoOrRedo (bool redo)
@@ -23,7 +25,7 @@ void BarUndo::undoOrRedo (bool redo)
 
 void BarUndo::show()
 {
-    undoButton.setEnabled (history.position() > 0);
-    redoButton.setEnabled (history.position() + 1 < (int) history.snapshots().size());
+    undoButton.enabledNow();
+    redoButton.enabledNow();
 }
 } // namespace tarvo::ui

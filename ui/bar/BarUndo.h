@@ -7,7 +7,8 @@
 namespace tarvo::ui
 {
 // The bar's UNDO and REDO: restoring a snapshot, saying whether there was one, and
-// the buttons enabled while the history has one to go to. Message thread.
+// the buttons enabled while the history has one to go to (a change not yet captured
+// included), brought up to date at each refresh and at each press. Message thread.
 class BarUndo
 {
 public:

@@ -594,6 +594,65 @@ struct HistoryBar
 };
 } // namespace
 
+// A knob turned as the first edit of a session, or the first after a host's first restore,
+// and UNDO pressed before the tick has captured it, the bar as its last refresh left it
+// (UNDO greyed): every road takes the knob back as Ctrl+Z does. Refreshed meanwhile, the
+// bar shows UNDO enabled and REDO greyed.
+TEST (TopBar, EveryRoadToUndoTakesBackAnEditNotYetCaptured)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void (HistoryBar&)> press;
+    };
+    const Road roads[] {
+        { "Ctrl+Z", [] (HistoryBar& h) { h.b.bar.undo().undoOrRedo (false); } },
+        { "the UNDO button clicked",
+          [] (HistoryBar& h) {
+              auto& button = *h.b.bar.commands().commandButton ("undo");
+              const auto centre = button.getLocalBounds().getCentre().toFloat();
+              button.mouseDown (event (button, centre));
+              button.mouseUp (event (button, centre));
+          } },
+        { "a learned key or MIDI command", [] (HistoryBar& h) { h.b.bar.press ("bar:undo", true); } },
+    };
+    for (const bool restored : { false, true })
+        for (const bool refreshed : { false, true })
+            for (const auto& road : roads)
+            {
+                SCOPED_TRACE (juce::String (road.name) + (restored ? ", after a host's first restore" : ", a new session")
+                              + (refreshed ? ", the bar refreshed after the edit" : ""));
+                HistoryBar h;
+                if (restored)
+                {
+                    const auto maker = std::make_unique<TarvoAudioProcessor>();
+                    maker->getParameterTree().getParameter (tarvo::ParamIds::masterGain)->setValueNotifyingHost (0.6f);
+                    juce::MemoryBlock state;
+                    maker->getStateInformation (state);
+                    h.p.setStateInformation (state.getData(), (int) state.getSize());
+                    h.settle();
+                }
+                auto* gain = h.p.getParameterTree().getParameter (tarvo::ParamIds::masterGain);
+                const float before = gain->getValue();
+                h.b.bar.refresh();
+                auto& undoButton = *h.b.bar.commands().commandButton ("undo");
+                auto& redoButton = *h.b.bar.commands().commandButton ("redo");
+                ASSERT_FALSE (undoButton.isEnabled()) << "nothing to undo yet";
+                h.knob (0.3f);
+                if (refreshed)
+                {
+                    h.b.bar.refresh();
+                    EXPECT_TRUE (undoButton.isEnabled()) << "an edit waits for its capture";
+                    EXPECT_FALSE (redoButton.isEnabled());
+                }
+                road.press (h);
+                EXPECT_NEAR (gain->getValue(), before, 1.0e-4f) << "the knob stayed turned";
+                EXPECT_EQ (h.b.bar.messageText(), "UNDONE");
+                EXPECT_FALSE (undoButton.isEnabled());
+                EXPECT_TRUE (redoButton.isEnabled());
+            }
+}
+
 // The user's favourite "mine" is loaded; the host loads a state that names the preset
 // "theirs" (its A/B compare), on its own thread or the message thread. UNDO brings back
 // mine's work with mine's name, star and saved state, so SAVE writes mine and leaves

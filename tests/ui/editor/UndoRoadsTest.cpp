@@ -20,6 +20,10 @@ enum class Road
     learnedNote
 };
 
+const std::pair<const char*, Road> kRoads[] = { { "bar buttons", Road::barButton },
+                                                { "Ctrl+Z", Road::ctrlZ },
+                                                { "learned note", Road::learnedNote } };
+
 struct UndoRoads
 {
     static constexpr int kUndoNote = 60, kRedoNote = 62;
@@ -97,10 +101,7 @@ struct UndoRoads
 // makes the REDO find nothing, and the edit stays.
 TEST (UndoRoads, UndoTakesBackTheEditNotYetCaptured)
 {
-    const std::pair<const char*, Road> roads[] = { { "bar buttons", Road::barButton },
-                                                   { "Ctrl+Z", Road::ctrlZ },
-                                                   { "learned note", Road::learnedNote } };
-    for (const auto& [name, road] : roads)
+    for (const auto& [name, road] : kRoads)
         for (const int delay : { 0, 50, 300 })
         {
             SCOPED_TRACE (testing::Message() << name << ", " << delay << " ms");
@@ -129,5 +130,28 @@ TEST (UndoRoads, UndoTakesBackTheEditNotYetCaptured)
             EXPECT_EQ (u.gain(), -1.0f);
             EXPECT_EQ (u.press (road, true), "REDONE");
             EXPECT_EQ (u.gain(), -3.0f);
+        }
+}
+
+// The first edit of a session, UNDO at once or 50 ms later (before the tick captures it):
+// every road takes it back, the bar's button too (it was greyed at the last refresh).
+TEST (UndoRoads, UndoTakesBackTheFirstEditOfASession)
+{
+    for (const auto& [name, road] : kRoads)
+        for (const int delay : { 0, 50 })
+        {
+            SCOPED_TRACE (testing::Message() << name << ", " << delay << " ms");
+            UndoRoads u;
+            const float gainAtStart = u.gain();
+            u.rig.editor->getTopBar().tick();
+            u.toggleStep();
+            u.rig.set (ParamIds::masterGain, -2.0f);
+            u.wait (delay);
+
+            EXPECT_EQ (u.press (road, false), "UNDONE");
+            EXPECT_EQ (u.gain(), gainAtStart);
+            EXPECT_EQ (u.step().trig, 0);
+            EXPECT_EQ (u.press (road, true), "REDONE");
+            EXPECT_EQ (u.gain(), -2.0f);
         }
 }
