@@ -296,8 +296,8 @@ TEST (UndoPendingEdit, AnActionWhileAHostLoadsOnItsThreadComesAfterTheLoadsSteps
         bool undoesTheLoad;
     };
     const Action actions[] = {
-        { "UNDO", [] (UndoHistory& undo) { EXPECT_TRUE (undo.undo()); }, true },
         { "a step taken (a paste's first capture)", [] (UndoHistory& undo) { undo.captureSnapshot(); }, false },
+        { "UNDO", [] (UndoHistory& undo) { EXPECT_TRUE (undo.undo()); }, true },
     };
     const auto loaded = otherState (-6.0f);
     for (const auto& action : actions)
