@@ -19,13 +19,13 @@ bool PressState::holdAgain (int p, bool byCommand) noexcept
     return true;
 }
 
-void PressState::holdPlainly (int p, bool command) noexcept
+void PressState::holdPlainly (int p, bool byCommand) noexcept
 {
     if (selecting && selectionPad < 0)
         selectionPad = pad;
     pad = p;
     padHands = {};
-    padHands.hold (command);
+    padHands.hold (byCommand);
 }
 
 void PressState::releaseHold() noexcept

@@ -36,7 +36,7 @@ public:
     void clearSelection() noexcept;
     // A plain press holds a pad, by a command or the pointer; an active selection's
     // own held pad waits for the release.
-    void holdPlainly (int p, bool command) noexcept;
+    void holdPlainly (int p, bool byCommand) noexcept;
     // The release of a press: an active selection gets its own held pad back,
     // locked so that no release toggles it; otherwise no pad is held.
     void releaseHold() noexcept;
