@@ -3,6 +3,8 @@
 //   [instrument's bytes] [int64 0] [tree] [int64 tree size] "JUCEPrivateData"
 // Each case runs in a child process: a state that ends the host's process fails its row.
 // After a good state at 100 BPM, the case's state either loads (90 BPM) or changes nothing.
+#include "support/Vst3Bundle.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,38 +15,13 @@
 
 namespace
 {
+using tarvo::test::componentOf;
+using tarvo::test::hostForm;
+using tarvo::test::loadBundle;
+
 constexpr char kMark[] = "JUCEPrivateData";
 constexpr std::size_t kMarkBytes = sizeof (kMark) - 1;
 constexpr juce::uint64 kGigabyte = 1ull << 30;
-
-std::unique_ptr<juce::AudioPluginInstance> loadBundle()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, TARVO_VST3_BUNDLE);
-    juce::String error;
-    return found.size() == 1 ? format.createInstanceFromDescription (*found.getFirst(), 48000.0, 512, error) : nullptr;
-}
-
-// What the host keeps: the component's bytes in base64 inside "VST3PluginState".
-juce::MemoryBlock hostForm (const juce::MemoryBlock& component)
-{
-    juce::XmlElement head ("VST3PluginState");
-    head.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-    juce::MemoryBlock packed;
-    juce::AudioProcessor::copyXmlToBinary (head, packed);
-    return packed;
-}
-
-juce::MemoryBlock componentOf (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock packed, component;
-    plugin.getStateInformation (packed);
-    if (const auto head = juce::AudioProcessor::getXmlFromBinary (packed.getData(), (int) packed.getSize()))
-        if (const auto* child = head->getChildByName ("IComponent"))
-            component.fromBase64Encoding (child->getAllSubText());
-    return component;
-}
 
 juce::uint64 wordBefore (const juce::MemoryBlock& bytes, std::size_t end)
 {

@@ -13,6 +13,8 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <X11/XKBlib.h>
+
 #include "support/XDisplaySession.h"
 
 #include "support/ServerProcess.h"
@@ -28,6 +30,7 @@ constexpr int kFirstDisplay = 90, kDisplaySpread = 400, kDisplayTries = 10;
 // at worst. Waits end as soon as the answer shows; the bound only ends a wait for one never given.
 constexpr juce::uint32 kAnswerMs = 60000;
 constexpr int kServerEndMs = 10000;
+constexpr int kKeyPressEvent = 2; // X's KeyPress: the framework takes that name for its own class
 
 juce::String findTool (const char* name)
 {
@@ -320,6 +323,69 @@ bool XDisplaySession::setKeyboardLayout (const juce::String& layout)
         if (line.startsWith ("layout:") && line.fromFirstOccurrenceOf (":", false, false).trim() == layout)
             return true;
     return fail ("the keyboard map is not " + layout + ": " + query);
+}
+
+bool XDisplaySession::setKeyRepeat (bool on)
+{
+    constexpr unsigned int kDelayMs = 660, kIntervalMs = 40;
+    auto* d = XOpenDisplay (display.toRawUTF8());
+    if (d == nullptr)
+        return fail ("could not open display " + display);
+    XKeyboardControl control {};
+    control.auto_repeat_mode = on ? AutoRepeatModeOn : AutoRepeatModeOff;
+    XChangeKeyboardControl (d, KBAutoRepeatMode, &control);
+    if (on)
+        XkbSetAutoRepeatRate (d, XkbUseCoreKbd, kDelayMs, kIntervalMs);
+    XKeyboardState state {};
+    XGetKeyboardControl (d, &state);
+    XCloseDisplay (d);
+    return (state.global_auto_repeat == (on ? AutoRepeatModeOn : AutoRepeatModeOff))
+           || fail ("the server's key repeat is not " + juce::String (on ? "on" : "off"));
+}
+
+XDisplaySession::KeyWatch::KeyWatch (XDisplaySession& session) : display (XOpenDisplay (session.display.toRawUTF8()))
+{
+    if (display == nullptr)
+        return;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus (display, &focus, &revert);
+    // A key event goes to the first window from the one under the pointer up to the focus
+    // window that a client watches: every one of them is watched.
+    std::function<void (Window)> watch = [&] (Window w) {
+        XSelectInput (display, w, KeyPressMask);
+        Window root = None, parent = None, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, w, &root, &parent, &children, &count) == 0)
+            return;
+        for (unsigned int i = 0; i < count; ++i)
+            watch (children[i]);
+        if (children != nullptr)
+            XFree (children);
+    };
+    if (focus != None && focus != PointerRoot)
+        watch (focus);
+    XSync (display, False);
+}
+
+XDisplaySession::KeyWatch::~KeyWatch()
+{
+    if (display != nullptr)
+        XCloseDisplay (display);
+}
+
+int XDisplaySession::KeyWatch::presses (const juce::String& keysym)
+{
+    if (display == nullptr)
+        return -1;
+    while (XPending (display) > 0)
+    {
+        XEvent e;
+        XNextEvent (display, &e);
+        if (e.type == kKeyPressEvent)
+            ++counted[e.xkey.keycode & 0xff];
+    }
+    return counted[XKeysymToKeycode (display, XStringToKeysym (keysym.toRawUTF8())) & 0xff];
 }
 
 bool XDisplaySession::tapKey (const juce::String& keysym, int holdMs)

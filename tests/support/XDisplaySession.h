@@ -54,6 +54,23 @@ public:
     bool moveTo (juce::Point<int> screenPoint);
     // Sets the server's keyboard map by layout name ("fr"), as setxkbmap does.
     bool setKeyboardLayout (const juce::String& layout);
+    // Turns the server's key repeat on (the X default: 660 ms delay, 25 repeats a second) or
+    // off, as xset r on / off does, and reads it back.
+    bool setKeyRepeat (bool on);
+    // The key presses that the window with the keyboard focus is sent from now on, counted
+    // as the server sends them: a held key's repeats are presses of its own.
+    class KeyWatch
+    {
+    public:
+        explicit KeyWatch (XDisplaySession& session);
+        ~KeyWatch();
+        // The presses of the key of an X key symbol name seen so far; -1 when nothing is watched.
+        int presses (const juce::String& keysym);
+
+    private:
+        _XDisplay* display = nullptr;
+        int counted[256] {};
+    };
     // Presses the key of an X key symbol name ("eacute"), holds it so many
     // milliseconds and lets it go, in one xdotool run.
     bool tapKey (const juce::String& keysym, int holdMs);

@@ -291,9 +291,14 @@ void KeyRoad::focusLost()
     presses.setSwingArmed (false);
     presses.setSlideArmed (false);
     windowLinks.realignKitCursor();
-    pressLinks.releaseHeldInputs();
+    // The keys held are let go; what the pointer or a command holds ends at its own release,
+    // and a learned key's at its key's (a window that takes the focus at a click gives it back).
+    computerPiano.releaseKeys();
+    bar.releaseKeys();
     view.repaintPanel();
 }
+
+void KeyRoad::tick() { bar.releaseKeys(); }
 
 juce::Array<ProjectWindow::Command> KeyRoad::commandList() const
 {

@@ -67,7 +67,6 @@ public:
         std::function<bool()> pressEnter;
         std::function<bool (const juce::String& id)> pressArrow;
         std::function<void()> backToSteps;
-        std::function<void()> releaseHeldInputs;
     };
     // The LCD windows that keys reach.
     struct WindowLinks
@@ -93,6 +92,8 @@ public:
     bool keyStateChanged();
     void modifierKeysChanged (const juce::ModifierKeys& modifiers);
     void focusLost();
+    // The editor's tick: a learned key let go while another window had the keys ends its command.
+    void tick();
 
     // Toggles the MIDI learn mode and says so.
     void toggleMidiLearnMode();

@@ -24,8 +24,7 @@ void EditorParts::wireKeys()
                           [&in] (juce::Point<float> p) { return in.clicks().clearLocksUnder (p); },
                           [&in] { return in.arrows().pressEnter(); },
                           [&in] (const juce::String& id) { return in.arrows().pressArrow (id); },
-                          [&lcd] { lcd.windowSwitch().backToSteps(); },
-                          [&in] { in.pressRoad().releaseHeldInputs(); } });
+                          [&lcd] { lcd.windowSwitch().backToSteps(); } });
     keys.setWindowLinks ({ [&lcd] { return lcd.song().row(); },
                            [&lcd] (int rows) { lcd.song().move (rows); },
                            [&lcd] { lcd.kit().realignCursor(); },

@@ -61,8 +61,17 @@ void KnobGestures::press (const juce::MouseEvent& e)
     draggedZone = zone;
     panelKnobDragged = zone < 0 ? control : nullptr;
     pressY = previousY = e.y;
-    pressValue = knob >= 0 ? values.knobValue (knob) : id == "level" ? values.levelKnobValue() : parts.writer.masterValue();
+    takeHold (knob, id);
     view.repaintAll();
+}
+
+// The drag turns what the held step (or none) addresses from the value it has now:
+// a hold that begins or ends while the drag goes on moves the new target from where it is.
+void KnobGestures::takeHold (int knob, const juce::String& id)
+{
+    dragHold = presses.heldPad();
+    pressY = previousY;
+    pressValue = knob >= 0 ? values.knobValue (knob) : id == "level" ? values.levelKnobValue() : parts.writer.masterValue();
 }
 
 void KnobGestures::startTempoDrag (int y)
@@ -121,13 +130,17 @@ void KnobGestures::dragKnob (const juce::MouseEvent& e)
         previousY = e.y;
         return view.repaintAll();
     }
+    const juce::String id (panelKnobDragged != nullptr ? panelKnobDragged->id : "");
+    const int knob = draggedZone >= 0 ? draggedZone : dataKnob (id);
+    if (presses.heldPad() != dragHold && ! allTracksGesture)
+        takeHold (knob, id);
+    previousY = e.y;
     const float v = juce::jlimit (0.0f, 1.0f, (float) (pressY - e.y) / kKnobDragPixels + pressValue);
     if (draggedZone >= 0)
         moveKnob (draggedZone, v);
     else if (panelKnobDragged != nullptr)
     {
-        const juce::String id (panelKnobDragged->id);
-        if (const int knob = dataKnob (id); knob >= 0)
+        if (knob >= 0)
             moveKnob (knob, v);
         else if (id == "level")
             parts.writer.writeLevel (v, values.knobContext());

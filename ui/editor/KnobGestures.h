@@ -66,6 +66,7 @@ public:
 
 private:
     void startAllTracksGesture (int knob, bool shift);
+    void takeHold (int knob, const juce::String& id);
     void dragKnob (const juce::MouseEvent& e);
     void moveKnob (int knob, float value);
     void paintAcross (juce::Point<float> panelPoint);
@@ -84,6 +85,7 @@ private:
     bool tempoDragged = false;
     int pressY = 0, previousY = 0;
     float pressValue = 0.0f;
+    int dragHold = -1; // the held pad that the drag's values address
     bool allTracksGesture = false;
     tarvo::KnobWriter::TrackValues gestureStart {};
 };

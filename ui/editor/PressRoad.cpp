@@ -11,6 +11,7 @@ namespace
 constexpr float kPressGrowth = 4.0f; // the press display repaints the control grown by this much
 constexpr int kMessageTicks = 45;
 
+const char* const kFillId = "fillBtn";
 const char* const kWindowKeys[] = { "upBtn", "downBtn", "leftBtn", "rightBtn", "enterBtn" };
 
 bool isWindowKey (const juce::String& id)
@@ -160,32 +161,34 @@ void PressRoad::pressButton (const juce::String& id, const juce::MouseEvent& e)
 void PressRoad::release (const juce::MouseEvent&)
 {
     pointerDown = false;
-    endPress (! presses.heldByCommand());
+    endPress ({}, false);
     links.releaseKnobGestures();
     view.repaintAll();
 }
 
-// A command's release lets go of the pad it holds, and of nothing the pointer
-// holds: a knob dragged meanwhile goes on while the button is down.
+// A command's release lets go of its own press only: the pad or FILL it holds
+// (another hand may still hold them) and its press display. A knob dragged
+// meanwhile goes on while the button is down.
 void PressRoad::releaseCommand (const juce::String& id)
 {
-    endPress (presses.heldByCommand() && id == "step" + juce::String (presses.heldPad() + 1));
+    endPress (id, true);
     if (! pointerDown)
         links.releaseKnobGestures();
     view.repaintAll();
 }
 
-void PressRoad::endPress (bool endsHold)
+void PressRoad::endPress (const juce::String& commandId, bool byCommand)
 {
-    if (presses.fillHeld())
-    {
+    const bool ownsFill = ! byCommand || commandId == kFillId;
+    if (ownsFill && presses.fillHeld() && presses.letGoOfFill (byCommand))
         sequencer.fill.exchange (false);
-        presses.setFillHeld (false);
-    }
-    if (pressId.isNotEmpty())
+    if (pressId.isNotEmpty() && (! byCommand || pressId == commandId))
+    {
         view.repaintControl (pressId, true);
-    pressId.clear();
-    if (! endsHold)
+        pressId.clear();
+    }
+    const bool ownsPad = ! byCommand || (presses.heldByCommand() && commandId == "step" + juce::String (presses.heldPad() + 1));
+    if (! ownsPad || ! presses.letGoOfPad (byCommand))
         return;
     releaseHeldStep();
     presses.releaseHold();
@@ -228,7 +231,7 @@ void PressRoad::releaseHeldInputs()
     pointerDown = false;
     if (presses.fillHeld())
         sequencer.fill.exchange (false);
-    presses.setFillHeld (false);
+    presses.dropFill();
     presses.releaseHold();
     links.dropPianoKeys();
 }

@@ -100,8 +100,9 @@ private:
     void pressButton (const juce::String& id, const juce::MouseEvent& e);
     // The release of a command id.
     void releaseCommand (const juce::String& id);
-    // What every release ends (FILL, the press display) and, when it ends the hold, the held pad.
-    void endPress (bool endsHold);
+    // What a release ends: the pointer's ends FILL, the press display and the held pad as far
+    // as it holds them; a command's (byCommand) only what that command's id pressed.
+    void endPress (const juce::String& commandId, bool byCommand);
     // The release of a held step pad: toggle, pitch or nothing.
     void releaseHeldStep();
 

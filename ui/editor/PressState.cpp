@@ -7,16 +7,25 @@ void PressState::clearSelection() noexcept
     selecting = false;
     selected = 0;
     pad = -1;
-    byCommand = false;
+    padHands = {};
     selectionPad = -1;
 }
 
-void PressState::holdPlainly (int p, bool command) noexcept
+bool PressState::holdAgain (int p, bool byCommand) noexcept
+{
+    if (p < 0 || p != pad || ! padHands.held())
+        return false;
+    padHands.hold (byCommand);
+    return true;
+}
+
+void PressState::holdPlainly (int p, bool byCommand) noexcept
 {
     if (selecting && selectionPad < 0)
         selectionPad = pad;
     pad = p;
-    byCommand = command;
+    padHands = {};
+    padHands.hold (byCommand);
 }
 
 void PressState::releaseHold() noexcept
@@ -28,7 +37,7 @@ void PressState::releaseHold() noexcept
     }
     else if (! selecting)
         pad = -1;
-    byCommand = false;
+    padHands = {};
     selectionPad = -1;
 }
 } // namespace tarvo::ui::panel

@@ -15,11 +15,15 @@ public:
     void setHeldPad (int p) noexcept
     {
         pad = p;
-        byCommand = false;
+        padHands = {};
     }
-    // The held pad was pressed by a command (a learned key or MIDI command), not the pointer:
-    // only that command's release lets it go.
-    bool heldByCommand() const noexcept { return pad >= 0 && byCommand; }
+    // Commands (learned keys, MIDI commands) hold the held pad: only their releases let it go.
+    bool heldByCommand() const noexcept { return pad >= 0 && padHands.commands > 0; }
+    // A press of the pad already held by a press: one more hand holds it, and the
+    // hold stays as the first press made it. False when that pad is not held so.
+    bool holdAgain (int p, bool byCommand) noexcept;
+    // The release of a hand on the held pad: true when no hand holds it any more.
+    bool letGoOfPad (bool byCommand) noexcept { return padHands.letGo (byCommand); }
 
     // The multi-step selection: whether it is active and its pads, bit per pad.
     bool selectionActive() const noexcept { return selecting; }
@@ -32,7 +36,7 @@ public:
     void clearSelection() noexcept;
     // A plain press holds a pad, by a command or the pointer; an active selection's
     // own held pad waits for the release.
-    void holdPlainly (int p, bool command) noexcept;
+    void holdPlainly (int p, bool byCommand) noexcept;
     // The release of a press: an active selection gets its own held pad back,
     // locked so that no release toggles it; otherwise no pad is held.
     void releaseHold() noexcept;
@@ -55,9 +59,13 @@ public:
     std::uint16_t preparedMutes() const noexcept { return mutes; }
     void setPreparedMutes (std::uint16_t tracks) noexcept { mutes = tracks; }
 
-    // Held inputs: FILL, the command key, shift.
-    bool fillHeld() const noexcept { return fill; }
-    void setFillHeld (bool on) noexcept { fill = on; }
+    // Held inputs: FILL, the command key, shift. FILL is held by the pointer and by commands,
+    // until each has let go.
+    bool fillHeld() const noexcept { return fillHands.held(); }
+    void holdFill (bool byCommand) noexcept { fillHands.hold (byCommand); }
+    // A hand's release of FILL: true when no hand holds it any more.
+    bool letGoOfFill (bool byCommand) noexcept { return fillHands.letGo (byCommand); }
+    void dropFill() noexcept { fillHands = {}; }
     bool commandHeld() const noexcept { return command; }
     void setCommandHeld (bool on) noexcept { command = on; }
     bool shiftSeen() const noexcept { return shift; }
@@ -82,8 +90,26 @@ public:
     void setBankHalf (int h) noexcept { half = h; }
 
 private:
+    // The hands that hold a press: the pointer, and so many command presses.
+    struct Hands
+    {
+        bool pointer = false;
+        int commands = 0;
+
+        bool held() const noexcept { return pointer || commands > 0; }
+        void hold (bool byCommand) noexcept { byCommand ? (void) ++commands : (void) (pointer = true); }
+        bool letGo (bool byCommand) noexcept
+        {
+            if (byCommand && commands > 0)
+                --commands;
+            else if (! byCommand)
+                pointer = false;
+            return ! held();
+        }
+    };
+
     int pad = -1;
-    bool byCommand = false;
+    Hands padHands;
     int selectionPad = -1; // the selection's held pad while a plain press holds another
     bool selecting = false;
     std::uint16_t selected = 0;
@@ -91,7 +117,8 @@ private:
     std::uint32_t functionMs = 0;
     bool accent = false, swing = false, slide = false;
     std::uint16_t mutes = 0;
-    bool fill = false, command = false, shift = false;
+    Hands fillHands;
+    bool command = false, shift = false;
     bool simulated = false;
     bool paints = false, paintSets = true;
     bool locked = false;

@@ -1,6 +1,7 @@
 #include "ui/editor/SkinEditor.h"
 
 #include "machines/ParamIds.h"
+#include "ui/editor/KeyRepeats.h"
 #include "ui/editor/PanelImages.h"
 #include "ui/editor/QueuedWindowEvents.h"
 #include "ui/project/SampleChooser.h"
@@ -118,6 +119,7 @@ void SkinEditor::resized()
 
 void SkinEditor::parentHierarchyChanged()
 {
+    keepKeyRepeatsAsPresses(); // once the editor is in a window, whoever made it
     if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
         return;
     juce::LookAndFeel::getDefaultLookAndFeel().setColour (juce::ResizableWindow::backgroundColourId,
@@ -194,6 +196,7 @@ void SkinEditor::tick (juce::uint32 nowMs)
         const std::lock_guard<std::recursive_mutex> hold (processor.getPatterns().editLock());
         editorParts.tick().tick (nowMs);
     }
+    editorParts.inputs().keyRoad().tick();
     // The tick's focus check, and other callers between two ticks, may have read events the event loop waits for.
     handleQueuedWindowEvents();
 }

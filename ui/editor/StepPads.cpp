@@ -127,6 +127,8 @@ void StepPads::selectStepPad (int pad, int step)
 
 void StepPads::holdStepPad (int pad, int step)
 {
+    if (presses.holdAgain (pad, presses.simulatedClick()))
+        return; // a second hand on the held pad leaves the hold as the first made it
     const int t = live.selectedTrack.load();
     presses.holdPlainly (pad, presses.simulatedClick());
     presses.setHeldStepLocked (false);

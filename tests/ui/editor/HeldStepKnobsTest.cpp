@@ -82,6 +82,16 @@ struct StepKeyRig : test::EditorRig
         return { juce::Desktop::getInstance().getMainMouseSource(), pos, kLeft, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &e, &e,
                  now, pos, now, 1, false };
     }
+    juce::Point<float> knobCentre()
+    {
+        return ui::p2::find ("data2")->bounds().toFloat().getCentre() * editor->panelScale()
+               + editor->panelBounds().getPosition().toFloat();
+    }
+    juce::Point<float> controlCentre (const char* id)
+    {
+        return ui::p2::find (id)->bounds().toFloat().getCentre() * editor->panelScale()
+               + editor->panelBounds().getPosition().toFloat();
+    }
     // Knob 2 turned to its top while the hold repeats: the pointer drags it up in two
     // strokes of 90 pixels, or a controller sends 127.
     void turn (Turn t, Hold h)
@@ -148,6 +158,118 @@ TEST (HeldStepKnobs, ATapOfTheKeyOrNoteTogglesTheStepOnce)
         EXPECT_EQ (rig.step().trig, 0);
         rig.hold (h.hold, true);
         rig.hold (h.hold, false);
+        EXPECT_EQ (rig.step().trig, 1);
+    }
+}
+
+// Key V and a MIDI note both learned as STEP 5, pressed and released in every order
+// around a knob's turn: the pad stays held while either holds it, and the last release
+// leaves the lock and the trig as the turn made them.
+TEST (HeldStepKnobs, AStepHeldByItsKeyAndItsNoteTogetherKeepsItsLockInEveryOrder)
+{
+    struct Order
+    {
+        const char* name;
+        Hold first, second;
+        bool turnBetween; // the knob turns between the two presses, else after both
+        Hold firstUp;
+    };
+    const Order orders[] = {
+        { "V, turn, note; V up first", Hold::key, Hold::note, true, Hold::key },
+        { "V, turn, note; note up first", Hold::key, Hold::note, true, Hold::note },
+        { "V, note, turn; V up first", Hold::key, Hold::note, false, Hold::key },
+        { "note, turn, V; note up first", Hold::note, Hold::key, true, Hold::note },
+        { "note, V, turn; V up first", Hold::note, Hold::key, false, Hold::key },
+    };
+    for (const auto& o : orders)
+    {
+        SCOPED_TRACE (o.name);
+        StepKeyRig rig;
+        rig.hold (o.first, true);
+        if (o.turnBetween)
+            rig.turn (Turn::pointer, o.first);
+        rig.hold (o.second, true);
+        if (! o.turnBetween)
+            rig.turn (Turn::pointer, o.second);
+        rig.hold (o.firstUp, false);
+        EXPECT_EQ (rig.heldPad(), kPad) << "the other hand still holds step 5";
+        rig.hold (o.firstUp == Hold::key ? Hold::note : Hold::key, false);
+        EXPECT_EQ (rig.heldPad(), -1);
+        EXPECT_EQ (rig.step().trig, 1) << "a release toggled the step";
+        const float* lock = rig.step().lockFor (rig.lockIndex());
+        ASSERT_NE (lock, nullptr) << "the lock is gone";
+        EXPECT_EQ (*lock, 1.0f);
+    }
+}
+
+// The key or note let go while the pointer's drag goes on: the lock keeps the first half
+// of the drag, and the rest moves the knob's own value from where it was, not by the whole drag.
+TEST (HeldStepKnobs, AHoldEndedDuringADragLeavesTheKnobToMoveFromWhereItIs)
+{
+    for (const auto& h : kHoldRoads)
+    {
+        SCOPED_TRACE (h.name);
+        StepKeyRig rig;
+        rig.processor.getParameterTree().getParameter (rig.processor.getKnobs().paramIdFor (kKnob, kTrack))->setValueNotifyingHost (0.2f);
+        const float before = rig.knobParameter();
+        const auto at = rig.knobCentre();
+        rig.hold (h.hold, true);
+        rig.editor->mouseDown (rig.event (at));
+        rig.editor->mouseDrag (rig.event (at.translated (0, -45)));
+        rig.hold (h.hold, false);
+        EXPECT_EQ (rig.heldPad(), -1);
+        rig.editor->mouseDrag (rig.event (at.translated (0, -90)));
+        rig.editor->mouseUp (rig.event (at.translated (0, -90)));
+        const float* lock = rig.step().lockFor (rig.lockIndex());
+        ASSERT_NE (lock, nullptr) << "no lock of the first half";
+        EXPECT_NEAR (*lock, before + 0.25f, 1.0e-3f);
+        EXPECT_NEAR (rig.knobParameter(), before + 0.25f, 1.0e-3f) << "the knob jumped by the whole drag";
+        EXPECT_EQ (rig.step().trig, 1);
+    }
+}
+
+// FILL held by the pointer: a learned key or note tapping a step ends only its own press.
+TEST (HeldStepKnobs, ACommandsTapLeavesFillHeldByThePointer)
+{
+    for (const auto& h : kHoldRoads)
+    {
+        SCOPED_TRACE (h.name);
+        StepKeyRig rig;
+        auto& fill = rig.processor.getSequencer().fill;
+        const auto at = rig.controlCentre ("fillBtn");
+        rig.editor->mouseDown (rig.event (at));
+        ASSERT_TRUE (fill.load());
+        rig.hold (h.hold, true);
+        rig.hold (h.hold, false);
+        EXPECT_TRUE (fill.load()) << "the command's release ended the pointer's FILL";
+        EXPECT_EQ (rig.step().trig, 0) << "the tap toggles its step";
+        rig.editor->mouseUp (rig.event (at));
+        EXPECT_FALSE (fill.load());
+    }
+}
+
+// A window that takes the keyboard focus at a click (a host's window around the editor's):
+// the focus lost as the pointer takes the knob ends no hold, and the drag writes the lock.
+// A learned key let go while another window had the keys ends its hold at the next tick.
+TEST (HeldStepKnobs, AFocusLostAtTheClickLeavesTheHoldToItsOwnRelease)
+{
+    for (const auto& h : kHoldRoads)
+    {
+        SCOPED_TRACE (h.name);
+        StepKeyRig rig;
+        rig.hold (h.hold, true);
+        rig.editor->focusLost (juce::Component::focusChangedByMouseClick);
+        rig.turn (Turn::pointer, h.hold);
+        const float* lock = rig.step().lockFor (rig.lockIndex());
+        ASSERT_NE (lock, nullptr) << "no lock on the held step";
+        EXPECT_EQ (*lock, 1.0f);
+        rig.editor->focusLost (juce::Component::focusChangedDirectly);
+        if (h.hold == Hold::key)
+            rig.keys.held.clear(); // let go where the editor does not see it
+        else
+            rig.hold (h.hold, false);
+        rig.ticks (1);
+        EXPECT_EQ (rig.heldPad(), -1);
         EXPECT_EQ (rig.step().trig, 1);
     }
 }
