@@ -232,6 +232,17 @@ struct EditorRig
     std::unique_ptr<ui::panel::SkinEditor> editor { static_cast<ui::panel::SkinEditor*> (processor.createEditor()) };
     juce::uint32 now = 1000;
 
+    // The processor's tick counts on the rig's clock (the undo history's quiet time
+    // too, not the system's), and its machine swaps are made by the ticks, never by
+    // the worker thread a preparation would start.
+    EditorRig()
+    {
+        processor.getClock().setSource ([this] { return now; });
+        processor.getWorker().setAutoService (false);
+    }
+    EditorRig (const EditorRig&) = delete;
+    EditorRig& operator= (const EditorRig&) = delete;
+
     // Runs n ticks and returns how many full repaints they made.
     int ticks (int n)
     {
@@ -270,8 +281,6 @@ struct EditorRig
     // then on runFor renders the audio at 48000 Hz in blocks of 512.
     void playPattern()
     {
-        processor.getClock().setSource ([this] { return now; });
-        processor.getWorker().setAutoService (false);
         processor.prepareToPlay (kRate, kBlock);
         {
             auto& bank = processor.getPatterns();
