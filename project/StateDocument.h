@@ -167,8 +167,25 @@ private:
     // The tree as the snapshot's outline holds it, with its values, made the parameter
     // tree's state: every element of the document it was taken from comes back, the
     // values with it (but the run state, which stays).
-    void restoreTree (const StateSnapshot::Outline& outline, const StateSnapshot::Values& values);
+    // The live tree is marked with the outline it then matches (TreeBlocks::mark).
+    void restoreTree (const std::shared_ptr<const StateSnapshot::Outline>& outline, const StateSnapshot::Values& values);
+    // The tree built again from the outline and put in place; false when a parameter had no
+    // element in it (one was added).
+    bool rebuildTree (const StateSnapshot::Outline& outline, const StateSnapshot::Values& values);
+    // The live tree, which matches `from` but the children `changed`, brought to `to` in place:
+    // only the children that differ are put back, the root's children both share stay. False,
+    // with nothing changed, when a parameter's element would move or changed, or when the
+    // children to move would each move too many others.
+    bool placeChildren (const StateSnapshot::Outline& from, const std::vector<juce::ValueTree>& changed,
+                        const StateSnapshot::Outline& to);
+    // The values set on the parameters and their elements (the run state stays).
+    void placeValues (const StateSnapshot::Values& values);
     std::shared_ptr<const StateSnapshot::Outline> outlineFor (const StateSnapshot* previous);
+    // `before` with the children `changed` taken again and the root's block `root`; null when
+    // a changed child is no longer in the root.
+    std::shared_ptr<const StateSnapshot::Outline> keptOutline (const std::shared_ptr<const StateSnapshot::Outline>& before,
+                                                               StateSnapshot::Outline::Tree root,
+                                                               const std::vector<juce::ValueTree>& changed);
     // The index of the parameter whose element holds only its id and value; -1 for any other.
     int plainParameter (const juce::ValueTree& element, const StateSnapshot::Outline::Child* earlier) const;
     void writeDocument();

@@ -4,6 +4,7 @@
 
 #include "machines/ParamIds.h"
 #include "project/PatternDocument.h"
+#include "project/TreeBlocksCount.h"
 
 namespace tarvo
 {
@@ -53,17 +54,48 @@ int StateDocument::plainParameter (const juce::ValueTree& element, const StateSn
     return found != parameterIndex.end() ? found->second : -1;
 }
 
+std::shared_ptr<const StateSnapshot::Outline> StateDocument::keptOutline (const std::shared_ptr<const StateSnapshot::Outline>& before,
+                                                                          StateSnapshot::Outline::Tree root,
+                                                                          const std::vector<juce::ValueTree>& changed)
+{
+    std::vector<std::pair<size_t, StateSnapshot::Outline::Child>> differing;
+    for (const auto& child : changed)
+    {
+        const int i = parameters.state.indexOf (child);
+        if (i < 0 || (size_t) i >= before->children.size())
+            return nullptr;
+        const auto& earlier = before->children[(size_t) i];
+        StateSnapshot::Outline::Child kept { plainParameter (child, &earlier), nullptr };
+        if (kept.parameter < 0)
+            kept.tree = blocks.blockFor (child, earlier.tree);
+        if (kept.parameter != earlier.parameter || kept.tree != earlier.tree)
+            differing.emplace_back ((size_t) i, std::move (kept));
+    }
+    if (differing.empty() && root == before->root)
+        return before;
+    auto now = std::make_shared<StateSnapshot::Outline> (*before);
+    now->root = std::move (root);
+    for (auto& [i, kept] : differing)
+        now->children[i] = std::move (kept);
+    return now;
+}
+
 // The live tree read in place (a parameter's value is read from the parameter): each child
 // that is not a parameter's plain element is the block the child had at the last step while
-// no change reached it.
+// no change reached it. A tree still marked with the last step's outline is read only where
+// a change reached it.
 std::shared_ptr<const StateSnapshot::Outline> StateDocument::outlineFor (const StateSnapshot* previous)
 {
     const auto& state = parameters.state;
     const auto* before = previous != nullptr ? previous->outline.get() : nullptr;
     StateSnapshot::Outline now;
     now.root = rootBlock (state, before != nullptr ? &before->root : nullptr);
+    if (const auto since = blocks.sinceMark(); before != nullptr && since.marked == previous->outline)
+        if (auto kept = keptOutline (previous->outline, now.root, since.changed))
+            return kept;
     bool same = before != nullptr && now.root == before->root && before->children.size() == (size_t) state.getNumChildren();
     now.children.reserve ((size_t) state.getNumChildren());
+    countTreeVisits ((size_t) state.getNumChildren());
     for (int i = 0; i < state.getNumChildren(); ++i)
     {
         const auto child = state.getChild (i);
@@ -109,12 +141,26 @@ StateSnapshot StateDocument::snapshot (const StateSnapshot* previous)
     s.song = parts.song.song();
     s.songMode = parts.song.songMode();
     s.outline = outlineFor (previous);
+    blocks.mark (s.outline);
     return s;
+}
+
+// A tree marked with an outline is brought to the step's in place where it can be; else it
+// is built again.
+void StateDocument::restoreTree (const std::shared_ptr<const StateSnapshot::Outline>& outline, const StateSnapshot::Values& values)
+{
+    const auto since = blocks.sinceMark();
+    if (since.marked != nullptr
+        && placeChildren (*std::static_pointer_cast<const StateSnapshot::Outline> (since.marked), since.changed, *outline))
+        placeValues (values);
+    else if (! rebuildTree (*outline, values))
+        return;
+    blocks.mark (outline);
 }
 
 // A child the live tree still holds as the step has it is moved into the new tree, not
 // copied. The live tree gives its children up from the last, so each comes off its end.
-void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const StateSnapshot::Values& values)
+bool StateDocument::rebuildTree (const StateSnapshot::Outline& outline, const StateSnapshot::Values& values)
 {
     const float running = rawValues[(size_t) runStateIndex]->load();
     std::vector<bool> placed (ranged.size());
@@ -152,6 +198,7 @@ void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const St
             held.emplace_back (element, children[k].tree);
     }
     // A parameter the outline has no element for (none is so after a save) keeps its place at the end.
+    bool whole = true;
     for (size_t i = 0; i < ranged.size() && i < values.size(); ++i)
         if (! placed[i])
         {
@@ -159,17 +206,19 @@ void StateDocument::restoreTree (const StateSnapshot::Outline& outline, const St
             element.setProperty (kId, ranged[i]->paramID, nullptr);
             setValue (element);
             tree.appendChild (element, nullptr);
+            whole = false;
         }
     parameters.replaceState (tree);
     for (auto& [element, block] : held)
         blocks.remember (element, std::move (block));
+    return whole && tree.getNumChildren() == (int) children.size();
 }
 
 void StateDocument::restore (const StateSnapshot& s, const std::function<void()>& putBack)
 {
     const MachineWorker::Pause pause (parts.worker);
     const Guard guard (lock());
-    restoreTree (*s.outline, *s.parameters);
+    restoreTree (s.outline, *s.parameters);
     parts.machines.refreshMirrors();
     readMapping (MappingDocument::PresetFile::kept);
     placePatterns ([&s] (int p) -> const seq::Pattern& { return *s.patterns[(size_t) p]; }, s.song, s.songMode, s.current);

@@ -51,6 +51,8 @@ TreeBlocks::~TreeBlocks() { root.removeListener (this); }
 
 std::uint64_t treeBlocksVisited() noexcept { return visited.load(); }
 
+void countTreeVisits (std::size_t entries) noexcept { visit (entries); }
+
 bool TreeBlocks::sameAttributes (const juce::ValueTree& a, const juce::ValueTree& b)
 {
     if (a.getType() != b.getType() || a.getNumProperties() != b.getNumProperties())
@@ -150,8 +152,38 @@ std::vector<juce::ValueTree> TreeBlocks::takeChildren (const std::vector<Block>&
 void TreeBlocks::forget (const juce::ValueTree& child)
 {
     const std::lock_guard<std::mutex> guard (entriesLock);
+    noteChanged (child);
     if (const int i = find (child); i >= 0)
         entries[(size_t) i].block = nullptr;
+}
+
+void TreeBlocks::mark (const std::shared_ptr<const void>& matched)
+{
+    const std::lock_guard<std::mutex> guard (entriesLock);
+    marked = matched;
+    changed.clear();
+}
+
+TreeBlocks::SinceMark TreeBlocks::sinceMark()
+{
+    const std::lock_guard<std::mutex> guard (entriesLock);
+    visit (changed.size() + 1);
+    return { marked.lock(), changed };
+}
+
+void TreeBlocks::noteChanged (const juce::ValueTree& child)
+{
+    if (marked.expired() || std::find (changed.begin(), changed.end(), child) != changed.end())
+        return;
+    if (changed.size() == kMaxChanged)
+        return loseMark();
+    changed.push_back (child);
+}
+
+void TreeBlocks::loseMark()
+{
+    marked.reset();
+    changed.clear();
 }
 
 juce::ValueTree TreeBlocks::childOfRoot (juce::ValueTree tree) const
@@ -184,6 +216,7 @@ void TreeBlocks::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& 
     if (parent != root)
         return forgetBelow (parent);
     const std::lock_guard<std::mutex> guard (entriesLock);
+    loseMark();
     const int n = root.getNumChildren();
     if (entries.size() + 1 != (size_t) n)
         return entries.clear();
@@ -201,6 +234,7 @@ void TreeBlocks::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree
     if (parent != root)
         return forgetBelow (parent);
     const std::lock_guard<std::mutex> guard (entriesLock);
+    loseMark();
     if (entries.size() != (size_t) root.getNumChildren() + 1 || ! holds (entries, (size_t) index, child))
         return entries.clear();
     visit (entries.size() - (size_t) index);
@@ -213,6 +247,7 @@ void TreeBlocks::valueTreeChildOrderChanged (juce::ValueTree& parent, int from, 
     if (parent != root)
         return forgetBelow (parent);
     const std::lock_guard<std::mutex> guard (entriesLock);
+    loseMark();
     const int n = (int) entries.size();
     if (to < 0 || to >= n)
         to = n - 1;
@@ -231,6 +266,7 @@ void TreeBlocks::valueTreeChildOrderChanged (juce::ValueTree& parent, int from, 
 void TreeBlocks::valueTreeRedirected (juce::ValueTree&)
 {
     const std::lock_guard<std::mutex> guard (entriesLock);
+    loseMark();
     entries.clear();
     hint = 0;
 }

@@ -15,9 +15,9 @@ namespace tarvo
 // block of the child it reached; a parameter's "value" is left out (the steps keep the
 // values apart). So a step after one edit costs what that edit changed, not the tree.
 //
-// Threads: blockFor, takeChild and remember run under the state lock on the thread that
-// holds it; the listener on whichever thread changes the tree. The blocks held are at most
-// one per child of the tree.
+// Threads: blockFor, takeChildren, remember, mark and sinceMark run under the state lock on
+// the thread that holds it; the listener on whichever thread changes the tree. The blocks
+// held are at most one per child of the tree.
 class TreeBlocks : private juce::ValueTree::Listener
 {
 public:
@@ -38,6 +38,19 @@ public:
     // The child, a child of the root, holds the block's content.
     void remember (const juce::ValueTree& child, Block block);
 
+    // What the root's children were taken to be at the last mark (a capture's or a restore's
+    // outline, which the caller gives) and the children a change reached since, each once.
+    // Nothing marked when the tree was replaced, a child came, went or moved, or more than
+    // kMaxChanged children changed since: then only a walk over the children tells.
+    struct SinceMark
+    {
+        std::shared_ptr<const void> marked;
+        std::vector<juce::ValueTree> changed;
+    };
+    static constexpr size_t kMaxChanged = 16;
+    void mark (const std::shared_ptr<const void>& matched);
+    SinceMark sinceMark();
+
     // The same attributes in the same order, each of the same kind and value; and with the
     // same children all the way down (a read document is at most XmlReader::kMaxDepth deep).
     static bool sameAttributes (const juce::ValueTree& a, const juce::ValueTree& b);
@@ -53,6 +66,9 @@ private:
     // The entry of a child (by identity), searched from the last one found; -1: none.
     int find (const juce::ValueTree& child);
     void forget (const juce::ValueTree& child);
+    // Under entriesLock.
+    void noteChanged (const juce::ValueTree& child);
+    void loseMark();
     // The child of the root that `tree` is or lies under; invalid when it is the root or not under it.
     juce::ValueTree childOfRoot (juce::ValueTree tree) const;
     void forgetBelow (const juce::ValueTree& tree);
@@ -67,5 +83,7 @@ private:
     std::mutex entriesLock;
     std::vector<Entry> entries;
     size_t hint = 0;
+    std::weak_ptr<const void> marked;
+    std::vector<juce::ValueTree> changed; // since the mark, at most kMaxChanged
 };
 } // namespace tarvo

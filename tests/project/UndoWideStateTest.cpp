@@ -54,6 +54,14 @@ std::vector<int> counting (int from, int count, bool down = false)
     return values;
 }
 
+// 0 to count - 1 but the one in the middle.
+std::vector<int> oneChanged (int count)
+{
+    auto values = counting (0, count);
+    values[(size_t) count / 2] = -1;
+    return values;
+}
+
 juce::MemoryBlock wideState (TarvoAudioProcessor& p, int count) { return hostState (p, counting (0, count)); }
 
 // The values of the root's elements "n", in order.
@@ -103,6 +111,49 @@ TEST (UndoWideState, EachStepCostsInProportionToTheRootsChildren)
     }
 }
 
+// One knob's turn captured, undone and redone beside a few or many host elements, after the
+// instrument's own or before them: each step looks at a few entries, whatever their number,
+// and the state saved after the undo and after the redo is the state saved before the turn
+// and after it, byte for byte.
+TEST (UndoWideState, AKnobsStepLooksAtAFewEntriesWhateverTheHostsElements)
+{
+    constexpr std::uint64_t kStepVisits = 64;
+    for (const bool first : { false, true })
+        for (const int count : { 10, 20000 })
+        {
+            SCOPED_TRACE (testing::Message() << count << (first ? " before" : " after"));
+            ProcessorRig rig;
+            auto& p = rig.p;
+            auto& undo = p.getUndo();
+            const auto state = hostState (p, counting (0, count), first);
+            p.setStateInformation (state.getData(), (int) state.getSize());
+            undo.captureSnapshot();
+            juce::MemoryBlock beforeTurn, afterTurn, saved;
+            p.getStateInformation (beforeTurn);
+            rig.set (ParamIds::masterGain, 0.3f);
+            const std::pair<const char*, std::function<void()>> steps[] = {
+                { "capture", [&] { undo.captureSnapshot(); } },
+                { "undo", [&] { ASSERT_TRUE (undo.undo()); } },
+                { "redo", [&] { ASSERT_TRUE (undo.redo()); } },
+            };
+            const juce::MemoryBlock* expected[] = { nullptr, &beforeTurn, &afterTurn };
+            for (size_t i = 0; i < std::size (steps); ++i)
+            {
+                SCOPED_TRACE (steps[i].first);
+                const auto before = treeBlocksVisited();
+                steps[i].second();
+                EXPECT_LE (treeBlocksVisited() - before, kStepVisits);
+                p.getStateInformation (saved);
+                if (expected[i] == nullptr)
+                    afterTurn = saved;
+                else
+                    EXPECT_TRUE (saved == *expected[i]);
+            }
+            EXPECT_NEAR (rig.get (ParamIds::masterGain), 0.3f, 1.0e-4f);
+            EXPECT_EQ (hostValues (p.getParameterTree().state), counting (0, count));
+        }
+}
+
 // A host's loads one after the other, a parameter's edit captured, then every step undone
 // and redone: each step looks at and moves a few entries per child of the widest root,
 // whatever the loads added, removed or reordered, and puts back the elements in order.
@@ -120,6 +171,8 @@ TEST (UndoWideState, EachStepCostsInProportionToTheRootsChildrenWhateverTheLoads
         { "elements removed", { counting (0, 2 * kCount), counting (0, kCount) }, false },
         { "elements reordered", { counting (0, kCount), counting (0, kCount, true) }, false },
         { "other elements", { counting (0, kCount), counting (kCount, kCount) }, false },
+        { "one element changed", { counting (0, kCount), oneChanged (kCount) }, false },
+        { "one element changed, before the parameters", { counting (0, kCount), oneChanged (kCount) }, true },
     };
     for (const auto& shape : shapes)
     {

@@ -18,6 +18,7 @@ namespace
 constexpr int kSizes[] = { 10000, 25000, 160000 };
 constexpr int kFirstSizes[] = { 10000, 25000 }; // before the instrument's own elements
 constexpr int kChangedSizes[] = { 5000, 20000 }; // N kept and N appended or removed
+constexpr int kKnobSizes[] = { 100000, 400000 }; // a knob's undo and redo beside them, against one
 constexpr int kSteps = 3; // undo and redo pairs, medians
 
 template <typename Action>
@@ -113,6 +114,27 @@ void printRow (int count, const char* where, const WideFigures& f)
     std::printf ("  undo %9.2f  redo %9.2f\n", median (f.undos), median (f.redos));
     std::fflush (stdout);
 }
+// The undo and redo of one knob's turn beside many host elements, and the ratio to the same
+// beside one (each where the many stand: after the instrument's own elements, or before them).
+void printKnobFigures()
+{
+    std::printf ("one knob's turn undone and redone beside N host elements under the root, against one (CPU ms, medians of %d)\n",
+                 kSteps);
+    for (const auto where : { Where::rootLast, Where::rootFirst })
+    {
+        const auto one = wideFigures ({ stateWithElements (1, where) });
+        const double undoOne = median (one.undos), redoOne = median (one.redos);
+        for (const int count : kKnobSizes)
+        {
+            const auto f = wideFigures ({ stateWithElements (count, where) });
+            const double undo = median (f.undos), redo = median (f.redos);
+            std::printf ("  %7d %-6s  undo %7.2f (one %5.2f, x%5.2f)  redo %7.2f (one %5.2f, x%5.2f)\n", count,
+                         where == Where::rootLast ? "after" : "before", undo, undoOne, undo / std::max (undoOne, 1.0e-3),
+                         redo, redoOne, redo / std::max (redoOne, 1.0e-3));
+            std::fflush (stdout);
+        }
+    }
+}
 } // namespace
 
 void printWideStateFigures()
@@ -132,6 +154,7 @@ void printWideStateFigures()
         printRow (count, "appended", wideFigures ({ few, many }));
         printRow (count, "removed", wideFigures ({ many, few }));
     }
+    printKnobFigures();
     std::printf ("\n");
 }
 } // namespace bench

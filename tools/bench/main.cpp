@@ -5,7 +5,8 @@
 // Usage: tarvo-bench [seconds per kit] [seconds per machine] [kit name part] [machine id part]
 // (with a kit name part, only the kits whose name contains it, and no table
 // unless a machine id part asks for the machines whose id contains it; the kit
-// name part "state" prints the state, undo and XML reading figures alone, "samples" the hostile
+// name part "state" prints the state, undo and XML reading figures alone, "wide" only those of
+// host states wide at the root, "samples" the hostile
 // audio files' read time and the sample folder's search by name alone, "presets" the preset folder's, "import" a deep preset pack's import, "idle" the CPU of an
 // idle instance without its editor over the seconds per kit, "editor" the first and
 // next editors of fresh processes, "editor-drag" the memory a window drag leaves held,
@@ -25,6 +26,7 @@
 #include "SettingsFigure.h"
 #include "StateFigure.h"
 #include "TextFigure.h"
+#include "WideStateFigure.h"
 #include "XmlFigure.h"
 #include "tools/common/CommandLine.h"
 
@@ -81,6 +83,11 @@ int main (int argc, char** argv)
     {
         bench::printStateFigures();
         bench::printXmlFigure();
+        return 0;
+    }
+    if (only == "wide")
+    {
+        bench::printWideStateFigures();
         return 0;
     }
     if (only == "samples")
