@@ -11,12 +11,12 @@ void PressState::clearSelection() noexcept
     selectionPad = -1;
 }
 
-void PressState::holdPlainly (int p, bool command) noexcept
+void PressState::holdPlainly (int p, bool viaCommand) noexcept
 {
     if (selecting && selectionPad < 0)
         selectionPad = pad;
     pad = p;
-    byCommand = command;
+    byCommand = viaCommand;
 }
 
 void PressState::releaseHold() noexcept

@@ -77,10 +77,10 @@ struct StepKeyRig : test::EditorRig
 
     juce::MouseEvent event (juce::Point<float> pos)
     {
-        const auto now = juce::Time::getCurrentTime();
+        const auto time = juce::Time::getCurrentTime();
         auto& e = *editor;
         return { juce::Desktop::getInstance().getMainMouseSource(), pos, kLeft, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &e, &e,
-                 now, pos, now, 1, false };
+                 time, pos, time, 1, false };
     }
     // Knob 2 turned to its top while the hold repeats: the pointer drags it up in two
     // strokes of 90 pixels, or a controller sends 127.
