@@ -17,7 +17,7 @@ namespace tarvo
 class ChainPlayback
 {
 public:
-    ChainPlayback (seq::Sequencer& sequencer, const PatternBank& bank) : sequencer (sequencer), plans (bank) {}
+    ChainPlayback (seq::Sequencer& target, const PatternBank& bank) : sequencer (target), plans (bank) {}
 
     // The chain's entries and the entry playing; fewer than two patterns to
     // play end the chain.

@@ -79,10 +79,10 @@ int Sequencer::chainRowPlaying() const
     const int start = chainPlan->startRow;
     if (start < 0 || start >= rows)
         return -1;
-    const int playing = playingIndex.load (std::memory_order_relaxed);
+    const int index = playingIndex.load (std::memory_order_relaxed);
     const int from = chainLeft >= 0 && chainLeft < rows ? chainLeft : start;
     for (int k = 0; k < rows; ++k)
-        if (const int row = (from + k) % rows; chainPlan->song.rows[row].pattern == playing)
+        if (const int row = (from + k) % rows; chainPlan->song.rows[row].pattern == index)
             return row;
     return -1;
 }
@@ -93,7 +93,7 @@ bool Sequencer::noteChainTaken()
 {
     std::uint64_t entries = 1469598103934665603ull;
     for (int row = 0; row < chainPlan->song.count; ++row)
-        entries = (entries ^ (std::uint64_t) (chainPlan->song.rows[row].pattern + 3)) * 1099511628211ull;
+        entries = (entries ^ (std::uint64_t) (chainPlan->song.rows[row].pattern + 3)) * std::uint64_t { 1099511628211 };
     const bool changed = entries != chainDigest;
     if (changed)
         chainLeft = -1;

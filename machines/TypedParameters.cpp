@@ -80,9 +80,9 @@ float typedValue (const juce::AudioProcessorParameter& p, const juce::String& te
     return nearestShowing (p, ranged->convertTo0to1 (*value), text);
 }
 
-FloatParameter::FloatParameter (const juce::ParameterID& id, const juce::String& name, juce::NormalisableRange<float> range,
+FloatParameter::FloatParameter (const juce::ParameterID& id, const juce::String& parameterName, juce::NormalisableRange<float> valueRange,
                                 float defaultValue, const juce::AudioParameterFloatAttributes& attributes, TypedReader reader)
-    : juce::AudioParameterFloat (id, name, range, defaultValue, attributes), read (std::move (reader))
+    : juce::AudioParameterFloat (id, parameterName, valueRange, defaultValue, attributes), read (std::move (reader))
 {
 }
 
@@ -91,9 +91,9 @@ float FloatParameter::getValueForText (const juce::String& text) const
     return typedValue (*this, text, read (text));
 }
 
-ChoiceParameter::ChoiceParameter (const juce::ParameterID& id, const juce::String& name, const juce::StringArray& choices,
-                                  int defaultIndex, TypedReader otherNames)
-    : juce::AudioParameterChoice (id, name, choices, defaultIndex), otherNames (std::move (otherNames))
+ChoiceParameter::ChoiceParameter (const juce::ParameterID& id, const juce::String& parameterName, const juce::StringArray& choiceList,
+                                  int defaultIndex, TypedReader reader)
+    : juce::AudioParameterChoice (id, parameterName, choiceList, defaultIndex), otherNames (std::move (reader))
 {
 }
 

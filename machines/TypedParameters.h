@@ -20,7 +20,7 @@ float typedValue (const juce::AudioProcessorParameter& p, const juce::String& te
 class FloatParameter final : public juce::AudioParameterFloat
 {
 public:
-    FloatParameter (const juce::ParameterID& id, const juce::String& name, juce::NormalisableRange<float> range,
+    FloatParameter (const juce::ParameterID& id, const juce::String& parameterName, juce::NormalisableRange<float> valueRange,
                      float defaultValue, const juce::AudioParameterFloatAttributes& attributes, TypedReader reader);
 
 private:
@@ -34,8 +34,8 @@ private:
 class ChoiceParameter final : public juce::AudioParameterChoice
 {
 public:
-    ChoiceParameter (const juce::ParameterID& id, const juce::String& name, const juce::StringArray& choices,
-                     int defaultIndex, TypedReader otherNames = {});
+    ChoiceParameter (const juce::ParameterID& id, const juce::String& parameterName, const juce::StringArray& choiceList,
+                     int defaultIndex, TypedReader reader = {});
 
 private:
     float getValueForText (const juce::String& text) const override;

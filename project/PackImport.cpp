@@ -148,8 +148,8 @@ private:
 class PackImport
 {
 public:
-    PackImport (const juce::File& p, const juce::File& s, const ImportLimits& l, ImportProgress* progress)
-        : presetFolder (p), sampleFolder (s), limits (l), progress (progress)
+    PackImport (const juce::File& p, const juce::File& s, const ImportLimits& l, ImportProgress* g)
+        : presetFolder (p), sampleFolder (s), limits (l), progress (g)
     {
     }
 

@@ -61,7 +61,7 @@ struct HeldSetup
 class HeldFileWrites
 {
 public:
-    HeldFileWrites (MidiLearn& learn, bool hold) : learn (learn), was (learn.fileWritesOn())
+    HeldFileWrites (MidiLearn& target, bool hold) : learn (target), was (target.fileWritesOn())
     {
         if (hold)
             learn.setFileWrites (false);

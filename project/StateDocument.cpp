@@ -241,17 +241,17 @@ void StateDocument::ensureParams (juce::ValueTree& copy)
             byId.emplace (child.getProperty ("id").toString(), child);
     for (auto* param : parameters.processor.getParameters())
     {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
-        if (ranged == nullptr)
+        auto* r = dynamic_cast<juce::RangedAudioParameter*> (param);
+        if (r == nullptr)
             continue;
-        auto& child = byId[ranged->paramID];
+        auto& child = byId[r->paramID];
         if (! child.isValid())
         {
             child = juce::ValueTree (kParam);
-            child.setProperty ("id", ranged->paramID, nullptr);
+            child.setProperty ("id", r->paramID, nullptr);
             copy.appendChild (child, nullptr);
         }
-        child.setProperty ("value", parameters.getRawParameterValue (ranged->paramID)->load(), nullptr);
+        child.setProperty ("value", parameters.getRawParameterValue (r->paramID)->load(), nullptr);
     }
 }
 

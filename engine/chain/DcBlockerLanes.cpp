@@ -3,6 +3,7 @@
 #include "machines/dsp/Lanes.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace tarvo::dsp
 {
@@ -19,8 +20,9 @@ constexpr int kMaxVectors = 4;
 template <int Vectors>
 void runVectors (DcBlocker* const* blockers, float* const* blocks, int count, int n)
 {
-    Floats c[Vectors] {}, x1[Vectors] {}, y1[Vectors] {};
-    float* p[Vectors][kLanes] {};
+    constexpr auto vectors = static_cast<std::size_t> (Vectors);
+    Floats c[vectors] {}, x1[vectors] {}, y1[vectors] {};
+    float* p[vectors][kLanes] {};
     for (int v = 0; v < Vectors; ++v)
         for (int k = 0; k < kLanes; ++k)
         {

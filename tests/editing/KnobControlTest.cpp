@@ -60,7 +60,9 @@ TEST_F (KnobTest, MachinePagePlacesRetrigKnobsAfterTheMachineParameters)
         play (0, c.machine);
         r.panel.rtrgOnly.store (c.rtrgOnly);
         if (c.labels != nullptr)
+        {
             EXPECT_EQ (labels(), c.labels);
+        }
         EXPECT_EQ (k.definition (5).lockIndex, c.lock5);
         EXPECT_EQ (k.definition (6).lockIndex, c.lock6);
         EXPECT_EQ (k.definition (7).lockIndex, c.lock7);

@@ -95,7 +95,9 @@ TEST_F (RandomiserTest, RandomStepsDrawDensityFirstThenEachStepInOrder)
         const bool on = s == 0 || threshold > replay.nextFloat();
         EXPECT_EQ (t.steps[s].trig, on ? 1 : 0) << s;
         if (on)
+        {
             EXPECT_FLOAT_EQ (t.steps[s].velocity, 0.55f + 0.45f * replay.nextFloat());
+        }
     }
     EXPECT_EQ (t.steps[5].slide, 1) << "other fields stay, on or off";
     EXPECT_EQ (t.steps[5].ratchet, 4);

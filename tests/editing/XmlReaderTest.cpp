@@ -87,7 +87,9 @@ TEST (XmlReader, MarkupInQuotedValuesWithinTheLimitIsText)
         ASSERT_NE (root, nullptr) << outcome.text;
         EXPECT_EQ (outcome.refusal, XmlReader::Refusal::none);
         if (c.attribute != nullptr)
+        {
             EXPECT_EQ (root->getStringAttribute ("a"), juce::String::fromUTF8 (c.attribute));
+        }
         int depth = 1;
         for (const auto* e = root.get(); e->getFirstChildElement() != nullptr; e = e->getFirstChildElement())
             ++depth;

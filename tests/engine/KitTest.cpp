@@ -271,7 +271,9 @@ TEST_F (KitTest, HitsOnOneSampleTakeTheHoldLfoValueOfThatSampleInAnyOrder)
             for (const int t : { 0, 4 })
             {
                 if (c.aim == 17.0f || c.aim == (float) (t + 1))
+                {
                     EXPECT_NEAR (logs[(size_t) t].params[0], 0.8f * held, 1e-6f) << "track " << t + 1 << " after a gap of " << gap;
+                }
             }
             render (gap);
         }

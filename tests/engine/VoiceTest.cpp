@@ -231,7 +231,7 @@ std::atomic<int> aliveProbes { 0 };
 // which a block retires a pair.
 struct CountedProbe : ProbeMachine
 {
-    CountedProbe (ProbeLog& log, int id, Settings s = {}, bool slow = false) : ProbeMachine (log, id, s), slowReset (slow)
+    CountedProbe (ProbeLog& sharedLog, int instanceId, Settings s = {}, bool slow = false) : ProbeMachine (sharedLog, instanceId, s), slowReset (slow)
     {
         ++aliveProbes;
     }

@@ -84,7 +84,9 @@ const Trigger kTriggers[] = {
     { "Undo", "undo",
       [] (ChainRender& r, juce::int64 since) {
           if (since == 0)
+          {
               ASSERT_TRUE (r.song.rig.p.getUndo().undo());
+          }
       } },
     { "HostLoadOnItsThread", "host load on its thread",
       [] (ChainRender& r, juce::int64 since) {
@@ -120,7 +122,9 @@ TEST_P (ChainResume, TheChainWalksOnFromTheEntryPlaying)
                 renderBounce (r->song.rig, nullptr, kRender, rate.everySamples, block, [&] (juce::int64 done) {
                     trigger.run (*r, done - at);
                     if (done == at)
+                    {
                         EXPECT_EQ (seq.playingIndex.load(), entry) << "the trigger comes while the entry plays";
+                    }
                     if (done == settled)
                         for (int t = 0; t < kEntries; ++t)
                             before[t] = r->triggers (t);

@@ -38,8 +38,8 @@ struct HitRecord
 class RecordingProbe : public ProbeMachine
 {
 public:
-    RecordingProbe (ProbeLog& log, int id, HitRecord& hits, const Voice& source)
-        : ProbeMachine (log, id, {}), record (hits), lfoSource (source)
+    RecordingProbe (ProbeLog& sharedLog, int instanceId, HitRecord& hits, const Voice& source)
+        : ProbeMachine (sharedLog, instanceId, {}), record (hits), lfoSource (source)
     {
     }
 
@@ -130,7 +130,9 @@ TEST (HoldLfoAcrossTracks, EachHitTakesTheValueHeldFromItsOwnSampleWhateverTheTr
                 {
                     EXPECT_NEAR (r.synA[i], kSynA * r.held[i], 1e-6f) << "track " << t + 1 << ", hit " << i + 1;
                     if (i > 0)
+                    {
                         EXPECT_GT (std::abs (r.held[i] - r.held[i - 1]), 1e-3f) << "each hit holds a value of its own";
+                    }
                 }
             }
         }
@@ -277,7 +279,9 @@ void playLiveOnSteps (const LiveCase& c)
     {
         EXPECT_NEAR (h.synA[i], kSynA * h.held[i], 1e-6f) << "hit " << i + 1;
         if (i >= each)
+        {
             EXPECT_GT (std::abs (h.held[i] - h.held[i - each]), 1e-3f) << "each sample holds a value of its own";
+        }
     }
 }
 } // namespace

@@ -111,7 +111,7 @@ juce::MemoryBlock patternState()
 // time or never, and the tracks each block triggers, by host step.
 struct HostRun
 {
-    HostRun (int block, bool offline) : rig (false, block), block (block), ticks (! offline)
+    HostRun (int size, bool offline) : rig (false, size), block (size), ticks (! offline)
     {
         rig.p.setNonRealtime (offline);
         rig.p.setPlayHead (&host);

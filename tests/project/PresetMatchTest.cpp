@@ -401,7 +401,9 @@ TEST (PresetMatch, OnlyAWellFormedMatchIsTaken)
         EXPECT_EQ (seen.has_value(), c.taken);
         const auto samples = c.samples != nullptr ? std::optional<std::uint64_t> (0xaaull) : std::nullopt;
         if (seen)
+        {
             EXPECT_EQ (*seen, (PresetMatch::Seen { 0x0123456789abcdefull, 0xfedcba9876543210ull, 0xffull, samples }));
+        }
         EXPECT_EQ (document.getNumChildElements(), 0);
     }
 }

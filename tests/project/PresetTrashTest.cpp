@@ -147,8 +147,10 @@ TEST (PresetTrash, ATrashedPresetComesBackWholeWhenAFileManagerRestoresIt)
             EXPECT_TRUE (rig.p.getPresetSaving().moveToTrash (preset));
             EXPECT_FALSE (preset.exists());
             if (! otherDisk && c.account != Account::usual)
+            {
                 for (const auto* folder : { "", "files", "info" })
                     EXPECT_EQ (modeOf (homeTrashOf (c.account).getChildFile (folder)), 0700) << "made: Trash/" << folder;
+            }
             for (const auto& misread : misreadDataHomes())
                 EXPECT_FALSE (misread.exists()) << misread.getFullPathName();
             if (c.account == Account::dataHomeWithoutTrash)

@@ -81,7 +81,7 @@ private:
 TEST (ProcessorTakes, ARecorderHitWaitingForAHoldLfoTakesTheHeldValueAndStartsItsTake)
 {
     // Blocks of 512 with the hits inside, and of 37 with the hits on a block's last sample.
-    for (const auto [block, offset] : { std::pair { ProcessorRig::kBlock, 100 }, { 37, 36 } })
+    for (const auto& [block, offset] : { std::pair { ProcessorRig::kBlock, 100 }, { 37, 36 } })
     {
         SCOPED_TRACE (testing::Message() << "blocks of " << block);
         ProcessorRig rig (false, block);

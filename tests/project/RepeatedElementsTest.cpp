@@ -200,8 +200,12 @@ TEST (RepeatedElements, TheListsAndTheSamplePrintReadWhatTheLoadReads)
         ASSERT_TRUE (presetFile().loadFileAsData (bytes));
         const auto print = presetSamplesPrint (bytes, PresetLibrary::sampleFolder());
         if (form.repeated.contains ("<samples"))
+        {
             ASSERT_TRUE (print.has_value()) << "the load reads one \"samples\" element";
+        }
         if (print)
+        {
             EXPECT_EQ (*print, trackFilesPrint (rig.p.getSamples().trackFiles()));
+        }
     }
 }

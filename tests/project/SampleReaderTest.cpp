@@ -233,7 +233,9 @@ TEST (SampleReader, ChunksRunningPastTheFileAreRefused)
         const auto sample = readSample (writeBytes (c.bytes), error);
         EXPECT_EQ (sample != nullptr, c.reads) << c.label << ": " << error;
         if (! c.reads)
+        {
             EXPECT_EQ (error, "UNREADABLE chunks.wav") << c.label;
+        }
     }
 }
 
@@ -398,9 +400,13 @@ TEST (SampleReader, LoopAndCueCountsOverrunningTheirChunkAreReadAsTheReaderBound
         const auto sample = readSample (writeBytes (c.bytes), error);
         EXPECT_EQ (sample != nullptr, c.reads) << c.label << ": " << error;
         if (sample != nullptr)
+        {
             EXPECT_EQ (sample->frames.size(), 800u) << c.label;
+        }
         if (c.entryKey != nullptr)
+        {
             EXPECT_EQ (entriesRead (c.bytes, c.entryKey), c.entriesHeld) << c.label << ": the reader keeps to the chunk";
+        }
     }
 }
 

@@ -119,7 +119,9 @@ TEST (StateReading, PatternValuesAreClampedAndBadIndicesSkipped)
     EXPECT_EQ (bank.pattern (127).tracks[0].length, 16) << "pattern 128 does not exist";
     for (int i = 0; i < PatternBank::kPatterns; ++i)
         if (i != 4)
+        {
             EXPECT_EQ (bank.pattern (i).tracks[2].length, 16) << i;
+        }
 }
 
 TEST (StateReading, AMissingMappingLeavesTheSwitchesAndAPartialOneHasDefaults)
@@ -211,7 +213,9 @@ TEST (StateReading, AStoredPresetNameNeverReachesOutsideThePresetFolder)
         loadText (rig.p, document (juce::String ("<mapping preset=\"") + c.name + "\"/>"));
         EXPECT_EQ (rig.p.getPresets().currentPreset() == folder.getChildFile ("Kit One.xml"), c.found) << c.name;
         if (! c.found)
+        {
             EXPECT_EQ (rig.p.getPresets().currentPreset(), juce::File()) << c.name;
+        }
     }
 }
 

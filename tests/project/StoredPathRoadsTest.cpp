@@ -95,7 +95,9 @@ void expectTaken (TarvoAudioProcessor& p, Slot slot, const juce::String& what)
     EXPECT_TRUE (accepted (track)) << what << ": track " << track.getFullPathName();
     EXPECT_TRUE (accepted (bank)) << what << ": bank " << bank.getFullPathName();
     if (slot == Slot::relative)
+    {
         EXPECT_TRUE (p.getSamples().sample (0) == nullptr) << what << ": a sample was read";
+    }
 }
 
 // What the processor saves, as a host state and as a preset, loads again into a fresh
@@ -225,7 +227,7 @@ TEST (StoredPathRoads, PackEntriesLeadingOutOfTheSampleFolderWriteNothingOutside
 
 TEST (StoredPathRoads, TakesOfAPresetNamedLikeAPathStayInsideTheSampleFolder)
 {
-    for (const juce::String name : { juce::String ("~"), juce::String ("~root"), kUnknownUser, juce::String ("~nosuchuser") })
+    for (const juce::String& name : { juce::String ("~"), juce::String ("~root"), kUnknownUser, juce::String ("~nosuchuser") })
     {
         const auto preset = juce::File (PresetLibrary::folder().getFullPathName() + "/" + name + ".xml");
         const auto copy = presetTakeCopy (PresetLibrary::folder(), preset, 3);

@@ -50,7 +50,7 @@ void expectOwnSample (TarvoAudioProcessor& p, const juce::File& expected, const 
 TEST (TildeSampleFolders, ASampleBelowSuchAFolderLoadsFromItWhereverTheFullPathIsGone)
 {
     const auto base = home();
-    for (const juce::String folder : { juce::String ("~drums"), juce::String ("~"), juce::String ("~root") })
+    for (const juce::String& folder : { juce::String ("~drums"), juce::String ("~"), juce::String ("~root") })
     {
         SCOPED_TRACE (folder);
         const auto relative = folder + "/kick.wav";

@@ -125,7 +125,9 @@ void prepareFile (ProcessorRig& rig, FileAtStart file)
     if (file == FileAtStart::noWrites)
         learn.setFileWrites (false);
     if (file == FileAtStart::there)
+    {
         ASSERT_TRUE (learn.file().replaceWithText (learn.fileText()));
+    }
 }
 } // namespace
 

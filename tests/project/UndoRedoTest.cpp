@@ -266,7 +266,9 @@ TEST (UndoRedo, RedoBringsBackThePatternAndTheChainOfItsStep)
             ASSERT_TRUE (undo.undo());
             EXPECT_EQ (bank.currentIndex(), kA05);
             if (playing)
+            {
                 EXPECT_EQ (play (2), (std::vector<int> { kA05 }));
+            }
             if (editAfterUndo)
             {
                 rig.set (ParamIds::masterGain, -7.0f);

@@ -173,4 +173,4 @@ TEST_P (StandaloneMaximise, AfterAResizeShowsTheWholePanelAndComesBackAtTheUsers
 
 INSTANTIATE_TEST_SUITE_P (Screens, StandaloneMaximise,
                           ::testing::Values (Screen { "1920x1080", { 1920, 1080 } }, Screen { "2600x1600", { 2600, 1600 } }),
-                          [] (const auto& info) { return std::string ("Screen") + info.param.name; });
+                          [] (const auto& test) { return std::string ("Screen") + test.param.name; });

@@ -203,7 +203,9 @@ TEST_P (StandaloneSettings, TheAppStartsSaysWhatWasResetAndKeepsTheFileAside)
                "");
     EXPECT_TRUE (said.contains ("SETTINGS")) << "the app says nothing of its settings: \"" << said << "\"";
     if (said.isNotEmpty())
+    {
         EXPECT_EQ (showsMessage (x, frames, without, origin + line.getPosition()), "");
+    }
     ASSERT_TRUE (x.closeWindow() && x.waitForExit()) << x.failure();
 
     const auto kept = keptWhole (file, bytes);
@@ -216,8 +218,10 @@ TEST_P (StandaloneSettings, TheAppStartsSaysWhatWasResetAndKeepsTheFileAside)
         EXPECT_EQ (valueOf (file, "windowX") + "," + valueOf (file, "windowY"), "40,30") << "the window's place is lost";
     }
     if (GetParam().inputMute != nullptr)
+    {
         EXPECT_EQ (valueOf (file, "shouldMuteInput"), GetParam().inputMute) << "the input mute is lost";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (DamagedFiles, StandaloneSettings, ::testing::ValuesIn (kCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& test) { return std::string (test.param.name); });

@@ -209,7 +209,7 @@ TEST (StandaloneWindow, ShortTapsOnPadKeysSelectTheirTracksOnAFrenchMap)
     for (const int track : { 1, 3 })
     {
         twin.processor->getLive().selectedTrack.store (track);
-        twin.editor->tick (1000 + 33 * track);
+        twin.editor->tick ((juce::uint32) (1000 + 33 * track));
         selected[track] = twin.picture();
     }
     {

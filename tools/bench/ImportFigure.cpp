@@ -85,7 +85,7 @@ void printPack (const juce::File& scratch, const Pack& pack)
         whole = importTimed (file, presets, pack.entries, again) && whole;
         presets.deleteRecursively();
     }
-    std::printf ("  %-26s %5d B  new %9.2f / %9.2f   again %9.2f / %9.2f%s\n", pack.label,
+    std::printf ("  %-26s %5zu B  new %9.2f / %9.2f   again %9.2f / %9.2f%s\n", pack.label,
                  folderOf (pack.depth).getNumBytesAsUTF8(), median (fresh.wall), median (fresh.cpu), median (again.wall),
                  median (again.cpu), whole ? "" : "  (entries refused)");
 }

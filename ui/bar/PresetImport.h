@@ -16,7 +16,7 @@ struct ImportTotals
     int samples = 0;       // samples written
     bool stopped = false;  // a full disk stopped it
     int notTried = 0;      // entries left untried then
-    juce::String stopReason; // why it stopped ("no space left on the disk")
+    juce::String stopReason {}; // why it stopped ("no space left on the disk")
 };
 
 ImportTotals totalsOf (const korvel::ImportResult& result);

@@ -12,7 +12,7 @@ class MidiPage;
 class ProfileListModel : public juce::ListBoxModel
 {
 public:
-    explicit ProfileListModel (MidiPage& page) : page (page) {}
+    explicit ProfileListModel (MidiPage& owner) : page (owner) {}
 
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;

@@ -18,8 +18,8 @@ ProjectWindow::ProjectWindow (TarvoAudioProcessor& p) : processor (p)
     pages[(size_t) Page::samples] = std::make_unique<project::SamplesPage> (*this);
     pages[(size_t) Page::shortcuts] = std::make_unique<project::ShortcutsPage> (*this);
     pages[(size_t) Page::midi] = std::make_unique<project::MidiPage> (*this);
-    for (auto& p : pages)
-        p->themeChanged (colours);
+    for (auto& content : pages)
+        content->themeChanged (colours);
     pickupsSeen = processor.getMidiLearn().messages().pickupCount;
     setOpaque (true);
     setWantsKeyboardFocus (false);

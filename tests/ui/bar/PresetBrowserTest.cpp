@@ -243,7 +243,9 @@ TEST (PresetBrowser, OneSeparatorBetweenFavouritesAndOthersOnlyWhenBothExist)
         for (const auto& e : entries)
         {
             if (e.kind == PresetMenuEntry::preset)
+            {
                 EXPECT_EQ (list[e.index], e.file);
+            }
         }
     }
 }
@@ -514,7 +516,9 @@ void importAndFollow (PresetBar& b, const juce::Array<juce::File>& chosen)
     auto& files = b.bar->fileActions();
     files.importFiles (chosen);
     if (auto* job = files.importJob())
+    {
         ASSERT_TRUE (job->waitUntilFinished (60000));
+    }
     b.bar->tick();
     EXPECT_EQ (files.importJob(), nullptr) << "the finished job is gone";
 }
@@ -1046,7 +1050,9 @@ TEST (PresetBrowser, NoPresetRowIsNextToTidyUp)
             while (i >= 0 && i < (long) top.size() && top[(size_t) i] == "-")
                 i += side;
             if (i >= 0 && i < (long) top.size())
+            {
                 EXPECT_EQ (commands.count (top[(size_t) i]), 1u) << top[(size_t) i] << " is next to TIDY UP";
+            }
         }
     }
 }

@@ -892,7 +892,9 @@ TEST (TopBar, AnActionRightAfterAHostLoadComesAfterItInTheHistory)
         h.knob (kMineLatest);
         h.settle();
         if (c.undoFirst)
+        {
             ASSERT_TRUE (undo.undo());
+        }
         std::thread ([&] { h.p.setStateInformation (theirsState.getData(), (int) theirsState.getSize()); }).join();
         c.act (h, other, sound);
         h.settle();
@@ -925,7 +927,9 @@ TEST (TopBar, AnActionRightAfterAHostLoadComesAfterItInTheHistory)
 
         EXPECT_EQ (seen.count ({ "theirs", 3 }), 1u) << "the host's load is a step";
         if (! c.undoFirst)
+        {
             EXPECT_EQ (seen.count ({ "mine", 5 }), 1u) << "mine's latest work is in the history";
+        }
         for (int i = undo.position(); i < positionAfter; ++i)
             ASSERT_TRUE (undo.redo());
         EXPECT_EQ (h.p.getPresets().currentPreset(), presetAfter);
@@ -953,7 +957,9 @@ TEST (TopBar, ReloadWithoutAPresetSaysSo)
     ASSERT_TRUE (b.bar.commands().pressButton ("presetNext"));
     const bool none = b.processor.getPresets().presetFiles().isEmpty();
     if (none)
+    {
         EXPECT_EQ (b.bar.messageText(), "NO PRESETS");
+    }
 }
 
 TEST (TopBar, ToggleButtonsSayTheirNewState)

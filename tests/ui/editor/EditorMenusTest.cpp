@@ -163,7 +163,9 @@ TEST_F (EditorMenus, PageMenuOfA20StepTrack)
         EXPECT_FALSE (itemWithId (picking, id)->isEnabled) << id;
     for (juce::PopupMenu::MenuItemIterator it (picking); it.next();)
         if (it.getItem().text.startsWith ("Pages: "))
+        {
             EXPECT_FALSE (it.getItem().isEnabled);
+        }
     applyMenuChoice (430, ClipKind::page, 0);
     EXPECT_EQ (track (0).length, 48);
     // A page item outside a page's menu does nothing.
@@ -196,7 +198,9 @@ TEST_F (EditorMenus, TrackPressMenuKeepsDirectionAndMidiItemsApart)
     std::set<int> ids;
     for (const auto* item : items)
         if (item->itemID >= 400 && item->itemID != 441)
+        {
             EXPECT_TRUE (ids.insert (item->itemID).second) << "id " << item->itemID << " " << item->text;
+        }
 
     // REV sets the direction and leaves the MIDI binding alone.
     shown.choose (701);

@@ -77,10 +77,10 @@ struct StepKeyRig : test::EditorRig
 
     juce::MouseEvent event (juce::Point<float> pos)
     {
-        const auto now = juce::Time::getCurrentTime();
+        const auto time = juce::Time::getCurrentTime();
         auto& e = *editor;
         return { juce::Desktop::getInstance().getMainMouseSource(), pos, kLeft, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &e, &e,
-                 now, pos, now, 1, false };
+                 time, pos, time, 1, false };
     }
     juce::Point<float> knobCentre()
     {

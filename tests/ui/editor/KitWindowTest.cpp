@@ -214,7 +214,9 @@ TEST_F (KitWindow, RoutingValuesStepWithinTheirRanges)
     EXPECT_NE (findText (paintKit(), "OUT 1 > MAIN"), nullptr) << "an output the host has not enabled";
     bus->enable (true);
     if (bus->getNumberOfChannels() > 0)
+    {
         EXPECT_NE (findText (paintKit(), "OUT 1"), nullptr);
+    }
     for (int i = 0; i < 12; ++i)
         win.key ("downBtn");
     EXPECT_EQ ((int) raw (ParamIds::busOut (0)), 8);

@@ -199,7 +199,7 @@ TEST_P (PanelDrawing, StepsLightTheirLedsAndLocksRingTheKnobs)
 }
 
 INSTANTIATE_TEST_SUITE_P (Themes, PanelDrawing, ::testing::Bool(),
-                          [] (const auto& info) { return info.param ? "Dark" : "Light"; });
+                          [] (const auto& test) { return test.param ? "Dark" : "Light"; });
 
 TEST (PanelDrawingCost, AnIdleEditorRepaintsNothingAndReusesItsLcd)
 {

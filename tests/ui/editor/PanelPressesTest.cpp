@@ -438,7 +438,9 @@ TEST_F (PanelPresses, FunctionRecCopiesTheTargetOfThePressState)
         road.pressCommand ("rec", true);
         EXPECT_EQ (p.getClipboard().content.kind, c.kind);
         if (c.text != nullptr)
+        {
             EXPECT_EQ (message(), juce::String (c.text));
+        }
         EXPECT_FALSE (access.press().functionLatch());
     }
 }

@@ -109,7 +109,9 @@ TEST_P (QuietWindows, NothingIsPaintedAgainForAMinuteWhileNothingChanges)
     ASSERT_EQ (open.project.isVisible(), o.page.has_value());
     ASSERT_EQ (lcdWindowOpen (*open.rig.editor), o.lcdWindow != nullptr);
     if (o.page)
+    {
         ASSERT_EQ (open.project.shownPage(), *o.page);
+    }
     EXPECT_GE (open.rig.editor->paintCount(), 1) << "the editor was painted once at least";
 
     const auto minute = open.paintsOver (kMinuteMs);
@@ -119,7 +121,7 @@ TEST_P (QuietWindows, NothingIsPaintedAgainForAMinuteWhileNothingChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P (OpenWindows, QuietWindows, ::testing::ValuesIn (kOpenings),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& test) { return std::string (test.param.name); });
 
 namespace
 {
@@ -180,7 +182,7 @@ TEST_P (ChangesInOpenWindows, AChangeIsPaintedThenTheWindowIsQuietAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P (OpenWindows, ChangesInOpenWindows, ::testing::ValuesIn (kChanges),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& test) { return std::string (test.param.name); });
 
 TEST (QuietWindows, AStatusMessageRepaintsTheStatusLineAloneAndAgainWhenItEnds)
 {
@@ -252,7 +254,7 @@ TEST_P (PlayingUnderTheProjectWindow, TheWindowIsNotPaintedAgainAndTheLampsBesid
 }
 
 INSTANTIATE_TEST_SUITE_P (ProjectPages, PlayingUnderTheProjectWindow, ::testing::ValuesIn (&kOpenings[1], &kOpenings[6]),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& test) { return std::string (test.param.name); });
 
 namespace
 {
@@ -348,4 +350,4 @@ TEST_P (ClosingOverAPlayingPattern, ThePanelBeneathIsPaintedWholeOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P (Themes, ClosingOverAPlayingPattern, ::testing::ValuesIn (kClosings),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& test) { return std::string (test.param.name); });

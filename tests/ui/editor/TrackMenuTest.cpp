@@ -130,9 +130,13 @@ TEST (TrackMenu, ItemsGoThroughTheProcessorsOperations)
     {
         EXPECT_EQ (TrackMenu::apply (c.result, rig.parts, 2), juce::String (c.message)) << c.result;
         if (c.result == 713)
+        {
             EXPECT_EQ (trigs(), "x..x..x.");
+        }
         if (c.result == 731)
+        {
             EXPECT_EQ (trigs(), ".x..x..x");
+        }
     }
     EXPECT_EQ (t.direction, 3);
     EXPECT_EQ (t.speed, 0);

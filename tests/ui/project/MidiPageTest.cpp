@@ -165,7 +165,9 @@ TEST (MidiPage, ADeletedProfileSaysWhereItWent)
         const auto presets = profiles.folder().getParentDirectory();
         const auto trashed = profiles.trashFolder().getChildFile ("Drums.xml");
         if (c.nameTaken)
+        {
             ASSERT_TRUE (trashed.create().wasOk()) << c.label;
+        }
         rig.saveAs ("Drums");
         const auto saved = profiles.fileFor ("Drums").loadFileAsString();
         rig.select ("Drums");
@@ -177,7 +179,9 @@ TEST (MidiPage, ADeletedProfileSaysWhereItWent)
         EXPECT_EQ (there.loadFileAsString(), saved) << c.label << ": the message names the moved file";
         EXPECT_EQ (there == trashed, ! c.nameTaken) << c.label;
         if (c.nameTaken)
-            EXPECT_TRUE (there.getFileName().matchesWildcard ("Drums - ????????-??????.xml", false)) << message;
+        {
+            EXPECT_TRUE (there.getFileName().matchesWildcard ("Drums - ???????\?-??????.xml", false)) << message;
+        }
     }
 }
 

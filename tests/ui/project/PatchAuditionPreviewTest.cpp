@@ -127,7 +127,9 @@ TEST (PatchAuditionPreview, TheHostSavesTheTracksOwnSoundWhileAPatchPlays)
         SCOPED_TRACE (c.what);
         Preview rig;
         if (c.ownSample)
+        {
             ASSERT_TRUE (rig.processor.getSamples().loadSample (0, rig.ownSample, false));
+        }
         const auto own = rig.processor.getSamples().file (0);
         rig.audition (c.row);
         const float previewed = rig.cutoff (0);

@@ -487,7 +487,9 @@ TEST (PatchAudition, PuttingBackRestoresTheTracksOwnSampleOrItsLackOfOne)
         SampledPatch rig;
         rig.useMachine (0, c.machine);
         if (c.ownSample)
+        {
             ASSERT_TRUE (rig.processor.getSamples().loadSample (0, rig.ownSample, false));
+        }
         rig.open();
         const auto own = rig.processor.getSamples().fileAndSample (0);
         const int machine = rig.machine (0);

@@ -372,7 +372,9 @@ TEST (PresetsPage, CurrentAndBlinkingQueuedPatternsAreFilledUsedOnesInkEmptyOnes
         const int y = cell.getCentreY();
         EXPECT_TRUE (tarvo::test::pixelIs (image, cell.getX() + 2, y, c.filled ? theme.ink : theme.background)) << c.what;
         if (! c.filled)
+        {
             EXPECT_TRUE (tarvo::test::pixelIs (image, cell.getX(), y, c.dimFrame ? theme.dim : theme.ink)) << c.what;
+        }
     }
 }
 
@@ -547,7 +549,9 @@ TEST (PresetsPage, TheNameFieldFollowsTheCurrentPresetOnEveryRoad)
               auto& commands = rig.editor->getTopBar().commands();
               ASSERT_TRUE (commands.pressButton ("presetNext"));
               if (rig.processor.getPresets().currentPreset().getFileName() == "three.xml")
+              {
                   ASSERT_TRUE (commands.pressButton ("presetNext"));
+              }
           } },
         { "the bar's delete of the current preset", none,
           [] (PresetsRig& rig, const juce::MemoryBlock&) {

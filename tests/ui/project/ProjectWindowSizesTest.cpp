@@ -54,7 +54,9 @@ void expectButtonsSound (const ProjectWindow& window, const juce::String& where)
                 expectFits (other.label, b->zone, at);
         for (const auto* c : shown)
             if (c != b)
+            {
                 EXPECT_FALSE (b->zone.intersects (c->zone)) << at << " overlaps " << c->id << " " << c->zone.toString();
+            }
         for (const auto& tab : window.layout().tabs)
             EXPECT_FALSE (b->zone.intersects (tab)) << at << " overlaps a tab";
     }
@@ -94,7 +96,9 @@ TEST (ProjectWindowSizes, ListsKeepReadableRowsAtEveryEditorWidth)
             {
                 EXPECT_GE ((float) rows[i].getHeight(), text) << width << " row " << (int) i;
                 if (i > 0)
+                {
                     EXPECT_FALSE (rows[i].intersects (rows[i - 1])) << width << " row " << (int) i;
+                }
             }
     }
 }
@@ -147,7 +151,9 @@ TEST (ProjectWindowSizes, TheStatusLineStopsShortOfLightDarkAndShowsAnExportsFig
             const auto& status = rig.window.layout().status;
             const auto* lightDark = rig.window.button ("inverser");
             if (tarvo::ui::project::PageButtons::takesPart (*lightDark, rig.window.shownPage()))
+            {
                 EXPECT_LE (status.getRight(), lightDark->zone.getX()) << where << " " << status.toString();
+            }
             const auto shown = c.text.upToFirstOccurrenceOf ("  IN ", false, false);
             EXPECT_LE (font.getStringWidthFloat (shown), (float) status.getWidth()) << where << " \"" << shown << "\"";
         }
