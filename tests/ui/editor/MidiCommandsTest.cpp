@@ -9,13 +9,14 @@ using tarvo::MidiGesture;
 using tarvo::test::EditorRig;
 using tarvo::ui::panel::EditorTestAccess;
 
-// A learned note or controller on "step3", with the pointer pressing "stop" in
-// between: each event and the control pressed after it.
+// A learned note or controller on "step3", with another command pressing "stop" in
+// between: each event and the control shown pressed after it. A release ends only
+// its own press.
 TEST (MidiCommands, LearnedPressesArePairedWithTheirReleases)
 {
     EditorRig rig;
     auto& e = *rig.editor;
-    constexpr int kPointer = -1; // the pointer presses "stop"
+    constexpr int kPointer = -1; // another command presses "stop"
     const auto press = (int) MidiGesture::press, release = (int) MidiGesture::release,
                controller = (int) MidiGesture::continuous;
     const struct
@@ -31,14 +32,14 @@ TEST (MidiCommands, LearnedPressesArePairedWithTheirReleases)
         { press, 90, "step3", "" },
         { kPointer, 0, "stop", "" },
         { press, 90, "stop", "a second note-on while held is ignored" },
-        { release, 0, "", "one note-off releases" },
-        { controller, 0, "", "" },
-        { controller, 63, "", "below 64 presses nothing" },
+        { release, 0, "stop", "one note-off releases its own press, not the later one" },
+        { controller, 0, "stop", "" },
+        { controller, 63, "stop", "below 64 presses nothing" },
         { controller, 64, "step3", "crossing to 64 presses" },
         { kPointer, 0, "stop", "" },
         { controller, 127, "stop", "above 64 while held presses nothing again" },
-        { controller, 63, "", "falling below 64 releases" },
-        { controller, 10, "", "" },
+        { controller, 63, "stop", "falling below 64 releases its own press" },
+        { controller, 10, "stop", "" },
         { controller, 100, "step3", "" },
     };
     for (const auto& ev : events)
