@@ -60,3 +60,6 @@ void loadSoundBytes (TarvoAudioProcessor& processor, const std::uint8_t* data, s
 // locks, song rows or sound values.
 std::string roundTripBytes (RunProcessor& run, const std::uint8_t* data, std::size_t size);
 } // namespace tarvo::fuzz
+
+// The entry libFuzzer calls, defined by each fuzzer.
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);

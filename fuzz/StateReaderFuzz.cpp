@@ -1,5 +1,6 @@
 // libFuzzer target: the state reader of one processor, fed arbitrary bytes.
 #include "fuzz/FuzzProcessor.h"
+#include "fuzz/FuzzTargets.h"
 #include "fuzz/StateReaderEntry.h"
 
 #include <cstdlib>
