@@ -13,10 +13,13 @@ namespace tarvo::test
 // A top-level window holding an editor; it counts the close requests it is given.
 struct EditorWindow : juce::DocumentWindow
 {
-    explicit EditorWindow (juce::Component& editor) : juce::DocumentWindow ("TARVO", juce::Colours::black, 0, true)
+    // The window goes on the desktop at the editor's size: one put there at the frame's least
+    // size (128 by 128) and resized before it is shown may stay at that size under a window manager.
+    explicit EditorWindow (juce::Component& editor) : juce::DocumentWindow ("TARVO", juce::Colours::black, 0, false)
     {
         setUsingNativeTitleBar (true);
         setContentNonOwned (&editor, true);
+        addToDesktop();
         setVisible (true);
     }
 

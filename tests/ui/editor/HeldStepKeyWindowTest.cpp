@@ -42,6 +42,7 @@ struct HeldKeyWindow
         processor = std::make_unique<TarvoAudioProcessor>();
         auto& p = *processor;
         editor.reset (static_cast<SkinEditor*> (p.createEditor()));
+        const auto size = editor->getBounds();
         window = std::make_unique<EditorWindow> (*editor);
         auto& keys = p.getMidiLearn().shortcutKeys();
         keys.armLearning ("step5", "STEP 5");
@@ -51,7 +52,8 @@ struct HeldKeyWindow
         parameter().setValueNotifyingHost (knobValue);
         const auto centre = tarvo::ui::p2::find ("data2")->bounds().toFloat().getCentre() * editor->panelScale()
                             + editor->panelBounds().getPosition().toFloat();
-        if (! x.waitUntil (pumped ([this] { return window->isShowing(); }), "the window is not shown"))
+        if (! x.waitUntil (pumped ([this, size] { return window->isShowing() && editor->getBounds() == size; }),
+                           "the window is not shown at the editor's size"))
             return x.failure();
         knob = editor->localPointToGlobal (centre.toInt());
         // The keyboard focus: a click on the panel's empty foot.
