@@ -117,6 +117,7 @@ void TarvoAudioProcessor::wireHooks()
     samples.bankFilesChanged = [this] { sampleDocument.writeBank(); };
     presetSaving.writeSamples = [this] { sampleDocument.writeSamples(); };
     sampleDocument.report = [this] (const juce::String& message) { status.post (message); };
+    sampleDocument.childNamed = [this] (const juce::Identifier& type) { return state.childNamed (type); };
     state.writeSampleElements = [this] {
         sampleDocument.writeSamples();
         sampleDocument.writeBank();

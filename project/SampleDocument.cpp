@@ -23,10 +23,10 @@ void writeRelative (juce::ValueTree& element, int i, const juce::File& file, con
 
 } // namespace
 
-void writeSamplesElement (juce::ValueTree root, const std::array<juce::File, TrackSamples::kTracks>& files,
-                          const juce::File& sampleFolder)
+void writeSamplesElement (juce::ValueTree root, juce::ValueTree existing,
+                          const std::array<juce::File, TrackSamples::kTracks>& files, const juce::File& sampleFolder)
 {
-    auto element = root.getOrCreateChildWithName (kSamples, nullptr);
+    auto element = existing.isValid() ? existing : root.getOrCreateChildWithName (kSamples, nullptr);
     for (int i = 0; i < TrackSamples::kTracks; ++i)
     {
         const auto& f = files[(size_t) i];
@@ -50,16 +50,17 @@ int retargetSamplesElement (juce::ValueTree root, const std::map<juce::String, j
     return changed;
 }
 
-void writeBankElement (juce::ValueTree root, const std::array<juce::File, TrackSamples::kBankSlots>& files,
-                       const juce::File& sampleFolder)
+void writeBankElement (juce::ValueTree root, juce::ValueTree existing,
+                       const std::array<juce::File, TrackSamples::kBankSlots>& files, const juce::File& sampleFolder)
 {
     const bool any = std::any_of (files.begin(), files.end(), [] (const juce::File& f) { return f != juce::File(); });
     if (! any)
     {
-        root.removeChild (root.getChildWithName (kBank), nullptr);
+        if (existing.isValid())
+            root.removeChild (existing, nullptr);
         return;
     }
-    auto element = root.getOrCreateChildWithName (kBank, nullptr);
+    auto element = existing.isValid() ? existing : root.getOrCreateChildWithName (kBank, nullptr);
     element.removeAllProperties (nullptr);
     for (int i = 0; i < TrackSamples::kBankSlots; ++i)
         if (const auto& f = files[(size_t) i]; f != juce::File())
@@ -83,16 +84,21 @@ SampleDocument::SampleDocument (juce::AudioProcessorValueTreeState& p, std::recu
 {
 }
 
+juce::ValueTree SampleDocument::element (const juce::Identifier& type) const
+{
+    return childNamed ? childNamed (type) : parameters.state.getChildWithName (type);
+}
+
 void SampleDocument::writeSamples()
 {
     const std::lock_guard<std::recursive_mutex> guard (stateLock);
-    writeSamplesElement (parameters.state, samples.trackFiles(), sampleFolder());
+    writeSamplesElement (parameters.state, element (kSamples), samples.trackFiles(), sampleFolder());
 }
 
 void SampleDocument::writeBank()
 {
     const std::lock_guard<std::recursive_mutex> guard (stateLock);
-    writeBankElement (parameters.state, samples.bankFiles(), sampleFolder());
+    writeBankElement (parameters.state, element (kBank), samples.bankFiles(), sampleFolder());
 }
 
 juce::File SampleDocument::target (Reading& reading, const StoredSamplePath& stored, const juce::File& held,
@@ -143,7 +149,7 @@ void SampleDocument::finish (const Reading& reading)
 
 UnreadSamples SampleDocument::readSamplesWith (Reading& reading)
 {
-    const auto stored = readStoredPaths (parameters.state.getChildWithName (kSamples), TrackSamples::kTracks);
+    const auto stored = readStoredPaths (element (kSamples), TrackSamples::kTracks);
     juce::String foundTracks;
     UnreadSamples unread;
     for (int t = 0; t < TrackSamples::kTracks; ++t)
@@ -175,7 +181,7 @@ UnreadSamples SampleDocument::readSamplesWith (Reading& reading)
 
 void SampleDocument::readBankWith (Reading& reading)
 {
-    const auto stored = readStoredPaths (parameters.state.getChildWithName (kBank), TrackSamples::kBankSlots);
+    const auto stored = readStoredPaths (element (kBank), TrackSamples::kBankSlots);
     bool changed = false;
     for (int slot = 0; slot < TrackSamples::kBankSlots; ++slot)
     {

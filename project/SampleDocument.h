@@ -21,12 +21,13 @@ struct StoredSamplePath
     bool isEmpty() const { return file.isEmpty() && rel.isEmpty(); }
 };
 
-// The "samples" and "bank" elements of the state document.
+// The "samples" and "bank" elements of the state document; `existing`: the element as found
+// under the root (invalid: none).
 // Writes "samples": "file<i>" for all 16 tracks, "rel<i>" only for files inside the folder.
-void writeSamplesElement (juce::ValueTree root, const std::array<juce::File, TrackSamples::kTracks>& files,
+void writeSamplesElement (juce::ValueTree root, juce::ValueTree existing, const std::array<juce::File, TrackSamples::kTracks>& files,
                           const juce::File& sampleFolder);
 // Writes "bank" with an attribute pair per slot that has a file; removes it when none has.
-void writeBankElement (juce::ValueTree root, const std::array<juce::File, TrackSamples::kBankSlots>& files,
+void writeBankElement (juce::ValueTree root, juce::ValueTree existing, const std::array<juce::File, TrackSamples::kBankSlots>& files,
                        const juce::File& sampleFolder);
 // Points the "samples" entries that name a key of `moved` (a full path) at its file instead;
 // how many entries changed.
@@ -62,6 +63,8 @@ public:
     int folderWalks() const noexcept { return walks; }
 
     std::function<void (const juce::String&)> report;
+    // The first child of the state's root of a type, where the owner finds it faster than a walk.
+    std::function<juce::ValueTree (const juce::Identifier&)> childNamed;
 
 private:
     // One load's search: the folder walked at most once.
@@ -75,6 +78,7 @@ private:
     UnreadSamples readSamplesWith (Reading& reading);
     void readBankWith (Reading& reading);
     void finish (const Reading& reading);
+    juce::ValueTree element (const juce::Identifier& type) const;
 
     juce::AudioProcessorValueTreeState& parameters;
     std::recursive_mutex& stateLock;

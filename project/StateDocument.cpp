@@ -84,13 +84,13 @@ void StateDocument::writePatterns()
     const Guard guard (lock());
     parts.bank.reconcilePending();
     auto& state = parameters.state;
-    const auto existing = state.getChildWithName (kPatterns);
+    const auto existing = blocks.childNamed (kPatterns);
     if (existing.isValid() && existing.getNumChildren() == 0 && existing.getNumProperties() == 0)
         return;
     int place = state.indexOf (existing);
     if (place >= 0)
         state.removeChild (place, nullptr);
-    else if (const int mappingAt = state.indexOf (state.getChildWithName (kMapping)); mappingAt >= 0)
+    else if (const int mappingAt = state.indexOf (blocks.childNamed (kMapping)); mappingAt >= 0)
         place = mappingAt + 1; // the patterns follow the mapping
     state.addChild (juce::ValueTree (kPatterns), place, nullptr);
 }
@@ -113,7 +113,9 @@ std::unique_ptr<juce::XmlElement> StateDocument::patternsElement()
 void StateDocument::writeMapping()
 {
     const Guard guard (lock());
-    auto tree = parameters.state.getOrCreateChildWithName (kMapping, nullptr);
+    auto tree = blocks.childNamed (kMapping);
+    if (! tree.isValid())
+        tree = parameters.state.getOrCreateChildWithName (kMapping, nullptr);
     mapping.write (tree);
     parts.midiLearn.saveFileIfChanged();
 }
@@ -121,7 +123,7 @@ void StateDocument::writeMapping()
 void StateDocument::readMapping (MappingDocument::PresetFile preset)
 {
     const Guard guard (lock());
-    mapping.read (parameters.state.getChildWithName (kMapping), preset);
+    mapping.read (blocks.childNamed (kMapping), preset);
 }
 
 void StateDocument::readPatterns (const juce::XmlElement* patterns)

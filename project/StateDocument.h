@@ -144,6 +144,9 @@ public:
     void setFxActive (bool on);
 
     std::recursive_mutex& lock() noexcept { return parts.bank.editLock(); }
+    // The first child of the tree's root of this type (invalid: none), found without a walk
+    // while the root's children stay where they are. Under the state lock.
+    juce::ValueTree childNamed (const juce::Identifier& type) { return blocks.childNamed (type); }
 
     // The document packed in the host form, and unpacked; null when the data is not a
     // readable state document (`outcome` then says why its text was refused, if it was).

@@ -186,6 +186,23 @@ void TreeBlocks::loseMark()
     changed.clear();
 }
 
+void TreeBlocks::rootChanged()
+{
+    loseMark();
+    named.clear();
+}
+
+juce::ValueTree TreeBlocks::childNamed (const juce::Identifier& type)
+{
+    const std::lock_guard<std::mutex> guard (entriesLock);
+    const auto found = std::find_if (named.begin(), named.end(), [&type] (const auto& entry) { return entry.first == type; });
+    if (found != named.end())
+        return found->second;
+    named.emplace_back (type, root.getChildWithName (type));
+    visit ((size_t) root.getNumChildren());
+    return named.back().second;
+}
+
 juce::ValueTree TreeBlocks::childOfRoot (juce::ValueTree tree) const
 {
     for (auto parent = tree.getParent(); parent.isValid(); parent = tree.getParent())
@@ -216,7 +233,7 @@ void TreeBlocks::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& 
     if (parent != root)
         return forgetBelow (parent);
     const std::lock_guard<std::mutex> guard (entriesLock);
-    loseMark();
+    rootChanged();
     const int n = root.getNumChildren();
     if (entries.size() + 1 != (size_t) n)
         return entries.clear();
@@ -234,7 +251,7 @@ void TreeBlocks::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree
     if (parent != root)
         return forgetBelow (parent);
     const std::lock_guard<std::mutex> guard (entriesLock);
-    loseMark();
+    rootChanged();
     if (entries.size() != (size_t) root.getNumChildren() + 1 || ! holds (entries, (size_t) index, child))
         return entries.clear();
     visit (entries.size() - (size_t) index);
@@ -247,7 +264,7 @@ void TreeBlocks::valueTreeChildOrderChanged (juce::ValueTree& parent, int from, 
     if (parent != root)
         return forgetBelow (parent);
     const std::lock_guard<std::mutex> guard (entriesLock);
-    loseMark();
+    rootChanged();
     const int n = (int) entries.size();
     if (to < 0 || to >= n)
         to = n - 1;
@@ -266,7 +283,7 @@ void TreeBlocks::valueTreeChildOrderChanged (juce::ValueTree& parent, int from, 
 void TreeBlocks::valueTreeRedirected (juce::ValueTree&)
 {
     const std::lock_guard<std::mutex> guard (entriesLock);
-    loseMark();
+    rootChanged();
     entries.clear();
     hint = 0;
 }

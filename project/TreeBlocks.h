@@ -15,8 +15,8 @@ namespace tarvo
 // block of the child it reached; a parameter's "value" is left out (the steps keep the
 // values apart). So a step after one edit costs what that edit changed, not the tree.
 //
-// Threads: blockFor, takeChildren, remember, mark and sinceMark run under the state lock on
-// the thread that holds it; the listener on whichever thread changes the tree. The blocks
+// Threads: blockFor, takeChildren, remember, mark, sinceMark and childNamed run under the
+// state lock on the thread that holds it; the listener on whichever thread changes the tree. The blocks
 // held are at most one per child of the tree.
 class TreeBlocks : private juce::ValueTree::Listener
 {
@@ -56,6 +56,10 @@ public:
     static bool sameAttributes (const juce::ValueTree& a, const juce::ValueTree& b);
     static bool sameTree (const juce::ValueTree& a, const juce::ValueTree& b);
 
+    // The first child of the root of this type (invalid: none), found by a walk only the
+    // first time it is asked for after the root's children came, went or moved.
+    juce::ValueTree childNamed (const juce::Identifier& type);
+
 private:
     struct Entry
     {
@@ -69,6 +73,8 @@ private:
     // Under entriesLock.
     void noteChanged (const juce::ValueTree& child);
     void loseMark();
+    // A child of the root came, went or moved, or the tree was replaced.
+    void rootChanged();
     // The child of the root that `tree` is or lies under; invalid when it is the root or not under it.
     juce::ValueTree childOfRoot (juce::ValueTree tree) const;
     void forgetBelow (const juce::ValueTree& tree);
@@ -85,5 +91,6 @@ private:
     size_t hint = 0;
     std::weak_ptr<const void> marked;
     std::vector<juce::ValueTree> changed; // since the mark, at most kMaxChanged
+    std::vector<std::pair<juce::Identifier, juce::ValueTree>> named; // one per type asked for
 };
 } // namespace tarvo
