@@ -54,3 +54,15 @@ function(tarvo_own_sources_werror)
     endforeach()
   endforeach()
 endfunction()
+
+# The framework's module sources: GCC 12 and later warn that the framework's listener
+# lists (juce_ListenerList.h) keep the address of a local iterator, which they drop
+# again before it goes out of scope. Quietened there only.
+function(tarvo_quiet_framework_sources)
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12))
+    return()
+  endif()
+  file(GLOB modules "${JUCE_MODULES_DIR}/*/*.cpp")
+  tarvo_targets_below(${CMAKE_SOURCE_DIR} targets)
+  set_property(SOURCE ${modules} TARGET_DIRECTORY ${targets} APPEND PROPERTY COMPILE_OPTIONS -Wno-dangling-pointer)
+endfunction()
