@@ -15,10 +15,14 @@
 
 namespace tarvo::test
 {
-// Waits (up to two seconds) for a condition set by a link thread.
+// A link thread's answer, with every core busy: seconds at worst. Waits end as soon as it
+// shows; the bound only ends a wait for one never given.
+constexpr int kAnswerSeconds = 30;
+
+// Waits for a condition set by a link thread.
 inline bool eventually (const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (kAnswerSeconds);
     while (! condition())
     {
         if (std::chrono::steady_clock::now() > deadline)
@@ -51,13 +55,13 @@ public:
 
     ~LinkSpy() { file.deleteFile(); }
 
-    // Every datagram received up to and including `last` (two seconds at most).
+    // Every datagram received up to and including `last`, or up to a silence of kAnswerSeconds.
     std::vector<std::string> until (const std::string& last)
     {
         std::vector<std::string> got;
         while (got.empty() || got.back() != last)
         {
-            if (socket.waitUntilReady (true, 2000) != 1)
+            if (socket.waitUntilReady (true, kAnswerSeconds * 1000) != 1)
                 break;
             char buffer[512];
             const int n = socket.read (buffer, (int) sizeof (buffer), false);
