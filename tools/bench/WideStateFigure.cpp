@@ -20,6 +20,7 @@ constexpr int kFirstSizes[] = { 10000, 25000 }; // before the instrument's own e
 constexpr int kChangedSizes[] = { 5000, 20000 }; // N kept and N appended or removed
 constexpr int kKnobSizes[] = { 100000, 400000 }; // a knob's undo and redo beside them, against one
 constexpr int kSteps = 3; // undo and redo pairs, medians
+constexpr int kKnobSteps = 15; // the same for a knob's turn, which costs a millisecond or two
 
 template <typename Action>
 double milliseconds (Action&& action)
@@ -78,7 +79,7 @@ struct WideFigures
 
 // The states loaded one after the other, each a step (the last load timed); with one state,
 // a parameter's edit captured after it. Then undo and redo pairs over the last step.
-WideFigures wideFigures (const std::vector<juce::MemoryBlock>& states)
+WideFigures wideFigures (const std::vector<juce::MemoryBlock>& states, int steps = kSteps)
 {
     WideFigures f;
     f.megabytes = (double) states.back().getSize() / (1024.0 * 1024.0);
@@ -96,7 +97,7 @@ WideFigures wideFigures (const std::vector<juce::MemoryBlock>& states)
         p.getParameterTree().getParameter (tarvo::ParamIds::masterGain)->setValueNotifyingHost (0.3f);
         f.capture = milliseconds ([&] { undo.captureSnapshot(); });
     }
-    for (int i = 0; i < kSteps; ++i)
+    for (int i = 0; i < steps; ++i)
     {
         f.undos.push_back (milliseconds ([&] { undo.undo(); }));
         f.redos.push_back (milliseconds ([&] { undo.redo(); }));
@@ -119,14 +120,14 @@ void printRow (int count, const char* where, const WideFigures& f)
 void printKnobFigures()
 {
     std::printf ("one knob's turn undone and redone beside N host elements under the root, against one (CPU ms, medians of %d)\n",
-                 kSteps);
+                 kKnobSteps);
     for (const auto where : { Where::rootLast, Where::rootFirst })
     {
-        const auto one = wideFigures ({ stateWithElements (1, where) });
+        const auto one = wideFigures ({ stateWithElements (1, where) }, kKnobSteps);
         const double undoOne = median (one.undos), redoOne = median (one.redos);
         for (const int count : kKnobSizes)
         {
-            const auto f = wideFigures ({ stateWithElements (count, where) });
+            const auto f = wideFigures ({ stateWithElements (count, where) }, kKnobSteps);
             const double undo = median (f.undos), redo = median (f.redos);
             std::printf ("  %7d %-6s  undo %7.2f (one %5.2f, x%5.2f)  redo %7.2f (one %5.2f, x%5.2f)\n", count,
                          where == Where::rootLast ? "after" : "before", undo, undoOne, undo / std::max (undoOne, 1.0e-3),
