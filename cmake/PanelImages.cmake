@@ -26,10 +26,15 @@ foreach(image IN LISTS TARVO_PANEL_IMAGES)
     file(TOUCH ${image})
   endif()
 endforeach()
-# The binary-data step depends on its list file only: the list is touched as an
-# output here, so new pictures are encoded again in the same build.
+# The binary-data step depends on its list file only: the list is written again
+# as an output here (from a copy made now), so new pictures are encoded again in
+# the same build, and a clean that deletes the list leaves it whole.
+set(TARVO_PANEL_LIST_COPY ${TARVO_PANEL_DIR}/input_file_list)
+list(JOIN TARVO_PANEL_IMAGES "\n" panel_list_text)
+file(WRITE ${TARVO_PANEL_LIST_COPY} "${panel_list_text}\n")
 add_custom_command(OUTPUT ${TARVO_PANEL_IMAGES} ${TARVO_PANEL_PICTURES} ${TARVO_PANEL_LIST}
   COMMAND tarvo-panelart ${TARVO_PANEL_FONTS} ${TARVO_PANEL_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${TARVO_PANEL_LIST_COPY} ${TARVO_PANEL_LIST}
   COMMAND ${CMAKE_COMMAND} -E touch ${TARVO_PANEL_LIST}
   DEPENDS tarvo-panelart
   VERBATIM)
