@@ -94,7 +94,7 @@ XDisplaySession::~XDisplaySession()
         std::cout << "Kept " << keepPicture() << std::endl;
     if (usedByThisProcess)
         juce::XWindowSystem::deleteInstance(); // a connection left open dies with the display and ends the process
-    for (auto* child : { app.get(), windowManager.get() })
+    for (auto* child : { app.get(), otherProgram.get(), windowManager.get() })
         if (child != nullptr && child->isRunning())
             child->kill();
     if (server != nullptr)
@@ -404,6 +404,34 @@ bool XDisplaySession::mouseUp() { return run ({ "xdotool", "mouseup", "1" }); }
 bool XDisplaySession::type (const juce::String& text) { return run ({ "xdotool", "type", "--delay", "20", text }); }
 
 bool XDisplaySession::key (const juce::String& name) { return run ({ "xdotool", "key", name }); }
+
+std::optional<unsigned long> XDisplaySession::showOtherProgram()
+{
+    const juce::String name ("TarvoOtherProgram");
+    otherProgram = std::make_unique<juce::ChildProcess>();
+    if (! otherProgram->start (onDisplay ({ "xmessage", "-name", name, "-title", name, "-geometry", "+0+0", "another program" }), 0))
+        return fail ("could not start xmessage"), std::nullopt;
+    juce::String ids;
+    if (! waitUntil ([&] { return run ({ "xdotool", "search", "--onlyvisible", "--name", "^" + name + "$" }, &ids); },
+                     "xmessage shows no window"))
+        return std::nullopt;
+    return (unsigned long) juce::StringArray::fromLines (ids.trim())[0].getLargeIntValue();
+}
+
+bool XDisplaySession::activateWindow (unsigned long window)
+{
+    return run ({ "xdotool", "windowactivate", "--sync", juce::String ((juce::int64) window) });
+}
+
+bool XDisplaySession::unmapWindow (unsigned long window)
+{
+    return run ({ "xdotool", "windowunmap", "--sync", juce::String ((juce::int64) window) });
+}
+
+bool XDisplaySession::mapWindow (unsigned long window)
+{
+    return run ({ "xdotool", "windowmap", "--sync", juce::String ((juce::int64) window) });
+}
 
 // A bare server knows none of the window manager's atoms; the app only takes
 // those that exist when it starts, so they are made here, as a manager would.

@@ -83,6 +83,13 @@ public:
     bool type (const juce::String& text);
     // Presses and releases one key by its X name ("Down", "Return").
     bool key (const juce::String& name);
+    // Another program's window (xmessage) on the display, shown and managed; its id.
+    std::optional<unsigned long> showOtherProgram();
+    // Asks the window manager to activate a window, which then has the keyboard focus.
+    bool activateWindow (unsigned long window);
+    // Unmaps or maps a window, as xdotool does; done on the server when it returns.
+    bool unmapWindow (unsigned long window);
+    bool mapWindow (unsigned long window);
     // Asks the window to close (WM_DELETE_WINDOW), as the window's close box does.
     bool closeWindow();
     // The same for a window given by its id; the server has sent the request when it returns.
@@ -108,7 +115,7 @@ private:
     juce::String keepPicture();
 
     std::unique_ptr<ServerProcess> server;
-    std::unique_ptr<juce::ChildProcess> windowManager, app;
+    std::unique_ptr<juce::ChildProcess> windowManager, app, otherProgram;
     juce::String display, windowId, why;
     juce::Image lastShot;
     bool usedByThisProcess = false;

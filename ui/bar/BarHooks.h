@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/HeldHands.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -10,8 +12,8 @@ namespace tarvo::ui
 // Message thread.
 struct BarHooks
 {
-    // A learned key's command that is not the bar's own, down or up.
-    std::function<void (const juce::String& command, bool down)> onCommand;
+    // A learned key's command that is not the bar's own, down or up, by the key's hand.
+    std::function<void (const juce::String& command, const Hand& hand, bool down)> onCommand;
     std::function<void()> onProject;
     // Installed: the DARK, ALL and FX buttons show; else SONG, FILL, RELOAD,
     // STEPS, PARAMS, SYNTH and the message line.

@@ -1,6 +1,8 @@
 // What the bar's mode buttons do: FILL while held, the mode flags, random and clear, LIMIT.
 #include "ui/bar/BarModes.h"
 
+#include "ui/bar/BarLook.h"
+
 namespace tarvo::ui
 {
 namespace
@@ -26,8 +28,9 @@ const RandomClear kRandomClear[] = {
 };
 } // namespace
 
-BarModes::BarModes (ModeTargets modeTargets, BarCommands& commandTable, const BarHooks& editorHooks, BarHost& host)
-    : targets (modeTargets), commands (commandTable), hooks (editorHooks), bar (host)
+BarModes::BarModes (ModeTargets modeTargets, HeldHands& heldHands, BarCommands& commandTable, const BarHooks& editorHooks,
+                    BarHost& host)
+    : targets (modeTargets), hands (heldHands), commands (commandTable), hooks (editorHooks), bar (host)
 {
     commands.button (BarSlot::fill).onStateChange = [this] { fillChanged(); };
     commands.button (BarSlot::all).onClick = [this] {
@@ -66,22 +69,39 @@ void BarModes::show()
     setLit (commands.button (BarSlot::fx), hooks.fxPageOpen != nullptr && hooks.fxPageOpen());
     if (targets.limit != nullptr)
         setLit (commands.button (BarSlot::limit), targets.limit->getValue() > 0.5f);
+    // FILL's light follows FILL, which the panel's hands end too.
+    auto& fill = commands.button (BarSlot::fill);
+    if ((bool) fill.getProperties().getWithDefault (BarLook::kHeld, false) != targets.fill.load())
+        BarCommands::light (fill, targets.fill.load());
 }
 
-bool BarModes::hold (const juce::String& id, bool down)
+bool BarModes::hold (const juce::String& id, const Hand& hand, bool down)
 {
     if (commands.commandButton (id) != &commands.button (BarSlot::fill))
         return false;
-    setFill (down);
+    down ? holdFill (hand) : letGoOfFill (hand);
     return true;
 }
 
-// FILL's button is pressed or let go; a change of the flag follows it.
+// FILL's button is pressed or let go by the pointer on it.
 void BarModes::fillChanged()
 {
     const bool down = commands.button (BarSlot::fill).isDown();
-    if (down != targets.fill.load())
-        setFill (down);
+    const auto hand = Hand::barPointer();
+    if (down != hands.holds (hand, Holding::fill))
+        down ? holdFill (hand) : letGoOfFill (hand);
+}
+
+void BarModes::holdFill (const Hand& hand)
+{
+    hands.hold (hand, Holding::fill);
+    setFill (true);
+}
+
+void BarModes::letGoOfFill (const Hand& hand)
+{
+    if (hands.letGo (hand, Holding::fill))
+        setFill (false);
 }
 
 void BarModes::setFill (bool down)

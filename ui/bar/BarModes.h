@@ -2,6 +2,7 @@
 
 #include "editing/PanelState.h"
 #include "editing/Randomiser.h"
+#include "ui/HeldHands.h"
 #include "ui/bar/BarCommands.h"
 #include "ui/bar/BarHooks.h"
 #include "ui/bar/BarHost.h"
@@ -23,26 +24,30 @@ struct ModeTargets
 };
 
 // The bar's mode buttons: FILL while held, ALL, FX, RANDOM/CLEAR, PAGE/TRACK, the
-// random or clear of STEPS, PARAMS and SYNTH, and LIMIT. Message thread.
+// random or clear of STEPS, PARAMS and SYNTH, and LIMIT. FILL is held until every
+// hand on it has let go, the panel's hands with the bar's. Message thread.
 class BarModes
 {
 public:
-    // `hooks` is the editor's, read when a button needs one.
-    BarModes (ModeTargets targets, BarCommands& commands, const BarHooks& hooks, BarHost& bar);
+    // `hooks` is the editor's, read when a button needs one; `hands` the register shared with the panel.
+    BarModes (ModeTargets targets, HeldHands& hands, BarCommands& commands, const BarHooks& hooks, BarHost& bar);
 
-    // Holds or releases FILL; false for any other command.
-    bool hold (const juce::String& id, bool down);
+    // A hand holds or releases FILL; false for any other command.
+    bool hold (const juce::String& id, const Hand& hand, bool down);
     // The captions and lamps of RANDOM/CLEAR, PAGE/TRACK, ALL, FX and LIMIT.
     void show();
 
 private:
     void fillChanged();
+    void holdFill (const Hand& hand);
+    void letGoOfFill (const Hand& hand);
     void setFill (bool down);
     void randomOrClear (ShiftButton& b, int which);
     void toggleFlag (std::atomic<bool>& flag, const char* on, const char* off);
     void toggleLimit();
 
     ModeTargets targets;
+    HeldHands& hands;
     BarCommands& commands;
     const BarHooks& hooks;
     BarHost& bar;

@@ -5,6 +5,8 @@
 #include "editing/ComputerKeys.h"
 #include "editing/KeyNames.h"
 
+#include <algorithm>
+
 namespace tarvo::ui
 {
 namespace
@@ -89,10 +91,11 @@ bool BarShortcuts::learnedShortcut (const juce::KeyPress& key)
     const auto command = keys.commandOf (code);
     if (command.isEmpty())
         return false;
-    if (sameKey (code, heldKey))
+    if (std::any_of (heldKeys.begin(), heldKeys.end(), [code] (const HeldKey& k) { return sameKey (code, k.code); }))
         return true;
-    heldKey = code;
-    call (command.startsWith ("bar:") ? actions.pressBar : actions.command, command, true);
+    const HeldKey held { code, command };
+    heldKeys.push_back (held);
+    send (held, true);
     return true;
 }
 
@@ -112,16 +115,27 @@ bool BarShortcuts::commandShortcut (const juce::KeyPress& key)
     return false;
 }
 
-// A bar command's release only ends a hold (FILL); the others have none.
-void BarShortcuts::releaseKeys()
+// Each key's release ends the command its press ran, even if the key was learned
+// for another meanwhile. A bar command's release only ends a hold (FILL).
+void BarShortcuts::releaseKeysUp (const std::function<bool (int)>& isDown)
 {
-    const int code = heldKey;
-    if (code == 0 || keyDownInAnyCase (code, keyIsDown))
-        return;
-    const auto command = keys.commandOf (code);
-    heldKey = 0;
-    if (command.isEmpty())
-        return;
-    call (command.startsWith ("bar:") ? actions.pressBar : actions.command, command, false);
+    std::vector<HeldKey> up;
+    for (auto k = heldKeys.begin(); k != heldKeys.end();)
+    {
+        if (keyDownInAnyCase (k->code, isDown))
+            ++k;
+        else
+        {
+            up.push_back (*k);
+            k = heldKeys.erase (k);
+        }
+    }
+    for (const auto& k : up)
+        send (k, false);
+}
+
+void BarShortcuts::send (const HeldKey& key, bool down)
+{
+    call (key.command.startsWith ("bar:") ? actions.pressBar : actions.command, key.command, Hand::key (key.code), down);
 }
 } // namespace tarvo::ui

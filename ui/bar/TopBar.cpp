@@ -18,10 +18,10 @@ TopBar::TopBar (TarvoAudioProcessor& p)
       files (presetTools (p), list, table, *this),
       browsing (presetTools (p), list, table, fields.presetField(), *this, [this] (int kind) { files.importChosen (kind); }),
       keys (p.getMidiLearn().shortcutKeys(), *this,
-            { [this] (const juce::String& id, bool down) { press (id, down); },
-              [this] (const juce::String& id, bool down) {
+            { [this] (const juce::String& id, const Hand& hand, bool down) { press (id, hand, down); },
+              [this] (const juce::String& id, const Hand& hand, bool down) {
                   if (hooks.onCommand != nullptr)
-                      hooks.onCommand (id, down);
+                      hooks.onCommand (id, hand, down);
               },
               [this] (PresetPart part, int delta) { browsing.browsePresets (part, delta); },
               [this] (bool redo) { undoButtons.undoOrRedo (redo); }, [this] { files.doSave(); } }),
@@ -29,7 +29,7 @@ TopBar::TopBar (TarvoAudioProcessor& p)
       patternGroup (p.getPatterns(), p.getSong(), p.getLinks(), table, fields.patternField(), *this),
       modeButtons ({ p.getPanel(), p.getRandomiser(), p.getLive().selectedTrack, p.getSequencer().fill,
                      p.getParameterTree().getParameter (ParamIds::masterLimit) },
-                   table, hooks, *this),
+                   hands, table, hooks, *this),
       undoButtons (p.getUndo(), table, *this)
 {
     setLookAndFeel (look.get());
@@ -79,9 +79,9 @@ void TopBar::setMenuShow (const MenuShow& show)
     browsing.setMenuShow (show);
 }
 
-void TopBar::press (const juce::String& id, bool down)
+void TopBar::press (const juce::String& id, const Hand& hand, bool down)
 {
-    if (! modeButtons.hold (id, down) && down)
+    if (! modeButtons.hold (id, hand, down) && down)
         table.pressButton (id);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/PluginProcessor.h"
+#include "ui/HeldHands.h"
 #include "ui/bar/BarCommands.h"
 #include "ui/bar/BarHooks.h"
 #include "ui/bar/BarHost.h"
@@ -48,8 +49,12 @@ public:
     // The editor's roads into the bar.
     bool handleShortcut (const juce::KeyPress& key) { return keys.handleShortcut (key); }
     void releaseKeys() { keys.releaseKeys(); }
-    // A "bar:" command: FILL's hold, else a press on down.
-    void press (const juce::String& id, bool down);
+    void releaseKeysUp (const std::function<bool (int keyCode)>& isDown) { keys.releaseKeysUp (isDown); }
+    bool holdsKeys() const noexcept { return keys.holdsKeys(); }
+    // A "bar:" command by a hand: FILL's hold, else a press on down.
+    void press (const juce::String& id, const Hand& hand, bool down);
+    // The register of the hands that hold something, shared with the panel.
+    HeldHands& heldHands() noexcept { return hands; }
     void doReload() { files.doReload(); }
     std::vector<BarCommand> visibleCommands() { return table.visibleCommands(); }
     void refresh();
@@ -103,6 +108,7 @@ private:
     OptionLook optionLook;
     std::vector<int> separators;
 
+    HeldHands hands;
     BarCommands table;
     BarMessage message { fields.messageLine() };
     BarPresetList list;

@@ -41,7 +41,7 @@ bool hasOwnMenu (const juce::String& id)
 }
 } // namespace
 
-ContextClicks::ContextClicks (const Parts& processorParts, const PressState& pressState, WindowState& windowState,
+ContextClicks::ContextClicks (const Parts& processorParts, PressState& pressState, WindowState& windowState,
                               PanelView& panelView, PanelMenus& panelMenus)
     : parts (processorParts), presses (pressState), windows (windowState), view (panelView), menus (panelMenus)
 {
@@ -248,7 +248,11 @@ bool ContextClicks::clipboardShortcut (juce::juce_wchar c, juce::Point<float> p)
         selectTrack (track);
         auto& clip = parts.clipboard;
         view.showMessage (c == 'c' ? clip.copy (kind, n) : c == 'v' ? clip.paste (kind, n) : clip.clear (kind, n), kMessageTicks);
-        linked.flash (idOf (p2::hitAll (p)), c == 'c' ? kCopyFlash : c == 'v' ? kPasteFlash : kClearFlash);
+        const auto id = idOf (p2::hitAll (p));
+        linked.flash (id, c == 'c' ? kCopyFlash : c == 'v' ? kPasteFlash : kClearFlash);
+        // On the held step, the shortcut is what the hold did, as a knob's lock is: the release toggles nothing.
+        if (kind == tarvo::ClipKind::step && presses.heldPad() >= 0 && id == "step" + juce::String (presses.heldPad() + 1))
+            presses.setHeldStepLocked (true);
     }
     view.repaintAll();
     return found;

@@ -61,7 +61,7 @@ public:
         std::function<void (const juce::String& id, juce::Colour colour)> flash;
     };
 
-    ContextClicks (const Parts& parts, const PressState& presses, WindowState& windows, PanelView& view, PanelMenus& menus);
+    ContextClicks (const Parts& parts, PressState& presses, WindowState& windows, PanelView& view, PanelMenus& menus);
 
     void setLinks (const Links& links) { linked = links; }
 
@@ -93,7 +93,7 @@ private:
     void selectTrack (int track);
 
     Parts parts;
-    const PressState& presses;
+    PressState& presses; // read; a clipboard shortcut on the held step locks it
     WindowState& windows;
     PanelView& view;
     PanelMenus& menus;

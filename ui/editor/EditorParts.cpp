@@ -8,6 +8,7 @@ namespace tarvo::ui::panel
 EditorParts::EditorParts (TarvoAudioProcessor& p, const Window& w)
     : processor (p),
       window (w),
+      pressState (w.bar.heldHands()),
       lcdParts (p, pressState, windowState, w.view, w.look),
       inputParts (p, pressState, windowState, { w.view, w.component, w.look, w.project }),
       ticker ({ p.getSequencer(), p.getPatterns(), p.getLive(), p.getPanel(), p.getKit(), p.getMidiLearn(),
@@ -90,7 +91,7 @@ void EditorParts::wireLitParts()
     l.heldStep = [&lcd] { return lcd.mainPage().heldStep(); };
     l.songMutesShown = [&lcd] { return lcd.song().field() == seq::SongField::mutes; };
     l.songRow = [&lcd] { return lcd.song().row(); };
-    l.pressedId = [&in] { return in.pressRoad().pressedId(); };
+    l.pressedIds = [&in] { return in.pressRoad().pressedIds(); };
     l.hoveredId = [&in] { return in.knobWheel().hoveredId(); };
     l.flash = [this] {
         return panelFlash.showing() ? LitParts::Flash { panelFlash.controlId(), panelFlash.shownColour() }

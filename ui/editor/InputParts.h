@@ -2,6 +2,7 @@
 
 #include "project/PluginProcessor.h"
 #include "ui/editor/ContextClicks.h"
+#include "ui/editor/HandCheck.h"
 #include "ui/editor/KeyRoad.h"
 #include "ui/editor/KnobGestures.h"
 #include "ui/editor/KnobValues.h"
@@ -23,7 +24,8 @@ namespace tarvo::ui::panel
 {
 // The panel's inputs: the knob gestures, the press road with its buttons and
 // pads, the menus and the clicks that open them, the key road and the learned
-// MIDI commands. Message thread.
+// MIDI commands, and the check of the hands whose release the window may not
+// send. Message thread.
 class InputParts
 {
 public:
@@ -52,6 +54,7 @@ public:
     ContextClicks& clicks() noexcept { return contextClicks; }
     KeyRoad& keyRoad() noexcept { return keys; }
     MidiCommands& midiCommands() noexcept { return commands; }
+    HandCheck& handCheck() noexcept { return hands; }
 
 private:
     KnobValues values;
@@ -68,5 +71,6 @@ private:
     ContextClicks contextClicks;
     KeyRoad keys;
     MidiCommands commands;
+    HandCheck hands;
 };
 } // namespace tarvo::ui::panel

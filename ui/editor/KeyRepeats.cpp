@@ -4,34 +4,23 @@
 
 #include "ui/editor/KeyRepeats.h"
 
-#if JUCE_LINUX || JUCE_BSD
- #include <dlfcn.h>
-#endif
+#include "ui/editor/X11Functions.h"
 
 namespace tarvo::ui::panel
 {
 #if JUCE_LINUX || JUCE_BSD
-// The client library the framework has loaded; its keyboard extension is not among the framework's bindings.
+// The client library's keyboard extension is not among the framework's bindings.
 void keepKeyRepeatsAsPresses()
 {
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
     auto* display = system != nullptr ? system->getDisplay() : nullptr;
-    if (display == nullptr)
-        return;
     using SetDetectable = int (*) (::Display*, int, int*);
-    for (const char* library : { "libX11.so.6", "libX11.so" })
-        if (void* handle = dlopen (library, RTLD_LAZY | RTLD_NOLOAD))
-        {
-            const auto set = reinterpret_cast<SetDetectable> (dlsym (handle, "XkbSetDetectableAutoRepeat"));
-            if (set != nullptr)
-            {
-                int supported = 0;
-                juce::XWindowSystemUtilities::ScopedXLock lock;
-                set (display, 1, &supported);
-            }
-            dlclose (handle);
-            return;
-        }
+    const auto set = reinterpret_cast<SetDetectable> (loadedX11Function ("XkbSetDetectableAutoRepeat"));
+    if (display == nullptr || set == nullptr)
+        return;
+    int supported = 0;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    set (display, 1, &supported);
 }
 #else
 void keepKeyRepeatsAsPresses() {}

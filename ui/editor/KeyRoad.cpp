@@ -292,7 +292,8 @@ void KeyRoad::focusLost()
     presses.setSlideArmed (false);
     windowLinks.realignKitCursor();
     // The keys held are let go; what the pointer or a command holds ends at its own release,
-    // and a learned key's at its key's (a window that takes the focus at a click gives it back).
+    // and a learned key's at its key's, which the devices tell when the window does not (a
+    // window that takes the focus at a click gives it back).
     computerPiano.releaseKeys();
     bar.releaseKeys();
     view.repaintPanel();

@@ -50,7 +50,7 @@ public:
         PatternEditing& editing;
         bool standalone; // Space starts and stops only in the standalone application
     };
-    // The top bar: its shortcuts, the release of its held key, its reload and the commands it shows.
+    // The top bar: its shortcuts, the release of its held keys that are up, its reload and the commands it shows.
     struct BarLinks
     {
         std::function<bool (const juce::KeyPress&)> shortcut;
@@ -92,7 +92,7 @@ public:
     bool keyStateChanged();
     void modifierKeysChanged (const juce::ModifierKeys& modifiers);
     void focusLost();
-    // The editor's tick: a learned key let go while another window had the keys ends its command.
+    // The editor's tick: a learned key seen up ends its command.
     void tick();
 
     // Toggles the MIDI learn mode and says so.

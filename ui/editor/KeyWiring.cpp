@@ -1,4 +1,4 @@
-// The links of the key road and the learned MIDI commands.
+// The links of the key road, the learned MIDI commands and the check of the hands.
 #include "ui/editor/EditorParts.h"
 
 namespace tarvo::ui::panel
@@ -34,5 +34,9 @@ void EditorParts::wireKeys()
                                      return in.midiKnobs().continuous (command, gesture, value);
                                  },
                                   [&in] (const juce::String& id, bool down) { in.pressRoad().pressCommand (id, down); } });
+    in.handCheck().setLinks ({ [&in] { return in.pressRoad().pointerHeld(); }, [&in] { in.pressRoad().releasePointer(); },
+                               [this] { return window.bar.holdsKeys(); },
+                               [this] (const KeyDown& isDown) { window.bar.releaseKeysUp (isDown); } });
+    in.handCheck().setDeviceReads (displayDevices (window.component));
 }
 } // namespace tarvo::ui::panel

@@ -228,17 +228,20 @@ void LitParts::drawVeils (juce::Graphics& g)
         g.setColour (juce::Colours::black.withAlpha (0.32f));
         g.fillRoundedRectangle (r.getX() + 1, r.getY() + 2, r.getWidth() - 2, r.getHeight() - 2, 6.0f);
     };
-    const auto pressId = links.pressedId(), hoverId = links.hoveredId();
+    const auto pressed = links.pressedIds();
+    const auto hoverId = links.hoveredId();
     const auto fill = controlBounds ("fillBtn");
-    if (in.sequencer.fill.load() && pressId != "fillBtn" && fill.getWidth() >= 1 && fill.getHeight() >= 1)
+    if (in.sequencer.fill.load() && ! pressed.contains ("fillBtn") && fill.getWidth() >= 1 && fill.getHeight() >= 1)
         held (fill);
     if (const auto flash = links.flash(); flash.id.isNotEmpty())
     {
         g.setColour (flash.colour.withAlpha (0.45f));
         g.fillRoundedRectangle (inset (controlBounds (flash.id)), 6.0f);
     }
-    if (pressId.isNotEmpty())
-        return held (controlBounds (pressId));
+    for (const auto& id : pressed)
+        held (controlBounds (id));
+    if (! pressed.isEmpty())
+        return;
     if (hoverId.isNotEmpty())
     {
         g.setColour (juce::Colours::white.withAlpha (0.14f));

@@ -42,7 +42,9 @@ public:
         // The song window shows its mutes column, and its row.
         std::function<bool()> songMutesShown;
         std::function<int()> songRow;
-        std::function<juce::String()> pressedId, hoveredId;
+        // The controls shown pressed, one per hand pressing, and the one under the pointer.
+        std::function<juce::StringArray()> pressedIds;
+        std::function<juce::String()> hoveredId;
         std::function<Flash()> flash;
     };
 

@@ -235,7 +235,7 @@ void PatternButtons::randomButton (const juce::String& id)
 void PatternButtons::fillButton (const juce::String&)
 {
     sequencer.fill.exchange (true);
-    presses.holdFill (presses.simulatedClick()); // its release clears it
+    presses.holdFill (presses.pressingHand()); // the last release of a hand on it clears it
     view.showMessage ("FILL", kMessageTicks);
 }
 

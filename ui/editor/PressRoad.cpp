@@ -11,7 +11,6 @@ namespace
 constexpr float kPressGrowth = 4.0f; // the press display repaints the control grown by this much
 constexpr int kMessageTicks = 45;
 
-const char* const kFillId = "fillBtn";
 const char* const kWindowKeys[] = { "upBtn", "downBtn", "leftBtn", "rightBtn", "enterBtn" };
 
 bool isWindowKey (const juce::String& id)
@@ -31,14 +30,14 @@ PressRoad::PressRoad (MidiLearn& lr, LiveRequests& l, PanelState& p, PatternBank
 void PressRoad::press (const juce::MouseEvent& e)
 {
     if (! presses.simulatedClick())
+    {
         pointerDown = true;
+        pointerHand = Hand::pointer (e.source.getIndex());
+        presses.setPressingHand (pointerHand);
+    }
     const auto p = view.toPanel (e.position);
     const bool context = e.mods.isPopupMenu();
-    if (const auto* shown = pressShownAt (p))
-    {
-        pressId = shown->id;
-        view.repaintPanelZone (shown->bounds().toFloat().expanded (kPressGrowth));
-    }
+    showPress (presses.pressingHand(), pressShownAt (p));
     const bool learning = learn.learnMode();
     if (! context && ! learning && pressLcdWindow (e, p))
         return;
@@ -158,10 +157,18 @@ void PressRoad::pressButton (const juce::String& id, const juce::MouseEvent& e)
     view.repaintAll();
 }
 
-void PressRoad::release (const juce::MouseEvent&)
+void PressRoad::release (const juce::MouseEvent& e) { letGoOfPointer (Hand::pointer (e.source.getIndex())); }
+
+void PressRoad::releasePointer()
+{
+    if (pointerDown)
+        letGoOfPointer (pointerHand);
+}
+
+void PressRoad::letGoOfPointer (const Hand& hand)
 {
     pointerDown = false;
-    endPress ({}, false);
+    endPress (hand);
     links.releaseKnobGestures();
     view.repaintAll();
 }
@@ -169,29 +176,49 @@ void PressRoad::release (const juce::MouseEvent&)
 // A command's release lets go of its own press only: the pad or FILL it holds
 // (another hand may still hold them) and its press display. A knob dragged
 // meanwhile goes on while the button is down.
-void PressRoad::releaseCommand (const juce::String& id)
+void PressRoad::releaseCommand (const Hand& hand)
 {
-    endPress (id, true);
+    endPress (hand);
     if (! pointerDown)
         links.releaseKnobGestures();
     view.repaintAll();
 }
 
-void PressRoad::endPress (const juce::String& commandId, bool byCommand)
+void PressRoad::endPress (const Hand& hand)
 {
-    const bool ownsFill = ! byCommand || commandId == kFillId;
-    if (ownsFill && presses.fillHeld() && presses.letGoOfFill (byCommand))
+    if (presses.letGoOfFill (hand))
         sequencer.fill.exchange (false);
-    if (pressId.isNotEmpty() && (! byCommand || pressId == commandId))
-    {
-        view.repaintControl (pressId, true);
-        pressId.clear();
-    }
-    const bool ownsPad = ! byCommand || (presses.heldByCommand() && commandId == "step" + juce::String (presses.heldPad() + 1));
-    if (! ownsPad || ! presses.letGoOfPad (byCommand))
+    endShownPress (hand);
+    if (! presses.letGoOfPad (hand))
         return;
     releaseHeldStep();
     presses.releaseHold();
+}
+
+void PressRoad::showPress (const Hand& hand, const p2::Control* shown)
+{
+    endShownPress (hand);
+    if (shown == nullptr)
+        return;
+    shownPresses.push_back ({ hand, shown->id });
+    view.repaintPanelZone (shown->bounds().toFloat().expanded (kPressGrowth));
+}
+
+void PressRoad::endShownPress (const Hand& hand)
+{
+    const auto at = std::find_if (shownPresses.begin(), shownPresses.end(), [&] (const ShownPress& s) { return s.hand == hand; });
+    if (at == shownPresses.end())
+        return;
+    view.repaintControl (at->id, true);
+    shownPresses.erase (at);
+}
+
+juce::StringArray PressRoad::pressedIds() const
+{
+    juce::StringArray ids;
+    for (const auto& s : shownPresses)
+        ids.add (s.id);
+    return ids;
 }
 
 void PressRoad::releaseHeldStep()
@@ -213,17 +240,19 @@ void PressRoad::releaseHeldStep()
     presses.setAccentArmed (false); // the accent mode serves one press
 }
 
-void PressRoad::pressCommand (const juce::String& id, bool down)
+void PressRoad::pressCommand (const juce::String& id, const Hand& hand, bool down)
 {
     if (id.startsWith ("bar:"))
-        return links.barPress (id.substring (4), down);
+        return links.barPress (id.substring (4), hand, down);
     const auto* c = p2::find (id);
     if (c == nullptr || c->bounds().isEmpty())
         return; // an unknown id or a control without a rectangle is never pressed
+    if (! down)
+        return releaseCommand (hand);
     const auto e = links.clickAt (c->bounds().toFloat().getCentre());
-    presses.setSimulatedClick (true);
-    down ? press (e) : releaseCommand (id);
-    presses.setSimulatedClick (false);
+    presses.setPressingHand (hand);
+    press (e);
+    presses.setPressingHand (pointerHand);
 }
 
 void PressRoad::releaseHeldInputs()
@@ -233,6 +262,7 @@ void PressRoad::releaseHeldInputs()
         sequencer.fill.exchange (false);
     presses.dropFill();
     presses.releaseHold();
+    shownPresses.clear();
     links.dropPianoKeys();
 }
 } // namespace tarvo::ui::panel

@@ -20,6 +20,7 @@
 #include "ui/editor/WindowState.h"
 
 #include <functional>
+#include <vector>
 
 namespace tarvo::ui::panel
 {
@@ -43,9 +44,9 @@ public:
     // What the road asks of the editor and its other parts.
     struct Links
     {
-        // A left click at a panel point as the pointer makes it, and a press or release of a top-bar id.
+        // A left click at a panel point as the pointer makes it, and a hand's press or release of a top-bar id.
         std::function<juce::MouseEvent (juce::Point<float> panelPoint)> clickAt;
-        std::function<void (const juce::String& id, bool down)> barPress;
+        std::function<void (const juce::String& id, const Hand& hand, bool down)> barPress;
         // The presses taken before the controls: learning, context clicks and the LCD's zones.
         std::function<void (juce::Point<float>)> learnClick;
         std::function<bool (const juce::MouseEvent&, juce::Point<float>)> contextStep, windowZonePress;
@@ -71,17 +72,24 @@ public:
     void setLinks (Links l) { links = std::move (l); }
 
     // The pointer's press and release, in component pixels. The release lets go
-    // of every pointer gesture and of the held pad, unless a command holds it.
+    // of every pointer gesture, and of what the pointer holds.
     void press (const juce::MouseEvent& e);
     void release (const juce::MouseEvent& e);
-    // A press or release of a command id: a control's id is pressed at its
+    // Whether the pointer's button is down on the panel, and its release where the
+    // window never sent it (the devices say the button is up).
+    bool pointerHeld() const noexcept { return pointerDown; }
+    void releasePointer();
+    // A hand's press or release of a command id: a control's id is pressed at its
     // centre; "bar:" ids go to the top bar; an id that names nothing does nothing.
-    // A step pad pressed by a command stays held until that command's release.
-    void pressCommand (const juce::String& id, bool down);
-    // The release's clean-up of held inputs: FILL, the held step and held keys.
+    // What the press holds (a step pad, FILL) stays held until that hand's release.
+    void pressCommand (const juce::String& id, const Hand& hand, bool down);
+    // The same by the id's own hand (a learned MIDI command).
+    void pressCommand (const juce::String& id, bool down) { pressCommand (id, Hand::midi (id), down); }
+    // The editor's end lets go of every hand: FILL, the held step and held keys.
     void releaseHeldInputs();
-    // The control shown pressed, empty for none.
-    const juce::String& pressedId() const noexcept { return pressId; }
+    // The controls shown pressed, one per hand pressing; the last one pressed, empty for none.
+    juce::StringArray pressedIds() const;
+    juce::String pressedId() const { return shownPresses.empty() ? juce::String() : shownPresses.back().id; }
 
 private:
     // The control that shows a press at a panel point: a button, track cell or step pad; null for none.
@@ -98,11 +106,21 @@ private:
     bool pressInSongWindow (const juce::String& id);
     // The knobs, the pattern keys and the button tables.
     void pressButton (const juce::String& id, const juce::MouseEvent& e);
-    // The release of a command id.
-    void releaseCommand (const juce::String& id);
-    // What a release ends: the pointer's ends FILL, the press display and the held pad as far
-    // as it holds them; a command's (byCommand) only what that command's id pressed.
-    void endPress (const juce::String& commandId, bool byCommand);
+    // A control shown pressed by a hand.
+    struct ShownPress
+    {
+        Hand hand;
+        juce::String id;
+    };
+
+    // The pointer's release and a command's.
+    void letGoOfPointer (const Hand& hand);
+    void releaseCommand (const Hand& hand);
+    // What a hand's release ends: FILL and the held pad as far as it holds them, and its press display.
+    void endPress (const Hand& hand);
+    // Shows a hand's press of a control, or none; ends the display of a hand's press.
+    void showPress (const Hand& hand, const p2::Control* shown);
+    void endShownPress (const Hand& hand);
     // The release of a held step pad: toggle, pitch or nothing.
     void releaseHeldStep();
 
@@ -120,7 +138,8 @@ private:
     PanelView& view;
     Controls controls;
     Links links;
-    juce::String pressId;
+    std::vector<ShownPress> shownPresses; // one per hand at most
+    Hand pointerHand;
     bool pointerDown = false; // the pointer's button is down on the panel
 };
 } // namespace tarvo::ui::panel

@@ -2,33 +2,44 @@
 
 namespace tarvo::ui::panel
 {
-void PressState::clearSelection() noexcept
+void PressState::setHeldPad (int p)
+{
+    pad = p;
+    hands.drop (Holding::pad);
+}
+
+void PressState::clearSelection()
 {
     selecting = false;
     selected = 0;
-    pad = -1;
-    padHands = {};
+    setHeldPad (-1);
     selectionPad = -1;
 }
 
-bool PressState::holdAgain (int p, bool byCommand) noexcept
+bool PressState::holdAgain (int p, const Hand& hand)
 {
-    if (p < 0 || p != pad || ! padHands.held())
+    if (p < 0 || p != pad || ! hands.held (Holding::pad))
         return false;
-    padHands.hold (byCommand);
+    hands.hold (hand, Holding::pad);
     return true;
 }
 
-void PressState::holdPlainly (int p, bool byCommand) noexcept
+bool PressState::letGoOfPad (const Hand& hand)
+{
+    const bool held = hands.holds (hand, Holding::pad);
+    hands.letGo (hand, Holding::pad);
+    return (held || hand.isPointer()) && ! hands.held (Holding::pad);
+}
+
+void PressState::holdPlainly (int p, const Hand& hand)
 {
     if (selecting && selectionPad < 0)
         selectionPad = pad;
-    pad = p;
-    padHands = {};
-    padHands.hold (byCommand);
+    setHeldPad (p);
+    hands.hold (hand, Holding::pad);
 }
 
-void PressState::releaseHold() noexcept
+void PressState::releaseHold()
 {
     if (selecting && selectionPad >= 0)
     {
@@ -37,7 +48,7 @@ void PressState::releaseHold() noexcept
     }
     else if (! selecting)
         pad = -1;
-    padHands = {};
+    hands.drop (Holding::pad);
     selectionPad = -1;
 }
 } // namespace tarvo::ui::panel

@@ -1,29 +1,30 @@
 #pragma once
 
+#include "ui/HeldHands.h"
+
 #include <cstdint>
 
 namespace tarvo::ui::panel
 {
 // What the panel's presses hold between a press and the next: the held step
 // pad, the multi-step selection, the FUNCTION latch, the armed step modes, the
-// prepared mutes and the held inputs. Message thread.
+// prepared mutes and the held inputs. The hands that hold the pad and FILL are
+// those of the register it is given. Message thread.
 class PressState
 {
 public:
-    // The held step pad (0..15), -1 none.
+    explicit PressState (HeldHands& heldHands) : hands (heldHands) {}
+
+    // The held step pad (0..15), -1 none; no hand holds a pad set so.
     int heldPad() const noexcept { return pad; }
-    void setHeldPad (int p) noexcept
-    {
-        pad = p;
-        padHands = {};
-    }
-    // Commands (learned keys, MIDI commands) hold the held pad: only their releases let it go.
-    bool heldByCommand() const noexcept { return pad >= 0 && padHands.commands > 0; }
+    void setHeldPad (int p);
     // A press of the pad already held by a press: one more hand holds it, and the
     // hold stays as the first press made it. False when that pad is not held so.
-    bool holdAgain (int p, bool byCommand) noexcept;
-    // The release of a hand on the held pad: true when no hand holds it any more.
-    bool letGoOfPad (bool byCommand) noexcept { return padHands.letGo (byCommand); }
+    bool holdAgain (int p, const Hand& hand);
+    // A hand's release: true when it ends the hold of the pad, that is when the hand
+    // held it, or is the pointer's (which also ends a hold no hand makes), and no hand
+    // holds it now.
+    bool letGoOfPad (const Hand& hand);
 
     // The multi-step selection: whether it is active and its pads, bit per pad.
     bool selectionActive() const noexcept { return selecting; }
@@ -33,13 +34,13 @@ public:
     // Whether pad is part of an active selection.
     bool isSelected (int p) const noexcept { return selecting && ((selected >> p) & 1u) != 0; }
     // Ends the selection and lets go of the held pad.
-    void clearSelection() noexcept;
-    // A plain press holds a pad, by a command or the pointer; an active selection's
-    // own held pad waits for the release.
-    void holdPlainly (int p, bool byCommand) noexcept;
+    void clearSelection();
+    // A plain press holds a pad, by a hand; an active selection's own held pad waits
+    // for the release.
+    void holdPlainly (int p, const Hand& hand);
     // The release of a press: an active selection gets its own held pad back,
     // locked so that no release toggles it; otherwise no pad is held.
-    void releaseHold() noexcept;
+    void releaseHold();
 
     // The FUNCTION latch, and when a MIDI FUNCTION press set it (0 none).
     bool functionLatch() const noexcept { return function; }
@@ -59,21 +60,23 @@ public:
     std::uint16_t preparedMutes() const noexcept { return mutes; }
     void setPreparedMutes (std::uint16_t tracks) noexcept { mutes = tracks; }
 
-    // Held inputs: FILL, the command key, shift. FILL is held by the pointer and by commands,
-    // until each has let go.
-    bool fillHeld() const noexcept { return fillHands.held(); }
-    void holdFill (bool byCommand) noexcept { fillHands.hold (byCommand); }
-    // A hand's release of FILL: true when no hand holds it any more.
-    bool letGoOfFill (bool byCommand) noexcept { return fillHands.letGo (byCommand); }
-    void dropFill() noexcept { fillHands = {}; }
+    // Held inputs: FILL, the command key, shift. FILL is held until each hand on it
+    // (the panel's or the bar's) has let go.
+    bool fillHeld() const noexcept { return hands.held (Holding::fill); }
+    void holdFill (const Hand& hand) { hands.hold (hand, Holding::fill); }
+    // A hand's release of FILL: true when it held FILL and no hand holds it any more.
+    bool letGoOfFill (const Hand& hand) { return hands.letGo (hand, Holding::fill); }
+    void dropFill() { hands.drop (Holding::fill); }
     bool commandHeld() const noexcept { return command; }
     void setCommandHeld (bool on) noexcept { command = on; }
     bool shiftSeen() const noexcept { return shift; }
     void setShiftSeen (bool on) noexcept { shift = on; }
 
-    // The press comes from a command id, not the pointer.
-    bool simulatedClick() const noexcept { return simulated; }
-    void setSimulatedClick (bool on) noexcept { simulated = on; }
+    // The hand of the press being made: the pointer, or a command id's hand. A press
+    // that is not the pointer's comes from a command id.
+    const Hand& pressingHand() const noexcept { return pressing; }
+    void setPressingHand (const Hand& hand) { pressing = hand; }
+    bool simulatedClick() const noexcept { return ! pressing.isPointer(); }
 
     // Painting steps across pads: whether a drag paints, and whether it sets (true) or clears.
     bool painting() const noexcept { return paints; }
@@ -90,26 +93,9 @@ public:
     void setBankHalf (int h) noexcept { half = h; }
 
 private:
-    // The hands that hold a press: the pointer, and so many command presses.
-    struct Hands
-    {
-        bool pointer = false;
-        int commands = 0;
-
-        bool held() const noexcept { return pointer || commands > 0; }
-        void hold (bool byCommand) noexcept { byCommand ? (void) ++commands : (void) (pointer = true); }
-        bool letGo (bool byCommand) noexcept
-        {
-            if (byCommand && commands > 0)
-                --commands;
-            else if (! byCommand)
-                pointer = false;
-            return ! held();
-        }
-    };
-
+    HeldHands& hands;
+    Hand pressing;
     int pad = -1;
-    Hands padHands;
     int selectionPad = -1; // the selection's held pad while a plain press holds another
     bool selecting = false;
     std::uint16_t selected = 0;
@@ -117,9 +103,7 @@ private:
     std::uint32_t functionMs = 0;
     bool accent = false, swing = false, slide = false;
     std::uint16_t mutes = 0;
-    Hands fillHands;
     bool command = false, shift = false;
-    bool simulated = false;
     bool paints = false, paintSets = true;
     bool locked = false;
     int half = 0;

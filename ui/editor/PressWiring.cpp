@@ -10,7 +10,7 @@ void EditorParts::wirePresses()
     auto& piano = in.keyRoad().piano();
     PressRoad::Links road;
     road.clickAt = [this] (juce::Point<float> panelPoint) { return clickAt (panelPoint); };
-    road.barPress = [this] (const juce::String& id, bool down) { window.bar.press (id, down); };
+    road.barPress = [this] (const juce::String& id, const Hand& hand, bool down) { window.bar.press (id, hand, down); };
     road.learnClick = [&in] (juce::Point<float> p) { in.clicks().learnClick (p); };
     road.contextStep = [&in] (const juce::MouseEvent& e, juce::Point<float> p) { return in.clicks().contextStep (e, p); };
     road.windowZonePress = [&in] (const juce::MouseEvent& e, juce::Point<float> p) {

@@ -51,8 +51,8 @@ void SkinEditor::installHooks()
     auto& presses = editorParts.presses();
     auto& windows = editorParts.windows();
     BarHooks barHooks;
-    barHooks.onCommand = [this] (const juce::String& id, bool down) {
-        editorParts.inputs().pressRoad().pressCommand (id, down);
+    barHooks.onCommand = [this] (const juce::String& id, const Hand& hand, bool down) {
+        editorParts.inputs().pressRoad().pressCommand (id, hand, down);
     };
     projectWindow.setCommandList ([this] { return editorParts.inputs().keyRoad().commandList(); });
     barHooks.onProject = [this] {
@@ -197,6 +197,7 @@ void SkinEditor::tick (juce::uint32 nowMs)
         editorParts.tick().tick (nowMs);
     }
     editorParts.inputs().keyRoad().tick();
+    editorParts.inputs().handCheck().check();
     // The tick's focus check, and other callers between two ticks, may have read events the event loop waits for.
     handleQueuedWindowEvents();
 }

@@ -30,7 +30,11 @@ void SkinEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
     editorParts.inputs().keyRoad().modifierKeysChanged (modifiers);
 }
 
-void SkinEditor::focusLost (FocusChangeType) { editorParts.inputs().keyRoad().focusLost(); }
+void SkinEditor::focusLost (FocusChangeType)
+{
+    editorParts.inputs().keyRoad().focusLost();
+    editorParts.inputs().handCheck().check();
+}
 
 void SkinEditor::midiCommand (const juce::String& command, tarvo::MidiGesture gesture, int value)
 {

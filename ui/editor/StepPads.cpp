@@ -127,10 +127,10 @@ void StepPads::selectStepPad (int pad, int step)
 
 void StepPads::holdStepPad (int pad, int step)
 {
-    if (presses.holdAgain (pad, presses.simulatedClick()))
+    if (presses.holdAgain (pad, presses.pressingHand()))
         return; // a second hand on the held pad leaves the hold as the first made it
     const int t = live.selectedTrack.load();
-    presses.holdPlainly (pad, presses.simulatedClick());
+    presses.holdPlainly (pad, presses.pressingHand());
     presses.setHeldStepLocked (false);
     presses.setPainting (false);
     {

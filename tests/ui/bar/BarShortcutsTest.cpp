@@ -30,7 +30,7 @@ struct KeyBar
         bar.setBounds (0, 0, 1800, TopBar::kHeight);
         bar.shortcuts().setKeyIsDown ([this] (int code) { return down.count (code) > 0; });
         tarvo::ui::BarHooks hooks;
-        hooks.onCommand = [this] (const juce::String& c, bool isDown) { sent.emplace_back (c, isDown); };
+        hooks.onCommand = [this] (const juce::String& c, const tarvo::ui::Hand&, bool isDown) { sent.emplace_back (c, isDown); };
         bar.setHooks (hooks);
     }
 
@@ -170,17 +170,27 @@ TEST (BarShortcuts, ALearnedKeyRunsItsCommandOnceAndSendsOneRelease)
     EXPECT_EQ (b.sent.size(), 2u);
 }
 
-TEST (BarShortcuts, ASecondLearnedKeyReplacesTheHeldOneAndOnlyItsReleaseIsSent)
+// Two learned keys down at once, let go in either order: each key's release is sent,
+// after its own key goes up.
+TEST (BarShortcuts, EachLearnedKeyDownGetsItsOwnRelease)
 {
-    KeyBar b;
-    b.keys().bind ("playBtn", 'a');
-    b.keys().bind ("stopBtn", 'b');
-    b.press ('a');
-    b.press ('b');
-    b.release ('a');
-    b.release ('b');
-    EXPECT_EQ (b.sent, (std::vector<std::pair<juce::String, bool>> {
-                           { "playBtn", true }, { "stopBtn", true }, { "stopBtn", false } }));
+    using Sent = std::vector<std::pair<juce::String, bool>>;
+    for (const bool firstUpFirst : { true, false })
+    {
+        SCOPED_TRACE (firstUpFirst ? "a up first" : "b up first");
+        KeyBar b;
+        b.keys().bind ("playBtn", 'a');
+        b.keys().bind ("stopBtn", 'b');
+        b.press ('a');
+        b.press ('b');
+        b.release (firstUpFirst ? 'a' : 'b');
+        const std::pair<juce::String, bool> firstRelease { firstUpFirst ? juce::String ("playBtn") : juce::String ("stopBtn"), false };
+        EXPECT_EQ (b.sent, (Sent { { "playBtn", true }, { "stopBtn", true }, firstRelease }));
+        b.release (firstUpFirst ? 'b' : 'a');
+        ASSERT_EQ (b.sent.size(), 4u);
+        EXPECT_EQ (b.sent[3], (std::pair<juce::String, bool> { firstUpFirst ? "stopBtn" : "playBtn", false }));
+        EXPECT_EQ (b.bar.shortcuts().heldShortcut(), 0);
+    }
 }
 
 TEST (BarShortcuts, FillHeldByALearnedKeyIsReleasedOnceWhenTheKeyGoesUp)

@@ -117,7 +117,7 @@ TEST (TopBar, PressRefusesHiddenAndDisabledButtonsWhileHoldSetsFill)
     EXPECT_FALSE (bar.commands().pressButton ("bar:song")) << "SONG is hidden in the plug-in";
     EXPECT_FALSE (p.getSong().songMode());
     EXPECT_FALSE (bar.commands().pressButton ("bar:nothing"));
-    EXPECT_FALSE (bar.modes().hold ("bar:song", true)) << "only FILL can be held";
+    EXPECT_FALSE (bar.modes().hold ("bar:song", tarvo::ui::Hand::key ('S'), true)) << "only FILL can be held";
 
     rig.editor->parts().inputs().pressRoad().pressCommand ("bar:fill", true);
     EXPECT_TRUE (p.getSequencer().fill.load()) << "held although hidden";
@@ -614,7 +614,7 @@ TEST (TopBar, EveryRoadToUndoTakesBackAnEditNotYetCaptured)
               button.mouseDown (event (button, centre));
               button.mouseUp (event (button, centre));
           } },
-        { "a learned key or MIDI command", [] (HistoryBar& h) { h.b.bar.press ("bar:undo", true); } },
+        { "a learned key or MIDI command", [] (HistoryBar& h) { h.b.bar.press ("bar:undo", tarvo::ui::Hand::midi ("bar:undo"), true); } },
     };
     for (const bool restored : { false, true })
         for (const bool refreshed : { false, true })

@@ -224,3 +224,22 @@ TEST (HeldStepHostWindow, AStepHeldBeforeTheDragTakesItAsALock)
         EXPECT_NEAR (w.knobValue(), kKnobStart, 0.01f) << "the knob moved its own value";
     }
 }
+
+// V held two seconds, another program's window takes the keyboard, V let go there: the hold
+// ends as V's release (step 5 toggles off) though the host's window never sees the key go up.
+TEST (HeldStepHostWindow, AKeyLetGoWhileAnotherProgramHasTheKeyboardEndsTheHold)
+{
+    const auto window = std::make_unique<HostWindow>();
+    auto& w = *window;
+    ASSERT_EQ (w.open(), juce::String());
+    ASSERT_TRUE (w.hold (Hold::key)) << w.x.failure();
+    const auto other = w.x.showOtherProgram();
+    ASSERT_TRUE (other && w.x.activateWindow (*other)) << w.x.failure();
+    ASSERT_TRUE (w.waitFor ([&] { return ! w.editor->hasKeyboardFocus (true); }, "the host's window kept the keyboard"))
+        << w.x.failure();
+    ASSERT_TRUE (w.letGo (Hold::key)) << w.x.failure();
+    EXPECT_TRUE (w.waitFor ([&] {
+        w.read();
+        return w.step().trig == 0;
+    }, "V is up and step 5 is still held")) << w.x.failure();
+}

@@ -55,7 +55,8 @@ struct TickRig
 {
     std::unique_ptr<TarvoAudioProcessor> owner = std::make_unique<TarvoAudioProcessor>();
     TarvoAudioProcessor& processor = *owner;
-    tarvo::ui::panel::PressState presses;
+    tarvo::ui::HeldHands hands;
+    tarvo::ui::panel::PressState presses { hands };
     tarvo::ui::panel::WindowState windows;
     CountingView view;
     EditorTick tick { { processor.getSequencer(), processor.getPatterns(), processor.getLive(), processor.getPanel(),

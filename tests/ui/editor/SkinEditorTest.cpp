@@ -173,7 +173,7 @@ TEST (SkinEditor, BarCommandsGoToTheBar)
     EXPECT_TRUE (rig.processor.getPanel().allTracks.load()) << "ALL toggled by the bar";
     EXPECT_EQ (rig.editor->getTopBar().messageText().substring (0, 13), "ALL TRACKS ON");
     EXPECT_EQ (rig.editor->parts().inputs().pressRoad().pressedId(), "");
-    rig.editor->getTopBar().getHooks().onCommand ("tempoBtn", true);
+    rig.editor->getTopBar().getHooks().onCommand ("tempoBtn", tarvo::ui::Hand::key ('T'), true);
     EXPECT_EQ (rig.editor->parts().inputs().pressRoad().pressedId(), "tempoBtn");
 }
 
