@@ -4,6 +4,7 @@
 
 #include "ui/editor/DeviceReads.h"
 
+#include "ui/editor/QueuedWindowEvents.h"
 #include "ui/editor/X11Functions.h"
 
 #include <algorithm>
@@ -29,6 +30,13 @@ unsigned long keysymOf (int keyCode)
     return (unsigned long) keyCode;
 }
 
+// What the display said, unless events that came before its answer wait to be handled: those
+// tell the window first (a key's repeat read after the display says it is up would press it again).
+std::optional<bool> unlessEventsTell (bool down)
+{
+    return windowEventsQueued() ? std::nullopt : std::optional<bool> (down);
+}
+
 // The display and the window of a component shown on it; null display when it is not.
 ::Display* displayOf (const juce::Component& shown, ::Window& window)
 {
@@ -49,12 +57,16 @@ std::optional<bool> keyDownOnDisplay (const juce::Component& shown, int keyCode)
     if (display == nullptr || query == nullptr)
         return std::nullopt;
     char keys[32] = {};
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    const auto code = juce::X11Symbols::getInstance()->xKeysymToKeycode (display, (KeySym) keysymOf (keyCode));
+    KeyCode code = 0;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        code = juce::X11Symbols::getInstance()->xKeysymToKeycode (display, (KeySym) keysymOf (keyCode));
+        if (code != 0)
+            query (display, keys);
+    }
     if (code == 0)
         return std::nullopt; // no key of this map types it
-    query (display, keys);
-    return (keys[code >> 3] & (1 << (code & 7))) != 0;
+    return unlessEventsTell ((keys[code >> 3] & (1 << (code & 7))) != 0);
 }
 
 std::optional<bool> pointerDownOnDisplay (const juce::Component& shown)
@@ -66,9 +78,11 @@ std::optional<bool> pointerDownOnDisplay (const juce::Component& shown)
     ::Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    juce::X11Symbols::getInstance()->xQueryPointer (display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
-    return (mask & kButtons) != 0;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        juce::X11Symbols::getInstance()->xQueryPointer (display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
+    }
+    return unlessEventsTell ((mask & kButtons) != 0);
 }
 } // namespace
 

@@ -27,10 +27,15 @@ int queuedEvents (::Display* display)
 }
 } // namespace
 
-void handleQueuedWindowEvents()
+bool windowEventsQueued()
 {
     auto* display = openDisplay();
-    if (display == nullptr || queuedEvents (display) == 0)
+    return display != nullptr && queuedEvents (display) > 0;
+}
+
+void handleQueuedWindowEvents()
+{
+    if (! windowEventsQueued())
         return;
     // Handled from the loop itself, not inside the caller.
     juce::MessageManager::callAsync ([] {
@@ -39,6 +44,7 @@ void handleQueuedWindowEvents()
     });
 }
 #else
+bool windowEventsQueued() { return false; }
 void handleQueuedWindowEvents() {}
 #endif
 } // namespace tarvo::ui::panel

@@ -10,4 +10,6 @@ namespace tarvo::ui::panel
 // the loop's own reader take them from the loop, at once. Message thread;
 // nothing happens without a display.
 void handleQueuedWindowEvents();
+// Whether events are already read and not yet handled; no round trip, no read.
+bool windowEventsQueued();
 } // namespace tarvo::ui::panel

@@ -2,16 +2,13 @@
 // display with a window manager and key repeat on: the pointer's button let go while the
 // window is unmapped, a learned key let go while another program's window has the keys.
 // The hold ends with the hand that made it, and stays while that hand is still down.
-#include "support/EditorInWindow.h"
-#include "support/XDisplaySession.h"
-#include "ui/editor/SkinEditor.h"
+#include "support/EditorOnDisplay.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using tarvo::test::EditorWindow;
-using tarvo::test::runUntilIdle;
+using tarvo::test::EditorOnDisplay;
 using tarvo::test::XDisplaySession;
 using tarvo::ui::panel::SkinEditor;
 
@@ -23,47 +20,21 @@ constexpr int kTicksWatched = 10; // editor ticks that must leave a hold alone
 
 // The editor in a window with the keyboard focus, V learned as STEP 5 and B as the bar's
 // FILL, step 5 of the selected track on.
-struct HandsWindow
+struct HandsWindow : EditorOnDisplay
 {
-    XDisplaySession x;
-    std::unique_ptr<TarvoAudioProcessor> processor;
-    std::unique_ptr<SkinEditor> editor;
-    std::unique_ptr<EditorWindow> window;
-
-    // Empty when the window is up with the keyboard focus, else why not.
     juce::String open()
     {
-        if (! x.startForThisProcess() || ! x.startWindowManager() || ! x.setKeyRepeat (true))
-            return x.failure();
-        processor = std::make_unique<TarvoAudioProcessor>();
-        auto& p = *processor;
-        editor.reset (static_cast<SkinEditor*> (p.createEditor()));
-        const auto size = editor->getBounds();
-        window = std::make_unique<EditorWindow> (*editor);
-        auto& keys = p.getMidiLearn().shortcutKeys();
-        keys.armLearning ("step5", "STEP 5");
-        keys.learn ('v');
-        keys.armLearning ("bar:fill", "FILL");
-        keys.learn ('b');
-        p.getLive().selectedTrack.store (kTrack);
-        step().trig = 1;
-        if (! waitFor ([this, size] { return window->isShowing() && editor->getBounds() == size; },
-                       "the window is not shown at the editor's size"))
-            return x.failure();
-        const auto panel = editor->panelBounds();
-        if (! x.click (editor->localPointToGlobal (juce::Point<int> (panel.getCentreX(), panel.getBottom() - 4)))
-            || ! waitFor ([this] { return editor->hasKeyboardFocus (false); }, "the editor has no keyboard focus"))
-            return x.failure();
-        return {};
+        return EditorOnDisplay::open ([] (TarvoAudioProcessor& p) {
+            auto& keys = p.getMidiLearn().shortcutKeys();
+            keys.armLearning ("step5", "STEP 5");
+            keys.learn ('v');
+            keys.armLearning ("bar:fill", "FILL");
+            keys.learn ('b');
+            p.getLive().selectedTrack.store (kTrack);
+            p.getPatterns().current().tracks[kTrack].steps[kPad].trig = 1;
+        });
     }
 
-    bool waitFor (std::function<bool()> c, const juce::String& failure)
-    {
-        return x.waitUntil ([c] {
-            runUntilIdle();
-            return c();
-        }, failure);
-    }
     // Waits until the editor has ticked so many times more.
     bool ticks (int n)
     {
@@ -76,12 +47,6 @@ struct HandsWindow
     tarvo::seq::Step& step() { return processor->getPatterns().current().tracks[kTrack].steps[kPad]; }
     int held() { return editor->parts().presses().heldPad(); }
     bool fill() { return processor->getSequencer().fill.load(); }
-    juce::Point<int> onScreen (const char* id)
-    {
-        const auto centre = tarvo::ui::p2::find (id)->bounds().toFloat().getCentre() * editor->panelScale()
-                            + editor->panelBounds().getPosition().toFloat();
-        return editor->localPointToGlobal (centre.toInt());
-    }
     unsigned long windowId() { return (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle(); }
 
     // The key held two seconds of the server's repeats.
@@ -117,9 +82,7 @@ TEST (HeldHandsWindow, APointerReleaseInAnUnmappedWindowEndsTheHold)
     EXPECT_TRUE (w.waitFor ([&] { return w.held() < 0; }, "step 5 is still held after the button went up"))
         << w.x.failure();
     EXPECT_EQ (w.step().trig, 0) << "the click's release did not toggle step 5";
-    const auto panel = w.editor->panelBounds();
-    ASSERT_TRUE (w.x.click (w.editor->localPointToGlobal (juce::Point<int> (panel.getCentreX(), panel.getBottom() - 4))))
-        << w.x.failure();
+    ASSERT_TRUE (w.x.click (w.panelFoot())) << w.x.failure();
     ASSERT_TRUE (w.ticks (2)) << w.x.failure();
     EXPECT_EQ (w.step().trig, 0) << "a click on the panel's foot toggled step 5";
 }

@@ -2,9 +2,7 @@
 // display with a window manager, while the pointer drags a knob: the key and the
 // pointer come from xdotool as a user's would, the server repeating the held key
 // (key repeat on, as X sets it by default) through holds of two seconds.
-#include "support/EditorInWindow.h"
-#include "support/XDisplaySession.h"
-#include "ui/editor/SkinEditor.h"
+#include "support/EditorOnDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +10,8 @@
 
 namespace
 {
-using tarvo::test::EditorWindow;
-using tarvo::test::runUntilIdle;
+using tarvo::test::EditorOnDisplay;
 using tarvo::test::XDisplaySession;
-using tarvo::ui::panel::SkinEditor;
 
 constexpr int kPad = 4;   // "step5"
 constexpr int kKnob = 1;  // knob 2
@@ -26,53 +22,26 @@ constexpr int kStroke = 90, kMove = 15; // pixels of a drag stroke and of each o
 
 // The editor in a window on a private display with openbox and key repeat on; V learned as
 // STEP 5, step 5 of the selected track on, knob 2's parameter at a value.
-struct HeldKeyWindow
+struct HeldKeyWindow : EditorOnDisplay
 {
-    XDisplaySession x;
-    std::unique_ptr<TarvoAudioProcessor> processor;
-    std::unique_ptr<SkinEditor> editor;
-    std::unique_ptr<EditorWindow> window;
     juce::Point<int> knob;
 
     // Empty when the window is up with the keyboard focus and the pointer on knob 2, else why not.
     juce::String open (float knobValue)
     {
-        if (! x.startForThisProcess() || ! x.startWindowManager() || ! x.setKeyRepeat (true))
-            return x.failure();
-        processor = std::make_unique<TarvoAudioProcessor>();
-        auto& p = *processor;
-        editor.reset (static_cast<SkinEditor*> (p.createEditor()));
-        const auto size = editor->getBounds();
-        window = std::make_unique<EditorWindow> (*editor);
-        auto& keys = p.getMidiLearn().shortcutKeys();
-        keys.armLearning ("step5", "STEP 5");
-        keys.learn ('v');
-        p.getLive().selectedTrack.store (kTrack);
-        step().trig = 1;
-        parameter().setValueNotifyingHost (knobValue);
-        const auto centre = tarvo::ui::p2::find ("data2")->bounds().toFloat().getCentre() * editor->panelScale()
-                            + editor->panelBounds().getPosition().toFloat();
-        if (! x.waitUntil (pumped ([this, size] { return window->isShowing() && editor->getBounds() == size; }),
-                           "the window is not shown at the editor's size"))
-            return x.failure();
-        knob = editor->localPointToGlobal (centre.toInt());
-        // The keyboard focus: a click on the panel's empty foot.
-        const auto panel = editor->panelBounds();
-        if (! x.click (editor->localPointToGlobal (juce::Point<int> (panel.getCentreX(), panel.getBottom() - 4)))
-            || ! x.waitUntil (pumped ([this] { return editor->hasKeyboardFocus (false); }), "the editor has no keyboard focus")
-            || ! x.moveTo (knob))
-            return x.failure();
-        return {};
+        const auto why = EditorOnDisplay::open ([knobValue] (TarvoAudioProcessor& p) {
+            auto& keys = p.getMidiLearn().shortcutKeys();
+            keys.armLearning ("step5", "STEP 5");
+            keys.learn ('v');
+            p.getLive().selectedTrack.store (kTrack);
+            p.getPatterns().current().tracks[kTrack].steps[kPad].trig = 1;
+            p.getParameterTree().getParameter (p.getKnobs().paramIdFor (kKnob, kTrack))->setValueNotifyingHost (knobValue);
+        });
+        if (why.isNotEmpty())
+            return why;
+        knob = onScreen ("data2");
+        return x.moveTo (knob) ? juce::String() : x.failure();
     }
-
-    static std::function<bool()> pumped (std::function<bool()> c)
-    {
-        return [c] {
-            runUntilIdle();
-            return c();
-        };
-    }
-    bool waitFor (std::function<bool()> c, const juce::String& failure) { return x.waitUntil (pumped (std::move (c)), failure); }
 
     tarvo::seq::Step& step() { return processor->getPatterns().current().tracks[kTrack].steps[kPad]; }
     juce::RangedAudioParameter& parameter()
