@@ -4,9 +4,8 @@
 // UNDO after the load gives it back, UNDO again the state before the audition, REDO the
 // load; the audition's backup is gone and nothing waits. Each thread a host loads on, each
 // road an edit takes. The host's thread is run under ThreadSanitizer by scripts/tsan.
-#include "project/ProcessorHarness.h"
 #include "project/SoundLists.h"
-#include "project/StateHarness.h"
+#include "tests/project/UndoSteps.h"
 #include "tests/project/FileFixtures.h"
 
 #include "machines/MachineRegistry.h"
@@ -21,24 +20,6 @@ using namespace tarvo::test;
 namespace
 {
 constexpr int kAuditioned = 0;
-
-void settle (ProcessorRig& rig)
-{
-    for (juce::uint32 waited = 0; waited <= UndoHistory::kQuietMs; waited += TarvoAudioProcessor::kTickMs)
-        rig.tick();
-}
-
-juce::String saveOf (TarvoAudioProcessor& p)
-{
-    const auto document = savedDocument (p);
-    return document != nullptr ? document->toString() : juce::String();
-}
-
-void expectSave (TarvoAudioProcessor& p, const juce::String& expected, const char* what)
-{
-    const auto now = saveOf (p);
-    EXPECT_TRUE (now == expected) << what << " " << firstDifference (now, expected);
-}
 
 void giveSound (ProcessorRig& rig, int track, const char* machine, float cutoff, const juce::File& sample)
 {
