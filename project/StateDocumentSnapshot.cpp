@@ -145,9 +145,9 @@ StateSnapshot StateDocument::snapshot (const StateSnapshot* previous)
     return s;
 }
 
-// The step in a document of its values and its elements but the parameters', which the
-// document hook changes as it changes one made of the state (values and attributes), read back:
-// a value it changed is the step's, an element it changed the step's block.
+// A document of the step's values and of its elements but the parameters' is given to the
+// document hook as a made document is (it changes values and attributes), then read back: a
+// value it changed goes into the step, an element it changed becomes the step's block.
 StateSnapshot StateDocument::asSaved (StateSnapshot step)
 {
     if (! documentMade)
