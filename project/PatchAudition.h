@@ -23,8 +23,9 @@ namespace tarvo
 // undo history is set aside: an audition put back leaves it as it was, a kept patch
 // is one step. Undo, redo and preset loads put the sound back first; an edit the user
 // makes to the auditioned track (its machine or its sample) keeps the patch with that
-// edit; a host's state load ends the audition without putting anything back; a
-// document made of the state while a patch is previewed holds the track's own sound.
+// edit; a host's state load ends the audition without putting anything back, the work
+// before it a step of the history as a saved document holds it; a document made of the
+// state while a patch is previewed holds the track's own sound.
 //
 // Threads: the message thread, but endForHostLoad and ownSoundInto, which run on the
 // host's state thread under the state lock. Every change holds the state lock.

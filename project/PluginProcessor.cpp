@@ -127,8 +127,7 @@ void TarvoAudioProcessor::wireHooks()
     };
     state.hostLoadStarts = [this] (juce::XmlElement& document) {
         carriedMatch = tarvo::PresetMatch::takeFrom (document);
-        if (! audition.pending()) // a patch on preview is no work: the step before it holds the work
-            undo.hostLoadBegins();
+        undo.hostLoadBegins(); // while a patch is on preview, with the track's own sound
         audition.endForHostLoad();
         stateRestored = true;
         heldBeforeHostLoad = { presets.currentPreset(), presets.favouriteOn(), {} };

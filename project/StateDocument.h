@@ -115,6 +115,10 @@ public:
     // An undo step of the state as it is, sharing with `previous` (the step it
     // follows, may be null) the blocks that did not change.
     StateSnapshot snapshot (const StateSnapshot* previous);
+    // The step as a document made of the state would hold it: what documentMade changes in
+    // such a document (values and attributes) changed in the step. Under the state lock, on
+    // the thread that holds it.
+    StateSnapshot asSaved (StateSnapshot step);
     // Puts a snapshot back (the worker paused), keeping the run state, the current
     // preset and its favourite mark: otherwise as a load of the document it was taken from would.
     // `putBack` runs last, under the same lock: what the caller keeps is never seen replaced.

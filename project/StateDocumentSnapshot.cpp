@@ -145,6 +145,51 @@ StateSnapshot StateDocument::snapshot (const StateSnapshot* previous)
     return s;
 }
 
+// A document of the step's values and of its elements but the parameters' is given to the
+// document hook as a made document is (it changes values and attributes), then read back: a
+// value it changed goes into the step, an element it changed becomes the step's block.
+StateSnapshot StateDocument::asSaved (StateSnapshot step)
+{
+    if (! documentMade)
+        return step;
+    juce::XmlElement document (step.outline->root->getType().toString());
+    for (size_t i = 0; i < ranged.size(); ++i)
+    {
+        auto* element = document.createNewChildElement (kParam.toString());
+        element->setAttribute (kId, ranged[i]->paramID);
+        element->setAttribute (kValue, (double) (*step.parameters)[i]);
+    }
+    std::vector<std::pair<size_t, const juce::XmlElement*>> elements; // the outline's child, its element
+    const auto& children = step.outline->children;
+    for (size_t k = 0; k < children.size(); ++k)
+        if (const auto& tree = children[k].tree; tree != nullptr && ! tree->hasType (kParam))
+            if (auto* element = tree->createXml().release())
+            {
+                document.addChildElement (element);
+                elements.emplace_back (k, element);
+            }
+    documentMade (document);
+
+    auto values = *step.parameters;
+    for (const auto* element : document.getChildWithTagNameIterator (kParam.toString()))
+        if (const auto found = parameterIndex.find (element->getStringAttribute (kId)); found != parameterIndex.end())
+            values[(size_t) found->second] = (float) element->getDoubleAttribute (kValue);
+    if (values != *step.parameters)
+        step.parameters = std::make_shared<const StateSnapshot::Values> (std::move (values));
+
+    std::shared_ptr<StateSnapshot::Outline> outline;
+    for (const auto& [k, element] : elements)
+        if (! element->isEquivalentTo (children[k].tree->createXml().get(), false))
+        {
+            if (outline == nullptr)
+                outline = std::make_shared<StateSnapshot::Outline> (*step.outline);
+            outline->children[k].tree = std::make_shared<const juce::ValueTree> (juce::ValueTree::fromXml (*element));
+        }
+    if (outline != nullptr)
+        step.outline = std::move (outline);
+    return step;
+}
+
 // A tree marked with an outline is brought to the step's in place where it can be; else it
 // is built again.
 void StateDocument::restoreTree (const std::shared_ptr<const StateSnapshot::Outline>& outline, const StateSnapshot::Values& values)

@@ -138,10 +138,10 @@ public:
         std::optional<std::optional<std::uint64_t>> saved;
         std::uint64_t document = 0; // a hash of the data
     };
-    // The host's thread, under the state lock, as a host's load begins (no audition under
-    // way): the work as it stands, when it differs from the last step or the last load still
-    // waiting (a change the tick has not captured yet), is taken now and reaches the history
-    // as a step of its own before the load's.
+    // The host's thread, under the state lock, as a host's load begins: the work as it stands
+    // (during an audition, as a saved document holds it), when it differs from the last step or
+    // the last load still waiting (a change the tick has not captured yet, the edits made during
+    // an audition), is taken now and reaches the history as a step of its own before the load's.
     void hostLoadBegins();
     // The host's thread, under the state lock: the snapshot of the state the load brought
     // is taken now, and reaches the history at the start of the next action on it (the
@@ -168,11 +168,12 @@ public:
         keep
     };
     // A patch audition: from setAside (which first takes a snapshot of what changed
-    // before) to endAside no snapshot is taken, on request or by the tick. endAside
-    // with `kept` takes one snapshot of what stayed; without, the history goes on from
-    // the state as it is: no step when it is back where it was. `end` is how the
-    // owner ends the stretch when undo, redo or a preset load comes first; `ownSound`
-    // the sound a saved document holds for the track meanwhile (null: the track's as it is).
+    // before) to endAside no snapshot is taken, on request or by the tick, but the work a
+    // host's load takes (hostLoadBegins). endAside with `kept` takes one snapshot of what
+    // stayed; without, the history goes on from the state as it is: no step when it is
+    // back where it was. `end` is how the owner ends the stretch when undo, redo or a
+    // preset load comes first; `ownSound` the sound a saved document holds for the track
+    // meanwhile (null: the track's as it is).
     void setAside (std::function<void (AsideEnd)> end, std::function<const TrackSound*()> ownSound = {});
     void endAside (bool kept);
     bool isAside() const noexcept { return asides > 0; }

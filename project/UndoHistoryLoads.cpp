@@ -1,6 +1,7 @@
 // The loads in the undo history: a preset load's step with the preset held on either
 // side, a host's load taken on its own thread and handed over before the next action on
-// the history, and the opening a host's first restore makes.
+// the history (after the work it replaced, an audition's included), and the opening a
+// host's first restore makes.
 #include "project/UndoHistory.h"
 
 #include "project/SnapshotOutlines.h"
@@ -62,14 +63,16 @@ void UndoHistory::queueHostLoad (TakenLoad taken)
         hostLoads.erase (hostLoads.begin());
 }
 
-// The last step's hash is the history's, or that of the last load not yet handed over.
+// The last step's hash is the history's, or that of the last load not yet handed over. During
+// an audition the work is the state as a saved document holds it: the track's own sound.
 void UndoHistory::hostLoadBegins()
 {
     const std::lock_guard<std::recursive_mutex> guard (parts.bank.editLock());
-    const auto h = hashes();
+    const auto h = workHash (hashes());
     if (sameStep (h, hostLoads.empty() ? snapshotHash : hostLoads.back().hash))
         return;
-    queueHostLoad ({ {}, {}, takeSnapshot (lastTaken()), h, true });
+    auto work = takeSnapshot (lastTaken());
+    queueHostLoad ({ {}, {}, isAside() ? parts.state.asSaved (std::move (work)) : std::move (work), h, true });
 }
 
 void UndoHistory::hostLoadEnded (const HostLoad& load)

@@ -2,8 +2,7 @@
 // from the file), no change of it is a step and UNDO goes to the step before, keeping it;
 // where the file does not govern, the set-up is a step UNDO takes back. No UNDO says it
 // restored a step that changed nothing.
-#include "project/ProcessorHarness.h"
-#include "project/StateHarness.h"
+#include "tests/project/UndoSteps.h"
 #include "tests/project/FileFixtures.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +15,6 @@ using namespace tarvo::test;
 namespace
 {
 constexpr const char* kLpd8 = "LPD8 (knobs CC 1-8)";
-
-void settle (ProcessorRig& rig)
-{
-    for (juce::uint32 waited = 0; waited <= UndoHistory::kQuietMs; waited += TarvoAudioProcessor::kTickMs)
-        rig.tick();
-}
-
-juce::String saveOf (TarvoAudioProcessor& p)
-{
-    const auto document = savedDocument (p);
-    return document != nullptr ? document->toString() : juce::String();
-}
 
 juce::String mappingValue (const juce::String& save, const juce::String& attribute)
 {
