@@ -371,11 +371,20 @@ void UndoHistory::tick (std::uint32_t nowMs)
         return;
     if (! quietSinceMs)
         quietSinceMs = nowMs;
-    if (nowMs - *quietSinceMs >= kQuietMs)
+    if (nowMs - *quietSinceMs >= (gestures > 0 ? kLostReleaseMs : kQuietMs))
     {
         capturePending = false;
         captureSnapshot();
     }
+}
+
+void UndoHistory::gestureBegins() { ++gestures; }
+
+void UndoHistory::gestureEnds()
+{
+    gestures = std::max (0, gestures - 1);
+    if (gestures == 0)
+        quietSinceMs.reset(); // counted from the next tick
 }
 
 size_t UndoHistory::heldBytes() const

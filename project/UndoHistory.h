@@ -8,6 +8,7 @@
 #include "engine/MachineWorker.h"
 #include "engine/MidiInput.h"
 #include "engine/PatternBank.h"
+#include "project/EditGestures.h"
 #include "project/PresetLibrary.h"
 #include "project/StateDocument.h"
 #include "project/TrackSamples.h"
@@ -40,11 +41,14 @@ namespace tarvo
 // A host's load on another thread holds the lock from its start to its end too, so an
 // action asked for meanwhile waits for the load and then agrees with the steps it hands
 // over.
-class UndoHistory
+class UndoHistory : public EditGestures
 {
 public:
     static constexpr std::uint32_t kQuietMs = 400;
     static constexpr size_t kMaxSnapshots = 64;
+    // A drag still under way holds the capture back until its state has stayed unchanged this
+    // long (its release may be lost).
+    static constexpr std::uint32_t kLostReleaseMs = 10000;
 
     struct Parts
     {
@@ -98,6 +102,10 @@ public:
     // The tick at nowMs (the millisecond counter): a snapshot once the hash
     // has stayed as the tick last saw it for 400 ms.
     void tick (std::uint32_t nowMs);
+    // A drag (message thread): while one is under way the 400 ms do not run, and they count
+    // from the drag's end. Undo, redo and a host's load take the drag so far as a step.
+    void gestureBegins() override;
+    void gestureEnds() override;
     // Restore the snapshot before or after the cursor; false when there is none.
     // A patch audition is put back first and the edits made during it kept as a step;
     // a change the tick has not yet captured (its 400 ms not over) is captured first,
@@ -288,6 +296,7 @@ private:
     std::optional<EditHash> savedEditHash;
     bool capturePending = false;
     std::optional<std::uint32_t> quietSinceMs; // when the tick first saw the hash as it is; none: at the next tick
+    int gestures = 0; // drags under way
     std::atomic<bool> isModified { false };
     int asides = 0;
     std::function<void (AsideEnd)> asideEnd;

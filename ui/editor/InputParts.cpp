@@ -5,8 +5,8 @@ namespace tarvo::ui::panel
 InputParts::InputParts (TarvoAudioProcessor& p, PressState& presses, WindowState& windows, const Window& w)
     : values (p.getKnobWriter(), p.getPatterns(), p.getParameterTree(), presses, windows, w.view),
       steps (p.getSongEditing(), windows, w.view),
-      gestures ({ p.getKnobs(), p.getKnobWriter(), p.getPanel(), p.getPatterns(), p.getLive() }, presses, windows,
-                w.view, values, steps),
+      gestures ({ p.getKnobs(), p.getKnobWriter(), p.getPanel(), p.getPatterns(), p.getLive(), p.getUndo() }, presses,
+                windows, w.view, values, steps),
       wheel (p.getMachines(), p.getLive(), windows, w.view, steps),
       controllers ({ p.getMidiLearn(), p.getKnobWriter(), p.getPanel(), p.getParameterTree() }, presses, windows,
                    w.view, values, steps),

@@ -26,7 +26,7 @@ int stepPad (const p2::Control* c)
 } // namespace
 
 KnobGestures::KnobGestures (Parts p, PressState& ps, const WindowState& w, PanelView& v, KnobValues& kv, WindowSteps& s)
-    : parts (p), presses (ps), windows (w), view (v), values (kv), steps (s)
+    : parts (p), presses (ps), windows (w), view (v), values (kv), steps (s), drags (p.undo)
 {
 }
 
@@ -110,10 +110,12 @@ void KnobGestures::release()
         presses.setFunctionLatch (false);
     panelKnobDragged = nullptr;
     presses.setPainting (false);
+    drags.end();
 }
 
 void KnobGestures::drag (const juce::MouseEvent& e)
 {
+    drags.begin();
     if (steps.drag (e))
         return;
     if (presses.heldPad() < 0 || panelKnobDragged != nullptr || draggedZone >= 0)

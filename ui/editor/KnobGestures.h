@@ -5,6 +5,7 @@
 #include "editing/PanelState.h"
 #include "engine/LiveRequests.h"
 #include "engine/PatternBank.h"
+#include "project/EditGestures.h"
 #include "ui/editor/KnobValues.h"
 #include "ui/editor/PanelControls.h"
 #include "ui/editor/PanelView.h"
@@ -21,7 +22,8 @@ namespace tarvo::ui::panel
 // The pointer's knob gestures from the press to the release: a drag of a data,
 // level or master knob or of an LCD knob zone (180 pixels over the range), the
 // all-tracks gesture, the tempo drag, painting steps across the pads from a
-// held pad, and the double-click back to a knob's default. Message thread.
+// held pad, and the double-click back to a knob's default. A drag is one undo step: the
+// history is told from its first move to the release, or to the gestures' end. Message thread.
 class KnobGestures
 {
 public:
@@ -33,6 +35,7 @@ public:
         tarvo::PanelState& panel;
         tarvo::PatternBank& patterns;
         tarvo::LiveRequests& live;
+        tarvo::EditGestures& undo;
     };
 
     struct Links
@@ -88,5 +91,6 @@ private:
     int dragHold = -1; // the held pad that the drag's values address
     bool allTracksGesture = false;
     tarvo::KnobWriter::TrackValues gestureStart {};
+    tarvo::EditGesture drags; // the drag under way, for the undo history
 };
 } // namespace tarvo::ui::panel
