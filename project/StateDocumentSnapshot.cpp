@@ -2,6 +2,7 @@
 // not change with the step before, and put back as a load of the document would.
 #include "project/StateDocument.h"
 
+#include "editing/OwnXmlNames.h"
 #include "machines/ParamIds.h"
 #include "project/PatternDocument.h"
 #include "project/TreeBlocksCount.h"
@@ -152,22 +153,25 @@ StateSnapshot StateDocument::asSaved (StateSnapshot step)
 {
     if (! documentMade)
         return step;
-    juce::XmlElement document (step.outline->root->getType().toString());
+    // The hook writes only the instrument's own elements: a host's, however many, stay out.
+    // Built back to front, as appending walks the list each time.
+    std::vector<juce::XmlElement*> made;
     for (size_t i = 0; i < ranged.size(); ++i)
     {
-        auto* element = document.createNewChildElement (kParam.toString());
+        auto* element = made.emplace_back (new juce::XmlElement (kParam.toString()));
         element->setAttribute (kId, ranged[i]->paramID);
         element->setAttribute (kValue, (double) (*step.parameters)[i]);
     }
     std::vector<std::pair<size_t, const juce::XmlElement*>> elements; // the outline's child, its element
     const auto& children = step.outline->children;
     for (size_t k = 0; k < children.size(); ++k)
-        if (const auto& tree = children[k].tree; tree != nullptr && ! tree->hasType (kParam))
+        if (const auto& tree = children[k].tree;
+            tree != nullptr && ! tree->hasType (kParam) && XmlNames::isOwn (tree->getType().toString().toStdString()))
             if (auto* element = tree->createXml().release())
-            {
-                document.addChildElement (element);
-                elements.emplace_back (k, element);
-            }
+                elements.emplace_back (k, made.emplace_back (element));
+    juce::XmlElement document (step.outline->root->getType().toString());
+    for (auto e = made.rbegin(); e != made.rend(); ++e)
+        document.prependChildElement (*e);
     documentMade (document);
 
     auto values = *step.parameters;
